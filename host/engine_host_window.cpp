@@ -1,0 +1,81 @@
+#include "engine_host_window.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <ctime>
+
+#include "platform/engine/engine_view.h"
+#include "window_system.h"
+
+namespace {
+// With VELMORA_BENCH=1 the program reports its first painted frame on stderr, in milliseconds of
+// the monotonic clock, for the start-up benchmark. Off by default.
+const bool g_bench = qEnvironmentVariableIntValue("VELMORA_BENCH") == 1;
+
+double monotonicMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
+}
+
+EngineHostWindow::EngineHostWindow(platform::EngineProject project)
+    : m_project(std::move(project))
+{ }
+
+EngineHostWindow::~EngineHostWindow()
+{
+    // The app's widgets go before the engine unloads its library.
+    delete m_view;
+    m_view = nullptr;
+    m_engine.reset();
+}
+
+bool EngineHostWindow::create(const QString& title, QSize size)
+{
+    setWindowTitle(title);
+    resize(size); // logical pixels: Qt applies the monitor's scale
+    // Centred on the monitor under the mouse pointer.
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+
+    windowsystem::excludeFromCapture(this);
+    windowsystem::applySystemTheme(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new platform::EngineView(this);
+    layout->addWidget(m_view);
+
+    m_engine = std::make_unique<platform::Engine>(m_project);
+    platform::registerNativePlugins(*m_engine);
+    // Hidden until the engine has its first frame.
+    connect(m_view, &platform::EngineView::firstFrameReady, this, [this] { show(); });
+    if (!m_engine->run(m_view)) {
+        m_error = m_engine->errorString();
+        return false;
+    }
+    m_view->scheduleFrame();
+    return true;
+}
+
+bool EngineHostWindow::event(QEvent* event)
+{
+    const bool result = QWidget::event(event);
+    if (g_bench && !m_benchReported && event->type() == QEvent::Paint) {
+        m_benchReported = true;
+        std::fprintf(stderr, "VELMORA_BENCH first_frame %.3f\n", monotonicMs());
+        std::fflush(stderr);
+    }
+    return result;
+}

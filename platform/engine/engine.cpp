@@ -1,0 +1,77 @@
+#include "platform/engine/engine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+#include "platform/engine/app_entry.h"
+#include "platform/engine/engine_view.h"
+#include "platform/modules/module_loader.h"
+
+namespace platform {
+
+namespace {
+QPointer<Engine> g_engine;
+}
+
+EngineProject EngineProject::fromDataDirectory(const QString& dataDirectory, const QStringList& arguments)
+{
+    const QDir dir(dataDirectory);
+    EngineProject p;
+    p.dataDirectory = dir.absolutePath();
+    p.assetsPath = dir.absoluteFilePath(QStringLiteral("assets"));
+    p.icuDataPath = dir.absoluteFilePath(QStringLiteral("icudtl.dat"));
+    p.appLibraryPath = dir.absoluteFilePath(QStringLiteral("libapp.so"));
+    p.entryArguments = arguments;
+    return p;
+}
+
+Engine::Engine(EngineProject project, QObject* parent)
+    : QObject(parent)
+    , m_project(std::move(project))
+{ }
+
+Engine::~Engine()
+{
+    if (g_engine == this)
+        g_engine = nullptr;
+}
+
+Engine* Engine::current()
+{
+    return g_engine;
+}
+
+bool Engine::run(EngineView* view)
+{
+    m_view = view;
+    if (!QFileInfo::exists(m_project.appLibraryPath)) {
+        m_error = QStringLiteral("The app library %1 is missing.").arg(m_project.appLibraryPath);
+        return false;
+    }
+    m_library.setFileName(m_project.appLibraryPath);
+    if (!m_library.load()) {
+        m_error = QStringLiteral("The app library could not be loaded: %1").arg(m_library.errorString());
+        return false;
+    }
+    auto entry = reinterpret_cast<VelmoraAppEntry>(m_library.resolve(VELMORA_APP_ENTRY_NAME));
+    if (!entry) {
+        m_error = QStringLiteral("The app library %1 has no entry %2.")
+                      .arg(m_project.appLibraryPath, QString::fromLatin1(VELMORA_APP_ENTRY_NAME));
+        return false;
+    }
+    g_engine = this;
+    const int result = entry(this);
+    if (result != 0) {
+        m_error = QStringLiteral("The app's entry failed with code %1.").arg(result);
+        return false;
+    }
+    return true;
+}
+
+void registerNativePlugins(Engine& engine)
+{
+    ModuleLoader::setModuleDirectory(QDir(engine.project().dataDirectory).filePath(QStringLiteral("modules")));
+}
+
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+class WebViewFactory;
+class VideoPlayerFactory;
+
+// Finds and loads the engine modules (data/modules) the first time a screen asks for one; a loaded
+// module stays loaded until the process ends.
+class ModuleLoader {
+public:
+    static void setModuleDirectory(const QString& path);
+    static QString moduleDirectory();
+
+    // nullptr when the module is missing or broken; lastError() says why.
+    static WebViewFactory* webViewFactory();
+    static VideoPlayerFactory* videoPlayerFactory();
+    static QString lastError();
+
+    static bool isWebViewLoaded();
+    static bool isMediaLoaded();
+};
+
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+#   ./test.sh          all tests (CTest, in parallel)
+#   ./test.sh --lint   clang-format in check mode over the tree
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+"$top/scripts/install-deps.sh"
+
+if [ "${1:-}" = "--lint" ]; then
+    cd "$top"
+    git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+    exit 0
+fi
+
+"$top/scripts/build.sh"
+build="${VELMORA_BUILD:-$top/build}"
+# QtWebEngine refuses to run as root with its sandbox on; the tests run it without.
+export QTWEBENGINE_DISABLE_SANDBOX=1
+cd "$build"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+// Top-level windows of the X display, as a user's window list would show them.
+struct X11Window {
+    quint32 id = 0;
+    QString title;
+    QRect geometry;
+    bool viewable = false;
+};
+
+QList<X11Window> x11TopLevelWindows();
+// Asks a window to close the way a window manager's close button does (WM_DELETE_WINDOW).
+bool x11CloseWindow(quint32 id);

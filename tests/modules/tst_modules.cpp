@@ -1,0 +1,79 @@
+#include <QApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "backend_stub.h"
+#include "platform/modules/module_loader.h"
+#include "platform/modules/video_player.h"
+#include "platform/modules/web_view.h"
+
+namespace {
+bool mapped(const char* library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains(library);
+}
+}
+
+// The heavy engines stay out of the process until a screen asks for them.
+class TstModules final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void webViewLoadsOnFirstUse();
+    void playerLoadsOnFirstUse();
+};
+
+void TstModules::initTestCase()
+{
+    platform::ModuleLoader::setModuleDirectory(qEnvironmentVariable("VELMORA_BUILD_DIR") + u"/data/modules"_qs);
+    QVERIFY(!mapped("libQt6WebEngineCore"));
+    QVERIFY(!mapped("libmpv"));
+}
+
+void TstModules::webViewLoadsOnFirstUse()
+{
+    BackendStub stub;
+    QVERIFY(stub.listenLocal());
+    stub.serveHtml(u"/hello.html"_qs, u"<html><head><title>Hello</title></head><body>hi</body></html>"_qs);
+
+    platform::WebViewFactory* factory = platform::ModuleLoader::webViewFactory();
+    QVERIFY2(factory, qPrintable(platform::ModuleLoader::lastError()));
+    QVERIFY(mapped("libQt6WebEngineCore"));
+    QVERIFY(!mapped("libmpv"));
+
+    std::unique_ptr<platform::WebView> view(factory->createWebView(nullptr));
+    view->resize(400, 300);
+    view->show();
+    QSignalSpy finished(view.get(), &platform::WebView::loadFinished);
+    view->load(QUrl(stub.origin() + u"/hello.html"_qs));
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.first().first().toBool(), true);
+    QTRY_COMPARE(view->title(), QStringLiteral("Hello"));
+}
+
+void TstModules::playerLoadsOnFirstUse()
+{
+    platform::VideoPlayerFactory* factory = platform::ModuleLoader::videoPlayerFactory();
+    QVERIFY2(factory, qPrintable(platform::ModuleLoader::lastError()));
+    QVERIFY(mapped("libmpv"));
+    std::unique_ptr<platform::VideoPlayer> player(factory->createPlayer({ .headless = true }, nullptr));
+    QSignalSpy loaded(player.get(), &platform::VideoPlayer::fileLoaded);
+    QSignalSpy ended(player.get(), &platform::VideoPlayer::endOfFile);
+    player->open(qEnvironmentVariable("VELMORA_TEST_OUT") + u"/clip.mp4"_qs);
+    QVERIFY(loaded.wait(10000));
+    QVERIFY(qAbs(player->duration() - 2.0) < 0.2);
+    QVERIFY(ended.wait(10000));
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TstModules t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_modules.moc"

@@ -1,0 +1,373 @@
+#include "backend_stub.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHttpServerRequest>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include "build_settings.h"
+
+namespace {
+
+QString key(const QString& route, const QString& whatData)
+{
+    return route + QChar(u'\x1f') + whatData;
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+QByteArray methodName(QHttpServerRequest::Method m)
+{
+    switch (m) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    default:
+        return "OTHER";
+    }
+}
+
+QByteArray headerParam(const QByteArray& header, const QByteArray& name)
+{
+    for (QByteArray piece : header.split(';')) {
+        piece = piece.trimmed();
+        if (piece.startsWith(QByteArray(name + '='))) {
+            QByteArray v = piece.mid(name.size() + 1);
+            if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
+                v = v.mid(1, v.size() - 2);
+            return v;
+        }
+    }
+    return {};
+}
+
+}
+
+QByteArray RecordedRequest::header(const QByteArray& name) const
+{
+    for (const auto& [k, v] : headers)
+        if (k.compare(name, Qt::CaseInsensitive) == 0)
+            return v;
+    return {};
+}
+
+QString RecordedRequest::whatData() const
+{
+    if (query.hasQueryItem(QStringLiteral("what_data")))
+        return query.queryItemValue(QStringLiteral("what_data"), QUrl::FullyDecoded);
+    for (const RecordedPart& p : parts)
+        if (p.name == u"what_data" && !p.isFile())
+            return QString::fromUtf8(p.data);
+    return {};
+}
+
+QString RecordedRequest::value(const QString& name) const
+{
+    for (const RecordedPart& p : parts)
+        if (p.name == name && !p.isFile())
+            return QString::fromUtf8(p.data);
+    return query.queryItemValue(name, QUrl::FullyDecoded);
+}
+
+QStringList RecordedRequest::fieldNames() const
+{
+    QStringList names;
+    for (const RecordedPart& p : parts)
+        names << p.name;
+    return names;
+}
+
+StubAnswer StubAnswer::json(const QJsonValue& value, int status)
+{
+    StubAnswer a;
+    a.status = status;
+    if (value.isObject())
+        a.body = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    else if (value.isArray())
+        a.body = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    else if (value.isString())
+        a.body = value.toString().toUtf8();
+    return a;
+}
+
+StubAnswer StubAnswer::raw(const QByteArray& body, int status, const QByteArray& contentType)
+{
+    StubAnswer a;
+    a.status = status;
+    a.body = body;
+    a.contentType = contentType;
+    return a;
+}
+
+StubAnswer StubAnswer::dropped()
+{
+    StubAnswer a;
+    a.dropConnection = true;
+    return a;
+}
+
+QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body)
+{
+    QList<RecordedPart> parts;
+    const QByteArray boundary = headerParam(contentType, "boundary");
+    if (boundary.isEmpty())
+        return parts;
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype pos = body.indexOf(delimiter);
+    while (pos >= 0) {
+        pos += delimiter.size();
+        if (body.mid(pos, 2) == "--")
+            break;
+        if (body.mid(pos, 2) == "\r\n")
+            pos += 2;
+        const qsizetype headerEnd = body.indexOf("\r\n\r\n", pos);
+        if (headerEnd < 0)
+            break;
+        const qsizetype next = body.indexOf(QByteArray("\r\n" + delimiter), headerEnd + 4);
+        if (next < 0)
+            break;
+        RecordedPart part;
+        for (const QByteArray& line : body.mid(pos, headerEnd - pos).split('\n')) {
+            const QByteArray l = line.trimmed();
+            const qsizetype colon = l.indexOf(':');
+            if (colon < 0)
+                continue;
+            const QByteArray name = l.left(colon).trimmed().toLower();
+            const QByteArray value = l.mid(colon + 1).trimmed();
+            if (name == "content-disposition") {
+                part.name = QString::fromUtf8(headerParam(value, "name"));
+                part.fileName = QString::fromUtf8(headerParam(value, "filename"));
+            } else if (name == "content-type") {
+                part.contentType = value;
+            }
+        }
+        part.data = body.mid(headerEnd + 4, next - headerEnd - 4);
+        parts << part;
+        pos = next + 2;
+        pos = body.indexOf(delimiter, pos);
+    }
+    return parts;
+}
+
+BackendStub::BackendStub(QObject* parent)
+    : QAbstractHttpServer(parent)
+{
+    setCredentials(BuildSettings::API_USER(), BuildSettings::API_PASSWORD());
+}
+
+BackendStub::~BackendStub() = default;
+
+quint16 BackendStub::listenLocal(quint16 port)
+{
+    m_port = listen(QHostAddress::LocalHost, port);
+    return m_port;
+}
+
+QString BackendStub::origin() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+QString BackendStub::apiBase() const
+{
+    return origin() + apiFolder();
+}
+
+void BackendStub::setCredentials(const QString& user, const QString& password)
+{
+    m_authorization = "Basic " + (user + u':' + password).toUtf8().toBase64();
+}
+
+void BackendStub::setFixtureDirectory(const QString& dir)
+{
+    m_fixtures = dir;
+}
+
+void BackendStub::script(const QString& route, const QString& whatData, const StubAnswer& answer, int times)
+{
+    m_scripts[key(route, whatData)].append(Scripted { answer, times });
+}
+
+void BackendStub::setHandler(const QString& route, const QString& whatData, Handler handler)
+{
+    m_handlers.insert(key(route, whatData), std::move(handler));
+}
+
+void BackendStub::clearScripts()
+{
+    m_scripts.clear();
+}
+
+void BackendStub::serveBytes(const QString& path, const QByteArray& bytes, const QByteArray& contentType, int status)
+{
+    m_static.insert(path, StubAnswer::raw(bytes, status, contentType));
+}
+
+void BackendStub::serveFile(const QString& path, const QString& filePath, const QByteArray& contentType)
+{
+    QFile f(filePath);
+    if (f.open(QIODevice::ReadOnly))
+        serveBytes(path, f.readAll(), contentType);
+}
+
+void BackendStub::serveHtml(const QString& path, const QString& html)
+{
+    serveBytes(path, html.toUtf8(), "text/html; charset=utf-8");
+}
+
+void BackendStub::setPathHandler(const QString& path, Handler handler)
+{
+    m_pathHandlers.insert(path, std::move(handler));
+}
+
+QList<RecordedRequest> BackendStub::requestsTo(const QString& route, const QString& whatData) const
+{
+    QList<RecordedRequest> out;
+    for (const RecordedRequest& r : m_requests)
+        if (r.route == route && (whatData.isNull() || r.whatData() == whatData))
+            out << r;
+    return out;
+}
+
+std::optional<StubAnswer> BackendStub::fixtureAnswer(const RecordedRequest& request) const
+{
+    if (m_fixtures.isEmpty() || request.route.contains(u".."))
+        return std::nullopt;
+    const QString what = request.whatData();
+    if (what.contains(u'/') || what.contains(u".."))
+        return std::nullopt;
+    QFile f(QDir(m_fixtures)
+                .filePath(request.route + u'/' + (what.isEmpty() ? QStringLiteral("default") : what) + u".json"));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return StubAnswer::raw(f.readAll());
+}
+
+StubAnswer BackendStub::answerFor(const RecordedRequest& request)
+{
+    if (auto it = m_pathHandlers.find(request.path); it != m_pathHandlers.end())
+        return it.value()(request);
+    if (auto it = m_static.find(request.path); it != m_static.end())
+        return it.value();
+    if (!request.path.startsWith(apiFolder()))
+        return StubAnswer::raw("not found", 404, "text/plain");
+    if (request.header("Authorization") != m_authorization)
+        return StubAnswer::raw(R"({"message":"Unauthorized"})", 401);
+
+    const QString k = key(request.route, request.whatData());
+    if (auto it = m_scripts.find(k); it != m_scripts.end() && !it->isEmpty()) {
+        Scripted& s = it->first();
+        const StubAnswer answer = s.answer;
+        if (s.times > 0 && --s.times == 0)
+            it->removeFirst();
+        return answer;
+    }
+    if (auto it = m_handlers.find(k); it != m_handlers.end())
+        return it.value()(request);
+    if (auto answer = fixtureAnswer(request))
+        return *answer;
+    return StubAnswer::raw(R"({"status":404,"message":"No such endpoint"})", 404);
+}
+
+bool BackendStub::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    RecordedRequest r;
+    r.method = QString::fromLatin1(methodName(request.method()));
+    const QUrl url = request.url();
+    r.path = url.path(QUrl::FullyEncoded);
+    r.query = QUrlQuery(url.query(QUrl::FullyEncoded));
+    r.target = r.path + (url.hasQuery() ? u'?' + url.query(QUrl::FullyEncoded) : QString());
+    r.headers = request.headers();
+    r.body = request.body();
+    r.parts = parseMultipart(r.header("Content-Type"), r.body);
+    QString route = r.path;
+    if (route.startsWith(apiFolder()))
+        route = route.mid(apiFolder().size());
+    while (route.startsWith(u'/'))
+        route.remove(0, 1);
+    r.route = route;
+    m_requests << r;
+    Q_EMIT requestReceived(r);
+
+    const StubAnswer answer = answerFor(r);
+    if (answer.delayMs > 0) {
+        QPointer<QTcpSocket> guard(socket);
+        QTimer::singleShot(answer.delayMs, this, [this, guard, answer] {
+            if (guard)
+                send(guard, answer);
+        });
+    } else {
+        send(socket, answer);
+    }
+    return true;
+}
+
+void BackendStub::missingHandler(const QHttpServerRequest&, QTcpSocket* socket)
+{
+    send(socket, StubAnswer::raw("not found", 404, "text/plain"));
+}
+
+void BackendStub::send(QTcpSocket* socket, const StubAnswer& answer)
+{
+    if (answer.dropConnection) {
+        socket->abort();
+        return;
+    }
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
+    if (answer.status != 204 && answer.status != 304) {
+        out += "Content-Type: " + answer.contentType + "\r\n";
+        out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    }
+    for (const auto& [k, v] : answer.headers)
+        out += k + ": " + v + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    if (answer.status != 204 && answer.status != 304)
+        out += answer.body;
+    socket->write(out);
+    socket->disconnectFromHost();
+}

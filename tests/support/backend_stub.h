@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrlQuery>
+
+#include <functional>
+#include <optional>
+
+class QTcpSocket;
+
+// One part of a multipart/form-data body.
+struct RecordedPart {
+    QString name;
+    QString fileName; // empty for a text field
+    QByteArray contentType;
+    QByteArray data;
+    bool isFile() const { return !fileName.isEmpty(); }
+};
+
+// A request exactly as it reached the server.
+struct RecordedRequest {
+    QString method;
+    QString target; // request target as sent, path and query (a double slash stays double)
+    QString path; // path part of the target, as sent
+    QString route; // the path below the API folder without leading slashes ("vle_apis.php")
+    QUrlQuery query;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    QList<RecordedPart> parts;
+
+    QByteArray header(const QByteArray& name) const;
+    // what_data from the query or the multipart fields; empty when none
+    QString whatData() const;
+    // A text field of the multipart body or, failing that, a query item.
+    QString value(const QString& name) const;
+    QStringList fieldNames() const;
+};
+
+// What the server answers.
+struct StubAnswer {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    int delayMs = 0;
+    bool dropConnection = false; // close the connection without answering
+
+    static StubAnswer json(const QJsonValue& value, int status = 200);
+    static StubAnswer raw(const QByteArray& body, int status = 200, const QByteArray& contentType = "application/json");
+    static StubAnswer dropped();
+};
+
+// The backend of the tests: an HTTP server on 127.0.0.1 that answers the API by (route, what_data)
+// from scripted answers, handlers or JSON fixtures, records every request, and also serves files
+// and pages. API routes require the configured Basic credential (401 otherwise).
+class BackendStub : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    using Handler = std::function<StubAnswer(const RecordedRequest&)>;
+
+    explicit BackendStub(QObject* parent = nullptr);
+    ~BackendStub() override;
+
+    // Binds 127.0.0.1 on a free port (or `port`); 0 on failure.
+    quint16 listenLocal(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QString origin() const; // http://127.0.0.1:<port>
+    QString apiBase() const; // origin + the API folder, no slash at the end
+    static QString apiFolder() { return QStringLiteral("/velmora/pages/apis"); }
+
+    // Basic credential the API routes accept; the build's values by default.
+    void setCredentials(const QString& user, const QString& password);
+    // JSON fixtures: <dir>/<route>/<what_data>.json, or <dir>/<route>/default.json without what_data.
+    void setFixtureDirectory(const QString& dir);
+
+    // Scripted answer for (route, what_data); an empty what_data matches requests without one.
+    // `times` < 0 keeps it for every request, otherwise it is used that many times.
+    void script(const QString& route, const QString& whatData, const StubAnswer& answer, int times = -1);
+    void setHandler(const QString& route, const QString& whatData, Handler handler);
+    void clearScripts();
+
+    // Non-API content at an exact path ("/pages/a.html").
+    void serveBytes(const QString& path, const QByteArray& bytes, const QByteArray& contentType, int status = 200);
+    void serveFile(const QString& path, const QString& filePath, const QByteArray& contentType);
+    void serveHtml(const QString& path, const QString& html);
+    void setPathHandler(const QString& path, Handler handler);
+
+    const QList<RecordedRequest>& requests() const { return m_requests; }
+    QList<RecordedRequest> requestsTo(const QString& route, const QString& whatData = QString()) const;
+    void clearRequests() { m_requests.clear(); }
+
+Q_SIGNALS:
+    void requestReceived(const RecordedRequest& request);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    struct Scripted {
+        StubAnswer answer;
+        int times = -1;
+    };
+    StubAnswer answerFor(const RecordedRequest& request);
+    std::optional<StubAnswer> fixtureAnswer(const RecordedRequest& request) const;
+    void send(QTcpSocket* socket, const StubAnswer& answer);
+
+    quint16 m_port = 0;
+    QByteArray m_authorization;
+    QString m_fixtures;
+    QHash<QString, QList<Scripted>> m_scripts;
+    QHash<QString, Handler> m_handlers;
+    QHash<QString, StubAnswer> m_static;
+    QHash<QString, Handler> m_pathHandlers;
+    QList<RecordedRequest> m_requests;
+};
+
+// Parses a multipart/form-data body; empty when the content type has no boundary.
+QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body);

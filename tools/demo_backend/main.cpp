@@ -1,0 +1,31 @@
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+#include "demo_backend.h"
+
+// Runs the demo backend on 127.0.0.1 and prints the address it listens on.
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Velmora demo backend"));
+    parser.addHelpOption();
+    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
+        QStringLiteral("port"), QStringLiteral("0"));
+    QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder of the demo data."),
+        QStringLiteral("dir"), QStringLiteral(VELMORA_DEMO_DATA));
+    parser.addOption(portOption);
+    parser.addOption(dataOption);
+    parser.process(app);
+
+    DemoBackend backend(parser.value(dataOption));
+    if (backend.stub().listenLocal(parser.value(portOption).toUShort()) == 0) {
+        std::fprintf(stderr, "velmora_demo_backend: cannot listen on 127.0.0.1\n");
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(backend.stub().apiBase()));
+    std::fflush(stdout);
+    return app.exec();
+}
