@@ -6,4 +6,11 @@ build="${VELMORA_BUILD:-$top/build}"
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
+# Re-glob the sources first (cheap when nothing changed); a header added since the last build must
+# make the moc step run again, which Ninja's autogen time stamp alone does not notice.
+ninja -C "$build" build.ninja >/dev/null
+find "$build" -name AutogenInfo.json -path '*_autogen.dir/*' | while read -r info; do
+    stamp="${info%/CMakeFiles/*}/$(basename "$(dirname "$info")" .dir)/timestamp"
+    if [ -f "$stamp" ] && [ "$info" -nt "$stamp" ]; then rm -f "$stamp"; fi
+done
 cmake --build "$build" --parallel "$(nproc)"

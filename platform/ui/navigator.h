@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/route.h"
+
+namespace platform {
+
+class NavigatorObserver;
+
+// A stack of routes shown in one widget. Pages cover what is below them and keep its state while
+// covered; overlays (dialogs, sheets) are shown over the page below. Named pushes go through the
+// route generator; an unknown name shows nothing new.
+class Navigator : public QWidget {
+    Q_OBJECT
+public:
+    using RouteGenerator = std::function<std::unique_ptr<Route>(const RouteSettings&)>;
+    using RoutePredicate = std::function<bool(const Route&)>;
+
+    explicit Navigator(QWidget* parent = nullptr);
+    ~Navigator() override;
+
+    // The navigator that contains `widget` (its nearest ancestor), or nullptr.
+    static Navigator* of(const QWidget* widget);
+    // The app's root navigator (set by the app frame), or nullptr before it exists.
+    static Navigator* root();
+    static void setRoot(Navigator* navigator);
+
+    // Page transitions (a short fade and slide). Off in tests for deterministic geometry.
+    static void setAnimationsEnabled(bool enabled);
+    static bool animationsEnabled();
+
+    void setRouteGenerator(RouteGenerator generator) { m_generator = std::move(generator); }
+    void addObserver(NavigatorObserver* observer);
+    void removeObserver(NavigatorObserver* observer);
+
+    // Each push ends with the pushed route's result when it is popped (null when it is removed or
+    // the name is unknown).
+    QCoro::Task<QVariant> push(std::unique_ptr<Route> route);
+    QCoro::Task<QVariant> pushNamed(const QString& name, const QVariant& arguments = {});
+    QCoro::Task<QVariant> pushReplacementNamed(const QString& name, const QVariant& arguments = {},
+        const QVariant& result = {});
+    QCoro::Task<QVariant> pushReplacement(std::unique_ptr<Route> route, const QVariant& result = {});
+    // Pushes `name`, then removes the routes below it until `keep` accepts one (none: all of them).
+    QCoro::Task<QVariant> pushNamedAndRemoveUntil(const QString& name, const RoutePredicate& keep,
+        const QVariant& arguments = {});
+    QCoro::Task<QVariant> pushAndRemoveUntil(std::unique_ptr<Route> route, const RoutePredicate& keep);
+
+    // Pops the top route with `result`; false when only one route is left.
+    bool pop(const QVariant& result = {});
+    // Pops unless the top route vetoes it (its will-pop answers false) or it is the last route.
+    QCoro::Task<bool> maybePop(const QVariant& result = {});
+    bool canPop() const { return m_stack.size() > 1; }
+    void popUntil(const RoutePredicate& keep);
+    // Removes a route wherever it is in the stack; it completes with no result.
+    void removeRoute(Route* route);
+
+    // Whether a route of this name exists in the route generator's table.
+    bool hasRoute(const QString& name) const;
+
+    int depth() const { return int(m_stack.size()); }
+    Route* currentRoute() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
+    QString currentRouteName() const;
+    bool isCurrent(const Route* route) const { return route && route == currentRoute(); }
+    // The route whose widget contains `widget`, or nullptr.
+    Route* routeOf(const QWidget* widget) const;
+    QStringList routeNames() const;
+
+Q_SIGNALS:
+    void routesChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Route* pushRoute(std::unique_ptr<Route> route, bool notify = true);
+    std::unique_ptr<Route> takeRoute(size_t index);
+    void dispose(std::unique_ptr<Route> route, bool animate);
+    void updateVisibility();
+    void animateIn(QWidget* widget);
+    void notifyPush(Route* route, Route* previous);
+    void notifyPop(Route* route, Route* previous);
+    void notifyRemove(Route* route, Route* previous);
+
+    RouteGenerator m_generator;
+    std::vector<std::unique_ptr<Route>> m_stack;
+    std::vector<NavigatorObserver*> m_observers;
+};
+
+// A keep-predicate that keeps nothing: remove every route below the pushed one.
+inline bool removeAllRoutes(const Route&) { return false; }
+
+}

@@ -1,0 +1,262 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "platform/ui/focus_traversal.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/route_observer.h"
+
+using namespace platform;
+
+namespace {
+
+std::unique_ptr<Route> page(const QString& name, Route::Kind kind = Route::Kind::Page)
+{
+    return std::make_unique<Route>([name] { auto* l = new QLabel(name); l->setObjectName(name); return l; }, kind,
+        RouteSettings { name, {} });
+}
+
+// Records what the navigator reports, one line a call.
+class Recorder final : public NavigatorObserver {
+public:
+    QStringList calls;
+    void didPush(Route* r, Route* p) override { calls << u"push %1 over %2"_qs.arg(r->name(), p ? p->name() : u"-"_qs); }
+    void didPop(Route* r, Route* p) override { calls << u"pop %1 to %2"_qs.arg(r->name(), p ? p->name() : u"-"_qs); }
+    void didRemove(Route* r, Route*) override { calls << u"remove %1"_qs.arg(r->name()); }
+    void didReplace(Route* n, Route* o) override { calls << u"replace %1 with %2"_qs.arg(o->name(), n->name()); }
+};
+
+// Awaits a push and keeps its result (a free coroutine: a capturing lambda's frame would dangle).
+QCoro::Task<> awaitPush(QCoro::Task<QVariant> push, QVariant* result, bool* done)
+{
+    *result = co_await std::move(push);
+    *done = true;
+}
+
+class Aware final : public RouteAware {
+public:
+    QStringList calls;
+    void didPush() override { calls << u"didPush"_qs; }
+    void didPop() override { calls << u"didPop"_qs; }
+    void didPushNext() override { calls << u"didPushNext"_qs; }
+    void didPopNext() override { calls << u"didPopNext"_qs; }
+};
+
+}
+
+class TstNavigator final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void operations_data();
+    void operations();
+    void pushResultArrivesOnPop();
+    void unknownNameShowsNothingNew();
+    void maybePopHonoursVeto();
+    void coveredPagesKeepStateHidden();
+    void overlaysLeaveThePageVisibleAndEscapeDismisses();
+    void routeAwareCalls();
+    void tabFollowsReadingOrder();
+
+private:
+    std::unique_ptr<Navigator> m_nav;
+    Recorder m_recorder;
+};
+
+void TstNavigator::init()
+{
+    Navigator::setAnimationsEnabled(false);
+    m_nav = std::make_unique<Navigator>();
+    m_nav->resize(400, 300);
+    m_nav->setRouteGenerator([](const RouteSettings& s) -> std::unique_ptr<Route> {
+        if (!s.name.startsWith(u'/'))
+            return nullptr;
+        return page(s.name);
+    });
+    m_recorder.calls.clear();
+    m_nav->addObserver(&m_recorder);
+    m_nav->show();
+}
+
+void TstNavigator::cleanup()
+{
+    m_nav->removeObserver(&m_recorder);
+    m_nav.reset();
+}
+
+void TstNavigator::operations_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("stack");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("push") << u"push /a; push /b"_qs << QStringList { u"/a"_qs, u"/b"_qs }
+                          << QStringList { u"push /a over -"_qs, u"push /b over /a"_qs };
+    QTest::newRow("pop") << u"push /a; push /b; pop"_qs << QStringList { u"/a"_qs }
+                         << QStringList { u"push /a over -"_qs, u"push /b over /a"_qs, u"pop /b to /a"_qs };
+    QTest::newRow("last route stays") << u"push /a; pop"_qs << QStringList { u"/a"_qs } << QStringList { u"push /a over -"_qs };
+    QTest::newRow("replace") << u"push /a; push /b; replace /c"_qs << QStringList { u"/a"_qs, u"/c"_qs }
+                             << QStringList { u"push /a over -"_qs, u"push /b over /a"_qs, u"replace /b with /c"_qs };
+    QTest::newRow("remove until none") << u"push /a; push /b; clear /login"_qs << QStringList { u"/login"_qs }
+                                       << QStringList { u"push /a over -"_qs, u"push /b over /a"_qs,
+                                              u"push /login over /b"_qs, u"remove /b"_qs, u"remove /a"_qs };
+    QTest::newRow("remove until /a") << u"push /a; push /b; push /c; until-a /d"_qs << QStringList { u"/a"_qs, u"/d"_qs }
+                                     << QStringList { u"push /a over -"_qs, u"push /b over /a"_qs, u"push /c over /b"_qs,
+                                            u"push /d over /c"_qs, u"remove /c"_qs, u"remove /b"_qs };
+}
+
+void TstNavigator::operations()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, stack);
+    QFETCH(QStringList, calls);
+    for (const QString& step : script.split(u';')) {
+        const QStringList words = step.trimmed().split(u' ');
+        const QString op = words.value(0), arg = words.value(1);
+        if (op == u"push")
+            m_nav->pushNamed(arg);
+        else if (op == u"pop")
+            m_nav->pop();
+        else if (op == u"replace")
+            m_nav->pushReplacementNamed(arg);
+        else if (op == u"clear")
+            m_nav->pushNamedAndRemoveUntil(arg, removeAllRoutes);
+        else if (op == u"until-a")
+            m_nav->pushNamedAndRemoveUntil(arg, [](const Route& r) { return r.name() == u"/a"; });
+    }
+    QCOMPARE(m_nav->routeNames(), stack);
+    QCOMPARE(m_recorder.calls, calls);
+    QCOMPARE(m_nav->currentRouteName(), stack.last());
+}
+
+void TstNavigator::pushResultArrivesOnPop()
+{
+    m_nav->pushNamed(u"/home"_qs);
+    QVariant result;
+    bool done = false;
+    awaitPush(m_nav->pushNamed(u"/dialog"_qs), &result, &done);
+    QVERIFY(!done);
+    QVERIFY(m_nav->pop(42));
+    QTRY_VERIFY(done);
+    QCOMPARE(result.toInt(), 42);
+
+    // A replaced route completes with the replacement's result.
+    bool replacedDone = false;
+    QVariant replacedResult;
+    awaitPush(m_nav->pushNamed(u"/b"_qs), &replacedResult, &replacedDone);
+    m_nav->pushReplacementNamed(u"/c"_qs, {}, u"swapped"_qs);
+    QTRY_VERIFY(replacedDone);
+    QCOMPARE(replacedResult.toString(), u"swapped"_qs);
+}
+
+void TstNavigator::unknownNameShowsNothingNew()
+{
+    m_nav->pushNamed(u"/a"_qs);
+    QTest::ignoreMessage(QtWarningMsg, "no route named vle-browser - nothing pushed");
+    const QVariant r = QCoro::waitFor(m_nav->pushNamed(u"vle-browser"_qs));
+    QVERIFY(r.isNull());
+    QCOMPARE(m_nav->routeNames(), QStringList { u"/a"_qs });
+    QVERIFY(!m_nav->hasRoute(u"vle-browser"_qs));
+    QVERIFY(m_nav->hasRoute(u"/a"_qs));
+}
+
+void TstNavigator::maybePopHonoursVeto()
+{
+    m_nav->pushNamed(u"/a"_qs);
+    auto route = page(u"/form"_qs);
+    static bool allow = false;
+    route->setWillPop([]() -> QCoro::Task<bool> { co_return allow; });
+    m_nav->push(std::move(route));
+    QCOMPARE(QCoro::waitFor(m_nav->maybePop()), false);
+    QCOMPARE(m_nav->currentRouteName(), u"/form"_qs);
+    allow = true;
+    QCOMPARE(QCoro::waitFor(m_nav->maybePop()), true);
+    QCOMPARE(m_nav->currentRouteName(), u"/a"_qs);
+    // The last route is never popped.
+    QCOMPARE(QCoro::waitFor(m_nav->maybePop()), false);
+}
+
+void TstNavigator::coveredPagesKeepStateHidden()
+{
+    auto first = std::make_unique<Route>([] { auto* e = new QLineEdit; e->setObjectName(u"edit"_qs); return e; },
+        Route::Kind::Page, RouteSettings { u"/a"_qs, {} });
+    m_nav->push(std::move(first));
+    auto* edit = m_nav->findChild<QLineEdit*>(u"edit"_qs);
+    edit->setText(u"typed"_qs);
+    m_nav->pushNamed(u"/b"_qs);
+    QVERIFY(!edit->isVisible());
+    m_nav->pop();
+    QVERIFY(edit->isVisible());
+    QCOMPARE(edit->text(), u"typed"_qs);
+}
+
+void TstNavigator::overlaysLeaveThePageVisibleAndEscapeDismisses()
+{
+    m_nav->pushNamed(u"/a"_qs);
+    bool done = false;
+    QVariant result = u"unset"_qs;
+    awaitPush(m_nav->push(page(u"dialog"_qs, Route::Kind::Overlay)), &result, &done);
+    auto* below = m_nav->findChild<QLabel*>(u"/a"_qs);
+    auto* dialog = m_nav->findChild<QLabel*>(u"dialog"_qs);
+    QVERIFY(below->isVisible());
+    QVERIFY(dialog->isVisible());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(done);
+    QVERIFY(result.isNull());
+    QCOMPARE(m_nav->currentRouteName(), u"/a"_qs);
+
+    // A barrier that may not dismiss keeps the overlay on Escape.
+    auto sticky = page(u"sticky"_qs, Route::Kind::Overlay);
+    sticky->setBarrierDismissible(false);
+    m_nav->push(std::move(sticky));
+    QTest::keyClick(m_nav->findChild<QLabel*>(u"sticky"_qs), Qt::Key_Escape);
+    QCOMPARE(m_nav->currentRouteName(), u"sticky"_qs);
+}
+
+void TstNavigator::routeAwareCalls()
+{
+    RouteObserver observer;
+    m_nav->addObserver(&observer);
+    m_nav->pushNamed(u"/dashboard"_qs);
+    Aware aware;
+    observer.subscribe(&aware, m_nav->currentRoute());
+    m_nav->pushNamed(u"/profile"_qs);
+    m_nav->pop();
+    m_nav->pushNamed(u"/x"_qs);
+    m_nav->pushReplacementNamed(u"/y"_qs);
+    m_nav->pop();
+    observer.unsubscribe(&aware);
+    m_nav->pushNamed(u"/z"_qs);
+    QCOMPARE(aware.calls, (QStringList { u"didPush"_qs, u"didPushNext"_qs, u"didPopNext"_qs, u"didPushNext"_qs, u"didPopNext"_qs }));
+    m_nav->removeObserver(&observer);
+}
+
+void TstNavigator::tabFollowsReadingOrder()
+{
+    // Created bottom-right first; Tab must still go top-left → top-right → bottom.
+    QWidget root;
+    root.resize(300, 200);
+    auto* bottom = new QPushButton(u"bottom"_qs, &root);
+    auto* right = new QLineEdit(&root);
+    auto* left = new QLineEdit(&root);
+    bottom->setGeometry(10, 150, 100, 30);
+    right->setGeometry(160, 10, 100, 30);
+    left->setGeometry(10, 12, 100, 30);
+    bottom->setFocusPolicy(Qt::StrongFocus);
+    ReadingOrderFocus focus(&root);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QCOMPARE(ReadingOrderFocus::orderedControls(&root), (QList<QWidget*> { left, right, bottom }));
+    left->setFocus();
+    QTest::keyClick(left, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), right);
+    QTest::keyClick(right, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), bottom);
+    QTest::keyClick(bottom, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), right);
+}
+
+QTEST_MAIN(TstNavigator)
+#include "tst_navigator.moc"
