@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/providers/my_change_notifier.h"
+
+// Placeholder until its screen lands: holds no data yet.
+class RequestFormProvider final : public MyChangeNotifier {
+    Q_OBJECT
+public:
+    void reset() override { }
+};

@@ -1,0 +1,14 @@
+#include "app/providers/my_change_notifier.h"
+
+namespace {
+quint64 g_generation = 0;
+}
+
+quint64 SessionGeneration::current()
+{
+    return g_generation;
+}
+void SessionGeneration::advance()
+{
+    ++g_generation;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include "platform/ui/change_notifier.h"
+
+// The base of the providers that logout returns to their signed-out state.
+class MyChangeNotifier : public platform::ChangeNotifier {
+    Q_OBJECT
+public:
+    using platform::ChangeNotifier::ChangeNotifier;
+    // Clears the provider's data, flags and selections; starts no request and no timer.
+    virtual void reset() = 0;
+};
+
+// Every logout starts a new session. A reply to a request that began in an earlier session must
+// not refill a provider with the previous student's data: take a SessionGuard before the request
+// and drop the reply when it has expired.
+class SessionGeneration {
+public:
+    static quint64 current();
+    static void advance();
+};
+
+class SessionGuard {
+public:
+    SessionGuard()
+        : m_generation(SessionGeneration::current())
+    { }
+    bool expired() const { return m_generation != SessionGeneration::current(); }
+
+private:
+    quint64 m_generation;
+};

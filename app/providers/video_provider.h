@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/ui/change_notifier.h"
+
+// Placeholder until its screen lands: holds no data yet.
+class VideoProvider final : public platform::ChangeNotifier {
+    Q_OBJECT
+public:
+};
