@@ -1,8 +1,10 @@
 #include "demo_backend.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
+#include <QMimeDatabase>
 #include <QUuid>
 
 DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
@@ -12,6 +14,8 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
 {
     m_stub.setFixtureDirectory(dataDirectory);
     installLogin();
+    installDashboard();
+    servePublicFiles();
 }
 
 QJsonObject DemoBackend::data(const QString& name) const
@@ -19,7 +23,8 @@ QJsonObject DemoBackend::data(const QString& name) const
     QFile f(QDir(m_dataDirectory).filePath(name + u".json"_qs));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
+    const QByteArray text = f.readAll().replace("{origin}", m_stub.origin().toUtf8());
+    return QJsonDocument::fromJson(text).object();
 }
 
 void DemoBackend::installLogin()
@@ -35,4 +40,32 @@ void DemoBackend::installLogin()
         record.insert(u"token"_qs, m_token);
         return StubAnswer::json(record);
     });
+}
+
+void DemoBackend::servePublicFiles()
+{
+    const QDir root(QDir(m_dataDirectory).filePath(u"public"_qs));
+    const QMimeDatabase types;
+    QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        m_stub.serveFile(u"/demo/"_qs + root.relativeFilePath(file), file,
+            types.mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toUtf8());
+    }
+}
+
+QString DemoBackend::studentId() const
+{
+    return data(QStringLiteral("login_record")).value(u"student_id"_qs).toString();
+}
+
+bool DemoBackend::isSignedIn(const RecordedRequest& request) const
+{
+    return request.value(QStringLiteral("auth_token")) == m_token
+        && request.value(QStringLiteral("student_id")) == studentId();
+}
+
+StubAnswer DemoBackend::unauthorized()
+{
+    return StubAnswer::json(QJsonObject { { u"status"_qs, 401 }, { u"message"_qs, u"Unauthorized access"_qs } });
 }

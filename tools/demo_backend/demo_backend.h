@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QObject>
 
@@ -16,11 +17,25 @@ public:
     explicit DemoBackend(const QString& dataDirectory, QObject* parent = nullptr);
     BackendStub& stub() { return m_stub; }
 
-    // Loads <data>/<name>.json; an empty object when missing.
+    // Loads <data>/<name>.json with every "{origin}" replaced by the server's origin, so that the
+    // data can point at the pictures and pages under <data>/public; an empty object when missing.
     QJsonObject data(const QString& name) const;
+
+    // The dashboard reply for the demo student at `now`: today's classes with one under way, the
+    // events and notices dated around today.
+    QJsonObject dashboardAt(const QDateTime& now) const;
 
 private:
     void installLogin();
+    void installDashboard();
+    // <data>/public/<path> is served at /demo/<path>.
+    void servePublicFiles();
+
+    QString studentId() const;
+    // Whether the request carries the token this server issued at login, for the demo student.
+    bool isSignedIn(const RecordedRequest& request) const;
+    // What the backend answers a request without a valid token: HTTP 200, body status 401.
+    static StubAnswer unauthorized();
 
     BackendStub m_stub;
     QString m_dataDirectory;

@@ -1,0 +1,103 @@
+#include "core/models/json_reader.h"
+
+#include <QJsonDocument>
+#include <QLocale>
+#include <QVariant>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+std::optional<qint64> jsonInteger(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    // The parser keeps numbers written without a fraction as 64-bit integers; numbers built in
+    // code may still be doubles with an integral value.
+    const QVariant number = value.toVariant();
+    if (number.typeId() == QMetaType::LongLong)
+        return number.toLongLong();
+    const double d = value.toDouble();
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    if (std::isfinite(d) && std::trunc(d) == d && d >= -limit && d < limit)
+        return static_cast<qint64>(d);
+    return std::nullopt;
+}
+
+std::optional<QString> jsonTextForm(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return std::nullopt;
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? u"true"_s : u"false"_s;
+    case QJsonValue::Double:
+        if (const auto integer = jsonInteger(value))
+            return QString::number(*integer);
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    }
+    return std::nullopt;
+}
+
+QString jsonKindName(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return u"null"_s;
+    case QJsonValue::Undefined:
+        return u"nothing"_s;
+    case QJsonValue::String:
+        return u"a text"_s;
+    case QJsonValue::Bool:
+        return u"a boolean"_s;
+    case QJsonValue::Double:
+        return jsonInteger(value) ? u"an integer"_s : u"a number"_s;
+    case QJsonValue::Array:
+        return u"a list"_s;
+    case QJsonValue::Object:
+        return u"an object"_s;
+    }
+    return u"an unknown value"_s;
+}
+
+std::optional<QString> JsonReader::string(const QString& key)
+{
+    const QJsonValue v = m_object.value(key);
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    if (!v.isString()) {
+        fail(key, u"expected a text, found "_s + jsonKindName(v));
+        return std::nullopt;
+    }
+    return v.toString();
+}
+
+std::optional<qint64> JsonReader::integer(const QString& key)
+{
+    const QJsonValue v = m_object.value(key);
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    const auto integer = jsonInteger(v);
+    if (!integer)
+        fail(key, u"expected an integer, found "_s + jsonKindName(v));
+    return integer;
+}
+
+void JsonReader::fail(const QString& field, const QString& problem)
+{
+    if (m_error.isEmpty())
+        m_error = field + u": "_s + problem;
+}
+
+void JsonReader::failWithin(const QString& field, const QString& nestedError)
+{
+    if (m_error.isEmpty())
+        m_error = field + (nestedError.startsWith(u'[') ? QString() : u"."_s) + nestedError;
+}
