@@ -28,13 +28,17 @@ namespace platform {
 // following page shows inside the growing circle and the current one outside it, so each page's
 // content stays on its own colour; each shrinks by pageScaleFactor() of its size per page of
 // offset from rest and slides a fifth of the width per page in the direction of the movement.
-// Pages are shown as pictures rendered on every step, so their animations go on. The pages move:
+// Meanwhile the pages are pictures rendered again on every step (so their animations go on) and
+// take no input. The pages move:
 //   - with next() / animateTo(), in duration() with easingCurve() (1 s, the "ease" curve);
-//   - with a horizontal mouse or touch drag anywhere on the carousel that the page does not use
-//     itself: the reveal follows the drag, and on release the carousel snaps to the nearest page,
-//     so a drag past half a page turns it and a shorter one springs back (in a share of
-//     duration() that matches the distance left). A press during a movement catches the pages.
-// The carousel stops at the first and the last page: no bounce and no wrap-around.
+//   - with a horizontal mouse or touch drag that starts anywhere the page does not take the mouse
+//     itself (its buttons keep their clicks; a mostly vertical drag is left to the page): the
+//     reveal follows the drag, and on release the carousel snaps to the nearest page, so a drag
+//     past half a page turns it and a shorter one springs back, in the share of duration() that
+//     matches the distance left (at least a quarter of it). A press during a movement catches
+//     the pages where they are.
+// The carousel stops at the first and the last page: no bounce and no wrap-around. Only the
+// current page is shown at rest; the others are hidden, which pauses what they animate.
 //
 //     auto* carousel = new platform::PageRevealCarousel(screen);
 //     carousel->setPages({ { firstPage, Qt::white }, { secondPage, purple }, { thirdPage, orange } });

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void nextButtonTurnsAndFinishes();
     void dragSnaps_data();
     void dragSnaps();
+    void catchesAndLeavesVerticalDrags();
     void revealGrowsFromTheButton();
     void pagesShrinkWhileMoving();
     void screenshots();
@@ -222,6 +223,35 @@ void TstPageRevealCarousel::dragSnaps()
     QCOMPARE(carousel->currentIndex(), expected);
     QCOMPARE(carousel->position(), qreal(expected));
     QVERIFY(carousel->page(expected)->isVisible());
+}
+
+void TstPageRevealCarousel::catchesAndLeavesVerticalDrags()
+{
+    auto carousel = plainCarousel();
+    QWindow* window = carousel->windowHandle();
+    const QPoint start = dragStart(*carousel);
+
+    // A mostly vertical drag belongs to the page.
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int dy = 10; dy <= 120; dy += 10)
+        QTest::mouseMove(window, start + QPoint(-dy / 4, dy));
+    QVERIFY(!carousel->isMoving());
+    QCOMPARE(carousel->position(), 0.0);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(-30, 120));
+
+    // A press during an animation holds the pages where they are; the release snaps to the nearest.
+    carousel->setDuration(2000);
+    carousel->next();
+    QTRY_VERIFY(carousel->position() > 0.6);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    const qreal caught = carousel->position();
+    QTest::qWait(100);
+    QCOMPARE(carousel->position(), caught);
+    QVERIFY(carousel->isMoving());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start);
+    QTRY_VERIFY(!carousel->isMoving());
+    QCOMPARE(carousel->currentIndex(), 1);
+    QCOMPARE(carousel->position(), 1.0);
 }
 
 void TstPageRevealCarousel::revealGrowsFromTheButton()
