@@ -26,7 +26,7 @@ namespace platform {
 // crashes; setting another source replaces it.
 //
 //     auto* view = new platform::VectorAnimationView(page);
-//     view->setSource(assetsDir + u"/lottie/attendance.json"_s);
+//     view->setSource(assetsDir + u"/animations/animationOne.json"_s);
 //     layout->addWidget(view);          // size it as the screen needs; sizeHint() is the file's size
 class VectorAnimationView : public QWidget {
     Q_OBJECT

@@ -27,10 +27,14 @@ inline QImage render(QWidget& widget)
     return image;
 }
 
-// The bundled animation of that name, as the build installs it.
+// The bundled onboarding animation for a page ("attendance", "inquiry", "timetable"), as the build
+// installs it.
 inline QString lottieAsset(const QString& name)
 {
-    return qEnvironmentVariable("VELMORA_BUILD_DIR") + QStringLiteral("/data/assets/lottie/") + name
+    const QString file = name == u"attendance" ? QStringLiteral("animationTwo")
+        : name == u"inquiry"                   ? QStringLiteral("animationOne")
+                                               : QStringLiteral("onBoardingTimeTable");
+    return qEnvironmentVariable("VELMORA_BUILD_DIR") + QStringLiteral("/data/assets/animations/") + file
         + QStringLiteral(".json");
 }
 
