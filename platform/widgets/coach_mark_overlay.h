@@ -43,6 +43,20 @@ struct CoachMarkStep {
 // and position. It ends with exactly one of finished() (after the last step, also when no step
 // could be shown) or skipped(), and then closes itself (set Qt::WA_DeleteOnClose to have it
 // deleted). Connect the signals before start().
+//
+//   auto* tour = new CoachMarkOverlay(window());
+//   tour->setAttribute(Qt::WA_DeleteOnClose);
+//   CoachMarkStep menu;
+//   menu.name = u"menu-key"_s;
+//   menu.target = menuButton;
+//   menu.content = new QLabel(text);
+//   menu.advanceOnNext = false; // the owner opens the drawer, then calls tour->next()
+//   tour->addStep(std::move(menu));
+//   CoachMarkStep entry;
+//   entry.targetLookup = [drawer] { return drawer->evaluationEntry(); }; // exists once the drawer is open
+//   ...
+//   connect(tour, &CoachMarkOverlay::nextClicked, ...);
+//   tour->start();
 class CoachMarkOverlay : public QWidget {
     Q_OBJECT
 public:

@@ -93,6 +93,13 @@ private:
 // leading-zero and hierarchical numbering, which Qt lacks), every block gets explicit font,
 // margin and line-height values, and vertical margins collapse as in CSS (Qt adds them up).
 // <head>, <style> and <script> are always left out.
+//
+//   HtmlPrepass::Options options;
+//   options.styleSheet.add(u"p"_s, u"font-size: 32px; margin: 0 0 12px 0; line-height: 1.6"_s)
+//       .add(u"ol > li"_s, u"margin: 0 0 8px 0; padding-left: 8px"_s)
+//       .add(u"ol.numbered"_s, u"list-style-type: decimal-leading-zero"_s);
+//   options.allowedTags = HtmlPrepass::knownTags(); // drop unknown elements with their content
+//   view->setPrepassOptions(options); // RichHtmlView
 class HtmlPrepass {
 public:
     struct Options {
