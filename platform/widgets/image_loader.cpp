@@ -1,0 +1,184 @@
+#include "platform/widgets/image_loader.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkCacheMetaData>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include <QCoroNetworkReply>
+#include <QCoroSignal>
+
+Q_LOGGING_CATEGORY(lcImages, "velmora.platform.images")
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+namespace {
+constexpr qint64 kMemoryCacheKiB = 64 * 1024;
+constexpr qint64 kDiskCacheBytes = 100 * 1024 * 1024;
+constexpr int kTransferTimeoutMs = 30000;
+// How long a picture whose server says nothing about freshness is kept on disk.
+constexpr int kKeepDays = 30;
+
+QString cacheKey(const QUrl& url)
+{
+    return url.adjusted(QUrl::NormalizePathSegments).toString(QUrl::FullyEncoded);
+}
+
+// For the log: no query string, which may carry tokens.
+QString logUrl(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+}
+
+// One request in flight, shared by everyone who asks for its address meanwhile.
+class ImageLoader::Pending : public QObject {
+    Q_OBJECT
+public:
+    Result result;
+Q_SIGNALS:
+    void done();
+};
+
+ImageLoader& ImageLoader::instance()
+{
+    static QPointer<ImageLoader> loader;
+    if (!loader)
+        loader = new ImageLoader(QCoreApplication::instance());
+    return *loader;
+}
+
+ImageLoader::ImageLoader(QObject* parent)
+    : QObject(parent)
+    , m_nam(new QNetworkAccessManager(this))
+    , m_disk(new QNetworkDiskCache(this))
+    , m_memory(kMemoryCacheKiB)
+{
+    m_disk->setCacheDirectory(diskCacheDirectory());
+    m_disk->setMaximumCacheSize(kDiskCacheBytes);
+    m_nam->setCache(m_disk);
+    m_nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+QString ImageLoader::diskCacheDirectory() const
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(u"network-images"_s);
+}
+
+bool ImageLoader::isLoadable(const QUrl& url)
+{
+    return url.isValid() && !url.host().isEmpty() && (url.scheme() == u"http" || url.scheme() == u"https");
+}
+
+QImage ImageLoader::cached(const QUrl& url) const
+{
+    if (const QImage* image = m_memory.object(cacheKey(url)))
+        return *image;
+    return {};
+}
+
+QCoro::Task<ImageLoader::Result> ImageLoader::load(QUrl url)
+{
+    if (!isLoadable(url))
+        co_return Result { {}, u"Not an http or https address"_s };
+    if (const QImage hit = cached(url); !hit.isNull())
+        co_return Result { hit, {} };
+
+    const QString key = cacheKey(url);
+    if (QSharedPointer<Pending> pending = m_pending.value(key)) {
+        co_await qCoro(pending.get(), &Pending::done);
+        co_return pending->result;
+    }
+    auto pending = QSharedPointer<Pending>::create();
+    m_pending.insert(key, pending);
+    pending->result = co_await fetch(url);
+    if (pending->result.ok())
+        m_memory.insert(key, new QImage(pending->result.image), int(pending->result.image.sizeInBytes() / 1024) + 1);
+    m_pending.remove(key);
+    Q_EMIT pending->done();
+    co_return pending->result;
+}
+
+QCoro::Task<ImageLoader::Result> ImageLoader::fetch(QUrl url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    request.setMaximumRedirectsAllowed(m_maxRedirects);
+    request.setTransferTimeout(kTransferTimeoutMs);
+    QPointer<QNetworkReply> reply = m_nam->get(request);
+    co_await reply.data();
+    if (!reply) // the manager went away with the application
+        co_return Result { {}, u"Cancelled"_s };
+    reply->deleteLater();
+
+    Result result;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
+    if (reply->error() != QNetworkReply::NoError) {
+        result.error = reply->errorString();
+    } else if (status < 200 || status >= 300) {
+        result.error = u"HTTP status %1"_s.arg(status);
+    } else if (contentType.startsWith(u"text/")) {
+        result.error = u"Not a picture: %1"_s.arg(contentType);
+    } else {
+        QByteArray body = reply->readAll();
+        QBuffer buffer(&body);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        result.image = reader.read();
+        if (result.image.isNull())
+            result.error = u"Not a picture: %1"_s.arg(reader.errorString());
+        else if (!reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
+            keepOnDisk(reply->url());
+    }
+    if (!result.ok()) {
+        result.image = QImage();
+        qCDebug(lcImages).noquote() << "image not loaded:" << logUrl(url) << result.error;
+    }
+    co_return result;
+}
+
+void ImageLoader::keepOnDisk(const QUrl& url)
+{
+    // Without an expiry from the server, Qt would ask the server again on every later load; pictures
+    // rarely change behind one address, so they are kept for a while, as image caches usually do.
+    // A server that forbids storing (no-store) left no entry; must-revalidate is still honoured.
+    QNetworkCacheMetaData meta = m_disk->metaData(url);
+    if (!meta.isValid() || meta.expirationDate().isValid())
+        return;
+    meta.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(kKeepDays));
+    m_disk->updateMetaData(meta);
+}
+
+QCoro::Task<bool> ImageLoader::precache(QUrl url)
+{
+    const Result result = co_await load(std::move(url));
+    co_return result.ok();
+}
+
+void ImageLoader::clearMemoryCache()
+{
+    m_memory.clear();
+}
+
+void ImageLoader::clearCache()
+{
+    m_memory.clear();
+    m_disk->clear();
+}
+
+}
+
+#include "image_loader.moc"

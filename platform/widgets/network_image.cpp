@@ -1,0 +1,253 @@
+#include "platform/widgets/network_image.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "platform/widgets/image_loader.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+NetworkImage::NetworkImage(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+NetworkImage::~NetworkImage() = default;
+
+void NetworkImage::setUrl(const QUrl& url)
+{
+    if (url == m_url && (m_state == State::Loading || m_state == State::Loaded))
+        return;
+    m_url = url;
+    m_image = QImage();
+    m_scaled = QPixmap();
+    m_error.clear();
+    if (!ImageLoader::isLoadable(url)) {
+        m_error = url.isEmpty() ? u"No address"_s : u"Not an http or https address"_s;
+        setState(State::Failed);
+        Q_EMIT failed(m_error);
+        return;
+    }
+    if (const QImage hit = ImageLoader::instance().cached(url); !hit.isNull()) {
+        m_image = hit;
+        setState(State::Loaded);
+        Q_EMIT loaded();
+        return;
+    }
+    setState(State::Loading);
+    fetch(url);
+}
+
+QCoro::Task<> NetworkImage::fetch(QUrl url)
+{
+    QPointer self(this);
+    const ImageLoader::Result result = co_await ImageLoader::instance().load(url);
+    if (!self || m_url != url) // gone, or asked for another picture meanwhile
+        co_return;
+    if (result.ok()) {
+        m_image = result.image;
+        setState(State::Loaded);
+        Q_EMIT loaded();
+    } else {
+        m_error = result.error;
+        setState(State::Failed);
+        Q_EMIT failed(m_error);
+    }
+}
+
+void NetworkImage::precache(const QUrl& url)
+{
+    ImageLoader::instance().precache(url);
+}
+
+void NetworkImage::setState(State state)
+{
+    const bool changed = state != m_state;
+    m_state = state;
+    updatePlaceholders();
+    update();
+    if (changed)
+        Q_EMIT stateChanged(state);
+}
+
+void NetworkImage::setFit(Fit fit)
+{
+    m_fit = fit;
+    m_scaled = QPixmap();
+    update();
+}
+
+void NetworkImage::setClip(Clip clip, qreal radius)
+{
+    m_clip = clip;
+    m_radius = radius;
+    m_scaled = QPixmap();
+    update();
+}
+
+void NetworkImage::setPlaceholderWidget(Placeholder& slot, QWidget* widget)
+{
+    if (slot.widget && slot.widget != widget)
+        slot.widget->deleteLater();
+    slot = Placeholder {};
+    slot.widget = widget;
+    if (widget) {
+        widget->setParent(this);
+        widget->setGeometry(rect());
+    }
+    updatePlaceholders();
+}
+
+void NetworkImage::setLoadingPlaceholder(QWidget* widget)
+{
+    setPlaceholderWidget(m_loading, widget);
+}
+
+void NetworkImage::setErrorPlaceholder(QWidget* widget)
+{
+    setPlaceholderWidget(m_failed, widget);
+}
+
+void NetworkImage::setPlaceholderIcon(Placeholder& slot, const QIcon& icon, qreal fraction, const QColor& background)
+{
+    setPlaceholderWidget(slot, nullptr);
+    slot.icon = icon;
+    slot.fraction = fraction;
+    slot.background = background;
+    update();
+}
+
+void NetworkImage::setLoadingPlaceholder(const QIcon& icon, qreal fraction, const QColor& background)
+{
+    setPlaceholderIcon(m_loading, icon, fraction, background);
+}
+
+void NetworkImage::setErrorPlaceholder(const QIcon& icon, qreal fraction, const QColor& background)
+{
+    setPlaceholderIcon(m_failed, icon, fraction, background);
+}
+
+const NetworkImage::Placeholder* NetworkImage::currentPlaceholder() const
+{
+    if (m_state == State::Loading)
+        return &m_loading;
+    if (m_state == State::Failed)
+        return &m_failed;
+    return nullptr;
+}
+
+QWidget* NetworkImage::currentPlaceholderWidget() const
+{
+    const Placeholder* p = currentPlaceholder();
+    return p ? p->widget.data() : nullptr;
+}
+
+void NetworkImage::updatePlaceholders()
+{
+    QWidget* shown = currentPlaceholderWidget();
+    for (const Placeholder* p : { &m_loading, &m_failed })
+        if (p->widget)
+            p->widget->setVisible(p->widget == shown);
+    if (shown) {
+        shown->setGeometry(rect());
+        shown->raise();
+    }
+}
+
+void NetworkImage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_scaled = QPixmap();
+    for (const Placeholder* p : { &m_loading, &m_failed })
+        if (p->widget)
+            p->widget->setGeometry(rect());
+}
+
+QRectF NetworkImage::area() const
+{
+    const QRectF r(rect());
+    if (m_clip != Clip::Circle)
+        return r;
+    const qreal side = std::min(r.width(), r.height());
+    return QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+}
+
+QPainterPath NetworkImage::clipPath() const
+{
+    QPainterPath path;
+    const QRectF a = area();
+    if (m_clip == Clip::Circle)
+        path.addEllipse(a);
+    else if (m_clip == Clip::Rounded)
+        path.addRoundedRect(a, m_radius, m_radius);
+    else
+        path.addRect(a);
+    return path;
+}
+
+void NetworkImage::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const QRectF a = area();
+    const QPainterPath clip = clipPath();
+
+    if (m_state == State::Loaded && !m_image.isNull() && !a.isEmpty()) {
+        const QSizeF imageSize = m_image.size();
+        const qreal scale = m_fit == Fit::Cover
+            ? std::max(a.width() / imageSize.width(), a.height() / imageSize.height())
+            : std::min(a.width() / imageSize.width(), a.height() / imageSize.height());
+        const QSizeF drawn = imageSize * scale;
+        const QRectF target(
+            a.center().x() - drawn.width() / 2, a.center().y() - drawn.height() / 2, drawn.width(), drawn.height());
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixels = (drawn * dpr).toSize().expandedTo(QSize(1, 1));
+        if (m_scaled.isNull() || m_scaled.size() != pixels) {
+            m_scaled = QPixmap::fromImage(m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_scaled.setDevicePixelRatio(dpr);
+        }
+        // Filling the clip path with the picture as a brush keeps a circle's edge smooth, which a
+        // clip region would not.
+        QBrush brush(m_scaled);
+        brush.setTransform(QTransform::fromTranslate(target.left(), target.top()));
+        QPainterPath shape;
+        shape.addRect(target);
+        p.fillPath(clip.intersected(shape), brush);
+        return;
+    }
+
+    const Placeholder* placeholder = currentPlaceholder();
+    if (!placeholder || placeholder->widget)
+        return;
+    if (placeholder->background.isValid())
+        p.fillPath(clip, placeholder->background);
+    if (!placeholder->icon.isNull()) {
+        const qreal side = std::min(a.width(), a.height()) * placeholder->fraction;
+        const QRectF iconRect(a.center().x() - side / 2, a.center().y() - side / 2, side, side);
+        p.setClipPath(clip);
+        placeholder->icon.paint(&p, iconRect.toRect());
+    }
+}
+
+void NetworkImage::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    QWidget::mousePressEvent(event);
+}
+
+void NetworkImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = std::exchange(m_pressed, false) && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint());
+    QWidget::mouseReleaseEvent(event);
+    if (click)
+        Q_EMIT clicked();
+}
+
+}
