@@ -53,8 +53,12 @@ void TstHost::showsOneWindowAndExitsOnClose()
     QVERIFY(!m.contains("libQt6WebEngineCore"));
     QVERIFY(!m.contains("libmpv"));
 
-    QVERIFY(x11CloseWindow(w.id));
-    QVERIFY(host.waitForFinished(15000));
+    // A close sent while the window is still being mapped can be missed: ask again until it goes.
+    for (int attempt = 0; attempt < 10 && host.state() != QProcess::NotRunning; ++attempt) {
+        QVERIFY(x11CloseWindow(w.id));
+        host.waitForFinished(2000);
+    }
+    QCOMPARE(host.state(), QProcess::NotRunning);
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
     QCOMPARE(host.exitCode(), 0);
 }
