@@ -50,12 +50,11 @@ QCoro::Task<bool> SharedPreferencesHelper::loadIsWatched()
 
 QCoro::Task<bool> SharedPreferencesHelper::clearLoginData()
 {
-    bool saved = co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::loginResponse);
-    saved = co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::authToken) && saved;
-    saved = store().remove({ PreferenceKeys::loginResponse, PreferenceKeys::authToken, PreferenceKeys::isLoggedIn,
-                PreferenceKeys::isWatched })
-        && saved;
-    co_return saved;
+    const bool recordRemoved = co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::loginResponse);
+    const bool tokenRemoved = co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::authToken);
+    const bool restRemoved = store().remove({ PreferenceKeys::loginResponse, PreferenceKeys::authToken,
+        PreferenceKeys::isLoggedIn, PreferenceKeys::isWatched });
+    co_return recordRemoved&& tokenRemoved&& restRemoved;
 }
 
 std::optional<QJsonObject> SharedPreferencesHelper::loginRecord()
