@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+// The login state in the preference store. The store answers from memory, so these operations
+// finish at once; they keep the asynchronous form that callers await. A save answers whether the
+// value reached the disk (it holds in memory for this run either way).
+class SharedPreferencesHelper {
+public:
+    static QCoro::Task<bool> saveLoginState();
+    static QCoro::Task<bool> loadLoginState();
+    static QCoro::Task<bool> saveIsViewed();
+    static QCoro::Task<bool> loadIsViewed();
+    static QCoro::Task<bool> saveIsWatched();
+    static QCoro::Task<bool> loadIsWatched();
+    // Removes "login_response", "auth_token", "is_logged_in" and "is_watched", nothing else.
+    static QCoro::Task<bool> clearLoginData();
+
+    // Direct reads for the providers that call the backend.
+    // The stored login record; none when absent or not a JSON object.
+    static std::optional<QJsonObject> loginRecord();
+    // The stored token; empty when absent.
+    static QString authToken();
+};
