@@ -1,9 +1,28 @@
 #pragma once
 
-#include "platform/ui/change_notifier.h"
+#include <QString>
 
-// Placeholder until its screen lands: holds no data yet.
+#include <QCoroTask>
+
+#include <optional>
+
+#include "platform/ui/change_notifier.h"
+#include "core/api/api_service.h"
+
+// The registry's shared poster: sends a body to an endpoint through its own client and keeps a user
+// message about the result. Logout does not reset it.
 class ApiProvider final : public platform::ChangeNotifier {
     Q_OBJECT
 public:
+    ApiProvider() = default;
+
+    const QString& message() const { return m_message; }
+
+    // The answer's record, also for a transport failure; none when the POST itself failed (a file
+    // that cannot be read, say).
+    QCoro::Task<std::optional<ApiResponse>> sendData(QString endpoint, ApiFields body);
+
+private:
+    ApiService m_apiService;
+    QString m_message;
 };

@@ -2,8 +2,10 @@
 
 #include "platform/ui/change_notifier.h"
 
-// Placeholder until its screen lands: holds no data yet.
+// Holds nothing. The API client creates one and tells it when a 200 answer carries the status 401;
+// no one listens, so nothing visible happens.
 class AuthProvider final : public platform::ChangeNotifier {
     Q_OBJECT
 public:
+    using platform::ChangeNotifier::ChangeNotifier;
 };

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QProcess>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -152,6 +154,40 @@ StubAnswer StubAnswer::dropped()
     return a;
 }
 
+quint16 closedLocalPort()
+{
+    // Bind a free port and let it go again: nothing listens there afterwards.
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+std::optional<StubTlsIdentity> makeSelfSignedIdentity(const QString& dir)
+{
+    const QString certPath = QDir(dir).filePath(QStringLiteral("stub-cert.pem"));
+    const QString keyPath = QDir(dir).filePath(QStringLiteral("stub-key.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+            QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+            QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+            QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
+            keyPath, QStringLiteral("-out"), certPath });
+    if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
+        return std::nullopt;
+    QFile certFile(certPath);
+    QFile keyFile(keyPath);
+    if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    StubTlsIdentity identity { QSslCertificate(&certFile, QSsl::Pem), QSslKey(&keyFile, QSsl::Ec, QSsl::Pem) };
+    if (identity.certificate.isNull() || identity.key.isNull())
+        return std::nullopt;
+    return identity;
+}
+
 QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body)
 {
     QList<RecordedPart> parts;
@@ -209,9 +245,17 @@ quint16 BackendStub::listenLocal(quint16 port)
     return m_port;
 }
 
+quint16 BackendStub::listenLocalTls(const QSslCertificate& certificate, const QSslKey& key, quint16 port)
+{
+    // The TLS setup must precede listen(): it decides which kind of server socket is made.
+    sslSetup(certificate, key);
+    m_tls = true;
+    return listenLocal(port);
+}
+
 QString BackendStub::origin() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return (m_tls ? QStringLiteral("https://127.0.0.1:%1") : QStringLiteral("http://127.0.0.1:%1")).arg(m_port);
 }
 QString BackendStub::apiBase() const
 {

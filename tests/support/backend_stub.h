@@ -7,6 +7,8 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 #include <QUrlQuery>
 
@@ -70,8 +72,10 @@ public:
 
     // Binds 127.0.0.1 on a free port (or `port`); 0 on failure.
     quint16 listenLocal(quint16 port = 0);
+    // The same over TLS with the given certificate; origin() then says https.
+    quint16 listenLocalTls(const QSslCertificate& certificate, const QSslKey& key, quint16 port = 0);
     quint16 port() const { return m_port; }
-    QString origin() const; // http://127.0.0.1:<port>
+    QString origin() const; // http(s)://127.0.0.1:<port>
     QString apiBase() const; // origin + the API folder, no slash at the end
     static QString apiFolder() { return QStringLiteral("/velmora/pages/apis"); }
 
@@ -113,6 +117,7 @@ private:
     void send(QTcpSocket* socket, const StubAnswer& answer);
 
     quint16 m_port = 0;
+    bool m_tls = false;
     QByteArray m_authorization;
     QString m_fixtures;
     QHash<QString, QList<Scripted>> m_scripts;
@@ -121,6 +126,17 @@ private:
     QHash<QString, Handler> m_pathHandlers;
     QList<RecordedRequest> m_requests;
 };
+
+// A port on 127.0.0.1 that nothing listens on: connections to it are refused.
+quint16 closedLocalPort();
+
+// A throwaway self-signed certificate for 127.0.0.1 (made with the openssl tool in `dir`), for the
+// TLS listener; nullopt when it could not be made.
+struct StubTlsIdentity {
+    QSslCertificate certificate;
+    QSslKey key;
+};
+std::optional<StubTlsIdentity> makeSelfSignedIdentity(const QString& dir);
 
 // Parses a multipart/form-data body; empty when the content type has no boundary.
 QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body);

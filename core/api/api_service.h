@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QNetworkAccessManager>
+#include <QString>
+#include <QVariantMap>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include "core/api/api_cancel_token.h"
+#include "core/api/api_exception.h"
+#include "core/api/api_fields.h"
+#include "core/api/api_response.h"
+
+class QHttpMultiPart;
+
+// The kinds of transport failure, each with its user text.
+enum class ApiFailureKind {
+    ConnectionTimeout,
+    SendTimeout,
+    ReceiveTimeout,
+    BadCertificate,
+    BadResponse, // an answer with a status outside 200 to 299
+    Cancelled,
+    ConnectionError, // no network, host refused or unreachable
+    Unknown,
+};
+
+struct ApiFailure {
+    ApiFailureKind kind = ApiFailureKind::Unknown;
+    std::optional<int> statusCode; // of a bad response
+    QString detail; // for the debug console: never the address, its query or a credential
+
+    QString userText() const;
+    // "Session Expired" or "No Internet Connection" where the failure shows a popup, else null.
+    QString popupTitle() const;
+    QString description() const;
+};
+
+// The one transport to the backend: GETs with query parameters and multipart POSTs to the scripts
+// under the base address, with the build's Basic credential. Each provider owns its own client.
+class ApiService final {
+public:
+    ApiService();
+    ~ApiService();
+    ApiService(const ApiService&) = delete;
+    ApiService& operator=(const ApiService&) = delete;
+
+    // The decoded JSON object of the answer, or an empty object. Raises ApiException with the
+    // failure's user text on a transport failure.
+    QCoro::Task<QJsonObject> fetchDataWithParams(QString path, ApiQuery query = {});
+    // The decoded body whatever its kind (object, list or text), or an empty object. Raises
+    // ApiException on a transport failure.
+    QCoro::Task<QJsonValue> fetchDataWithParamsVarix(QString path, ApiQuery query = {});
+    // A multipart POST of `fields` in their order. A transport failure answers with its record;
+    // a file that cannot be read raises std::runtime_error.
+    QCoro::Task<ApiResponse> postRequest(
+        QString path, ApiFields fields, std::shared_ptr<ApiCancelToken> cancelToken = nullptr);
+    // A GET of `path` without query parameters (the path may carry its own).
+    QCoro::Task<ApiResponse> getRequest(QString path);
+    // Cancels the cancel token of the latest POST, if it had one.
+    void cancelRequests();
+
+    static QCoro::Task<QVariantMap> getDeviceDetails();
+
+    const QString& baseUrl() const { return m_baseUrl; }
+
+private:
+    using Outcome = std::variant<ApiResponse, ApiFailure>;
+
+    QCoro::Task<Outcome> send(QByteArray method, QString path, ApiQuery query, std::unique_ptr<QHttpMultiPart> form,
+        std::shared_ptr<ApiCancelToken> cancelToken);
+    ApiResponse handleError(const ApiFailure& failure, const ApiRequestOptions& options);
+    void showErrorPopup(const QString& message, const QString& title);
+
+    QString m_baseUrl;
+    QByteArray m_authorization;
+    int m_timeoutMs;
+    QNetworkAccessManager m_client;
+    std::shared_ptr<ApiCancelToken> m_cancelToken;
+    // Shared with the popup, which clears it when it closes, even after this client is gone.
+    std::shared_ptr<bool> m_popupShown = std::make_shared<bool>(false);
+};
