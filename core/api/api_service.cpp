@@ -440,9 +440,8 @@ void ApiService::cancelRequests()
         m_cancelToken->cancel();
 }
 
-QCoro::Task<QVariantMap> ApiService::getDeviceDetails()
+QCoro::Task<std::optional<DeviceDetails>> ApiService::getDeviceDetails()
 {
-    // The device details (model number, brand, device type, IP address, device UUID) come from
-    // DeviceInformation, which the device-identity code provides; until then there are none.
-    co_return QVariantMap();
+    auto details = co_await DeviceInformation::deviceDetailsMap();
+    co_return details;
 }

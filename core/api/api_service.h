@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/device_information.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -67,7 +69,8 @@ public:
     // Cancels the cancel token of the latest POST, if it had one.
     void cancelRequests();
 
-    static QCoro::Task<QVariantMap> getDeviceDetails();
+    // The device-details map; none when the device identity cannot be read.
+    static QCoro::Task<std::optional<DeviceDetails>> getDeviceDetails();
 
     const QString& baseUrl() const { return m_baseUrl; }
 

@@ -18,6 +18,8 @@
 #include <QCoroTask>
 
 #include "backend_stub.h"
+#include "core/data/shared_preferences_helper.h"
+#include "platform/storage/preference_store.h"
 #include "build_settings.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
@@ -595,6 +597,11 @@ void TstApiService::sessionExpiredOkSignsOut()
     });
     const auto restore = qScopeGuard([] { AppProvider::setLookupFilterForTesting(nullptr); });
     platform::ProviderRegistry& registry = AppProvider::registry();
+    // A signed-in student on this computer.
+    auto& prefs = platform::PreferenceStore::instance();
+    prefs.setString(u"login_response"_s, u"{\"student_id\":\"7\"}"_s);
+    prefs.setString(u"auth_token"_s, u"tok"_s);
+    prefs.setBool(u"is_logged_in"_s, true);
 
     ApiService api;
     const ApiResponse record = QCoro::waitFor(api.postRequest(u"vle_apis.php"_s, { { u"what_data"_s, u"x"_s } }));
@@ -611,6 +618,10 @@ void TstApiService::sessionExpiredOkSignsOut()
         QVERIFY2(registry.isCreated(i), qPrintable(registry.entry(i).typeName));
     QVERIFY(popups().isEmpty());
     QVERIFY(!m_nav->canPop());
+    // The stored login is gone.
+    QTRY_VERIFY(!prefs.contains(u"login_response"_s));
+    QVERIFY(!prefs.contains(u"auth_token"_s));
+    QVERIFY(!QCoro::waitFor(SharedPreferencesHelper::loadLoginState()));
 }
 
 void TstApiService::httpsWithATrustedCertificate()
