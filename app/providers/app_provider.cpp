@@ -254,6 +254,8 @@ void AppProvider::clearAllProviders()
     const QList<platform::ChangeNotifier*> notifiers = providerNotifiers(r);
     if (notifiers.size() != r.size())
         throw std::runtime_error("All providers are not added to notifiers, Invalid Operation");
+    // Replies to requests of the ending session are dropped by the providers that asked.
+    SessionGeneration::advance();
     for (platform::ChangeNotifier* n : notifiers) {
         if (auto* resettable = qobject_cast<MyChangeNotifier*>(n))
             resettable->reset();
