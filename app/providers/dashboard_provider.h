@@ -30,7 +30,10 @@ class DashboardProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
     // The dashboard tabs, as selectedIndex() numbers them.
-    enum Tab { Home = 0, Timetable = 1, Vle = 2, Inquiry = 3 };
+    static constexpr int homeTab = 0;
+    static constexpr int timetableTab = 1;
+    static constexpr int vleTab = 2;
+    static constexpr int inquiryTab = 3;
 
     DashboardProvider();
     ~DashboardProvider() override;
@@ -93,26 +96,23 @@ private:
         QPointer<DashboardProvider> provider;
         SessionGuard session;
         quint64 resets = 0;
-        bool counted = false;
 
         // False once the provider is gone, the student signed out or the provider was reset.
         bool current() const { return provider && !session.expired() && provider->m_resets == resets; }
     };
 
-    // Counts a load as running (isLoading) and notifies; the ticket tells later whether it still
+    // Counts a load as running (isLoading) and notifies; the load tells later whether it still
     // belongs to this provider's current session.
     Load beginLoad();
     // Ends a load that still belongs to the current session, and notifies.
     void endLoad(const Load& load);
-    // A ticket for work that does not count as a load.
-    Load ticket();
 
     ApiService m_api;
     std::optional<DashboardModel> m_dashboardModel;
     std::optional<Userinfo> m_userinfo;
     Profile m_profile = Profile::placeholder();
     int m_runningLoads = 0;
-    int m_selectedIndex = Home;
+    int m_selectedIndex = homeTab;
     std::optional<QString> m_studentId;
     std::optional<QString> m_preoriration;
     std::optional<QString> m_studentData;
