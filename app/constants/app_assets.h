@@ -14,13 +14,3 @@ public:
     // The file of an asset named as the screens name it ("assets/svgs/header_design.svg").
     static QString path(const QString& assetName);
 };
-
-// The font files of the app, registered once at start.
-class AppFonts {
-public:
-    AppFonts() = delete;
-
-    // Registers every font file under `assetsPath`/fonts and maps the family names the screens
-    // use onto the installed families. Returns the number of files registered.
-    static int load(const QString& assetsPath);
-};

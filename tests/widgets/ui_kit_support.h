@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/constants/app_assets.h"
+#include "app/constants/app_fonts.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/screen_util.h"
 
