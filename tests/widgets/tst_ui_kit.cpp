@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void messageDialogKinds_data();
     void messageDialogKinds();
     void messageDialogBarrier();
+    void dialogSlidesInFromTheRight();
     void logoutConfirmed();
     void logoutCancelled_data();
     void logoutCancelled();
@@ -522,6 +524,25 @@ void TstUiKit::messageDialogBarrier()
     tapBarrier(overlayOf(*m_nav));
     QCOMPARE(m_nav->routeNames(), QStringList { u"/home"_s });
     QCOMPARE(ran, 1); // the barrier ran no action
+}
+
+void TstUiKit::dialogSlidesInFromTheRight()
+{
+    Navigator::setAnimationsEnabled(true);
+    QElapsedTimer clock;
+    clock.start();
+    CustomDialog::show(m_nav->currentRoute()->widget(), u"m"_s, AlertKind::Info, {}, u"t"_s);
+    DialogOverlay* overlay = overlayOf(*m_nav);
+    QWidget* card = overlay->dialog();
+    QTest::qWait(60);
+    // On its way: right of its place and still fading in.
+    QVERIFY(card->x() > overlay->dialogGeometry().x());
+    QCOMPARE(card->y(), overlay->dialogGeometry().y());
+    QVERIFY(card->graphicsEffect());
+    QTRY_VERIFY(!card->graphicsEffect());
+    QVERIFY2(clock.elapsed() >= 290, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(card->geometry(), overlay->dialogGeometry());
+    Navigator::setAnimationsEnabled(false);
 }
 
 void TstUiKit::logoutConfirmed()
