@@ -1,9 +1,25 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 #include "platform/ui/change_notifier.h"
 
-// Placeholder until its screen lands: holds no data yet.
+// Whether the captured-photo preview popup is up, and the picture file it shows. Kept across
+// logout.
 class PopupState final : public platform::ChangeNotifier {
     Q_OBJECT
 public:
+    bool isVisible() const { return m_isVisible; }
+    const std::optional<QString>& imageFile() const { return m_imageFile; }
+
+    // Drops the previous picture first (one notification), then shows the new one (another), so
+    // that a preview of the same file name is drawn afresh.
+    void showPopup(const QString& imageFile);
+    void hidePopup();
+
+private:
+    bool m_isVisible = false;
+    std::optional<QString> m_imageFile;
 };
