@@ -36,6 +36,7 @@
 #include "presentation/widgets/global_app_bar.h"
 #include "presentation/widgets/popup_state.h"
 #include "presentation/widgets/responsive_dimension.h"
+#include "platform/storage/preference_store.h"
 #include "ui_kit_support.h"
 
 using namespace Qt::StringLiterals;
@@ -549,6 +550,12 @@ void TstUiKit::logoutConfirmed()
 {
     auto& checkboxes = AppProvider::registry().of<CheckboxProvider>();
     checkboxes.toggleCheckbox(u"checkbox_codeOfConduct"_s, true);
+    auto& prefs = platform::PreferenceStore::instance();
+    for (const QString& key : { u"login_response"_s, u"auth_token"_s })
+        prefs.setString(key, u"{}"_s);
+    prefs.setBool(u"is_logged_in"_s, true);
+    prefs.setBool(u"is_watched"_s, true);
+    prefs.setBool(u"is_viewed"_s, true);
     m_nav->pushNamed(u"/profile"_s);
     CustomDialog::showLogoutDialog(m_nav->currentRoute()->widget());
     QCOMPARE(m_nav->currentRouteName(), u"logoutDialog"_s);
@@ -562,6 +569,10 @@ void TstUiKit::logoutConfirmed()
     QTRY_COMPARE(m_nav->routeNames(), QStringList { u"/login"_s });
     QVERIFY(!checkboxes.isChecked(u"checkbox_codeOfConduct"_s));
     QVERIFY(!m_nav->canPop());
+    // The stored login is cleared; what is not a login (onboarding seen) stays.
+    for (const QString& key : { u"login_response"_s, u"auth_token"_s, u"is_logged_in"_s, u"is_watched"_s })
+        QTRY_VERIFY2(!prefs.contains(key), qPrintable(key));
+    QCOMPARE(prefs.getBool(u"is_viewed"_s), std::optional<bool>(true));
 }
 
 void TstUiKit::logoutCancelled_data()
