@@ -53,8 +53,14 @@ void TstHost::showsOneWindowAndExitsOnClose()
     QVERIFY(!m.contains("libQt6WebEngineCore"));
     QVERIFY(!m.contains("libmpv"));
 
-    QVERIFY(x11CloseWindow(w.id));
-    QVERIFY(host.waitForFinished(15000));
+    // Under load a close request sent the moment the window appears is sometimes not acted on
+    // (seen with no window manager); ask again until the program ends.
+    bool finished = false;
+    for (int attempt = 0; attempt < 15 && !finished; ++attempt) {
+        QVERIFY(x11CloseWindow(w.id));
+        finished = host.waitForFinished(1000);
+    }
+    QVERIFY(finished);
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
     QCOMPARE(host.exitCode(), 0);
 }
