@@ -4,11 +4,12 @@
 
 #include <optional>
 
+#include "app/providers/my_change_notifier.h"
 #include "platform/ui/change_notifier.h"
 
 // Whether the captured-photo preview popup is up, and the picture file it shows. Kept across
 // logout.
-class PopupState final : public platform::ChangeNotifier {
+class PopupState final : public platform::ChangeNotifier, public SessionDataHolder {
     Q_OBJECT
 public:
     bool isVisible() const { return m_isVisible; }
@@ -18,6 +19,13 @@ public:
     // that a preview of the same file name is drawn afresh.
     void showPopup(const QString& imageFile);
     void hidePopup();
+
+    // Logout: the preview shows the previous student's photo.
+    void clearSessionData() override
+    {
+        m_isVisible = false;
+        m_imageFile.reset();
+    }
 
 private:
     bool m_isVisible = false;
