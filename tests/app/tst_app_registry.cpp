@@ -132,7 +132,6 @@ class Plain final : public platform::ChangeNotifier {
     Q_OBJECT
 };
 
-
 }
 
 class TstAppRegistry final : public QObject {
