@@ -1,9 +1,10 @@
 #pragma once
 
-#include "platform/ui/change_notifier.h"
+#include "app/providers/my_change_notifier.h"
 
 // Placeholder until its screen lands: holds no data yet.
-class AnswerReviewProvider final : public platform::ChangeNotifier {
+class AnswerReviewProvider final : public platform::ChangeNotifier, public SessionDataHolder {
     Q_OBJECT
 public:
+    void clearSessionData() override { }
 };

@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "app/providers/activities_provider.h"
 #include "app/providers/answer_review_list_provider.h"
@@ -248,24 +247,55 @@ void AppProvider::setLookupFilterForTesting(std::function<bool(const QString&)> 
     g_lookupFilter = std::move(keep);
 }
 
-void AppProvider::clearAllProviders()
+ProviderResetReport AppProvider::clearAllProviders()
 {
     platform::ProviderRegistry& r = registry();
     const QList<platform::ChangeNotifier*> notifiers = providerNotifiers(r);
     if (notifiers.size() != r.size())
         throw std::runtime_error("All providers are not added to notifiers, Invalid Operation");
-    // Replies to requests of the ending session are dropped by the providers that asked.
+    // Providers created by the lookup above may have started requests with the old login; the new
+    // session makes their replies, and those of every earlier request, arrive to nobody.
     SessionGeneration::advance();
-    for (platform::ChangeNotifier* n : notifiers) {
-        if (auto* resettable = qobject_cast<MyChangeNotifier*>(n))
-            resettable->reset();
+    return resetProviders(notifiers);
+}
+
+ProviderResetReport AppProvider::resetProviders(const QList<platform::ChangeNotifier*>& providers)
+{
+    ProviderResetReport report;
+    for (platform::ChangeNotifier* provider : providers) {
+        const QString name = QString::fromLatin1(provider->metaObject()->className());
+        auto* resettable = qobject_cast<MyChangeNotifier*>(provider);
+        auto* holder = resettable ? nullptr : dynamic_cast<SessionDataHolder*>(provider);
+        if (!resettable && !holder)
+            continue;
+        try {
+            if (resettable) {
+                resettable->reset();
+                report.reset << name;
+            } else {
+                holder->clearSessionData();
+                report.cleared << name;
+            }
+        } catch (const std::exception& e) {
+            qCWarning(lcAppProvider).noquote() << "[AppProvider] reset of" << name << "failed:" << e.what();
+            report.failed << name;
+        } catch (...) {
+            qCWarning(lcAppProvider).noquote() << "[AppProvider] reset of" << name << "failed";
+            report.failed << name;
+        }
     }
+    return report;
 }
 
 QCoro::Task<> AppProvider::logout()
 {
     clearAllProviders();
-    co_await registry().of<SharedPreferencesProvider>().clearLoginData();
-    if (platform::Navigator* nav = platform::Navigator::root())
-        nav->pushNamedAndRemoveUntil(u"/login"_s, platform::removeAllRoutes);
+    // A failure here is logged and the login screen still replaces every route: the next student
+    // must not find the previous one's screens.
+    try {
+        co_await registry().of<SharedPreferencesProvider>().clearLoginData();
+    } catch (const std::exception& e) {
+        qCWarning(lcAppProvider).noquote() << "[AppProvider] clearing the stored login failed:" << e.what();
+    }
+    registry().of<NavigationProvider>().navigateToAndClearStack();
 }

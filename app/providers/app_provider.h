@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -11,6 +12,13 @@ namespace platform {
 class ChangeNotifier;
 class ProviderRegistry;
 }
+
+// What one logout reset did, each list in registry order (type names).
+struct ProviderResetReport {
+    QStringList reset; // MyChangeNotifiers whose reset() ran
+    QStringList cleared; // other providers whose session data was cleared
+    QStringList failed; // providers whose reset or clearing threw; logged, and the walk went on
+};
 
 // The app-wide providers and the logout reset.
 class AppProvider {
@@ -22,11 +30,16 @@ public:
     // The registry the root view placed, with its entries.
     static platform::ProviderRegistry& registry();
 
-    // The logout reset: looks up every provider (creating the missing ones) and resets, in
-    // registry order, those that logout resets. Throws std::runtime_error with "All providers are
-    // not added to notifiers, Invalid Operation" when the lookup list and the registry differ, and
-    // then resets nothing.
-    static void clearAllProviders();
+    // The logout reset: looks up every provider (creating the missing ones), starts a new session
+    // (replies to requests of the old one are dropped), then resets in registry order every
+    // MyChangeNotifier and clears the data of every other SessionDataHolder. Throws
+    // std::runtime_error with "All providers are not added to notifiers, Invalid Operation" when
+    // the lookup list and the registry differ, and then resets nothing.
+    static ProviderResetReport clearAllProviders();
+
+    // The walk of the reset over `providers`, in their order. A provider whose reset throws is
+    // logged and skipped: one faulty provider must not leave the others holding a student's data.
+    static ProviderResetReport resetProviders(const QList<platform::ChangeNotifier*>& providers);
 
     // The whole logout: the reset above, the stored login cleared, and the login screen left as
     // the only route of the root navigator.

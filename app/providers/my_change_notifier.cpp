@@ -4,6 +4,8 @@ namespace {
 quint64 g_generation = 0;
 }
 
+SessionDataHolder::~SessionDataHolder() = default;
+
 quint64 SessionGeneration::current()
 {
     return g_generation;

@@ -2,8 +2,7 @@
 
 #include "platform/ui/change_notifier.h"
 
-// Placeholder until its screen lands: holds no data yet.
+// Has no state and no operations of its own: it only holds its place in the registry.
 class PermissionProvider final : public platform::ChangeNotifier {
     Q_OBJECT
-public:
 };

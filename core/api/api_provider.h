@@ -6,12 +6,13 @@
 
 #include <optional>
 
+#include "app/providers/my_change_notifier.h"
 #include "platform/ui/change_notifier.h"
 #include "core/api/api_service.h"
 
 // The registry's shared poster: sends a body to an endpoint through its own client and keeps a user
 // message about the result. Logout does not reset it.
-class ApiProvider final : public platform::ChangeNotifier {
+class ApiProvider final : public platform::ChangeNotifier, public SessionDataHolder {
     Q_OBJECT
 public:
     ApiProvider() = default;
@@ -21,6 +22,9 @@ public:
     // The answer's record, also for a transport failure; none when the POST itself failed (a file
     // that cannot be read, say).
     QCoro::Task<std::optional<ApiResponse>> sendData(QString endpoint, ApiFields body);
+
+    // Logout: the message may name the previous student's last post.
+    void clearSessionData() override { m_message.clear(); }
 
 private:
     ApiService m_apiService;

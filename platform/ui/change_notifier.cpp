@@ -13,7 +13,10 @@ ChangeNotifier::ListenerId ChangeNotifier::addListener(std::function<void()> lis
     return id;
 }
 
-void ChangeNotifier::removeListener(ListenerId id) { m_listeners.erase(id); }
+void ChangeNotifier::removeListener(ListenerId id)
+{
+    m_listeners.erase(id);
+}
 
 bool ChangeNotifier::hasListeners() const
 {

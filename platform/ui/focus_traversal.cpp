@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/navigator.h"
+
 namespace platform {
 
 ReadingOrderFocus::ReadingOrderFocus(QWidget* scope)
@@ -37,9 +39,24 @@ QList<QWidget*> ReadingOrderFocus::orderedControls(QWidget* scope)
     return controls;
 }
 
+QWidget* ReadingOrderFocus::activeScope() const
+{
+    // The scope's outermost navigator: a dialog on top of it is modal, so the page below it, though
+    // visible, takes no focus.
+    auto* navigator = qobject_cast<Navigator*>(m_scope.data());
+    if (!navigator)
+        navigator = m_scope->findChild<Navigator*>();
+    const Route* top = navigator ? navigator->currentRoute() : nullptr;
+    if (top && top->isOverlay() && top->widget() && top->widget()->isVisible())
+        return top->widget();
+    return m_scope;
+}
+
 bool ReadingOrderFocus::moveFocus(bool forward)
 {
-    const QList<QWidget*> controls = orderedControls(m_scope);
+    if (!m_scope)
+        return false;
+    const QList<QWidget*> controls = orderedControls(activeScope());
     if (controls.isEmpty())
         return false;
     QWidget* current = QApplication::focusWidget();
@@ -67,8 +84,11 @@ bool ReadingOrderFocus::eventFilter(QObject* watched, QEvent* event)
     const bool tab = key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     const bool backtab = key->key() == Qt::Key_Backtab;
     auto* target = qobject_cast<QWidget*>(watched);
-    if ((tab || backtab) && target && (target == m_scope || m_scope->isAncestorOf(target)))
-        return moveFocus(tab && !(key->modifiers() & Qt::ShiftModifier));
+    if ((tab || backtab) && target && (target == m_scope || m_scope->isAncestorOf(target))) {
+        // Taken even when nothing can have the focus, so that it never leaves an open dialog.
+        moveFocus(tab && !(key->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -46,19 +46,37 @@ Navigator* Navigator::of(const QWidget* widget)
     return nullptr;
 }
 
-Navigator* Navigator::root() { return g_root; }
-void Navigator::setRoot(Navigator* navigator) { g_root = navigator; }
-void Navigator::setAnimationsEnabled(bool enabled) { g_animations = enabled; }
-bool Navigator::animationsEnabled() { return g_animations; }
+Navigator* Navigator::root()
+{
+    return g_root;
+}
+void Navigator::setRoot(Navigator* navigator)
+{
+    g_root = navigator;
+}
+void Navigator::setAnimationsEnabled(bool enabled)
+{
+    g_animations = enabled;
+}
+bool Navigator::animationsEnabled()
+{
+    return g_animations;
+}
 
-void Navigator::addObserver(NavigatorObserver* observer) { m_observers.push_back(observer); }
+void Navigator::addObserver(NavigatorObserver* observer)
+{
+    m_observers.push_back(observer);
+}
 
 void Navigator::removeObserver(NavigatorObserver* observer)
 {
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
 }
 
-bool Navigator::hasRoute(const QString& name) const { return m_generator && m_generator(RouteSettings { name, {} }) != nullptr; }
+bool Navigator::hasRoute(const QString& name) const
+{
+    return m_generator && m_generator(RouteSettings { name, {} }) != nullptr;
+}
 
 QString Navigator::currentRouteName() const
 {
@@ -127,7 +145,8 @@ QCoro::Task<QVariant> Navigator::pushNamed(const QString& name, const QVariant& 
     co_return co_await push(std::move(route));
 }
 
-QCoro::Task<QVariant> Navigator::pushReplacementNamed(const QString& name, const QVariant& arguments, const QVariant& result)
+QCoro::Task<QVariant> Navigator::pushReplacementNamed(
+    const QString& name, const QVariant& arguments, const QVariant& result)
 {
     std::unique_ptr<Route> route = m_generator ? m_generator(RouteSettings { name, arguments }) : nullptr;
     if (!route) {
@@ -154,7 +173,8 @@ QCoro::Task<QVariant> Navigator::pushReplacement(std::unique_ptr<Route> route, c
     co_return co_await pushed->popped();
 }
 
-QCoro::Task<QVariant> Navigator::pushNamedAndRemoveUntil(const QString& name, const RoutePredicate& keep, const QVariant& arguments)
+QCoro::Task<QVariant> Navigator::pushNamedAndRemoveUntil(
+    const QString& name, const RoutePredicate& keep, const QVariant& arguments)
 {
     std::unique_ptr<Route> route = m_generator ? m_generator(RouteSettings { name, arguments }) : nullptr;
     if (!route) {

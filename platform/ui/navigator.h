@@ -47,12 +47,12 @@ public:
     // the name is unknown).
     QCoro::Task<QVariant> push(std::unique_ptr<Route> route);
     QCoro::Task<QVariant> pushNamed(const QString& name, const QVariant& arguments = {});
-    QCoro::Task<QVariant> pushReplacementNamed(const QString& name, const QVariant& arguments = {},
-        const QVariant& result = {});
+    QCoro::Task<QVariant> pushReplacementNamed(
+        const QString& name, const QVariant& arguments = {}, const QVariant& result = {});
     QCoro::Task<QVariant> pushReplacement(std::unique_ptr<Route> route, const QVariant& result = {});
     // Pushes `name`, then removes the routes below it until `keep` accepts one (none: all of them).
-    QCoro::Task<QVariant> pushNamedAndRemoveUntil(const QString& name, const RoutePredicate& keep,
-        const QVariant& arguments = {});
+    QCoro::Task<QVariant> pushNamedAndRemoveUntil(
+        const QString& name, const RoutePredicate& keep, const QVariant& arguments = {});
     QCoro::Task<QVariant> pushAndRemoveUntil(std::unique_ptr<Route> route, const RoutePredicate& keep);
 
     // Pops the top route with `result`; false when only one route is left.
@@ -98,6 +98,9 @@ private:
 };
 
 // A keep-predicate that keeps nothing: remove every route below the pushed one.
-inline bool removeAllRoutes(const Route&) { return false; }
+inline bool removeAllRoutes(const Route&)
+{
+    return false;
+}
 
 }

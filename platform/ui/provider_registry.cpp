@@ -2,7 +2,10 @@
 
 namespace platform {
 
-ProviderRegistry::~ProviderRegistry() { clear(); }
+ProviderRegistry::~ProviderRegistry()
+{
+    clear();
+}
 
 ProviderRegistry& ProviderRegistry::global()
 {

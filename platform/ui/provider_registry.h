@@ -30,27 +30,24 @@ public:
     // The registry the running app placed above its frame.
     static ProviderRegistry& global();
 
-    template <typename T>
-    void add(std::function<T*()> factory, const QString& typeName)
+    template <typename T> void add(std::function<T*()> factory, const QString& typeName)
     {
-        m_entries.push_back(Entry { std::type_index(typeid(T)), typeName, [f = std::move(factory)]() -> QObject* { return f(); }, nullptr });
+        m_entries.push_back(Entry {
+            std::type_index(typeid(T)), typeName, [f = std::move(factory)]() -> QObject* { return f(); }, nullptr });
     }
-    template <typename T>
-    void add(const QString& typeName)
+    template <typename T> void add(const QString& typeName)
     {
         add<T>([] { return new T(); }, typeName);
     }
 
     // The provider of type T, created on first lookup. Throws std::logic_error when T has no entry
     // (a programming error, like a lookup of a provider that was never placed).
-    template <typename T>
-    T& of()
+    template <typename T> T& of()
     {
         return *static_cast<T*>(instantiate(indexOf(std::type_index(typeid(T)), typeid(T).name())));
     }
     // The provider of type T when it exists already, else nullptr (never creates).
-    template <typename T>
-    T* find() const
+    template <typename T> T* find() const
     {
         for (const Entry& e : m_entries)
             if (e.type == std::type_index(typeid(T)))
@@ -58,8 +55,7 @@ public:
         return nullptr;
     }
     // Looks up T and connects its changed() to `slot` of `receiver`: lookup with listening.
-    template <typename T, typename Receiver, typename Slot>
-    T& watch(Receiver* receiver, Slot slot)
+    template <typename T, typename Receiver, typename Slot> T& watch(Receiver* receiver, Slot slot)
     {
         T& provider = of<T>();
         QObject::connect(&provider, &T::changed, receiver, slot);

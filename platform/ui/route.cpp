@@ -10,13 +10,22 @@ Route::Route(Builder builder, Kind kind, RouteSettings settings)
     : m_builder(std::move(builder))
     , m_kind(kind)
     , m_settings(std::move(settings))
-{
-}
+{ }
 
 Route::~Route()
 {
     complete({});
     delete m_widget.data();
+}
+
+Navigator* Route::navigator() const
+{
+    return m_navigator;
+}
+
+bool Route::isActive() const
+{
+    return m_navigator != nullptr && !m_completed;
 }
 
 QWidget* Route::build()

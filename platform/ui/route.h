@@ -45,9 +45,9 @@ public:
     void setWillPop(WillPop willPop) { m_willPop = std::move(willPop); }
     QCoro::Task<bool> willPop();
 
-    Navigator* navigator() const { return m_navigator; }
+    Navigator* navigator() const;
     QWidget* widget() const { return m_widget; }
-    bool isActive() const { return m_navigator != nullptr && !m_completed; }
+    bool isActive() const;
     bool isCompleted() const { return m_completed; }
     QVariant result() const { return m_result; }
 

@@ -5,8 +5,7 @@
 namespace platform {
 
 namespace {
-template <typename F>
-void each(const std::map<Route*, std::set<RouteAware*>>& subs, Route* route, F f)
+template <typename F> void each(const std::map<Route*, std::set<RouteAware*>>& subs, Route* route, F f)
 {
     auto it = subs.find(route);
     if (it == subs.end())

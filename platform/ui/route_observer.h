@@ -17,8 +17,16 @@ public:
     virtual ~NavigatorObserver() = default;
     virtual void didPush(Route* route, Route* previousRoute) = 0;
     virtual void didPop(Route* route, Route* previousRoute) = 0;
-    virtual void didRemove(Route* route, Route* previousRoute) { Q_UNUSED(route) Q_UNUSED(previousRoute) }
-    virtual void didReplace(Route* newRoute, Route* oldRoute) { Q_UNUSED(newRoute) Q_UNUSED(oldRoute) }
+    virtual void didRemove(Route* route, Route* previousRoute)
+    {
+        Q_UNUSED(route)
+        Q_UNUSED(previousRoute)
+    }
+    virtual void didReplace(Route* newRoute, Route* oldRoute)
+    {
+        Q_UNUSED(newRoute)
+        Q_UNUSED(oldRoute)
+    }
 };
 
 // A screen that wants to know when its own route is covered or uncovered.

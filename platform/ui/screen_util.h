@@ -1,8 +1,23 @@
 #pragma once
 
+#include <QObject>
 #include <QSizeF>
 
 namespace platform {
+
+// Tells controls that size themselves in design units to recompute their sizes: emitted when the
+// scaling factors or the media information change.
+class ScreenMetrics final : public QObject {
+    Q_OBJECT
+public:
+    static ScreenMetrics* instance();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    ScreenMetrics() = default;
+};
 
 // Design-size scaling: sizes are given in units of a design size and scaled to the window.
 // width factor = window width / design width, height factor = window height / design height,
@@ -38,15 +53,15 @@ private:
 // The media information every screen sees: the app frame replaces the window's own with a fixed
 // text scale and a usable height below the window's.
 struct MediaMetrics {
-    QSizeF size;             // logical pixels
-    double textScale = 1.0;  // factor applied to every text size
+    QSizeF size; // logical pixels
+    double textScale = 1.0; // factor applied to every text size
     double devicePixelRatio = 1.0;
 };
 
 class MediaQuery {
 public:
     static const MediaMetrics& of() { return metrics(); }
-    static void set(const MediaMetrics& m) { metrics() = m; }
+    static void set(const MediaMetrics& m);
 
 private:
     static MediaMetrics& metrics();

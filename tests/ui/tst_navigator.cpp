@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "platform/ui/activation_keys.h"
 #include "platform/ui/focus_traversal.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/route_observer.h"
@@ -14,15 +15,23 @@ namespace {
 
 std::unique_ptr<Route> page(const QString& name, Route::Kind kind = Route::Kind::Page)
 {
-    return std::make_unique<Route>([name] { auto* l = new QLabel(name); l->setObjectName(name); return l; }, kind,
-        RouteSettings { name, {} });
+    return std::make_unique<Route>(
+        [name] {
+            auto* l = new QLabel(name);
+            l->setObjectName(name);
+            return l;
+        },
+        kind, RouteSettings { name, {} });
 }
 
 // Records what the navigator reports, one line a call.
 class Recorder final : public NavigatorObserver {
 public:
     QStringList calls;
-    void didPush(Route* r, Route* p) override { calls << u"push %1 over %2"_qs.arg(r->name(), p ? p->name() : u"-"_qs); }
+    void didPush(Route* r, Route* p) override
+    {
+        calls << u"push %1 over %2"_qs.arg(r->name(), p ? p->name() : u"-"_qs);
+    }
     void didPop(Route* r, Route* p) override { calls << u"pop %1 to %2"_qs.arg(r->name(), p ? p->name() : u"-"_qs); }
     void didRemove(Route* r, Route*) override { calls << u"remove %1"_qs.arg(r->name()); }
     void didReplace(Route* n, Route* o) override { calls << u"replace %1 with %2"_qs.arg(o->name(), n->name()); }
@@ -60,6 +69,8 @@ private Q_SLOTS:
     void overlaysLeaveThePageVisibleAndEscapeDismisses();
     void routeAwareCalls();
     void tabFollowsReadingOrder();
+    void tabStaysInsideAnOpenDialog();
+    void enterActivatesTheFocusedButton();
 
 private:
     std::unique_ptr<Navigator> m_nav;
@@ -96,15 +107,18 @@ void TstNavigator::operations_data()
                           << QStringList { u"push /a over -"_qs, u"push /b over /a"_qs };
     QTest::newRow("pop") << u"push /a; push /b; pop"_qs << QStringList { u"/a"_qs }
                          << QStringList { u"push /a over -"_qs, u"push /b over /a"_qs, u"pop /b to /a"_qs };
-    QTest::newRow("last route stays") << u"push /a; pop"_qs << QStringList { u"/a"_qs } << QStringList { u"push /a over -"_qs };
+    QTest::newRow("last route stays") << u"push /a; pop"_qs << QStringList { u"/a"_qs }
+                                      << QStringList { u"push /a over -"_qs };
     QTest::newRow("replace") << u"push /a; push /b; replace /c"_qs << QStringList { u"/a"_qs, u"/c"_qs }
                              << QStringList { u"push /a over -"_qs, u"push /b over /a"_qs, u"replace /b with /c"_qs };
     QTest::newRow("remove until none") << u"push /a; push /b; clear /login"_qs << QStringList { u"/login"_qs }
                                        << QStringList { u"push /a over -"_qs, u"push /b over /a"_qs,
                                               u"push /login over /b"_qs, u"remove /b"_qs, u"remove /a"_qs };
-    QTest::newRow("remove until /a") << u"push /a; push /b; push /c; until-a /d"_qs << QStringList { u"/a"_qs, u"/d"_qs }
-                                     << QStringList { u"push /a over -"_qs, u"push /b over /a"_qs, u"push /c over /b"_qs,
-                                            u"push /d over /c"_qs, u"remove /c"_qs, u"remove /b"_qs };
+    QTest::newRow("remove until /a") << u"push /a; push /b; push /c; until-a /d"_qs
+                                     << QStringList { u"/a"_qs, u"/d"_qs }
+                                     << QStringList { u"push /a over -"_qs, u"push /b over /a"_qs,
+                                            u"push /c over /b"_qs, u"push /d over /c"_qs, u"remove /c"_qs,
+                                            u"remove /b"_qs };
 }
 
 void TstNavigator::operations()
@@ -180,7 +194,12 @@ void TstNavigator::maybePopHonoursVeto()
 
 void TstNavigator::coveredPagesKeepStateHidden()
 {
-    auto first = std::make_unique<Route>([] { auto* e = new QLineEdit; e->setObjectName(u"edit"_qs); return e; },
+    auto first = std::make_unique<Route>(
+        [] {
+            auto* e = new QLineEdit;
+            e->setObjectName(u"edit"_qs);
+            return e;
+        },
         Route::Kind::Page, RouteSettings { u"/a"_qs, {} });
     m_nav->push(std::move(first));
     auto* edit = m_nav->findChild<QLineEdit*>(u"edit"_qs);
@@ -229,7 +248,8 @@ void TstNavigator::routeAwareCalls()
     m_nav->pop();
     observer.unsubscribe(&aware);
     m_nav->pushNamed(u"/z"_qs);
-    QCOMPARE(aware.calls, (QStringList { u"didPush"_qs, u"didPushNext"_qs, u"didPopNext"_qs, u"didPushNext"_qs, u"didPopNext"_qs }));
+    QCOMPARE(aware.calls,
+        (QStringList { u"didPush"_qs, u"didPushNext"_qs, u"didPopNext"_qs, u"didPushNext"_qs, u"didPopNext"_qs }));
     m_nav->removeObserver(&observer);
 }
 
@@ -256,6 +276,74 @@ void TstNavigator::tabFollowsReadingOrder()
     QCOMPARE(QApplication::focusWidget(), bottom);
     QTest::keyClick(bottom, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), right);
+}
+
+void TstNavigator::tabStaysInsideAnOpenDialog()
+{
+    QWidget root;
+    root.resize(400, 300);
+    auto* layout = new QVBoxLayout(&root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* nav = new Navigator(&root);
+    layout->addWidget(nav);
+    ReadingOrderFocus focus(&root);
+    QLineEdit* behind = nullptr;
+    nav->push(std::make_unique<Route>([&behind] {
+        auto* page = new QWidget;
+        behind = new QLineEdit(page);
+        behind->setGeometry(10, 10, 100, 30);
+        return page;
+    }));
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    nav->push(std::make_unique<Route>(
+        [&yes, &no] {
+            auto* dialog = new QWidget;
+            yes = new QPushButton(u"Yes"_qs, dialog);
+            no = new QPushButton(u"No"_qs, dialog);
+            yes->setGeometry(100, 200, 80, 30);
+            no->setGeometry(200, 200, 80, 30);
+            return dialog;
+        },
+        Route::Kind::Overlay));
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(behind->isVisible());
+    yes->setFocus();
+    QTest::keyClick(yes, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), no);
+    QTest::keyClick(no, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), yes);
+    QTest::keyClick(yes, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), no);
+    // Closed, the page below takes the focus again.
+    nav->pop();
+    behind->setFocus();
+    QTest::keyClick(behind, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), behind);
+}
+
+void TstNavigator::enterActivatesTheFocusedButton()
+{
+    QWidget root;
+    auto* button = new QPushButton(u"Send"_qs, &root);
+    auto* field = new QLineEdit(&root);
+    field->move(0, 40);
+    ActivationKeys keys(&root);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(clicks, 2);
+    // A text field keeps its own use of Enter; a modified Enter is not an activation.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(clicks, 2);
 }
 
 QTEST_MAIN(TstNavigator)

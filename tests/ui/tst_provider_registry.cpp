@@ -52,9 +52,7 @@ void TstProviderRegistry::listenersAreToldOfChanges()
     int slotCalls = 0, listenerCalls = 0;
     QObject receiver;
     First& f = registry.watch<First>(&receiver, [&] { ++slotCalls; });
-    const auto id = f.addListener([&] {
-        ++listenerCalls;
-    });
+    const auto id = f.addListener([&] { ++listenerCalls; });
     f.notifyListeners();
     f.removeListener(id);
     f.notifyListeners();

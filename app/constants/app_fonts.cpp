@@ -1,0 +1,34 @@
+#include "app/constants/app_fonts.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLoggingCategory>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcFonts, "velmora.fonts")
+
+int AppFonts::load(const QString& assetsPath)
+{
+    static QStringList loaded;
+    int count = 0;
+    const QDir fonts(QDir(assetsPath).filePath(u"fonts"_s));
+    for (const QFileInfo& file : fonts.entryInfoList({ u"*.ttf"_s, u"*.otf"_s }, QDir::Files, QDir::Name)) {
+        if (loaded.contains(file.absoluteFilePath()))
+            continue;
+        if (QFontDatabase::addApplicationFont(file.absoluteFilePath()) < 0) {
+            qCWarning(lcFonts).noquote() << "cannot register font" << file.fileName();
+            continue;
+        }
+        loaded << file.absoluteFilePath();
+        ++count;
+    }
+    // The snack bar names the regular face of Poppins as a family of its own, and the themes name
+    // "Contax", which we draw with Roboto.
+    QFont::insertSubstitution(u"Poppins-Regular"_s, u"Poppins"_s);
+    QFont::insertSubstitution(u"Contax"_s, u"Roboto"_s);
+    if (loaded.isEmpty())
+        qCWarning(lcFonts).noquote() << "no font files under" << fonts.path();
+    return count;
+}

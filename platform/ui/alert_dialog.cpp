@@ -1,0 +1,70 @@
+#include "platform/ui/alert_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace platform {
+
+AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("alertDialog"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMinimumWidth(280);
+    setMaximumWidth(560);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 12);
+    layout->setSpacing(16);
+    auto* title = new QLabel(content.title, this);
+    title->setObjectName(QStringLiteral("alertDialogTitle"));
+    title->setWordWrap(true);
+    content.titleStyle.applyTo(title);
+    layout->addWidget(title);
+    auto* text = new QLabel(content.content, this);
+    text->setObjectName(QStringLiteral("alertDialogContent"));
+    text->setWordWrap(true);
+    content.contentStyle.applyTo(text);
+    layout->addWidget(text);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (const AlertAction& action : content.actions) {
+        auto* button = new QPushButton(action.label, this);
+        button->setObjectName(action.name);
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFont(action.style.font());
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton { border: none; border-radius: 6px; padding: 8px 12px; color: %1; background: transparent; }"
+            "QPushButton:hover, QPushButton:focus { background: rgba(0, 0, 0, 20); }")
+                                  .arg(action.style.color.name(QColor::HexArgb)));
+        const QVariant result = action.result;
+        connect(button, &QPushButton::clicked, this, [this, result] {
+            if (DialogOverlay* overlay = DialogOverlay::of(this))
+                overlay->dismiss(result);
+        });
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+}
+
+QCoro::Task<QVariant> AlertDialog::show(const QWidget* context, AlertContent content, DialogOptions options)
+{
+    // Built outside the co_await: GCC 12 mishandles temporaries inside co_await expressions.
+    std::function<QWidget*()> build = [content] { return new AlertDialog(content); };
+    QCoro::Task<QVariant> shown = showDialog(context, std::move(build), options);
+    co_return co_await std::move(shown);
+}
+
+void AlertDialog::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()), 12, 12);
+}
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include "platform/ui/dialog_route.h"
+#include "platform/ui/text_style.h"
+
+namespace platform {
+
+// One text button of a plain alert: it closes the alert with `result`.
+struct AlertAction {
+    QString label;
+    TextStyle style;
+    QVariant result;
+    QString name; // object name of the button
+};
+
+struct AlertContent {
+    QString title;
+    TextStyle titleStyle;
+    QString content;
+    TextStyle contentStyle;
+    QList<AlertAction> actions; // shown left to right at the dialog's right edge
+};
+
+// The plain alert dialog: a white card with a title, a text and a row of text buttons.
+class AlertDialog final : public QWidget {
+    Q_OBJECT
+public:
+    explicit AlertDialog(const AlertContent& content, QWidget* parent = nullptr);
+
+    // Shows the alert over the navigator nearest to `context`; ends with the pressed button's
+    // result, or null when it was closed otherwise.
+    static QCoro::Task<QVariant> show(const QWidget* context, AlertContent content, DialogOptions options = {});
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}

@@ -1,0 +1,185 @@
+#include "platform/ui/dialog_route.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include "platform/ui/navigator.h"
+
+Q_LOGGING_CATEGORY(lcDialog, "velmora.platform.dialog")
+
+namespace platform {
+
+DialogOverlay::DialogOverlay(QWidget* dialog, const DialogOptions& options, QWidget* parent)
+    : QWidget(parent)
+    , m_dialog(dialog)
+    , m_options(options)
+{
+    setObjectName(QStringLiteral("dialogOverlay"));
+    // Takes the focus when shown so that Escape reaches the navigator's handling of overlays.
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_NoSystemBackground);
+    if (m_dialog)
+        m_dialog->setParent(this);
+}
+
+DialogOverlay* DialogOverlay::of(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* overlay = qobject_cast<DialogOverlay*>(const_cast<QWidget*>(w)))
+            return overlay;
+    return nullptr;
+}
+
+QRect DialogOverlay::dialogGeometry() const
+{
+    if (!m_dialog)
+        return {};
+    const int margin = m_options.margin;
+    const int maxWidth = qMax(1, width() - 2 * margin);
+    const int maxHeight = qMax(1, height() - 2 * margin);
+    const QSize hint = m_dialog->sizeHint();
+    const int w = qMin(qBound(m_dialog->minimumWidth(), hint.width(), m_dialog->maximumWidth()), maxWidth);
+    const int h = qMin(m_dialog->hasHeightForWidth() ? m_dialog->heightForWidth(w) : hint.height(), maxHeight);
+    return QRect((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+void DialogOverlay::dismiss(const QVariant& result)
+{
+    if (m_dismissed)
+        return;
+    m_dismissed = true;
+    Navigator* nav = Navigator::of(this);
+    Route* route = nav ? nav->routeOf(this) : nullptr;
+    if (!route)
+        return;
+    // The dialog may not be on top (something was pushed over it): then it leaves without result.
+    if (!nav->isCurrent(route) || !nav->pop(result))
+        nav->removeRoute(route);
+}
+
+void DialogOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QColor barrier = m_options.barrierColor;
+    barrier.setAlphaF(barrier.alphaF() * m_progress);
+    p.fillRect(rect(), barrier);
+}
+
+void DialogOverlay::mousePressEvent(QMouseEvent* event)
+{
+    // Presses inside the dialog that its controls did not take arrive here too: only the barrier
+    // outside it dismisses.
+    event->accept();
+    if (m_options.barrierDismissible && !dialogGeometry().contains(event->position().toPoint()))
+        dismiss();
+}
+
+void DialogOverlay::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutDialog();
+}
+
+void DialogOverlay::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_transitionStarted) {
+        m_transitionStarted = true;
+        startTransition();
+    }
+}
+
+void DialogOverlay::layoutDialog()
+{
+    if (!m_dialog)
+        return;
+    QRect target = dialogGeometry();
+    if (m_progress < 1.0) {
+        const double rest = 1.0 - m_progress;
+        switch (m_options.transition) {
+        case DialogTransition::SlideFromRight:
+            target.translate(int((width() - target.left()) * rest), 0);
+            break;
+        case DialogTransition::SlideFromBottom:
+            target.translate(0, int((height() - target.top()) * rest));
+            break;
+        case DialogTransition::SlideFromTop:
+            target.translate(0, -int(target.bottom() * rest));
+            break;
+        case DialogTransition::Scale: {
+            const QPoint centre = target.center();
+            const double s = 0.3 + 0.7 * m_progress;
+            target.setSize(QSize(qMax(1, int(target.width() * s)), qMax(1, int(target.height() * s))));
+            target.moveCenter(centre);
+            break;
+        }
+        case DialogTransition::Fade:
+            break;
+        }
+    }
+    m_dialog->setGeometry(target);
+}
+
+void DialogOverlay::startTransition()
+{
+    if (!Navigator::animationsEnabled() || m_options.transitionMs <= 0 || !m_dialog) {
+        m_progress = 1.0;
+        layoutDialog();
+        return;
+    }
+    m_progress = 0.0;
+    m_fade = new QGraphicsOpacityEffect(m_dialog);
+    m_fade->setOpacity(0.0);
+    m_dialog->setGraphicsEffect(m_fade);
+    auto* animation = new QVariantAnimation(this);
+    animation->setDuration(m_options.transitionMs);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_progress = v.toDouble();
+        if (m_fade)
+            m_fade->setOpacity(m_progress);
+        layoutDialog();
+        update();
+    });
+    connect(animation, &QVariantAnimation::finished, this, [this] {
+        m_progress = 1.0;
+        // Drawn without the effect from now on: it renders through an off-screen buffer.
+        if (m_dialog)
+            m_dialog->setGraphicsEffect(nullptr);
+        m_fade = nullptr;
+        layoutDialog();
+        update();
+    });
+    layoutDialog();
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+Navigator* dialogNavigatorFor(const QWidget* context)
+{
+    if (auto* nav = qobject_cast<Navigator*>(const_cast<QWidget*>(context)))
+        return nav;
+    if (Navigator* nav = Navigator::of(context))
+        return nav;
+    return Navigator::root();
+}
+
+QCoro::Task<QVariant> showDialog(const QWidget* context, std::function<QWidget*()> build, DialogOptions options)
+{
+    Navigator* nav = dialogNavigatorFor(context);
+    if (!nav) {
+        qCWarning(lcDialog).noquote() << "no navigator for dialog" << options.name << "- not shown";
+        co_return QVariant();
+    }
+    Route::Builder overlay = [build, options]() -> QWidget* { return new DialogOverlay(build(), options); };
+    auto route = std::make_unique<Route>(std::move(overlay), Route::Kind::Overlay, RouteSettings { options.name, {} });
+    route->setBarrierDismissible(options.barrierDismissible);
+    QCoro::Task<QVariant> pushed = nav->push(std::move(route));
+    co_return co_await std::move(pushed);
+}
+
+}

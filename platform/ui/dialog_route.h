@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <functional>
+
+class QGraphicsOpacityEffect;
+class QVariantAnimation;
+
+namespace platform {
+
+class Navigator;
+
+// How a dialog comes in; every transition fades in as well.
+enum class DialogTransition { Fade, SlideFromRight, SlideFromBottom, SlideFromTop, Scale };
+
+struct DialogOptions {
+    QColor barrierColor = QColor(0, 0, 0, 138); // black at 54 %
+    // A tap on the barrier or Escape closes the dialog with no result.
+    bool barrierDismissible = true;
+    DialogTransition transition = DialogTransition::Fade;
+    int transitionMs = 150;
+    // Margin kept free around the dialog when the navigator is small.
+    int margin = 8;
+    QString name = QStringLiteral("dialog");
+};
+
+// A modal dialog route's widget: dims the page below with the barrier and centres the dialog.
+class DialogOverlay final : public QWidget {
+    Q_OBJECT
+public:
+    DialogOverlay(QWidget* dialog, const DialogOptions& options, QWidget* parent = nullptr);
+
+    // The overlay that holds `widget`, or nullptr.
+    static DialogOverlay* of(const QWidget* widget);
+
+    QWidget* dialog() const { return m_dialog; }
+    // Where the dialog sits in the overlay once it has come in.
+    QRect dialogGeometry() const;
+    bool isDismissed() const { return m_dismissed; }
+    // Closes the dialog, ending its route with `result`. Only the first call counts.
+    void dismiss(const QVariant& result = {});
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void layoutDialog();
+    void startTransition();
+
+    QPointer<QWidget> m_dialog;
+    DialogOptions m_options;
+    double m_progress = 1.0; // of the entry transition
+    bool m_transitionStarted = false;
+    bool m_dismissed = false;
+    QGraphicsOpacityEffect* m_fade = nullptr;
+};
+
+// The navigator a dialog for `context` goes on: the nearest one around it, else the root one.
+Navigator* dialogNavigatorFor(const QWidget* context);
+
+// Pushes a modal dialog route over the nearest navigator and ends with its result when it closes
+// (null when it was dismissed or there is no navigator). `build` creates the dialog's widget.
+QCoro::Task<QVariant> showDialog(const QWidget* context, std::function<QWidget*()> build, DialogOptions options = {});
+
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace platform {
+
+// Icons of the Material icon font, drawn by code point. The font itself is registered with the
+// application's fonts at start.
+namespace MaterialIcons {
+inline constexpr char16_t alternateEmail = 0xe0e6;
+inline constexpr char16_t arrowBack = 0xe5c4;
+inline constexpr char16_t check = 0xe5ca;
+inline constexpr char16_t checkCircle = 0xe86c;
+inline constexpr char16_t chevronLeft = 0xe5cb;
+inline constexpr char16_t close = 0xe5cd;
+inline constexpr char16_t email = 0xe0be;
+inline constexpr char16_t error = 0xe000;
+inline constexpr char16_t info = 0xe88e;
+inline constexpr char16_t lock = 0xe897;
+inline constexpr char16_t lockOutline = 0xe899;
+inline constexpr char16_t mailOutline = 0xe0e1;
+inline constexpr char16_t visibility = 0xe8f4;
+inline constexpr char16_t visibilityOff = 0xe8f5;
+inline constexpr char16_t warning = 0xe002;
+
+QString family();
+QFont font(double pixelSize);
+// Draws `icon` centred in `rect`, `size` pixels high.
+void paint(QPainter& painter, const QRectF& rect, char16_t icon, double size, const QColor& color);
+QPixmap pixmap(char16_t icon, int size, const QColor& color, qreal devicePixelRatio = 1.0);
+QIcon icon(char16_t icon, int size, const QColor& color);
+}
+
+}

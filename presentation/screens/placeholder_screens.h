@@ -1,0 +1,260 @@
+#pragma once
+
+#include <QUrl>
+
+#include "presentation/screens/placeholder_page.h"
+
+// Screens whose issues have not landed yet, under their own class names so that the route table is
+// already the real one. Each is replaced by its screen when that lands.
+
+class OnBoardingScreen final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit OnBoardingScreen(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("onBoardingScreen"), QStringLiteral("/onBoard"), parent)
+    { }
+};
+
+class SplashScreen final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit SplashScreen(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("splashScreen"), QStringLiteral("/splash"), parent)
+    { }
+};
+
+class LoginPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit LoginPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("loginPage"), QStringLiteral("/login"), parent)
+    { }
+};
+
+class InstructionScreen final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit InstructionScreen(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("instructionScreen"), QStringLiteral("/instruction"), parent)
+    { }
+};
+
+class FaceRegistrationPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit FaceRegistrationPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("faceRegistrationPage"), QStringLiteral("/faceRegistration"), parent)
+    { }
+};
+
+class FaceVerificationPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit FaceVerificationPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("faceVerificationPage"), QStringLiteral("/faceVerification"), parent)
+    { }
+};
+
+class ForgotPasswordPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit ForgotPasswordPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("forgotPasswordPage"), QStringLiteral("/forgotPassword"), parent)
+    { }
+};
+
+class HarassmentPolicyPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit HarassmentPolicyPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("harassmentPolicyPage"), QStringLiteral("/harassmentPolicy"), parent)
+    { }
+};
+
+class CodeOfConductPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit CodeOfConductPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("codeOfConductPage"), QStringLiteral("/codeOfConduct"), parent)
+    { }
+};
+
+class TimetablePage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit TimetablePage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("timetablePage"), QStringLiteral("/timetable"), parent)
+    { }
+};
+
+class DashboardPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit DashboardPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("dashboardPage"), QStringLiteral("/dashboard"), parent)
+    { }
+};
+
+class NotificationPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit NotificationPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("notificationPage"), QStringLiteral("/notification"), parent)
+    { }
+};
+
+class FeePage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit FeePage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("feePage"), QStringLiteral("/feeRoute"), parent)
+    { }
+};
+
+class ProfilePage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit ProfilePage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("profilePage"), QStringLiteral("/profileRoute"), parent)
+    { }
+};
+
+class SettingsPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit SettingsPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("settingsPage"), QStringLiteral("/settingsPage"), parent)
+    { }
+};
+
+class BatchChangePage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit BatchChangePage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("batchChangePage"), QStringLiteral("/batchChangePage"), parent)
+    { }
+};
+
+class CoursesPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit CoursesPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("coursesPage"), QStringLiteral("/coursesPage"), parent)
+    { }
+};
+
+class AttendancePage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit AttendancePage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("attendancePage"), QStringLiteral("/attendancePage"), parent)
+    { }
+};
+
+class EventsPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit EventsPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("eventsPage"), QStringLiteral("/eventsPage"), parent)
+    { }
+};
+
+class ViewRequestPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit ViewRequestPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("viewRequestPage"), QStringLiteral("/viewRequestPage"), parent)
+    { }
+};
+
+class CampusChangePage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit CampusChangePage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("campusChangePage"), QStringLiteral("/campusChangePage"), parent)
+    { }
+};
+
+class LeaveRequestPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit LeaveRequestPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("leaveRequestPage"), QStringLiteral("/leaveRequestPage"), parent)
+    { }
+};
+
+class MeetingCounselingPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit MeetingCounselingPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("meetingCounselingPage"), QStringLiteral("/meetingRequestPage"), parent)
+    { }
+};
+
+class NewCardRequestPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit NewCardRequestPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("newCardRequestPage"), QStringLiteral("/newCardRequestRoute"), parent)
+    { }
+};
+
+class InquiryFormPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit InquiryFormPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("inquiryFormPage"), QStringLiteral("/inquiryFormRoute"), parent)
+    { }
+};
+
+class ExamReportPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit ExamReportPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("examReportPage"), QStringLiteral("/examReport"), parent)
+    { }
+};
+
+class AnswerReviewListPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit AnswerReviewListPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("answerReviewListPage"), QStringLiteral("/answerReview"), parent)
+    { }
+};
+
+class EvaluationFormPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit EvaluationFormPage(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("evaluationFormPage"), QStringLiteral("/teacherEvaluationRoute"), parent)
+    { }
+};
+
+class Career final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    explicit Career(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("career"), QStringLiteral("/career"), parent)
+    { }
+};
+
+// The full-window web page with a title bar; until it lands it shows its title and address.
+class FullScreenWebViewPage final : public PlaceholderPage {
+    Q_OBJECT
+public:
+    FullScreenWebViewPage(const QUrl& url, const QString& title, QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("fullScreenWebViewPage"), title, parent)
+        , m_url(url)
+        , m_title(title)
+    {
+        setDetail(url.toDisplayString());
+    }
+
+    QUrl url() const { return m_url; }
+    QString title() const { return m_title; }
+
+private:
+    QUrl m_url;
+    QString m_title;
+};

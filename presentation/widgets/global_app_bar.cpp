@@ -1,0 +1,162 @@
+#include "presentation/widgets/global_app_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "app/constants/app_colors.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/screen_util.h"
+#include "platform/widgets/material_icons.h"
+#include "presentation/widgets/custom_text_widget.h"
+
+using namespace Qt::StringLiterals;
+
+GlobalAppBar::GlobalAppBar(const QString& title, QList<QWidget*> actions, std::function<void()> onBack, QWidget* parent)
+    : QWidget(parent)
+    , m_onBack(std::move(onBack))
+    , m_fullTitle(title)
+{
+    setObjectName(u"globalAppBar"_s);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 0, 10, 0);
+    row->setSpacing(8);
+    m_back = new QPushButton(QString(QChar(platform::MaterialIcons::arrowBack)), this);
+    m_back->setObjectName(u"appBarBack"_s);
+    m_back->setFont(platform::MaterialIcons::font(25));
+    m_back->setFlat(true);
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_back->setFixedSize(40, 40);
+    m_back->setStyleSheet(u"QPushButton { border: none; border-radius: 20px; color: black; background: transparent; }"
+                          "QPushButton:hover, QPushButton:focus { background: rgba(0, 0, 0, 20); }"_s);
+    connect(m_back, &QPushButton::clicked, this, &GlobalAppBar::goBack);
+    row->addWidget(m_back);
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(u"appBarTitle"_s);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_title->installEventFilter(this);
+    row->addWidget(m_title, 1);
+    // The title stays centred on the bar: the right side is as wide as the back button.
+    auto* right = new QWidget(this);
+    auto* rightRow = new QHBoxLayout(right);
+    rightRow->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* action : actions)
+        rightRow->addWidget(action);
+    right->setMinimumWidth(40);
+    row->addWidget(right);
+    connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &GlobalAppBar::applyMetrics);
+    applyMetrics();
+}
+
+QString GlobalAppBar::title() const
+{
+    return m_fullTitle;
+}
+
+int GlobalAppBar::barHeight() const
+{
+    return qMax(kToolbarHeight, int(platform::ScreenUtil::h(50)));
+}
+
+void GlobalAppBar::applyMetrics()
+{
+    CustomTextWidget::headingTextBold(Qt::black, 12).applyTo(m_title);
+    setFixedHeight(barHeight());
+    elideTitle();
+}
+
+void GlobalAppBar::elideTitle()
+{
+    // One line, cut with an ellipsis when the title is longer than its room.
+    m_title->setText(QFontMetrics(m_title->font()).elidedText(m_fullTitle, Qt::ElideRight, qMax(1, m_title->width())));
+}
+
+bool GlobalAppBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_title && event->type() == QEvent::Resize)
+        elideTitle();
+    return QWidget::eventFilter(watched, event);
+}
+
+void GlobalAppBar::goBack()
+{
+    if (m_onBack) {
+        m_onBack();
+        return;
+    }
+    if (platform::Navigator* nav = platform::Navigator::of(this))
+        nav->pop();
+}
+
+void GlobalAppBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), AppColors::creamColor);
+}
+
+QWidget* GlobalAppBar::scrollView(GlobalAppBar* bar, QWidget* content, QWidget* parent)
+{
+    return new AppBarScrollView(bar, content, parent);
+}
+
+AppBarScrollView::AppBarScrollView(GlobalAppBar* bar, QWidget* content, QWidget* parent)
+    : QWidget(parent)
+    , m_bar(bar)
+{
+    setObjectName(u"appBarScrollView"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* column = new QWidget;
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    // The page starts under the bar.
+    m_spacer = new QWidget(column);
+    m_spacer->setFixedHeight(bar->barHeight());
+    columnLayout->addWidget(m_spacer);
+    columnLayout->addWidget(content);
+    columnLayout->addStretch(1);
+    m_scroll->setWidget(column);
+    layout->addWidget(m_scroll);
+    bar->setParent(this);
+    bar->raise();
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &AppBarScrollView::onScrolled);
+    connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, [this] {
+        m_spacer->setFixedHeight(m_bar->barHeight());
+        placeBar();
+    });
+}
+
+void AppBarScrollView::onScrolled(int value)
+{
+    const int delta = value - m_lastValue;
+    m_lastValue = value;
+    if (delta < 0 || value <= 0)
+        m_offset = 0; // floating and snapping: any scroll back brings the whole bar back
+    else
+        m_offset = qMin(m_bar->height(), m_offset + delta);
+    placeBar();
+}
+
+void AppBarScrollView::placeBar()
+{
+    const int scrollBar = m_scroll->verticalScrollBar()->isVisible() ? m_scroll->verticalScrollBar()->width() : 0;
+    m_bar->setGeometry(0, -m_offset, width() - scrollBar, m_bar->barHeight());
+    m_bar->raise();
+}
+
+void AppBarScrollView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeBar();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QHBoxLayout;
+
+// The title bar of the inner pages: a back arrow at the left (the back action, else closing the
+// current route), the title centred, the actions at the right. Put over a scrolling page with
+// scrollView(), it scrolls away with the page and slides back in as soon as the page scrolls back.
+class GlobalAppBar final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kToolbarHeight = 56;
+
+    GlobalAppBar(const QString& title, QList<QWidget*> actions = {}, std::function<void()> onBack = {},
+        QWidget* parent = nullptr);
+
+    QString title() const;
+    QPushButton* backButton() const { return m_back; }
+    // max(50 height units, the 56-pixel toolbar).
+    int barHeight() const;
+
+    // A page that scrolls `content` under `bar`.
+    static QWidget* scrollView(GlobalAppBar* bar, QWidget* content, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyMetrics();
+    void elideTitle();
+    void goBack();
+
+    QPushButton* m_back = nullptr;
+    QLabel* m_title = nullptr;
+    std::function<void()> m_onBack;
+    QString m_fullTitle;
+};
+
+// The scrolling page under a floating GlobalAppBar.
+class AppBarScrollView final : public QWidget {
+    Q_OBJECT
+public:
+    AppBarScrollView(GlobalAppBar* bar, QWidget* content, QWidget* parent = nullptr);
+
+    GlobalAppBar* bar() const { return m_bar; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+    // How far the bar is pushed up out of view (0: fully shown).
+    int barOffset() const { return m_offset; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void onScrolled(int value);
+    void placeBar();
+
+    GlobalAppBar* m_bar;
+    QScrollArea* m_scroll;
+    QWidget* m_spacer;
+    int m_lastValue = 0;
+    int m_offset = 0;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// Grows or shrinks a size with the window: times 0.8 when the window's shortest side is at most
+// 480, times 1.2 when it is above 720, unchanged in between.
+double getResponsiveDimension(const QWidget* context, double value);

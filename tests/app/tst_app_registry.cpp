@@ -1,0 +1,294 @@
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <QCoroNetworkReply>
+
+#include <stdexcept>
+
+#include "backend_stub.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/provider_registry.h"
+#include "app/providers/app_provider.h"
+#include "app/providers/my_change_notifier.h"
+#include "app/routes/app_router.h"
+#include "platform/storage/preference_store.h"
+#include "core/notifiers/theme_notifier.h"
+#include "presentation/screens/placeholder_screens.h"
+
+namespace {
+
+// The providers logout resets, in registry order.
+const QStringList kResetOrder {
+    u"ChatProvider"_qs,
+    u"LoginProvider"_qs,
+    u"PasswordProvider"_qs,
+    u"CheckboxProvider"_qs,
+    u"DashboardProvider"_qs,
+    u"HomeProvider"_qs,
+    u"TimetableProvider"_qs,
+    u"NotificationProvider"_qs,
+    u"UpdateProvider"_qs,
+    u"CoursesModelProvider"_qs,
+    u"TimetableMainProvider"_qs,
+    u"AttendanceProvider"_qs,
+    u"EventProvider"_qs,
+    u"MessageProvider"_qs,
+    u"SettingsProvider"_qs,
+    u"CodeAndHarassmentProvider"_qs,
+    u"SharedPreferencesProvider"_qs,
+    u"RequestFormProvider"_qs,
+    u"ExamReportProvider"_qs,
+    u"TeacherEvaluationFormProvider"_qs,
+    u"WorkshopProvider"_qs,
+    u"WorkshopContentProvider"_qs,
+    u"CareerEventsProvider"_qs,
+    u"CareerJobsProvider"_qs,
+    u"ResumeBuilderProvider"_qs,
+    u"ProfileProvider"_qs,
+    u"EducationProvider"_qs,
+    u"ExperienceProvider"_qs,
+    u"SkillsProvider"_qs,
+    u"ActivitiesProvider"_qs,
+    u"PreviewProvider"_qs,
+    u"QuizSubmissionProvider"_qs,
+    u"JobApplicationProvider"_qs,
+    u"VleMyCoursesProvider"_qs,
+    u"VleForumProvider"_qs,
+    u"VleProfileInfoProvider"_qs,
+    u"VleNotificationProvider"_qs,
+};
+
+// Providers outside the reset that hold something of the student; logout clears their data.
+const QStringList kClearedOrder {
+    u"PopupState"_qs,
+    u"FeeProvider"_qs,
+    u"ApiProvider"_qs,
+    u"FaceRegistrationProvider"_qs,
+    u"FaceVerificationProvider"_qs,
+    u"CampusChangeProvider"_qs,
+    u"FormRequestProvider"_qs,
+    u"LeaveRequestProvider"_qs,
+    u"BatchChangeProvider"_qs,
+    u"MeetingCounselingProvider"_qs,
+    u"NewCardRequestProvider"_qs,
+    u"InquiryFormProvider"_qs,
+    u"FilePickerProvider"_qs,
+    u"ViewRequestProvider"_qs,
+    u"WebViewProvider"_qs,
+    u"AnswerReviewProvider"_qs,
+    u"AnswerReviewListProvider"_qs,
+    u"WebViewModel"_qs,
+    u"BrowserModel"_qs,
+    u"VideoGalleryProvider"_qs,
+    u"VideoProvider"_qs,
+};
+
+// A provider in the shape every fetching provider has: it fills its data from a backend reply
+// unless the session changed while it waited.
+class StudentNameProvider final : public MyChangeNotifier {
+    Q_OBJECT
+public:
+    QString name() const { return m_name; }
+    QCoro::Task<> fetch(QUrl url)
+    {
+        SessionGuard session;
+        std::unique_ptr<QNetworkReply> reply(co_await m_network.get(QNetworkRequest(url)));
+        if (session.expired())
+            co_return;
+        m_name = QJsonDocument::fromJson(reply->readAll()).object().value(u"name"_qs).toString();
+        notifyListeners();
+    }
+    void reset() override { m_name.clear(); }
+
+private:
+    QNetworkAccessManager m_network;
+    QString m_name;
+};
+
+class Recorded final : public MyChangeNotifier {
+    Q_OBJECT
+public:
+    bool wasReset = false;
+    void reset() override { wasReset = true; }
+};
+class Faulty final : public MyChangeNotifier {
+    Q_OBJECT
+public:
+    void reset() override { throw std::runtime_error("disk gone"); }
+};
+class Holder final : public platform::ChangeNotifier, public SessionDataHolder {
+    Q_OBJECT
+public:
+    bool wasCleared = false;
+    void clearSessionData() override { wasCleared = true; }
+};
+class Plain final : public platform::ChangeNotifier {
+    Q_OBJECT
+};
+
+}
+
+class TstAppRegistry final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void cleanupTestCase();
+    void logoutRightAfterStartResetsEveryProviderInOrder();
+    void lookupMismatchFailsAndResetsNothing();
+    void replyAfterLogoutLeavesProviderEmpty_data();
+    void replyAfterLogoutLeavesProviderEmpty();
+    void failingResetIsLoggedAndTheWalkGoesOn();
+    void logoutLeavesTheLoginScreenAlone();
+    void themeFromStoredPreference_data();
+    void themeFromStoredPreference();
+};
+
+void TstAppRegistry::cleanup()
+{
+    AppProvider::setLookupFilterForTesting({});
+}
+
+void TstAppRegistry::cleanupTestCase()
+{
+    platform::ProviderRegistry::global().clear();
+}
+
+void TstAppRegistry::logoutRightAfterStartResetsEveryProviderInOrder()
+{
+    platform::ProviderRegistry& registry = AppProvider::registry();
+    QCOMPARE(registry.size(), 67);
+    for (int i = 0; i < registry.size(); ++i)
+        QVERIFY2(!registry.isCreated(i), qPrintable(registry.entry(i).typeName));
+
+    const SessionGuard before;
+    const ProviderResetReport report = AppProvider::clearAllProviders();
+
+    for (int i = 0; i < registry.size(); ++i)
+        QVERIFY2(registry.isCreated(i), qPrintable(registry.entry(i).typeName));
+    QCOMPARE(report.reset, kResetOrder);
+    QCOMPARE(report.reset.first(), u"ChatProvider"_qs);
+    QCOMPARE(report.reset.last(), u"VleNotificationProvider"_qs);
+    QCOMPARE(report.cleared, kClearedOrder);
+    QVERIFY(report.failed.isEmpty());
+    QVERIFY(before.expired());
+
+    // The 37 are MyChangeNotifiers and the other 30 are not.
+    int resettable = 0;
+    for (int i = 0; i < registry.size(); ++i)
+        resettable += qobject_cast<MyChangeNotifier*>(registry.instantiate(i)) ? 1 : 0;
+    QCOMPARE(resettable, 37);
+}
+
+void TstAppRegistry::lookupMismatchFailsAndResetsNothing()
+{
+    AppProvider::setLookupFilterForTesting([](const QString& type) { return type != u"FeeProvider"; });
+    const SessionGuard before;
+    QString failure;
+    try {
+        AppProvider::clearAllProviders();
+    } catch (const std::runtime_error& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(failure, u"All providers are not added to notifiers, Invalid Operation"_qs);
+    // Nothing was reset: the session (and every reply in flight) goes on.
+    QVERIFY(!before.expired());
+}
+
+void TstAppRegistry::replyAfterLogoutLeavesProviderEmpty_data()
+{
+    QTest::addColumn<bool>("logoutWhileWaiting");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no logout") << false << u"Previous Student"_qs;
+    QTest::newRow("logout while the reply is on its way") << true << QString();
+}
+
+void TstAppRegistry::replyAfterLogoutLeavesProviderEmpty()
+{
+    QFETCH(bool, logoutWhileWaiting);
+    QFETCH(QString, expected);
+    BackendStub stub;
+    QVERIFY(stub.listenLocal());
+    StubAnswer answer = StubAnswer::json(QJsonObject { { u"name"_qs, u"Previous Student"_qs } });
+    answer.delayMs = 300;
+    stub.setPathHandler(u"/student"_qs, [answer](const RecordedRequest&) { return answer; });
+
+    StudentNameProvider provider;
+    bool done = false;
+    [](StudentNameProvider& p, QUrl url, bool& finished) -> QCoro::Task<> {
+        co_await p.fetch(url);
+        finished = true;
+    }(provider, QUrl(stub.origin() + u"/student"_qs), done);
+    QTRY_COMPARE(stub.requests().size(), 1);
+    if (logoutWhileWaiting)
+        AppProvider::clearAllProviders();
+    QTRY_VERIFY(done);
+    QCOMPARE(provider.name(), expected);
+}
+
+void TstAppRegistry::failingResetIsLoggedAndTheWalkGoesOn()
+{
+    Recorded first, last;
+    Faulty faulty;
+    Holder holder;
+    Plain plain;
+    QTest::ignoreMessage(QtWarningMsg, "[AppProvider] reset of Faulty failed: disk gone");
+    const ProviderResetReport report = AppProvider::resetProviders({ &first, &faulty, &plain, &holder, &last });
+    QCOMPARE(report.reset, (QStringList { u"Recorded"_qs, u"Recorded"_qs }));
+    QCOMPARE(report.failed, QStringList { u"Faulty"_qs });
+    QCOMPARE(report.cleared, QStringList { u"Holder"_qs });
+    QVERIFY(first.wasReset);
+    QVERIFY(last.wasReset);
+    QVERIFY(holder.wasCleared);
+}
+
+void TstAppRegistry::logoutLeavesTheLoginScreenAlone()
+{
+    platform::Navigator navigator;
+    navigator.setRouteGenerator(&AppRouter::generateRoute);
+    platform::Navigator::setAnimationsEnabled(false);
+    platform::Navigator::setRoot(&navigator);
+    navigator.pushNamed(u"/dashboard"_qs);
+    navigator.pushNamed(u"/profileRoute"_qs);
+    navigator.pushNamed(u"/settingsPage"_qs);
+    const SessionGuard before;
+
+    QCoro::waitFor(AppProvider::logout());
+
+    QVERIFY(before.expired());
+    QCOMPARE(navigator.depth(), 1);
+    QVERIFY(qobject_cast<LoginPage*>(navigator.currentRoute()->widget()));
+    platform::Navigator::setRoot(nullptr);
+}
+
+void TstAppRegistry::themeFromStoredPreference_data()
+{
+    QTest::addColumn<QJsonValue>("stored");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("no preference") << QJsonValue(QJsonValue::Undefined) << false;
+    QTest::newRow("darkMode true") << QJsonValue(true) << true;
+    QTest::newRow("darkMode false") << QJsonValue(false) << false;
+    QTest::newRow("darkMode as text") << QJsonValue(u"true"_qs) << false;
+}
+
+void TstAppRegistry::themeFromStoredPreference()
+{
+    QFETCH(QJsonValue, stored);
+    QFETCH(bool, dark);
+    auto& prefs = platform::PreferenceStore::instance();
+    prefs.remove(u"darkMode"_qs);
+    if (stored.isBool())
+        prefs.setBool(u"darkMode"_qs, stored.toBool());
+    else if (stored.isString())
+        prefs.setString(u"darkMode"_qs, stored.toString());
+    ThemeNotifier notifier;
+    QTRY_COMPARE(notifier.isDarkMode(), dark);
+}
+
+QTEST_MAIN(TstAppRegistry)
+#include "tst_app_registry.moc"
