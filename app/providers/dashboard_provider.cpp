@@ -343,7 +343,7 @@ void DashboardProvider::reset()
     m_userinfo.reset();
     m_timer.reset();
     m_runningLoads = 0;
-    m_selectedIndex = homeTab;
+    m_selectedIndex = Home;
     // The next student must not be shown, or have the face compared with, the previous student's.
     m_studentId.reset();
     m_profile = Profile::placeholder();

@@ -30,10 +30,10 @@ class DashboardProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
     // The dashboard tabs, as selectedIndex() numbers them.
-    static constexpr int homeTab = 0;
-    static constexpr int timetableTab = 1;
-    static constexpr int vleTab = 2;
-    static constexpr int inquiryTab = 3;
+    static constexpr int Home = 0;
+    static constexpr int Timetable = 1;
+    static constexpr int Vle = 2;
+    static constexpr int Inquiry = 3;
 
     DashboardProvider();
     ~DashboardProvider() override;
@@ -112,7 +112,7 @@ private:
     std::optional<Userinfo> m_userinfo;
     Profile m_profile = Profile::placeholder();
     int m_runningLoads = 0;
-    int m_selectedIndex = homeTab;
+    int m_selectedIndex = Home;
     std::optional<QString> m_studentId;
     std::optional<QString> m_preoriration;
     std::optional<QString> m_studentData;
