@@ -28,10 +28,14 @@ public:
 private:
     void installLogin();
     void installDashboard();
+    // The device lookup right after login (and the dashboard's): this computer is approved.
+    void installDevices();
     // <data>/public/<path> is served at /demo/<path>.
     void servePublicFiles();
 
     QString studentId() const;
+    // This computer's unique key for the demo student, as the program computes it.
+    QString thisDeviceKey() const;
     // Whether the request carries the token this server issued at login, for the demo student.
     bool isSignedIn(const RecordedRequest& request) const;
     // What the backend answers a request without a valid token: HTTP 200, body status 401.
