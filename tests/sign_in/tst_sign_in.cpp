@@ -321,15 +321,16 @@ void TstSignIn::onboardingLandscapeLayout()
     QVERIFY(card);
     // Wider than high: the bigger animation box and no top gap.
     QCOMPARE(card->animationView()->height(), int(platform::ScreenUtil::h(440)));
-    const int landscapeTop = card->animationView()->mapTo(card, QPoint()).y();
+    auto* heading = card->findChild<QLabel*>(u"pageHeading"_s);
+    QVERIFY(heading);
+    // The next button's circle stays clear of the heading.
+    const QPoint circle = screen->carousel()->buttonCenter().toPoint();
+    QVERIFY(heading->mapTo(screen, QPoint()).y() > circle.y() + screen->carousel()->buttonRadius());
 
     const QSize portrait(480, 860);
     signin::setWindowSize(portrait);
     m_nav->resize(portrait);
     QTRY_COMPARE(card->animationView()->height(), int(platform::ScreenUtil::h(380)));
-    // Centred in a higher window, the column now starts with the 80-pixel gap above the animation.
-    QVERIFY(card->findChild<QLabel*>(u"pageHeading"_s)->y() > card->animationView()->y());
-    Q_UNUSED(landscapeTop);
 }
 
 // ---- Login
