@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "build_settings.h"
+#include "presentation/screens/forgot_password/forgot_password_page.h"
+#include "presentation/screens/login/login_page.h"
+#include "presentation/screens/onboarding/on_boarding_screen.h"
 #include "presentation/screens/placeholder_screens.h"
+#include "presentation/screens/splash/splash_screen.h"
 
 using namespace Qt::StringLiterals;
 

@@ -9,3 +9,13 @@ QString replaceComas(const QString& text)
     escaped.replace(u","_s, u"\\,"_s);
     return escaped;
 }
+
+QString removeSpaces(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text)
+        if (!c.isSpace())
+            kept += c;
+    return kept;
+}

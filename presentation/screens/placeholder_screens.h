@@ -7,30 +7,6 @@
 // Screens whose issues have not landed yet, under their own class names so that the route table is
 // already the real one. Each is replaced by its screen when that lands.
 
-class OnBoardingScreen final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit OnBoardingScreen(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("onBoardingScreen"), QStringLiteral("/onBoard"), parent)
-    { }
-};
-
-class SplashScreen final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit SplashScreen(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("splashScreen"), QStringLiteral("/splash"), parent)
-    { }
-};
-
-class LoginPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit LoginPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("loginPage"), QStringLiteral("/login"), parent)
-    { }
-};
-
 class InstructionScreen final : public PlaceholderPage {
     Q_OBJECT
 public:
@@ -52,14 +28,6 @@ class FaceVerificationPage final : public PlaceholderPage {
 public:
     explicit FaceVerificationPage(QWidget* parent = nullptr)
         : PlaceholderPage(QStringLiteral("faceVerificationPage"), QStringLiteral("/faceVerification"), parent)
-    { }
-};
-
-class ForgotPasswordPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit ForgotPasswordPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("forgotPasswordPage"), QStringLiteral("/forgotPassword"), parent)
     { }
 };
 

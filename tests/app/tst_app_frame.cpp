@@ -30,7 +30,11 @@
 #include "app/providers/navigation_provider.h"
 #include "app/providers/screen_size_config.h"
 #include "platform/storage/preference_store.h"
+#include "presentation/screens/forgot_password/forgot_password_page.h"
+#include "presentation/screens/login/login_page.h"
+#include "presentation/screens/onboarding/on_boarding_screen.h"
 #include "presentation/screens/placeholder_screens.h"
+#include "presentation/screens/splash/splash_screen.h"
 
 namespace {
 

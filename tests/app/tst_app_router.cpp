@@ -4,7 +4,11 @@
 #include "build_settings.h"
 #include "platform/ui/navigator.h"
 #include "app/routes/app_router.h"
+#include "presentation/screens/forgot_password/forgot_password_page.h"
+#include "presentation/screens/login/login_page.h"
+#include "presentation/screens/onboarding/on_boarding_screen.h"
 #include "presentation/screens/placeholder_screens.h"
+#include "presentation/screens/splash/splash_screen.h"
 
 namespace {
 // The screen a route shows, as the navigator builds it.

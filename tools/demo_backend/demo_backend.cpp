@@ -41,6 +41,12 @@ void DemoBackend::installLogin()
         record.insert(u"token"_qs, m_token);
         return StubAnswer::json(record);
     });
+    // The reset link goes nowhere: the demo only answers as the backend would.
+    m_stub.setHandler(u"forgot_password"_qs, QString(), [](const RecordedRequest& r) {
+        if (r.value(QStringLiteral("email")).compare(QLatin1String(demoEmail), Qt::CaseInsensitive) != 0)
+            return StubAnswer::json(QJsonObject { { u"status"_qs, 404 }, { u"message"_qs, u"Email not found"_qs } });
+        return StubAnswer::json(QJsonObject { { u"status"_qs, 200 }, { u"message"_qs, u"Reset link sent"_qs } });
+    });
 }
 
 void DemoBackend::servePublicFiles()

@@ -1,0 +1,462 @@
+#include "app/providers/login_provider.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <stdexcept>
+
+#include "core/api/api_error_popup.h"
+#include "core/data/preference_keys.h"
+#include "core/data/secure_storage_helper.h"
+#include "core/models/app_data.h"
+#include "platform/storage/preference_store.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/route.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcLogin, "velmora.login")
+
+namespace {
+
+const QString kDeviceCheckFailed = u"Could not check this device. Please try again."_s;
+
+// A value that must be text when present; absent and null give none.
+std::optional<QString> optionalText(const QJsonObject& object, const QString& key, const char* what)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    if (!value.isString())
+        throw std::runtime_error(std::string(what) + " is not text");
+    return value.toString();
+}
+
+// Any JSON value as the text the record's policy answers are compared with.
+QString asText(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return QString::number(value.toDouble());
+    case QJsonValue::Bool:
+        return value.toBool() ? u"true"_s : u"false"_s;
+    case QJsonValue::Array:
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument::fromVariant(value.toVariant()).toJson(QJsonDocument::Compact));
+    default:
+        return QString();
+    }
+}
+
+bool isNumber(const QJsonValue& value, int number)
+{
+    return value.isDouble() && value.toDouble() == number;
+}
+
+// The answer to a form POST of the sign-in screens: the body when it reports status 200,
+// otherwise the text to show. Throws std::runtime_error for a reply of an unexpected shape.
+struct FormReply {
+    std::optional<QJsonObject> body;
+    QString error;
+};
+
+FormReply readFormReply(const ApiResponse& reply, const QString& notFound, const QString& unauthorized)
+{
+    if (reply.statusCode != 200) {
+        // A transport failure carries the client's user text.
+        return { std::nullopt, reply.statusMessage.isEmpty() ? u"Unknown error"_s : reply.statusMessage };
+    }
+    if (!reply.body.isObject())
+        throw std::runtime_error("The server's reply is not a JSON object");
+    const QJsonObject body = reply.body.toObject();
+    const QJsonValue status = body.value(u"status"_s);
+    if (isNumber(status, 200))
+        return { body, QString() };
+    const std::optional<QString> message = optionalText(body, u"message"_s, "The reply's message");
+    QString fallback = u"Unknown status code"_s;
+    if (isNumber(status, 404))
+        fallback = notFound;
+    else if (isNumber(status, 401))
+        fallback = unauthorized;
+    return { std::nullopt, message.value_or(fallback) };
+}
+
+QString describe(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+// Whether the API client's own error popup is up on the root navigator: then the user has been
+// told why a request failed.
+bool apiErrorPopupShown()
+{
+    const platform::Navigator* nav = platform::Navigator::root();
+    const platform::Route* top = nav ? nav->currentRoute() : nullptr;
+    return top && top->isOverlay() && qobject_cast<ApiErrorPopup*>(top->widget());
+}
+
+std::optional<QString> acceptedOrNone(const std::optional<QString>& primary, const std::optional<QString>& secondary)
+{
+    const std::optional<QString>& value = primary ? primary : secondary;
+    if (value && value->trimmed() == LoginProvider::accepted)
+        return LoginProvider::accepted;
+    return std::nullopt;
+}
+
+}
+
+LoginProvider::LoginProvider(QObject* parent)
+    : MyChangeNotifier(parent)
+    , m_emailController(new platform::TextEditingController(this))
+    , m_forgotEmailController(new platform::TextEditingController(this))
+    , m_emailFocus(new platform::FocusNode(this))
+    , m_forgotEmailFocus(new platform::FocusNode(this))
+    , m_passwordController(new platform::TextEditingController(this))
+    , m_passwordFocus(new platform::FocusNode(this))
+{
+    initializePreferences();
+}
+
+LoginProvider::~LoginProvider() = default;
+
+void LoginProvider::setErrorMessage(const QString& message)
+{
+    m_errorMessage = message;
+    notifyListeners();
+}
+
+void LoginProvider::setAgreeCodeConduct(std::optional<QString> value)
+{
+    m_agreeCodeConduct = std::move(value);
+    notifyListeners();
+}
+
+void LoginProvider::setAgreeHarassmentPolicy(std::optional<QString> value)
+{
+    m_agreeHarassmentPolicy = std::move(value);
+    notifyListeners();
+}
+
+bool LoginProvider::hasAcceptedPolicies() const
+{
+    return m_agreeCodeConduct == accepted && m_agreeHarassmentPolicy == accepted;
+}
+
+void LoginProvider::setForgotErrorMessage(const QString& message)
+{
+    m_forgotErrorMessage = message;
+    notifyListeners();
+}
+
+QCoro::Task<> LoginProvider::initializePreferences()
+{
+    m_preferences = &platform::PreferenceStore::instance();
+    co_await loadCredentials();
+}
+
+QCoro::Task<> LoginProvider::loadCredentials()
+{
+    if (!m_preferences)
+        co_return;
+    QPointer<LoginProvider> self(this);
+    const std::optional<QString> email
+        = co_await SecureStorageHelper::getEncryptedString(PreferenceKeys::encryptedEmail);
+    if (!self)
+        co_return;
+    const std::optional<QString> password
+        = co_await SecureStorageHelper::getEncryptedString(PreferenceKeys::encryptedPassword);
+    if (!self)
+        co_return;
+    if (email && password && !email->isEmpty() && !password->isEmpty()) {
+        m_emailController->setText(*email);
+        m_passwordController->setText(*password);
+        m_rememberMe = m_preferences->getBool(PreferenceKeys::rememberMe).value_or(false);
+    }
+    m_authToken = m_preferences->getString(PreferenceKeys::authToken);
+    m_agreeCodeConduct = acceptedOrNone(m_preferences->getString(PreferenceKeys::agreeCodeConduct),
+        m_preferences->getString(PreferenceKeys::agreeCodeConductValue));
+    m_agreeHarassmentPolicy = acceptedOrNone(m_preferences->getString(PreferenceKeys::agreeHarrasmentPolicy),
+        m_preferences->getString(PreferenceKeys::agreeHarassmentValue));
+    notifyListeners();
+}
+
+QCoro::Task<bool> LoginProvider::login(QString username, QString password)
+{
+    QPointer<LoginProvider> self(this);
+    setLoading(true);
+    bool success = false;
+    try {
+        const ApiFields fields {
+            { u"what_data"_s, u"login_user_std"_s },
+            { u"username"_s, username },
+            { u"raw_pass"_s, password },
+        };
+        const ApiResponse reply = co_await m_api.postRequest(u"std_login_api.php"_s, fields);
+        if (!self)
+            co_return false;
+        const FormReply outcome = readFormReply(reply, u"Email not found"_s, u"Invalid password"_s);
+        if (outcome.body) {
+            co_await saveLoginResponse(*outcome.body);
+            if (!self)
+                co_return false;
+            success = true;
+        } else {
+            m_errorMessage = outcome.error;
+        }
+    } catch (const std::exception& e) {
+        if (!self)
+            co_return false;
+        m_errorMessage = describe(e);
+    }
+    if (!success)
+        qCDebug(lcLogin) << "login refused:" << m_errorMessage;
+    setLoading(false);
+    co_return success;
+}
+
+QCoro::Task<> LoginProvider::saveLoginResponse(QJsonObject record)
+{
+    if (!m_preferences)
+        co_return;
+    const QString json = QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
+    // Every value is checked before anything is kept, so a record of the wrong shape stores nothing.
+    std::optional<QString> studentCode = optionalText(record, u"student_code"_s, "The record's student_code");
+    std::optional<QString> token = optionalText(record, u"token"_s, "The record's token");
+    const QJsonValue welcome = record.value(u"welcome_video"_s);
+    if (!welcome.isUndefined() && !welcome.isNull() && !welcome.isBool())
+        throw std::runtime_error("The record's welcome_video is not a boolean");
+    const QJsonValue link = record.value(u"welcome_video_link"_s);
+    m_studentCode = std::move(studentCode);
+    m_authToken = std::move(token);
+    notifyListeners();
+
+    const QString welcomeText = welcome.isBool() ? (welcome.toBool() ? u"true"_s : u"false"_s) : QString();
+    const QString linkText = asText(link);
+
+    platform::PreferenceStore& store = *m_preferences;
+    store.setString(PreferenceKeys::loginResponse, json);
+
+    const bool codeAccepted = asText(record.value(u"agree_code_conduct"_s)).trimmed() == accepted;
+    const bool harassmentAccepted = asText(record.value(u"agree_harrasment_policy"_s)).trimmed() == accepted;
+    m_agreeCodeConduct = codeAccepted ? std::optional(accepted) : std::nullopt;
+    m_agreeHarassmentPolicy = harassmentAccepted ? std::optional(accepted) : std::nullopt;
+    if (codeAccepted) {
+        store.setString(PreferenceKeys::agreeCodeConduct, accepted);
+        store.setString(PreferenceKeys::agreeCodeConductValue, accepted);
+    } else {
+        store.remove({ PreferenceKeys::agreeCodeConduct, PreferenceKeys::agreeCodeConductValue });
+    }
+    if (harassmentAccepted) {
+        store.setString(PreferenceKeys::agreeHarrasmentPolicy, accepted);
+        store.setString(PreferenceKeys::agreeHarassmentValue, accepted);
+    } else {
+        store.remove({ PreferenceKeys::agreeHarrasmentPolicy, PreferenceKeys::agreeHarassmentValue });
+    }
+
+    store.setString(PreferenceKeys::authToken, m_authToken.value_or(QString()));
+    store.setString(PreferenceKeys::welcomeVideo, welcomeText);
+    store.setString(PreferenceKeys::welcomeVideoLink, linkText);
+    // Signed in only once the device check has passed: a refused device must not reach the
+    // dashboard by restarting the program.
+    store.setBool(PreferenceKeys::isLoggedIn, false);
+    co_await saveIsViewed();
+}
+
+QCoro::Task<> LoginProvider::saveIsViewed()
+{
+    if (m_preferences)
+        m_preferences->setBool(PreferenceKeys::isViewed, true);
+    notifyListeners();
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> LoginProvider::checkDeviceDetails()
+{
+    QPointer<LoginProvider> self(this);
+    setLoading(true);
+    m_deviceCheckFailedSilently = false;
+    std::optional<QString> result;
+    try {
+        const std::optional<DeviceDetails> details = co_await ApiService::getDeviceDetails();
+        if (!self)
+            co_return std::nullopt;
+        const QString key = details ? details->value(u"uniqueKey"_s) : QString();
+        const ApiQuery query {
+            { u"what_data"_s, u"getuserdata"_s },
+            { u"student_id"_s, m_studentCode.value_or(QString()) },
+            { u"auth_token"_s, m_authToken.value_or(QString()) },
+        };
+        const QJsonObject answer = co_await m_api.fetchDataWithParams(u"vle_apis.php"_s, query);
+        if (!self)
+            co_return std::nullopt;
+        const QJsonValue appData = answer.value(u"app_data"_s);
+        if (answer.isEmpty()) {
+            // Nothing usable came back (another success status, an expired session, no object).
+        } else if (appData.isUndefined() || appData.isNull()) {
+            m_errorMessage = u"No data found"_s;
+        } else {
+            if (!appData.isArray())
+                throw std::runtime_error("app_data is not a list");
+            const std::optional<QList<AppData>> records = AppData::fromJsonList(appData.toArray());
+            if (!records)
+                throw std::runtime_error("a device record does not read");
+            result = u"new"_s;
+            for (const AppData& record : *records) {
+                if (record.deviceId() != key)
+                    continue;
+                if (record.profileImage() && !record.profileImage()->isString())
+                    throw std::runtime_error("the device record's profile_image is not text");
+                result = record.status();
+                break;
+            }
+            notifyListeners();
+        }
+    } catch (const ApiException& e) {
+        if (!self)
+            co_return std::nullopt;
+        qCDebug(lcLogin) << "device lookup failed:" << e.message();
+        result.reset();
+        m_deviceCheckFailedSilently = !apiErrorPopupShown();
+    } catch (const std::exception& e) {
+        if (!self)
+            co_return std::nullopt;
+        qCDebug(lcLogin) << "device lookup failed:" << e.what();
+        result.reset();
+        m_deviceCheckFailedSilently = true;
+    }
+    // A failed lookup must not end the attempt in silence.
+    if (m_deviceCheckFailedSilently)
+        m_errorMessage = kDeviceCheckFailed;
+    setLoading(false);
+    co_return result;
+}
+
+QCoro::Task<> LoginProvider::saveCredentials()
+{
+    if (!m_preferences)
+        co_return;
+    QPointer<LoginProvider> self(this);
+    // What the fields hold now, at the tick.
+    const QString email = m_emailController->text();
+    const QString password = m_passwordController->text();
+    if (m_rememberMe && m_passwordError.isEmpty()) {
+        const bool emailSaved
+            = co_await SecureStorageHelper::saveEncryptedString(PreferenceKeys::encryptedEmail, email);
+        const bool passwordSaved
+            = co_await SecureStorageHelper::saveEncryptedString(PreferenceKeys::encryptedPassword, password);
+        if (!emailSaved || !passwordSaved)
+            qCWarning(lcLogin) << "the remembered credentials could not be stored";
+        if (!self)
+            co_return;
+        m_preferences->setBool(PreferenceKeys::rememberMe, true);
+    } else {
+        co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::encryptedEmail);
+        co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::encryptedPassword);
+        if (!self)
+            co_return;
+        m_preferences->remove(PreferenceKeys::rememberMe);
+    }
+}
+
+QCoro::Task<> LoginProvider::clearCredentials()
+{
+    if (!m_preferences)
+        co_return;
+    QPointer<LoginProvider> self(this);
+    co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::encryptedEmail);
+    co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::encryptedPassword);
+    if (!self)
+        co_return;
+    platform::PreferenceStore& store = *m_preferences;
+    store.remove({ PreferenceKeys::rememberMe, PreferenceKeys::loginResponse, PreferenceKeys::authToken,
+        PreferenceKeys::agreeCodeConduct, PreferenceKeys::agreeCodeConductValue, PreferenceKeys::agreeHarrasmentPolicy,
+        PreferenceKeys::agreeHarassmentValue });
+    store.setBool(PreferenceKeys::isLoggedIn, false);
+    store.setBool(PreferenceKeys::isViewed, false);
+    store.setBool(PreferenceKeys::isWatched, false);
+    m_agreeCodeConduct.reset();
+    m_agreeHarassmentPolicy.reset();
+    notifyListeners();
+}
+
+void LoginProvider::setRememberMe(bool value)
+{
+    m_rememberMe = value;
+    notifyListeners();
+}
+
+void LoginProvider::setPassword(const QString& text)
+{
+    if (m_passwordController->text() != text)
+        m_passwordController->setText(text);
+    validatePassword(text);
+}
+
+void LoginProvider::validatePassword(const QString& text)
+{
+    m_passwordError = text.isEmpty() ? u"Please enter your password"_s : QString();
+    notifyListeners();
+}
+
+void LoginProvider::toggleNewPasswordVisibility()
+{
+    m_obscurePassword = !m_obscurePassword;
+    notifyListeners();
+}
+
+QCoro::Task<bool> LoginProvider::forgotPasswordData(QString email)
+{
+    QPointer<LoginProvider> self(this);
+    setForgotLoading(true);
+    bool success = false;
+    try {
+        const ApiFields fields { { u"email"_s, email } };
+        const ApiResponse reply = co_await m_api.postRequest(u"forgot_password"_s, fields);
+        if (!self)
+            co_return false;
+        const FormReply outcome = readFormReply(reply, u"Email not found"_s, u"incorrect email address"_s);
+        success = outcome.body.has_value();
+        if (!success)
+            m_forgotErrorMessage = outcome.error;
+    } catch (const std::exception& e) {
+        if (!self)
+            co_return false;
+        m_forgotErrorMessage = describe(e);
+    }
+    setForgotLoading(false);
+    co_return success;
+}
+
+void LoginProvider::initForgotState()
+{
+    m_forgotEmailController->clear();
+    m_forgotErrorMessage.clear();
+}
+
+void LoginProvider::reset()
+{
+    m_isLoading = false;
+    m_forgotEmailController->clear();
+    m_forgotEmailFocus->unfocus();
+    m_forgotErrorMessage.clear();
+    // The next student must not find the previous one's password in the form.
+    m_passwordController->clear();
+    if (!m_rememberMe)
+        m_emailController->clear();
+}
+
+void LoginProvider::setLoading(bool loading)
+{
+    m_isLoading = loading;
+    notifyListeners();
+}
+
+void LoginProvider::setForgotLoading(bool loading)
+{
+    m_isForgotLoading = loading;
+    notifyListeners();
+}
