@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 
@@ -30,6 +31,10 @@ private:
     void installDashboard();
     // The device lookup right after login (and the dashboard's): this computer is approved.
     void installDevices();
+    // The two policy answers and the device details posted after them (demo_policies.cpp).
+    void installPolicies();
+    // Puts the policy answers given so far into a login record.
+    void applyPolicyAnswers(QJsonObject& record) const;
     // <data>/public/<path> is served at /demo/<path>.
     void servePublicFiles();
 
@@ -44,4 +49,5 @@ private:
     BackendStub m_stub;
     QString m_dataDirectory;
     QString m_token;
+    QHash<QString, QString> m_policyAnswers; // policy type -> "accepted" or "denied"
 };
