@@ -68,7 +68,7 @@ public:
     QCoro::Task<bool> login(QString username, QString password);
     // Stores the login record and the flags derived from it. Throws std::runtime_error with its
     // description when a value of the record has the wrong type; nothing is written then. The
-    // signed-in flag is not written here: only a device check that passes writes it.
+    // signed-in flag is written false here: only a device check that passes sets it.
     QCoro::Task<> saveLoginResponse(QJsonObject record);
     QCoro::Task<> saveIsViewed();
     // The status of this device's record: "new" when the backend has none for it; none when the

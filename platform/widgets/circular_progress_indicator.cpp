@@ -20,7 +20,6 @@ CircularProgressIndicator::CircularProgressIndicator(const QColor& color, QWidge
     , m_color(color)
 {
     setObjectName(QStringLiteral("circularProgressIndicator"));
-    setAttribute(Qt::WA_TranslucentBackground);
     m_timer.setInterval(16);
     connect(&m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }

@@ -13,14 +13,12 @@ CenteredScrollColumn::CenteredScrollColumn(QWidget* column, double widthFraction
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
-    setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("scrollContent"));
     content->setAutoFillBackground(false);
-    content->setAttribute(Qt::WA_TranslucentBackground);
     auto* rows = new QVBoxLayout(content);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
@@ -28,6 +26,8 @@ CenteredScrollColumn::CenteredScrollColumn(QWidget* column, double widthFraction
     rows->addWidget(column, 0, Qt::AlignHCenter);
     rows->addStretch(1);
     setWidget(content);
+    // setWidget() turns the content's background on; the page behind must show through.
+    content->setAutoFillBackground(false);
 }
 
 void CenteredScrollColumn::resizeEvent(QResizeEvent* event)

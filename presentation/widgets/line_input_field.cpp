@@ -1,6 +1,7 @@
 #include "presentation/widgets/line_input_field.h"
 
 #include <QLineEdit>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include "platform/ui/focus_node.h"
@@ -8,6 +9,35 @@
 #include "platform/ui/text_editing_controller.h"
 #include "presentation/widgets/custom_text_widget.h"
 #include "presentation/widgets/input_frame.h"
+
+namespace {
+
+// Applies the input filters inside the editor's own edit: a rewrite from a textEdited handler
+// would be undone by the textChanged that the same edit emits after it.
+class FilteringValidator final : public QValidator {
+public:
+    FilteringValidator(QList<InputFilter> filters, QObject* parent)
+        : QValidator(parent)
+        , m_filters(std::move(filters))
+    { }
+
+    State validate(QString& input, int& pos) const override
+    {
+        QString beforeCursor = input.left(pos);
+        for (const InputFilter& filter : m_filters) {
+            input = filter(input);
+            beforeCursor = filter(beforeCursor);
+        }
+        // The cursor keeps its place among the kept characters.
+        pos = int(qMin(beforeCursor.size(), input.size()));
+        return Acceptable;
+    }
+
+private:
+    QList<InputFilter> m_filters;
+};
+
+}
 
 LineInputField::LineInputField(const LineInputOptions& options, QWidget* parent)
     : QWidget(parent)
@@ -19,6 +49,8 @@ LineInputField::LineInputField(const LineInputOptions& options, QWidget* parent)
     m_editor = new QLineEdit;
     m_editor->setObjectName(QStringLiteral("editor"));
     m_editor->setFrame(false);
+    if (!options.inputFilters.isEmpty())
+        m_editor->setValidator(new FilteringValidator(options.inputFilters, m_editor));
     m_editor->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     m_frame = new InputFrame(m_editor, this);
     m_frame->setLabel(options.labelText);
@@ -81,22 +113,9 @@ void LineInputField::applyMetrics()
 
 void LineInputField::onEdited(const QString& typed)
 {
-    // The filters rewrite what was typed; the cursor keeps its place among the kept characters.
-    QString text = typed;
-    QString beforeCursor = typed.left(m_editor->cursorPosition());
-    for (const InputFilter& filter : m_options.inputFilters) {
-        text = filter(text);
-        beforeCursor = filter(beforeCursor);
-    }
-    if (text != typed) {
-        m_syncing = true;
-        m_editor->setText(text);
-        m_editor->setCursorPosition(int(qMin(beforeCursor.size(), text.size())));
-        m_syncing = false;
-        m_controller->setText(text, m_editor->cursorPosition());
-    }
+    // What was typed has passed the filters already (the editor's validator).
     if (m_options.onChanged)
-        m_options.onChanged(text);
+        m_options.onChanged(typed);
 }
 
 void LineInputField::syncFromController()

@@ -26,6 +26,10 @@ public:
     // events and notices dated around today.
     QJsonObject dashboardAt(const QDateTime& now) const;
 
+    // This computer's unique key for the demo student, as the program computes it: the device
+    // lookup answers with an approved record under it.
+    QString thisDeviceKey() const;
+
 private:
     void installLogin();
     void installDashboard();
@@ -39,8 +43,6 @@ private:
     void servePublicFiles();
 
     QString studentId() const;
-    // This computer's unique key for the demo student, as the program computes it.
-    QString thisDeviceKey() const;
     // Whether the request carries the token this server issued at login, for the demo student.
     bool isSignedIn(const RecordedRequest& request) const;
     // What the backend answers a request without a valid token: HTTP 200, body status 401.

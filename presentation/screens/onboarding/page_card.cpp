@@ -18,14 +18,14 @@ namespace {
 constexpr int kSideMargin = 10;
 constexpr int kSkipTop = 40;
 constexpr int kSkipHeight = 40; // with the corner radius of 20, a capsule
+constexpr int kLandscapeHeadingRoom = 32;
 }
 
 PageCard::PageCard(const OnBoardingModel& page, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"pageCard"_s);
-    // The carousel paints the page's colour behind it.
-    setAttribute(Qt::WA_TranslucentBackground);
+    // The carousel paints the page's colour behind it: nothing here fills a background.
     setAutoFillBackground(false);
 
     auto* inner = new QWidget(this);
@@ -42,6 +42,8 @@ PageCard::PageCard(const OnBoardingModel& page, QWidget* parent)
     m_animation->setObjectName(u"pageAnimation"_s);
     m_animation->setSource(AppAssets::path(page.animation()));
     rows->addWidget(m_animation);
+    m_animationGap = new QWidget;
+    rows->addWidget(m_animationGap);
     m_heading = new QLabel(page.heading());
     m_heading->setObjectName(u"pageHeading"_s);
     m_heading->setAlignment(Qt::AlignHCenter);
@@ -56,19 +58,18 @@ PageCard::PageCard(const OnBoardingModel& page, QWidget* parent)
     m_text->setWordWrap(true);
     CustomTextWidget::bodyTextMedium(page.textColor()).applyTo(m_text);
     rows->addWidget(m_text);
-    for (QWidget* w : { m_topGap, m_headingGap, static_cast<QWidget*>(m_heading), static_cast<QWidget*>(m_text) })
-        w->setAttribute(Qt::WA_TranslucentBackground);
-    platform::Positioned::place(new CenteredScrollColumn(column, 1.0), inner, { .left = 0, .top = 0, .right = 0, .bottom = 0 });
+    platform::Positioned::place(
+        new CenteredScrollColumn(column, 1.0), inner, { .left = 0, .top = 0, .right = 0, .bottom = 0 });
 
     m_skip = new QPushButton(page.skipLabel());
     m_skip->setObjectName(u"skipButton"_s);
     m_skip->setCursor(Qt::PointingHandCursor);
     m_skip->setFont(CustomTextWidget::buttonText(page.backgroundColor()).font());
-    m_skip->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
-                          u" padding: 3px 16px; min-width: 40px; }"
-                          u"QPushButton:pressed { background: %4; }"_s.arg(page.textColor().name(),
-                              page.backgroundColor().name(), QString::number(kSkipHeight / 2),
-                              page.textColor().lighter(130).name()));
+    m_skip->setStyleSheet(
+        u"QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+        u" padding: 3px 16px; min-width: 40px; }"
+        u"QPushButton:pressed { background: %4; }"_s.arg(page.textColor().name(), page.backgroundColor().name(),
+            QString::number(kSkipHeight / 2), page.textColor().lighter(130).name()));
     m_skip->setFixedHeight(kSkipHeight);
     platform::Positioned::place(m_skip, inner, { .top = kSkipTop, .right = 0 });
     connect(m_skip, &QPushButton::clicked, this, &PageCard::skipPressed);
@@ -91,4 +92,7 @@ void PageCard::applyMetrics()
     m_topGap->setFixedHeight(landscape ? 0 : 80);
     m_animation->setFixedHeight(int(platform::ScreenUtil::h(landscape ? 440 : 380)));
     m_headingGap->setFixedHeight(landscape ? 0 : 20);
+    // In a landscape window the next button's circle (at three quarters of the height) would
+    // touch the heading right under the big animation: a little room keeps them apart.
+    m_animationGap->setFixedHeight(landscape ? kLandscapeHeadingRoom : 0);
 }

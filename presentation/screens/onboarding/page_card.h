@@ -32,6 +32,7 @@ private:
 
     QWidget* m_topGap = nullptr;
     platform::VectorAnimationView* m_animation = nullptr;
+    QWidget* m_animationGap = nullptr;
     QLabel* m_heading = nullptr;
     QWidget* m_headingGap = nullptr;
     QLabel* m_text = nullptr;

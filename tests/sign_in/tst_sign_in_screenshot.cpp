@@ -1,0 +1,114 @@
+#include <QDir>
+#include <QImage>
+#include <QSet>
+#include <QTest>
+
+#include "platform/storage/preference_store.h"
+#include "platform/widgets/page_reveal_carousel.h"
+#include "platform/widgets/vector_animation_view.h"
+#include "presentation/screens/forgot_password/forgot_password_page.h"
+#include "presentation/screens/login/login_page.h"
+#include "presentation/screens/onboarding/on_boarding_screen.h"
+#include "presentation/screens/onboarding/page_card.h"
+#include "presentation/screens/splash/splash_screen.h"
+#include "sign_in_support.h"
+
+using namespace Qt::StringLiterals;
+using platform::Navigator;
+
+namespace {
+
+QString outDir()
+{
+    QString base = qEnvironmentVariable("VELMORA_TEST_OUT");
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    const QString path = base + u"/sign_in"_s;
+    QDir().mkpath(path);
+    return path;
+}
+
+// Distinct colours on a coarse grid: a blank or single-colour picture has only a few.
+int colourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+}
+
+// The sign-in screens as a student sees them at 1280 by 720, written to test-out/sign_in.
+class TstSignInScreenshot final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void screens_data();
+    void screens();
+
+private:
+    std::unique_ptr<Navigator> m_nav;
+};
+
+void TstSignInScreenshot::initTestCase()
+{
+    qputenv("VELMORA_RELEASE_FEED_URL", "");
+    signin::loadFonts();
+}
+
+void TstSignInScreenshot::screens_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("file");
+    for (const QSize size : { QSize(1280, 720), QSize(800, 620) }) {
+        const QString suffix = u"_%1x%2.png"_s.arg(size.width()).arg(size.height());
+        QTest::addRow("splash %dx%d", size.width(), size.height()) << u"/splash"_s << size << u"splash"_s + suffix;
+        QTest::addRow("onboarding %dx%d", size.width(), size.height())
+            << u"/onBoard"_s << size << u"onboarding_page1"_s + suffix;
+        QTest::addRow("login %dx%d", size.width(), size.height()) << u"/login"_s << size << u"login"_s + suffix;
+        QTest::addRow("forgot %dx%d", size.width(), size.height())
+            << u"/forgotPassword"_s << size << u"forgot_password"_s + suffix;
+    }
+}
+
+void TstSignInScreenshot::screens()
+{
+    QFETCH(QString, route);
+    QFETCH(QSize, size);
+    QFETCH(QString, file);
+    signin::setWindowSize(size);
+    m_nav = signin::makeNavigator(size, [](const QString& name) -> QWidget* {
+        if (name == u"/splash"_s)
+            return new SplashScreen;
+        if (name == u"/onBoard"_s)
+            return new OnBoardingScreen;
+        if (name == u"/login"_s)
+            return new LoginPage;
+        if (name == u"/forgotPassword"_s)
+            return new ForgotPasswordPage;
+        return nullptr;
+    });
+    m_nav->setFixedSize(size);
+    m_nav->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_nav.get()));
+    m_nav->pushNamed(route);
+    QWidget* page = m_nav->currentRoute()->widget();
+    QVERIFY(page);
+    if (auto* onboarding = qobject_cast<OnBoardingScreen*>(page)) {
+        auto* card = qobject_cast<PageCard*>(onboarding->carousel()->page(0));
+        QTRY_VERIFY(card->animationView()->currentFrame() > 10); // the animation plays
+    }
+    QTest::qWait(200);
+    const QImage shot = m_nav->grab().toImage();
+    QCOMPARE(shot.size(), size);
+    QVERIFY(shot.save(outDir() + u'/' + file));
+    QVERIFY2(colourCount(shot) > 40, qPrintable(file));
+    m_nav.reset();
+    QTest::qWait(1);
+}
+
+QTEST_MAIN(TstSignInScreenshot)
+#include "tst_sign_in_screenshot.moc"
