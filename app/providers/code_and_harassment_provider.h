@@ -1,10 +1,70 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
 
-// Placeholder until its screen lands: holds no data yet.
+#include <QCoroTask>
+
+#include <chrono>
+
+#include "app/providers/my_change_notifier.h"
+#include "core/api/api_service.h"
+
+// The answers to the two policies: each is recorded on this computer (login record, preference keys,
+// the login provider), reported to the backend, and decides where the student goes next. Accepting
+// both also reports this computer's device details once the dashboard is open.
 class CodeAndHarassmentProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    void reset() override { }
+    // Policy types as the backend names them (the harassment one spelled so).
+    static inline const QString codeConduct = QStringLiteral("code_conduct");
+    static inline const QString harrasmentPolicy = QStringLiteral("harrasment_policy");
+    // Answers.
+    static inline const QString accepted = QStringLiteral("accepted");
+    static inline const QString denied = QStringLiteral("denied");
+
+    CodeAndHarassmentProvider() = default;
+
+    // True while an answer is being stored and posted.
+    bool isLoading() const { return m_isLoading; }
+
+    // Records `answer` for the policy `type` (any type but "code_conduct" is the harassment policy),
+    // posts it and, while the page `context` still exists, moves on from it.
+    QCoro::Task<> sendCodeAndHarassmentData(QPointer<QWidget> context, QString answer, QString type);
+    // Where the student goes after an answer; nothing when the page is gone.
+    void handleLoginResponse(QPointer<QWidget> context, const QString& answer, const QString& type);
+    // Reads the stored record and token and posts the device details through sendData.
+    QCoro::Task<> sendDataInternal(QPointer<QWidget> context);
+    // The device-details post, while the accepting page `context` still exists.
+    QCoro::Task<> sendData(QPointer<QWidget> context, QJsonObject loginRecord, QString token);
+    // The application's version text, or "Error: " and why it cannot be told.
+    static QCoro::Task<QString> getAppVersion();
+
+    // For a sign-in that the backend has just accepted, before its record is stored (storing it
+    // replaces the local answers): posts again each answer whose pending-sync flag is set, with the
+    // new record's token and student id, and clears the flag of each answer the backend confirms.
+    // The pending answers are read when this is called, before it first waits; the caller need not
+    // wait for the posts.
+    QCoro::Task<> syncPendingAnswers(QJsonObject loginRecord);
+
+    // The agree_datetime of an answer given at `at`: local "yyyy-MM-dd HH:mm:ss.zzz", followed by
+    // three digits of microseconds when these are not zero.
+    static QString agreeDatetime(std::chrono::system_clock::time_point at);
+
+    // Logout: lowers the busy flag, without notifying.
+    void reset() override;
+
+private:
+    // The policy-answer post; true when the backend confirmed it.
+    QCoro::Task<bool> postAnswer(QString token, QString studentId, QString answer, QString type);
+    void setLoading(bool loading);
+
+    ApiService m_api;
+    bool m_isLoading = false;
+    // Counts the answers given per policy in this run, so that a late confirmation of an older
+    // answer never clears the flag of a newer one.
+    int m_codeConductAnswers = 0;
+    int m_harassmentAnswers = 0;
 };

@@ -7,12 +7,15 @@
 
 #include <stdexcept>
 
+#include "app/providers/app_provider.h"
+#include "app/providers/code_and_harassment_provider.h"
 #include "core/api/api_error_popup.h"
 #include "core/data/preference_keys.h"
 #include "core/data/secure_storage_helper.h"
 #include "core/models/app_data.h"
 #include "platform/storage/preference_store.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/provider_registry.h"
 #include "platform/ui/route.h"
 
 using namespace Qt::StringLiterals;
@@ -200,6 +203,8 @@ QCoro::Task<bool> LoginProvider::login(QString username, QString password)
             co_return false;
         const FormReply outcome = readFormReply(reply, u"Email not found"_s, u"Invalid password"_s);
         if (outcome.body) {
+            // Policy answers given while offline or without a token go to the backend now.
+            AppProvider::registry().of<CodeAndHarassmentProvider>().syncPendingAnswers(*outcome.body);
             co_await saveLoginResponse(*outcome.body);
             if (!self)
                 co_return false;

@@ -31,22 +31,6 @@ public:
     { }
 };
 
-class HarassmentPolicyPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit HarassmentPolicyPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("harassmentPolicyPage"), QStringLiteral("/harassmentPolicy"), parent)
-    { }
-};
-
-class CodeOfConductPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CodeOfConductPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("codeOfConductPage"), QStringLiteral("/codeOfConduct"), parent)
-    { }
-};
-
 class TimetablePage final : public PlaceholderPage {
     Q_OBJECT
 public:
@@ -84,14 +68,6 @@ class ProfilePage final : public PlaceholderPage {
 public:
     explicit ProfilePage(QWidget* parent = nullptr)
         : PlaceholderPage(QStringLiteral("profilePage"), QStringLiteral("/profileRoute"), parent)
-    { }
-};
-
-class SettingsPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit SettingsPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("settingsPage"), QStringLiteral("/settingsPage"), parent)
     { }
 };
 

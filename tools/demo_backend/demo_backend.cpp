@@ -16,6 +16,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     installLogin();
     installDashboard();
     installStudent();
+    installPolicies();
     servePublicFiles();
 }
 
@@ -39,6 +40,7 @@ void DemoBackend::installLogin()
             return StubAnswer::json(QJsonObject { { u"status"_qs, 401 }, { u"message"_qs, u"Invalid password"_qs } });
         QJsonObject record = data(QStringLiteral("login_record"));
         record.insert(u"token"_qs, m_token);
+        applyPolicyAnswers(record);
         return StubAnswer::json(record);
     });
     // The reset link goes nowhere: the demo only answers as the backend would.

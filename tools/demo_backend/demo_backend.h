@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 
@@ -34,6 +35,10 @@ private:
     void installDashboard();
     // The user information and the device registration of the demo student.
     void installStudent();
+    // The two policy answers and the device details posted after them (demo_policies.cpp).
+    void installPolicies();
+    // Puts the policy answers given so far into a login record.
+    void applyPolicyAnswers(QJsonObject& record) const;
     // <data>/public/<path> is served at /demo/<path>.
     void servePublicFiles();
 
@@ -47,4 +52,5 @@ private:
     BackendStub m_stub;
     QString m_dataDirectory;
     QString m_token;
+    QHash<QString, QString> m_policyAnswers; // policy type -> "accepted" or "denied"
 };

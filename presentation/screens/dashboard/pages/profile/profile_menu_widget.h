@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+// A menu row of the profile and settings pages: the icon in white on a primary-coloured circle,
+// the title, and, when asked for, a forward arrow on a faint grey circle. A press anywhere on the
+// row runs its action.
+class ProfileMenuWidget final : public QWidget {
+    Q_OBJECT
+public:
+    // `icon` is a code point of the Material icon font.
+    ProfileMenuWidget(const QString& title, char16_t icon, std::function<void()> onPress, bool showArrow = true,
+        QWidget* parent = nullptr);
+
+    QString title() const { return m_title; }
+    bool showsArrow() const { return m_showArrow; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void applyMetrics();
+
+    QString m_title;
+    char16_t m_icon;
+    std::function<void()> m_onPress;
+    bool m_showArrow;
+    bool m_pressed = false;
+    QLabel* m_label = nullptr;
+};
