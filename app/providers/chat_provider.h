@@ -1,10 +1,26 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include <QList>
 
-// Placeholder until its screen lands: holds no data yet.
+#include "app/providers/my_change_notifier.h"
+#include "core/api/api_service.h"
+#include "core/models/chat_message.h"
+#include "core/models/group_chat_msg.h"
+
+// The chat's state: two message lists that nothing fills yet, and the chat's own client.
 class ChatProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    void reset() override { }
+    ChatProvider() = default;
+
+    const QList<GroupChatMsg>& groupMessages() const { return m_groupMessages; }
+    const QList<ChatMessage>& messages() const { return m_messages; }
+
+    // Logout: both lists empty again.
+    void reset() override;
+
+private:
+    ApiService m_api;
+    QList<GroupChatMsg> m_groupMessages;
+    QList<ChatMessage> m_messages;
 };

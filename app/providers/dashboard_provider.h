@@ -1,10 +1,129 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTime>
 
-// Placeholder until its screen lands: holds no data yet.
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+#include "app/providers/my_change_notifier.h"
+#include "core/api/api_service.h"
+#include "core/models/dashboard_model.h"
+#include "core/models/house.h"
+#include "core/models/popup_item.h"
+#include "core/models/profile.h"
+#include "core/models/time_table.h"
+#include "core/models/userinfo.h"
+#include "core/models/vle_video.h"
+
+class QTimer;
+
+// The signed-in student's dashboard: the dashboard record and what other screens take from it, the
+// student's details and short profile, the selected dashboard tab, the picture fields of this
+// computer's device registration, and a repaint timer for the views that depend on the clock.
+// Created on its first lookup; its constructor starts the loads and the timer.
 class DashboardProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    void reset() override { }
+    // The dashboard tabs, as selectedIndex() numbers them.
+    enum Tab { Home = 0, Timetable = 1, Vle = 2, Inquiry = 3 };
+
+    DashboardProvider();
+    ~DashboardProvider() override;
+
+    // The last dashboard record that read; none before the first and after a logout.
+    const std::optional<DashboardModel>& dashboardModel() const { return m_dashboardModel; }
+    // The student's details from the backend; none until they have loaded.
+    const std::optional<Userinfo>& userinfo() const { return m_userinfo; }
+    // From the stored login record; a placeholder until it is read.
+    const Profile& profile() const { return m_profile; }
+    // True while any load of this provider is still under way.
+    bool isLoading() const { return m_runningLoads > 0; }
+    int selectedIndex() const { return m_selectedIndex; }
+    // The stored "student_code", else the login record's student_id.
+    const std::optional<QString>& studentId() const { return m_studentId; }
+    // From the dashboard record: the orientation flag, the update-details flag and form address.
+    const std::optional<QString>& preoriration() const { return m_preoriration; }
+    const std::optional<QString>& studentData() const { return m_studentData; }
+    const std::optional<QString>& studentDataLink() const { return m_studentDataLink; }
+    // The stored welcome-video preferences ("true"/"false" and the video's address).
+    const std::optional<QString>& welcomeVideo() const { return m_welcomeVideo; }
+    const std::optional<QString>& welcomeVideoLink() const { return m_welcomeVideoLink; }
+    bool hasWelcomeVideoLink() const { return m_hasWelcomeVideoLink; }
+    // The video categories and the house of the last record that had them.
+    const QList<VleVideoItem>& vleVideos() const { return m_vleVideos; }
+    const QList<House>& houses() const { return m_houses; }
+    // Of this computer's device record, as the last device lookup found it.
+    const std::optional<QString>& deviceProfileImage() const { return m_deviceProfileImage; }
+    const std::optional<QString>& devicePicStatus() const { return m_devicePicStatus; }
+    // Whether the repaint timer runs.
+    bool isTimerRunning() const;
+
+    // Loads the dashboard record.
+    QCoro::Task<> getDashboardData();
+    // Reads the stored login record and the welcome-video preferences.
+    QCoro::Task<> getUserSavedData();
+    // Loads the student's details.
+    QCoro::Task<> getProfileData();
+    // The registration status of this computer's device record ("processing", "approved", ...),
+    // "new" when the backend has none for it, none on failure; keeps the record's picture fields.
+    QCoro::Task<std::optional<QString>> checkDeviceDetails();
+
+    void setIndex(int index);
+    // The dashboard record's popups; empty without a record.
+    QList<PopupItem> popups() const;
+    // Whether the class of `entry` runs now: strictly after its start and before its end.
+    bool isClassOngoing(const TimeTable& entry) const;
+    static bool isClassOngoing(const TimeTable& entry, const QTime& now);
+    // Starts (or restarts) the periodic repaint: every tick only notifies listeners.
+    void startTimer();
+
+    // Logout: the previous student's data, flags and tab go; no notification, no load, no timer.
+    void reset() override;
+    // Stops the timer.
+    void dispose();
+
+private:
+    // A run of one of the loads: whether it may still touch the provider.
+    struct Load {
+        QPointer<DashboardProvider> provider;
+        SessionGuard session;
+        quint64 resets = 0;
+        bool counted = false;
+
+        // False once the provider is gone, the student signed out or the provider was reset.
+        bool current() const { return provider && !session.expired() && provider->m_resets == resets; }
+    };
+
+    // Counts a load as running (isLoading) and notifies; the ticket tells later whether it still
+    // belongs to this provider's current session.
+    Load beginLoad();
+    // Ends a load that still belongs to the current session, and notifies.
+    void endLoad(const Load& load);
+    // A ticket for work that does not count as a load.
+    Load ticket();
+
+    ApiService m_api;
+    std::optional<DashboardModel> m_dashboardModel;
+    std::optional<Userinfo> m_userinfo;
+    Profile m_profile = Profile::placeholder();
+    int m_runningLoads = 0;
+    int m_selectedIndex = Home;
+    std::optional<QString> m_studentId;
+    std::optional<QString> m_preoriration;
+    std::optional<QString> m_studentData;
+    std::optional<QString> m_studentDataLink;
+    std::optional<QString> m_welcomeVideo;
+    std::optional<QString> m_welcomeVideoLink;
+    bool m_hasWelcomeVideoLink = false;
+    QList<VleVideoItem> m_vleVideos;
+    QList<House> m_houses;
+    std::optional<QString> m_deviceProfileImage;
+    std::optional<QString> m_devicePicStatus;
+    std::unique_ptr<QTimer> m_timer;
+    quint64 m_resets = 0;
 };

@@ -1,0 +1,4 @@
+#pragma once
+
+// A message of a group chat; nothing fills or reads one yet.
+class GroupChatMsg { };
