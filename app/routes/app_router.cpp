@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "build_settings.h"
+#include "presentation/screens/dashboard/dashboard_page.h"
 #include "presentation/screens/placeholder_screens.h"
 
 using namespace Qt::StringLiterals;
