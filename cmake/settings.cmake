@@ -27,6 +27,7 @@ velmora_setting(SUPPORT_PHONE "" "Fallback support phone number")
 velmora_setting(PROFILE_PLACEHOLDER_NAME "Student" "Name the dashboard shows before the login record is read")
 velmora_setting(PROFILE_PLACEHOLDER_IMAGE "" "Photo address the dashboard shows before the login record is read; empty for the bundled picture")
 velmora_setting(DASHBOARD_REPAINT_MS "60000" "Interval of the dashboard's repaint of clock-dependent views, milliseconds")
+velmora_setting(TUTORIAL_STEP_DELAY_MS "1000" "Wait of the dashboard tutorial between opening the drawer and its next mark, milliseconds")
 include(${CMAKE_CURRENT_LIST_DIR}/settings-more.cmake OPTIONAL)
 
 function(velmora_generate_settings out)

@@ -1,10 +1,42 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include <QJsonObject>
+#include <QString>
 
-// Placeholder until its screen lands: holds no data yet.
+#include <QCoroTask>
+
+#include <optional>
+
+#include "app/providers/my_change_notifier.h"
+#include "core/api/api_service.h"
+#include "platform/ui/single_flight.h"
+
+// The attendance summary, overall or of one subject. Until the attendance page lands the summary is
+// the backend's object.
 class AttendanceProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    void reset() override { }
+    // Starts getAttendanceData.
+    explicit AttendanceProvider(std::optional<QString> subject = std::nullopt);
+
+    const std::optional<QJsonObject>& attendance() const { return m_attendance; }
+    const std::optional<QString>& subjectName() const { return m_subjectName; }
+    bool isLoading() const { return m_isLoading; }
+
+    // Fetches the summary; never fails towards the caller. A call while a fetch runs waits for it.
+    QCoro::Task<> getAttendanceData();
+    void setSubjectName(const QString& subject);
+    void clearSubjectName();
+
+    // Logout: no summary, no subject, not loading; no notification, no fetch.
+    void reset() override;
+
+private:
+    QCoro::Task<> fetch();
+
+    ApiService m_api;
+    platform::SingleFlight m_load;
+    std::optional<QJsonObject> m_attendance;
+    std::optional<QString> m_subjectName;
+    bool m_isLoading = false;
 };

@@ -1,10 +1,35 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include <QJsonObject>
+#include <QList>
 
-// Placeholder until its screen lands: holds no data yet.
+#include <QCoroTask>
+
+#include "app/providers/my_change_notifier.h"
+#include "core/api/api_service.h"
+#include "platform/ui/single_flight.h"
+
+// The student's subjects. Until the courses page lands each subject is the backend's object.
 class CoursesModelProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    void reset() override { }
+    // Starts fetchCourses.
+    CoursesModelProvider();
+
+    const QList<QJsonObject>& subjectsList() const { return m_subjects; }
+    bool isLoading() const { return m_isLoading; }
+
+    // Fetches the subjects; never fails towards the caller. A call while a fetch runs waits for it.
+    QCoro::Task<> fetchCourses();
+
+    // Logout: no subjects, not loading; no notification, no fetch.
+    void reset() override;
+
+private:
+    QCoro::Task<> fetch();
+
+    ApiService m_api;
+    platform::SingleFlight m_load;
+    QList<QJsonObject> m_subjects;
+    bool m_isLoading = false;
 };

@@ -1,10 +1,35 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include <QJsonObject>
+#include <QList>
 
-// Placeholder until its screen lands: holds no data yet.
+#include <QCoroTask>
+
+#include "app/providers/my_change_notifier.h"
+#include "core/api/api_service.h"
+#include "platform/ui/single_flight.h"
+
+// The student's notifications, unread first, and the number of unread ones (the badge of the
+// dashboard's bell). Until the notification page lands each notification is the backend's object.
+// Fetches nothing when created.
 class NotificationProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    void reset() override { }
+    const QList<QJsonObject>& notifications() const { return m_notifications; }
+    int unreadCount() const { return m_unreadCount; }
+
+    // Loads the notifications and notifies; a call while a load runs waits for that one.
+    QCoro::Task<> refreshNotifications();
+    QCoro::Task<> getNotificationData();
+
+    // Logout: no notifications, no unread count; no notification.
+    void reset() override;
+
+private:
+    QCoro::Task<> refresh();
+
+    ApiService m_api;
+    platform::SingleFlight m_load;
+    QList<QJsonObject> m_notifications;
+    int m_unreadCount = 0;
 };

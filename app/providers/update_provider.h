@@ -1,10 +1,36 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include <QJsonObject>
+#include <QList>
 
-// Placeholder until its screen lands: holds no data yet.
+#include <QCoroTask>
+
+#include "app/providers/my_change_notifier.h"
+#include "core/api/api_service.h"
+#include "platform/ui/single_flight.h"
+
+// The noticeboard's notices. Until the noticeboard lands it keeps each notice as the backend's
+// object.
 class UpdateProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    void reset() override { }
+    // Starts getNoticeboardData.
+    UpdateProvider();
+
+    const QList<QJsonObject>& noticeboards() const { return m_noticeboards; }
+    bool isLoading() const { return m_isLoading; }
+
+    // Loads the notices; a call while a load runs waits for that one instead of asking again.
+    QCoro::Task<> getNoticeboardData();
+
+    // Logout: no notices, not loading; no notification.
+    void reset() override;
+
+private:
+    QCoro::Task<> loadNoticeboard();
+
+    ApiService m_api;
+    platform::SingleFlight m_load;
+    QList<QJsonObject> m_noticeboards;
+    bool m_isLoading = false;
 };

@@ -21,6 +21,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/route.h"
 #include "app/providers/app_provider.h"
+#include "app/providers/my_change_notifier.h"
 #include "core/api/api_error_popup.h"
 #include "core/api/auth_provider.h"
 
@@ -323,27 +324,34 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
         });
     }
 
+    const SessionGuard session;
     co_await reply.get();
+    const bool sessionEnded = session.expired();
+    auto fail = [sessionEnded](ApiFailure failure) {
+        failure.sessionEnded = sessionEnded;
+        return failure;
+    };
 
     const QNetworkReply::NetworkError error = reply->error();
     if (state->cancelledByUser)
-        co_return ApiFailure { ApiFailureKind::Cancelled, std::nullopt, {} };
+        co_return fail(ApiFailure { ApiFailureKind::Cancelled, std::nullopt, {} });
     // Aborted by the transfer time-out (no user cancel was asked for): a send time-out while the
     // request was still going out, a receive time-out while waiting for the answer.
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
         const bool sending = !state->requestSent || state->uploadIncomplete;
-        co_return ApiFailure { sending ? ApiFailureKind::SendTimeout : ApiFailureKind::ReceiveTimeout, std::nullopt,
-            {} };
+        co_return fail(
+            ApiFailure { sending ? ApiFailureKind::SendTimeout : ApiFailureKind::ReceiveTimeout, std::nullopt, {} });
     }
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttribute.isValid())
-        co_return ApiFailure { kindOfNetworkError(error), std::nullopt, u"network error "_s + QString::number(error) };
+        co_return fail(
+            ApiFailure { kindOfNetworkError(error), std::nullopt, u"network error "_s + QString::number(error) });
     const int status = statusAttribute.toInt();
     if (status < 200 || status > 299)
-        co_return ApiFailure { ApiFailureKind::BadResponse, status, {} };
+        co_return fail(ApiFailure { ApiFailureKind::BadResponse, status, {} });
     if (error != QNetworkReply::NoError) // the answer broke off
-        co_return ApiFailure { ApiFailureKind::Unknown, status, u"network error "_s + QString::number(error) };
+        co_return fail(ApiFailure { ApiFailureKind::Unknown, status, u"network error "_s + QString::number(error) });
 
     ApiResponse response;
     response.statusCode = status;
@@ -357,7 +365,7 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
     } else if (const std::optional<QJsonValue> json = parseJson(data)) {
         response.body = *json;
     } else {
-        co_return ApiFailure { ApiFailureKind::Unknown, status, u"the JSON body could not be read"_s };
+        co_return fail(ApiFailure { ApiFailureKind::Unknown, status, u"the JSON body could not be read"_s });
     }
     co_return response;
 }
@@ -366,7 +374,7 @@ ApiResponse ApiService::handleError(const ApiFailure& failure, const ApiRequestO
 {
     const QString text = failure.userText();
     const QString title = failure.popupTitle();
-    if (!title.isNull())
+    if (!title.isNull() && !failure.sessionEnded)
         showErrorPopup(text, title);
     ApiResponse response;
     response.statusMessage = text;

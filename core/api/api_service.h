@@ -38,6 +38,8 @@ struct ApiFailure {
     ApiFailureKind kind = ApiFailureKind::Unknown;
     std::optional<int> statusCode; // of a bad response
     QString detail; // for the debug console: never the address, its query or a credential
+    // The request began before a logout: the student it was for is gone, so no popup speaks of it.
+    bool sessionEnded = false;
 
     QString userText() const;
     // "Session Expired" or "No Internet Connection" where the failure shows a popup, else null.

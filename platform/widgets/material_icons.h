@@ -15,6 +15,7 @@ namespace platform {
 // application's fonts at start.
 namespace MaterialIcons {
 inline constexpr char16_t alternateEmail = 0xe0e6;
+inline constexpr char16_t arrowForwardIos = 0xe5e1;
 inline constexpr char16_t arrowBack = 0xe5c4;
 inline constexpr char16_t check = 0xe5ca;
 inline constexpr char16_t checkCircle = 0xe86c;
@@ -23,9 +24,16 @@ inline constexpr char16_t close = 0xe5cd;
 inline constexpr char16_t email = 0xe0be;
 inline constexpr char16_t error = 0xe000;
 inline constexpr char16_t info = 0xe88e;
+inline constexpr char16_t infoOutline = 0xe88f;
 inline constexpr char16_t lock = 0xe897;
 inline constexpr char16_t lockOutline = 0xe899;
+inline constexpr char16_t logout = 0xe9ba;
 inline constexpr char16_t mailOutline = 0xe0e1;
+inline constexpr char16_t menu = 0xe5d2;
+inline constexpr char16_t notifications = 0xe7f4;
+inline constexpr char16_t person = 0xe7fd;
+inline constexpr char16_t playCircle = 0xe037;
+inline constexpr char16_t refresh = 0xe5d5;
 inline constexpr char16_t visibility = 0xe8f4;
 inline constexpr char16_t visibilityOff = 0xe8f5;
 inline constexpr char16_t warning = 0xe002;

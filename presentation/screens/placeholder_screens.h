@@ -39,14 +39,6 @@ public:
     { }
 };
 
-class DashboardPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit DashboardPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("dashboardPage"), QStringLiteral("/dashboard"), parent)
-    { }
-};
-
 class NotificationPage final : public PlaceholderPage {
     Q_OBJECT
 public:

@@ -22,6 +22,7 @@
 #include "presentation/screens/code_of_conduct/code_of_conduct_page.h"
 #include "presentation/screens/dashboard/pages/settings/settings_page.h"
 #include "presentation/screens/hasrassment_policy/harassment_policy_page.h"
+#include "presentation/screens/dashboard/dashboard_page.h"
 #include "presentation/screens/forgot_password/forgot_password_page.h"
 #include "presentation/screens/login/login_page.h"
 #include "presentation/screens/onboarding/on_boarding_screen.h"

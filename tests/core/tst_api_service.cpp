@@ -25,6 +25,7 @@
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/route.h"
 #include "app/providers/app_provider.h"
+#include "app/providers/my_change_notifier.h"
 #include "core/api/api_error_popup.h"
 #include "core/api/api_provider.h"
 #include "core/api/api_service.h"
@@ -140,6 +141,7 @@ private Q_SLOTS:
     void cancelRequestsCancelsTheLatestPostOnly();
     void onePopupPerClientWhileShown();
     void noPopupBeforeTheFirstFrame();
+    void noPopupForARequestOfAnEndedSession();
     void sessionExpiredOkSignsOut();
     void httpsWithATrustedCertificate();
     void logsCarryNoSecrets();
@@ -582,6 +584,24 @@ void TstApiService::noPopupBeforeTheFirstFrame()
     QVERIFY(popups().isEmpty());
     // Once there is a frame, the same client shows it.
     QCOMPARE(fail(), kSession);
+    QCOMPARE(popupTitles(), QStringList { kSessionTitle });
+}
+
+void TstApiService::noPopupForARequestOfAnEndedSession()
+{
+    // A logout while the request is out: its failure is the previous student's.
+    StubAnswer late = StubAnswer::raw("{}", 401);
+    late.delayMs = 200;
+    m_stub->script(u"vle_apis.php"_s, u"x"_s, late);
+    ApiService api;
+    auto pending = api.fetchDataWithParams(u"vle_apis.php"_s, { { u"what_data"_s, u"x"_s } });
+    QTRY_COMPARE(m_stub->requests().size(), 1);
+    SessionGeneration::advance();
+    QCOMPARE(waitCaught(std::move(pending)).message(), kSession);
+    QVERIFY(popups().isEmpty());
+    // A request of the new session shows it again.
+    QCOMPARE(
+        waitCaught(api.fetchDataWithParams(u"vle_apis.php"_s, { { u"what_data"_s, u"x"_s } })).message(), kSession);
     QCOMPARE(popupTitles(), QStringList { kSessionTitle });
 }
 

@@ -1,0 +1,72 @@
+#include "app/providers/attendance_provider.h"
+
+#include <QLoggingCategory>
+
+#include "core/data/stored_credentials.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcAttendance, "velmora.attendance")
+
+AttendanceProvider::AttendanceProvider(std::optional<QString> subject)
+    : m_subjectName(std::move(subject))
+{
+    getAttendanceData();
+}
+
+QCoro::Task<> AttendanceProvider::getAttendanceData()
+{
+    return m_load.run(this, &AttendanceProvider::fetch);
+}
+
+QCoro::Task<> AttendanceProvider::fetch()
+{
+    const auto credentials = StoredCredentials::read();
+    if (!credentials) {
+        m_isLoading = false;
+        notifyListeners();
+        co_return;
+    }
+    const SessionGuard session;
+    m_isLoading = true;
+    notifyListeners();
+    ApiQuery query { { u"what_data"_s, u"std_subject_attendance_api"_s } };
+    if (m_subjectName)
+        query.append({ u"subjectt"_s, *m_subjectName });
+    query.append({ u"student_id"_s, credentials->studentId() });
+    query.append({ u"auth_token"_s, credentials->token });
+    try {
+        const QJsonObject reply = co_await m_api.fetchDataWithParams(u"vle_apis.php"_s, std::move(query));
+        if (session.expired()) // the previous student's summary
+            co_return;
+        const QJsonValue summary = reply.value(u"attendance"_s);
+        if (summary.isObject())
+            m_attendance = summary.toObject();
+    } catch (const ApiException& e) {
+        if (session.expired())
+            co_return;
+        qCDebug(lcAttendance).noquote() << u"attendance not refreshed: "_s + e.message();
+    }
+    m_isLoading = false;
+    notifyListeners();
+}
+
+void AttendanceProvider::setSubjectName(const QString& subject)
+{
+    m_subjectName = subject;
+    notifyListeners();
+}
+
+void AttendanceProvider::clearSubjectName()
+{
+    m_subjectName.reset();
+    notifyListeners();
+}
+
+void AttendanceProvider::reset()
+{
+    m_attendance.reset();
+    m_subjectName.reset();
+    m_isLoading = false;
+    m_load.detach();
+}

@@ -1,0 +1,77 @@
+#include "app/providers/notification_provider.h"
+
+#include <QJsonArray>
+#include <QLoggingCategory>
+
+#include "core/data/stored_credentials.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcNotifications, "velmora.notifications")
+
+QCoro::Task<> NotificationProvider::refreshNotifications()
+{
+    return m_load.run(this, &NotificationProvider::refresh);
+}
+
+QCoro::Task<> NotificationProvider::refresh()
+{
+    co_await getNotificationData();
+    notifyListeners();
+}
+
+QCoro::Task<> NotificationProvider::getNotificationData()
+{
+    const auto credentials = StoredCredentials::read();
+    if (credentials) {
+        const SessionGuard session;
+        notifyListeners();
+        ApiQuery query {
+            { u"what_data"_s, u"notification"_s },
+            { u"auth_token"_s, credentials->token },
+            { u"student_id"_s, credentials->studentId() },
+        };
+        QString failure;
+        try {
+            const QJsonObject reply = co_await m_api.fetchDataWithParams(u"vle_apis.php"_s, std::move(query));
+            if (session.expired()) // the previous student's notifications
+                co_return;
+            const QJsonValue list = reply.value(u"notifications"_s);
+            if (reply.isEmpty()) {
+                // nothing to show: the list stays
+            } else if (!list.isArray()) {
+                failure = u"notifications is not a list"_s;
+            } else {
+                m_notifications.clear();
+                QList<QJsonObject> unread;
+                QList<QJsonObject> read;
+                for (const QJsonValue value : list.toArray()) {
+                    const QJsonValue isRead = value.toObject().value(u"isRead"_s);
+                    if (!value.isObject() || !isRead.isBool()) {
+                        failure = u"a notification has no read flag"_s;
+                        break;
+                    }
+                    (isRead.toBool() ? read : unread).append(value.toObject());
+                }
+                if (failure.isEmpty()) {
+                    m_notifications = unread + read;
+                    m_unreadCount = int(unread.size());
+                }
+            }
+        } catch (const ApiException& e) {
+            if (session.expired())
+                co_return;
+            failure = e.message();
+        }
+        if (!failure.isEmpty())
+            qCDebug(lcNotifications).noquote() << u"notification unread list is "_s + failure;
+    }
+    notifyListeners();
+}
+
+void NotificationProvider::reset()
+{
+    m_notifications.clear();
+    m_unreadCount = 0;
+    m_load.detach();
+}

@@ -1,0 +1,46 @@
+#include "presentation/screens/dashboard/coach_mark_desc.h"
+
+#include <QPushButton>
+
+#include "platform/widgets/coach_mark_overlay.h"
+#include "presentation/widgets/custom_text_widget.h"
+
+using namespace Qt::StringLiterals;
+
+CoachMarkDesc::CoachMarkDesc(
+    const QString& text, std::function<void()> onSkip, std::function<void()> onNext, QWidget* parent)
+    : QLabel(text, parent)
+    , m_onSkip(std::move(onSkip))
+    , m_onNext(std::move(onNext))
+{
+    setObjectName(u"coachMarkDesc"_s);
+    setWordWrap(true);
+    CustomTextWidget::headingTextBold(Qt::black, 10).applyTo(this);
+}
+
+void CoachMarkDesc::skip() const
+{
+    if (m_onSkip)
+        m_onSkip();
+}
+
+void CoachMarkDesc::next() const
+{
+    if (m_onNext)
+        m_onNext();
+}
+
+void CoachMarkDesc::styleTutorial(platform::CoachMarkOverlay& tutorial)
+{
+    tutorial.setBoxColor(Qt::white);
+    tutorial.setBoxRadius(10);
+    tutorial.setSkipText(u"Skip"_s);
+    tutorial.setNextText(u"Next"_s);
+    const platform::TextStyle style = CustomTextWidget::headingTextBold(Qt::black, 10);
+    for (QPushButton* button : { tutorial.skipButton(), tutorial.nextButton() }) {
+        style.applyTo(button);
+        button->setStyleSheet(
+            u"QPushButton { border: none; padding: 4px 8px; color: black; background: transparent; }"
+            "QPushButton:hover, QPushButton:focus { background: rgba(0, 0, 0, 18); border-radius: 6px; }"_s);
+    }
+}

@@ -1,0 +1,593 @@
+#include "presentation/screens/dashboard/dashboard_page.h"
+
+#include <QApplication>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <QCoroTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+#include "app/constants/app_colors.h"
+#include "app/main.h"
+#include "app/providers/app_provider.h"
+#include "app/providers/attendance_provider.h"
+#include "app/providers/courses_model_provider.h"
+#include "app/providers/dashboard_provider.h"
+#include "app/providers/home_provider.h"
+#include "app/providers/notification_provider.h"
+#include "app/providers/update_provider.h"
+#include "build_settings.h"
+#include "core/data/preference_keys.h"
+#include "core/data/shared_preferences_helper.h"
+#include "core/data/shared_preferences_provider.h"
+#include "platform/storage/preference_store.h"
+#include "platform/ui/dialog_route.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/provider_registry.h"
+#include "platform/ui/route.h"
+#include "platform/widgets/coach_mark_overlay.h"
+#include "platform/widgets/side_drawer.h"
+#include "presentation/screens/dashboard/coach_mark_desc.h"
+#include "presentation/screens/dashboard/pages/home/home_page.h"
+#include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
+#include "presentation/screens/dashboard/pages/requests/request_forms_page.h"
+#include "presentation/screens/dashboard/pages/vle/verification_flow_page.h"
+#include "presentation/screens/dashboard/pages/welcome_video/intro_video_dialog.h"
+#include "presentation/screens/dashboard/widgets/dashboard_bottom_navigation_bar.h"
+#include "presentation/screens/dashboard/widgets/dashboard_drawer.h"
+#include "presentation/screens/dashboard/widgets/desktop_app_bar.h"
+#include "presentation/screens/placeholder_screens.h"
+#include "presentation/widgets/custom_dialog.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcDashboardPage, "velmora.dashboard.page")
+
+namespace {
+
+constexpr int kDefaultStepDelayMs = 1000;
+
+platform::ProviderRegistry& registry()
+{
+    return AppProvider::registry();
+}
+
+int tutorialStepDelayMs()
+{
+    bool ok = false;
+    const int ms = BuildSettings::TUTORIAL_STEP_DELAY_MS().toInt(&ok);
+    return ok && ms >= 0 ? ms : kDefaultStepDelayMs;
+}
+
+// Waits until `provider` has no load running. Touches nothing but the provider, which outlives
+// every page. It looks now and then rather than at each notification, which a logout's reset
+// does not send.
+QCoro::Task<> providerLoadsEnded(DashboardProvider& provider)
+{
+    using namespace std::chrono_literals;
+    while (provider.isLoading())
+        co_await QCoro::sleepFor(20ms);
+}
+
+// The welcome video inside a transparent surface, 90 % of the window's width.
+QWidget* welcomeVideoSurface(const QString& url, int windowWidth)
+{
+    auto* surface = new QWidget;
+    surface->setObjectName(u"welcomeVideoSurface"_s);
+    surface->setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QVBoxLayout(surface);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* dialog = new IntroVideoDialog(url, true, true, surface);
+    layout->addWidget(dialog);
+    const int width = qMax(1, windowWidth * 9 / 10);
+    surface->setFixedWidth(width);
+    surface->setFixedHeight(dialog->heightForWidth(width));
+    return surface;
+}
+
+QCoro::Task<bool> refusePop()
+{
+    co_return false;
+}
+
+bool welcomeVideoAskedFor()
+{
+    const auto record = SharedPreferencesHelper::loginRecord();
+    if (!record)
+        return false;
+    const QJsonValue value = record->value(u"welcome_video"_s);
+    return value.toBool() || value.toString() == u"true"_s;
+}
+
+}
+
+DashboardPage::DashboardPage(QWidget* parent)
+    : QWidget(parent)
+    , m_providerLoadsRunning(registry().find<DashboardProvider>() == nullptr)
+    , m_navProvider(registry().of<DashboardProvider>())
+{
+    setObjectName(u"dashboardPage"_s);
+    setFocusPolicy(Qt::ClickFocus);
+    // Without a stored login its loads have ended already.
+    m_providerLoadsRunning = m_providerLoadsRunning && m_navProvider.isLoading();
+    m_lastSeenTab = m_navProvider.selectedIndex();
+    buildUi();
+    connect(&m_navProvider, &platform::ChangeNotifier::changed, this, &DashboardPage::onDashboardProviderChanged);
+    connect(&m_navProvider, &platform::ChangeNotifier::changed, this, &DashboardPage::refresh);
+    refresh();
+}
+
+DashboardPage::~DashboardPage()
+{
+    routeObserver().unsubscribe(this);
+}
+
+QString DashboardPage::tabTitle(int index)
+{
+    switch (index) {
+    case 0:
+        return u"Home"_s;
+    case 1:
+        return u"Timetable"_s;
+    case 2:
+        return u"VLE"_s;
+    case 3:
+        return u"Inquiry"_s;
+    default:
+        return QString();
+    }
+}
+
+void DashboardPage::buildUi()
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bodyArea = new QWidget(this);
+    m_stack = new QStackedLayout(bodyArea);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+
+    // Every tab but VLE: the app bar heads a scrolling view of the tab's page.
+    m_scroll = new QScrollArea(bodyArea);
+    m_scroll->setObjectName(u"dashboardScroll"_s);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setObjectName(u"dashboardContent"_s);
+    content->setAutoFillBackground(true);
+    QPalette cream = content->palette();
+    cream.setColor(QPalette::Window, AppColors::creamColor);
+    content->setPalette(cream);
+    m_content = new QVBoxLayout(content);
+    m_content->setContentsMargins(0, 0, 0, 0);
+    m_content->setSpacing(0);
+    NotificationProvider& notifications = registry().of<NotificationProvider>();
+    DesktopAppBar::Actions actions {
+        .onMenu = [this] { openDrawer(); },
+        .onRefresh = [this] { refreshAllData(); },
+        .onNotifications = [this] { onNotificationPressed(); },
+        .onAvatar = [this] { onProfilePressed(); },
+    };
+    m_appBar = new DesktopAppBar(tabTitle(m_navProvider.selectedIndex()), menuKey, std::move(actions),
+        m_navProvider.profile().image(), notifications.unreadCount(), content);
+    m_content->addWidget(m_appBar);
+    m_scroll->setWidget(content);
+    m_stack->addWidget(m_scroll);
+
+    // VLE: the tab's page alone, without the app bar.
+    m_vleHolder = new QWidget(bodyArea);
+    m_vleHolder->setObjectName(u"dashboardVle"_s);
+    auto* vle = new QVBoxLayout(m_vleHolder);
+    vle->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_vleHolder);
+    column->addWidget(bodyArea, 1);
+
+    m_bottomBar = new DashboardBottomNavigationBar(this);
+    column->addWidget(m_bottomBar);
+
+    // The bell's badge follows the unread count.
+    connect(&notifications, &platform::ChangeNotifier::changed, this,
+        [this] { m_appBar->setUnreadCount(registry().of<NotificationProvider>().unreadCount()); });
+
+    m_sideDrawer = new platform::SideDrawer(this);
+    m_sideDrawer->setBuilder([this] {
+        auto* drawer = new DashboardDrawer(teacherEvaKey);
+        m_drawer = drawer;
+        return drawer;
+    });
+}
+
+DashboardPage::Body DashboardPage::bodyFor(int index) const
+{
+    switch (index) {
+    case 1:
+        return Body::Timetable;
+    case 2: {
+        // One student code of the build goes to face verification at once; none by default.
+        const QString direct = BuildSettings::DIRECT_FACE_STUDENT_CODE();
+        const auto& studentId = m_navProvider.studentId();
+        return !direct.isEmpty() && studentId && *studentId == direct ? Body::FaceVerification : Body::VerificationFlow;
+    }
+    case 3:
+        return Body::Inquiry;
+    default:
+        return Body::Home;
+    }
+}
+
+void DashboardPage::refresh()
+{
+    const int index = m_navProvider.selectedIndex();
+    m_appBar->setTitle(tabTitle(index));
+    m_appBar->setAvatarUrl(m_navProvider.profile().image());
+    showBody(bodyFor(index));
+}
+
+void DashboardPage::showBody(Body body)
+{
+    // The page of a tab is built anew when its tab is selected and kept while it stays selected.
+    if (body == m_bodyKind)
+        return;
+    m_bodyKind = body;
+    delete m_body;
+    QWidget* page = nullptr;
+    const bool vle = body == Body::VerificationFlow || body == Body::FaceVerification;
+    switch (body) {
+    case Body::Timetable:
+        page = new TimetablePage;
+        break;
+    case Body::Inquiry:
+        page = new RequestFormsPage;
+        break;
+    case Body::VerificationFlow:
+        page = new VerificationFlowPage;
+        break;
+    case Body::FaceVerification:
+        page = new FaceVerificationPage;
+        break;
+    case Body::Home:
+    case Body::None:
+        page = new HomePage;
+        break;
+    }
+    m_body = page;
+    if (vle) {
+        m_vleHolder->layout()->addWidget(page);
+        m_stack->setCurrentWidget(m_vleHolder);
+    } else {
+        m_content->addWidget(page, 1);
+        m_stack->setCurrentWidget(m_scroll);
+        m_scroll->verticalScrollBar()->setValue(0);
+    }
+}
+
+void DashboardPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!hasFocus() && !isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+    if (m_firstFrameDone)
+        return;
+    m_firstFrameDone = true;
+    registerRoute();
+    QTimer::singleShot(0, this, &DashboardPage::afterFirstFrame);
+}
+
+void DashboardPage::registerRoute()
+{
+    platform::Navigator* navigator = platform::Navigator::of(this);
+    platform::Route* route = navigator ? navigator->routeOf(this) : nullptr;
+    if (!route || route->isOverlay())
+        return;
+    m_route = route;
+    routeObserver().subscribe(this, route);
+    // The route never closes by a back request: the page decides what back means.
+    QPointer self(this);
+    route->setWillPop([self]() -> QCoro::Task<bool> {
+        if (self)
+            self->handleBack();
+        return refusePop();
+    });
+}
+
+void DashboardPage::didPopNext()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void DashboardPage::afterFirstFrame()
+{
+    registry().of<UpdateProvider>().getNoticeboardData();
+    registry().of<NotificationProvider>().refreshNotifications();
+    loadHomeData();
+    startupFlow();
+}
+
+QCoro::Task<> DashboardPage::loadHomeData()
+{
+    HomeProvider& home = registry().of<HomeProvider>();
+    if (!m_providerLoadsRunning) {
+        co_await home.fetchDashboardData(this);
+        co_return;
+    }
+    // The provider's own first load is fetching the record: the home cards wait for that one.
+    home.setLoading(true);
+    co_await providerLoadsEnded(m_navProvider);
+    home.setLoading(false);
+}
+
+QCoro::Task<> DashboardPage::refreshAllData()
+{
+    QPointer self(this);
+    try {
+        NotificationProvider& notifications = registry().of<NotificationProvider>();
+        UpdateProvider& updates = registry().of<UpdateProvider>();
+        DashboardProvider& dashboard = m_navProvider;
+        AttendanceProvider& attendance = registry().of<AttendanceProvider>();
+        CoursesModelProvider& courses = registry().of<CoursesModelProvider>();
+        HomeProvider& home = registry().of<HomeProvider>();
+        const bool providerLoading = m_providerLoadsRunning;
+
+        // Started together; each provider lets a second call join its running load, so the loads
+        // the first frame started are not sent again. The dashboard record is one request for both
+        // DashboardProvider and the home cards: the home data load asks for it.
+        auto notificationsLoad = notifications.refreshNotifications();
+        auto noticesLoad = updates.getNoticeboardData();
+        auto homeLoad = providerLoading ? providerLoadsEnded(dashboard) : home.fetchDashboardData(this);
+        auto profileLoad = providerLoading ? providerLoadsEnded(dashboard) : dashboard.getProfileData();
+        auto savedDataLoad = dashboard.getUserSavedData();
+        auto attendanceLoad = attendance.getAttendanceData();
+        auto coursesLoad = courses.fetchCourses();
+        co_await notificationsLoad;
+        co_await noticesLoad;
+        co_await homeLoad;
+        co_await profileLoad;
+        co_await savedDataLoad;
+        co_await attendanceLoad;
+        co_await coursesLoad;
+    } catch (const std::exception& e) {
+        qCDebug(lcDashboardPage).noquote() << u"Error refreshing data: "_s + QString::fromUtf8(e.what());
+    }
+    if (self)
+        self->m_providerLoadsRunning = false;
+}
+
+QCoro::Task<> DashboardPage::startupFlow()
+{
+    QPointer self(this);
+    co_await refreshAllData();
+    if (!self)
+        co_return;
+    PopupManager::preload(this);
+    co_await isWatchWelcomeVideo();
+    if (!self)
+        co_return;
+    co_await PopupManager::showAll(this);
+    if (!self)
+        co_return;
+    co_await showTutorialsCoachMark();
+}
+
+QCoro::Task<> DashboardPage::isWatchWelcomeVideo()
+{
+    QPointer self(this);
+    try {
+        // Due when the login record asks for it and it has not been watched.
+        if (!welcomeVideoAskedFor())
+            co_return;
+        SharedPreferencesProvider& preferences = registry().of<SharedPreferencesProvider>();
+        const bool watchedNow = co_await preferences.loadIsWatched();
+        const bool watchedBefore = co_await SharedPreferencesHelper::loadIsWatched();
+        if (watchedNow || watchedBefore || !self)
+            co_return;
+        platform::DialogOptions options;
+        options.name = u"welcomeVideoDialog"_s;
+        options.barrierDismissible = false;
+        options.barrierColor = QColor(0, 0, 0, 138);
+        const QString url = BuildSettings::WELCOME_VIDEO_URL();
+        const int windowWidth = window()->width();
+        std::function<QWidget*()> build = [url, windowWidth] { return welcomeVideoSurface(url, windowWidth); };
+        auto closed = platform::showDialog(this, std::move(build), options);
+        co_await closed;
+    } catch (const std::exception& e) {
+        qCDebug(lcDashboardPage).noquote() << u"Error in isWatchWelcomeVideo: "_s + QString::fromUtf8(e.what());
+    }
+}
+
+QCoro::Task<> DashboardPage::showTutorialsCoachMark()
+{
+    const bool shown = platform::PreferenceStore::instance().getBool(PreferenceKeys::isTutorialShown).value_or(false);
+    if (shown || m_tutorial)
+        co_return;
+    auto* tutorial = new platform::CoachMarkOverlay(this);
+    tutorial->setAttribute(Qt::WA_DeleteOnClose);
+    CoachMarkDesc::styleTutorial(*tutorial);
+    initTarget(*tutorial);
+    if (tutorial->stepCount() == 0) {
+        delete tutorial;
+        co_return;
+    }
+    connect(tutorial, &platform::CoachMarkOverlay::stepShown, this, [this](int index) { m_tutorialStep = index; });
+    auto nextOf = [this](int index) {
+        if (index >= 0 && index < m_marks.size() && m_marks[index])
+            m_marks[index]->next();
+    };
+    connect(tutorial, &platform::CoachMarkOverlay::nextClicked, this, nextOf);
+    // A click on a target counts as its Next.
+    connect(tutorial, &platform::CoachMarkOverlay::targetClicked, this, nextOf);
+    connect(tutorial, &platform::CoachMarkOverlay::skipped, this, [this] {
+        if (m_tutorialStep >= 0 && m_tutorialStep < m_marks.size() && m_marks[m_tutorialStep])
+            m_marks[m_tutorialStep]->skip();
+        else
+            finishTutorial();
+    });
+    connect(tutorial, &platform::CoachMarkOverlay::finished, this, &DashboardPage::finishTutorial);
+    m_tutorial = tutorial;
+    tutorial->start();
+}
+
+void DashboardPage::initTarget(platform::CoachMarkOverlay& tutorial)
+{
+    m_marks.clear();
+    auto finish = [this] { finishTutorial(); };
+
+    platform::CoachMarkStep menu;
+    menu.name = menuKey;
+    menu.target = m_appBar->menuButton();
+    auto* menuText = new CoachMarkDesc(
+        u"Explore new features! Click Next to see more."_s, finish, [this] { tutorialNext(menuKey); });
+    menu.content = menuText;
+    menu.margin = 20;
+    menu.advanceOnNext = false; // the drawer opens first
+    tutorial.addStep(std::move(menu));
+    m_marks << menuText;
+
+    platform::CoachMarkStep evaluation;
+    evaluation.name = teacherEvaKey;
+    QPointer self(this);
+    evaluation.targetLookup = [self]() -> QWidget* {
+        if (!self || !self->m_drawer)
+            return nullptr;
+        DrawerEntry* entry = self->m_drawer->evaluationEntry();
+        self->m_drawer->revealEntry(entry);
+        return entry;
+    };
+    auto* evaluationText = new CoachMarkDesc(u"Check out the new feature for the Teacher Evaluation Form!"_s, finish,
+        [this] { tutorialNext(teacherEvaKey); });
+    evaluation.content = evaluationText;
+    evaluation.margin = 20;
+    evaluation.advanceOnNext = false;
+    tutorial.addStep(std::move(evaluation));
+    m_marks << evaluationText;
+}
+
+void DashboardPage::tutorialNext(const QString& step)
+{
+    if (!m_tutorial)
+        return;
+    if (step == menuKey) {
+        platform::PreferenceStore::instance().setBool(PreferenceKeys::isTutorialShown, true);
+        openDrawer();
+        QTimer::singleShot(tutorialStepDelayMs(), m_tutorial.data(), &platform::CoachMarkOverlay::next);
+        return;
+    }
+    // The last mark: the tutorial ends, and the entry opens as a tap on it would.
+    m_tutorial->next();
+    const QList<DrawerItem>& items = DashboardDrawer::drawerItems();
+    const auto evaluation = std::find_if(
+        items.begin(), items.end(), [](const DrawerItem& i) { return i.route == u"/teacherEvaluationRoute"_s; });
+    if (m_drawer)
+        m_drawer->handleDrawerItemTap(*evaluation);
+    else if (platform::Navigator* navigator = platform::Navigator::of(this))
+        navigator->pushNamed(*evaluation->route);
+}
+
+void DashboardPage::finishTutorial()
+{
+    platform::PreferenceStore::instance().setBool(PreferenceKeys::isTutorialShown, true);
+}
+
+void DashboardPage::onDashboardProviderChanged()
+{
+    const int index = m_navProvider.selectedIndex();
+    const bool returnedHome = index == 0 && m_lastSeenTab != 0;
+    m_lastSeenTab = index;
+    if (returnedHome)
+        showPopupsAgain(u"switched back to Home tab"_s);
+}
+
+void DashboardPage::showPopupsAgain(const QString& reason)
+{
+    qCDebug(lcDashboardPage).noquote() << u"POPUP TRIGGER: "_s + reason;
+    QTimer::singleShot(0, this, [this, reason] { popupsAgain(reason); });
+}
+
+QCoro::Task<> DashboardPage::popupsAgain(QString reason)
+{
+    Q_UNUSED(reason)
+    QPointer self(this);
+    PopupManager::preload(this);
+    co_await m_navProvider.getDashboardData();
+    if (!self)
+        co_return;
+    co_await PopupManager::showAll(this);
+}
+
+void DashboardPage::onProfilePressed()
+{
+    if (platform::Navigator* navigator = platform::Navigator::of(this))
+        navigator->pushNamed(u"/profileRoute"_s);
+}
+
+void DashboardPage::onNotificationPressed()
+{
+    if (platform::Navigator* navigator = platform::Navigator::of(this))
+        navigator->pushNamed(u"/notification"_s);
+}
+
+void DashboardPage::openDrawer()
+{
+    m_sideDrawer->open();
+    // The tutorial stays above the drawer it points into.
+    if (m_tutorial)
+        m_tutorial->raise();
+}
+
+void DashboardPage::closeDrawer()
+{
+    m_sideDrawer->close();
+}
+
+bool DashboardPage::isDrawerOpen() const
+{
+    return m_sideDrawer->isOpen();
+}
+
+void DashboardPage::handleBack()
+{
+    if (m_tutorial && m_tutorial->isRunning())
+        return;
+    if (isDrawerOpen()) {
+        closeDrawer();
+        return;
+    }
+    if (m_navProvider.selectedIndex() != 0) {
+        m_navProvider.setIndex(0);
+        return;
+    }
+    CustomDialog::showLogoutExitApp(this);
+}
+
+void DashboardPage::keyPressEvent(QKeyEvent* event)
+{
+    const bool back = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back
+        || (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier);
+    if (back) {
+        handleBack();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DashboardPage::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::BackButton) {
+        handleBack();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}

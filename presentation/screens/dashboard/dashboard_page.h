@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include "platform/ui/route_observer.h"
+#include "platform/widgets/coach_mark_overlay.h"
+#include "platform/ui/route.h"
+#include "presentation/screens/dashboard/coach_mark_desc.h"
+#include "presentation/screens/dashboard/widgets/dashboard_drawer.h"
+
+class DashboardBottomNavigationBar;
+class DashboardProvider;
+class DesktopAppBar;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace platform {
+class SideDrawer;
+}
+
+// The signed-in shell behind "/dashboard": the app bar, the selected tab's page, the drawer and the
+// bottom bar. After its first frame it loads all data and then shows the welcome video when due,
+// the popups and, the first time, the tutorial. The back key (Escape, Alt+Left, the mouse's back
+// button) returns to Home, and on Home asks whether to exit.
+class DashboardPage final : public QWidget, public platform::RouteAware {
+    Q_OBJECT
+public:
+    explicit DashboardPage(QWidget* parent = nullptr);
+    ~DashboardPage() override;
+
+    static inline const QString menuKey = QStringLiteral("menu-key");
+    static inline const QString teacherEvaKey = QStringLiteral("teacher-eva-key");
+    // "Home", "Timetable", "VLE", "Inquiry" by tab number.
+    static QString tabTitle(int index);
+
+    // Reloads the eight data sets at once and ends when all have ended; failures are logged.
+    QCoro::Task<> refreshAllData();
+    // The start-up after the first frame: the data, the popups' preparation, the welcome video, the
+    // popups and the tutorial, each after the previous; cut short when the page goes.
+    QCoro::Task<> startupFlow();
+    QCoro::Task<> isWatchWelcomeVideo();
+    QCoro::Task<> showTutorialsCoachMark();
+    void showPopupsAgain(const QString& reason);
+    void onDashboardProviderChanged();
+    void onProfilePressed();
+    void onNotificationPressed();
+    // The back key: closes the drawer, else selects Home, else asks whether to exit.
+    void handleBack();
+
+    void openDrawer();
+    void closeDrawer();
+    bool isDrawerOpen() const;
+
+    DesktopAppBar* appBar() const { return m_appBar; }
+    DashboardBottomNavigationBar* bottomBar() const { return m_bottomBar; }
+    // The drawer while it is open (or closing), else nullptr.
+    DashboardDrawer* drawer() const { return m_drawer; }
+    // The selected tab's page.
+    QWidget* body() const { return m_body; }
+    // The tutorial while it runs.
+    platform::CoachMarkOverlay* tutorial() const { return m_tutorial; }
+
+    // RouteAware: coming back to the dashboard gives it the keyboard again.
+    void didPopNext() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    enum class Body { None, Home, Timetable, Inquiry, VerificationFlow, FaceVerification };
+
+    void buildUi();
+    void refresh();
+    Body bodyFor(int index) const;
+    void showBody(Body body);
+    void afterFirstFrame();
+    void registerRoute();
+    void initTarget(platform::CoachMarkOverlay& tutorial);
+    void finishTutorial();
+    void tutorialNext(const QString& step);
+    QCoro::Task<> popupsAgain(QString reason);
+    // The home data load of the start-up and the refresh: HomeProvider::fetchDashboardData, or the
+    // provider's own first loads when this page's lookup created it.
+    QCoro::Task<> loadHomeData();
+
+    // Set when this page's lookup created DashboardProvider: its constructor has started the loads
+    // of the record, the profile and the saved data, which the start-up then waits for instead of
+    // sending the same requests again.
+    bool m_providerLoadsRunning = false;
+    DashboardProvider& m_navProvider;
+    int m_lastSeenTab = 0;
+    bool m_firstFrameDone = false;
+    QPointer<platform::Route> m_route;
+
+    QStackedLayout* m_stack = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_content = nullptr;
+    QWidget* m_vleHolder = nullptr;
+    DesktopAppBar* m_appBar = nullptr;
+    DashboardBottomNavigationBar* m_bottomBar = nullptr;
+    QPointer<QWidget> m_body;
+    Body m_bodyKind = Body::None;
+
+    platform::SideDrawer* m_sideDrawer = nullptr;
+    QPointer<DashboardDrawer> m_drawer;
+
+    QPointer<platform::CoachMarkOverlay> m_tutorial;
+    QList<QPointer<CoachMarkDesc>> m_marks;
+    int m_tutorialStep = -1;
+};

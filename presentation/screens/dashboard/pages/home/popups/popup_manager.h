@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QCoroTask>
+
+class QWidget;
+
+// The dashboard popups: preparing them in the background and showing them one after another. Until
+// the popups land it shows nothing and only records its calls.
+class PopupManager {
+public:
+    PopupManager() = delete;
+
+    // Prepares the active popups in the background; returns at once.
+    static void preload(const QWidget* context);
+    // Shows the active popups one after another; ends when the last one is closed.
+    static QCoro::Task<> showAll(const QWidget* context);
+};
