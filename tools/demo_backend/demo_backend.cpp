@@ -15,6 +15,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     m_stub.setFixtureDirectory(dataDirectory);
     installLogin();
     installDashboard();
+    installShell();
     servePublicFiles();
 }
 

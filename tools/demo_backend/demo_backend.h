@@ -28,6 +28,7 @@ public:
 private:
     void installLogin();
     void installDashboard();
+    void installShell();
     // <data>/public/<path> is served at /demo/<path>.
     void servePublicFiles();
 

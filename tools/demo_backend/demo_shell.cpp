@@ -1,0 +1,36 @@
+#include "demo_backend.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+// What the dashboard loads when it opens: the student's details, notifications, notices, the
+// attendance summary and the subjects, each for the signed-in demo student only.
+void DemoBackend::installShell()
+{
+    const auto answer = [this](const QString& whatData, std::function<QJsonObject()> reply) {
+        m_stub.setHandler(u"vle_apis.php"_s, whatData, [this, reply = std::move(reply)](const RecordedRequest& r) {
+            if (!isSignedIn(r))
+                return unauthorized();
+            return StubAnswer::json(reply());
+        });
+    };
+    answer(u"userinfo"_s, [this] {
+        QJsonObject info = data(u"shell"_s).value(u"userinfo"_s).toObject();
+        info.insert(u"student_id"_s, studentId());
+        return QJsonObject { { u"status"_s, 200 }, { u"userinfo"_s, info } };
+    });
+    answer(u"notification"_s, [this] {
+        return QJsonObject { { u"notifications"_s, data(u"shell"_s).value(u"notifications"_s) } };
+    });
+    answer(u"noticeboards_career_get"_s, [this] {
+        return QJsonObject { { u"noticeboard"_s, data(u"shell"_s).value(u"noticeboard"_s) } };
+    });
+    answer(u"std_subject_attendance_api"_s, [this] {
+        return QJsonObject { { u"attendance"_s, data(u"shell"_s).value(u"attendance"_s) } };
+    });
+    answer(u"std_subjects_api"_s, [this] {
+        return QJsonObject { { u"status"_s, 200 }, { u"message"_s, u"ok"_s },
+            { u"subjects"_s, data(u"shell"_s).value(u"subjects"_s) } };
+    });
+}
