@@ -7,24 +7,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdio>
-#include <ctime>
-
+#include "platform/engine/bench_mark.h"
 #include "platform/engine/engine_view.h"
 #include "window_system.h"
-
-namespace {
-// With VELMORA_BENCH=1 the program reports its first painted frame on stderr, in milliseconds of
-// the monotonic clock, for the start-up benchmark. Off by default.
-const bool g_bench = qEnvironmentVariableIntValue("VELMORA_BENCH") == 1;
-
-double monotonicMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
-}
-}
 
 EngineHostWindow::EngineHostWindow(platform::EngineProject project)
     : m_project(std::move(project))
@@ -72,10 +57,10 @@ bool EngineHostWindow::create(const QString& title, QSize size)
 bool EngineHostWindow::event(QEvent* event)
 {
     const bool result = QWidget::event(event);
-    if (g_bench && !m_benchReported && event->type() == QEvent::Paint) {
+    // The start-up benchmark's end point: the first frame painted.
+    if (!m_benchReported && event->type() == QEvent::Paint) {
         m_benchReported = true;
-        std::fprintf(stderr, "VELMORA_BENCH first_frame %.3f\n", monotonicMs());
-        std::fflush(stderr);
+        platform::benchMark("first_frame");
     }
     return result;
 }

@@ -84,15 +84,9 @@ bool DashboardProvider::isTimerRunning() const
     return m_timer && m_timer->isActive();
 }
 
-DashboardProvider::Load DashboardProvider::ticket()
-{
-    return Load { QPointer<DashboardProvider>(this), SessionGuard(), m_resets, false };
-}
-
 DashboardProvider::Load DashboardProvider::beginLoad()
 {
-    Load load = ticket();
-    load.counted = true;
+    Load load { QPointer<DashboardProvider>(this), SessionGuard(), m_resets };
     ++m_runningLoads;
     notifyListeners();
     return load;
@@ -102,7 +96,7 @@ void DashboardProvider::endLoad(const Load& load)
 {
     if (!load.current())
         return;
-    if (load.counted && m_runningLoads > 0)
+    if (m_runningLoads > 0)
         --m_runningLoads;
     notifyListeners();
 }

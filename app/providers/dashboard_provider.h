@@ -30,7 +30,10 @@ class DashboardProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
     // The dashboard tabs, as selectedIndex() numbers them.
-    enum Tab { Home = 0, Timetable = 1, Vle = 2, Inquiry = 3 };
+    static constexpr int Home = 0;
+    static constexpr int Timetable = 1;
+    static constexpr int Vle = 2;
+    static constexpr int Inquiry = 3;
 
     DashboardProvider();
     ~DashboardProvider() override;
@@ -93,19 +96,16 @@ private:
         QPointer<DashboardProvider> provider;
         SessionGuard session;
         quint64 resets = 0;
-        bool counted = false;
 
         // False once the provider is gone, the student signed out or the provider was reset.
         bool current() const { return provider && !session.expired() && provider->m_resets == resets; }
     };
 
-    // Counts a load as running (isLoading) and notifies; the ticket tells later whether it still
+    // Counts a load as running (isLoading) and notifies; the load tells later whether it still
     // belongs to this provider's current session.
     Load beginLoad();
     // Ends a load that still belongs to the current session, and notifies.
     void endLoad(const Load& load);
-    // A ticket for work that does not count as a load.
-    Load ticket();
 
     ApiService m_api;
     std::optional<DashboardModel> m_dashboardModel;

@@ -10,6 +10,7 @@
 #include "core/data/preference_keys.h"
 #include "core/settings/device_information.h"
 #include "log_capture.h"
+#include "machine_identity.h"
 #include "platform/crypto/crypto.h"
 #include "platform/device/device_info.h"
 #include "platform/storage/preference_store.h"
@@ -24,20 +25,11 @@ const QStringList storedKeys { ProtectedStorageKeys::uniqueKey, ProtectedStorage
     ProtectedStorageKeys::brand, ProtectedStorageKeys::deviceType, ProtectedStorageKeys::ipAddress,
     ProtectedStorageKeys::deviceUuid };
 
-// The machine id as the system keeps it, read here without our code.
-QString machineId()
-{
-    for (const char* path : { "/etc/machine-id", "/var/lib/dbus/machine-id" }) {
-        QFile file(QString::fromLatin1(path));
-        if (file.open(QIODevice::ReadOnly))
-            return QString::fromLatin1(file.readAll().trimmed());
-    }
-    return {};
-}
+using MachineIdentity::machineId;
 
 QString expectedKey(const QString& studentId)
 {
-    return QString::fromLatin1(platform::crypto::sha256((machineId() + u'_' + studentId).toUtf8()).toHex());
+    return MachineIdentity::deviceKey(studentId);
 }
 
 std::optional<QString> stored(const QString& key)

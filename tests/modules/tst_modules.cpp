@@ -38,7 +38,7 @@ void TstModules::webViewLoadsOnFirstUse()
 {
     BackendStub stub;
     QVERIFY(stub.listenLocal());
-    stub.serveHtml(u"/hello.html"_qs, u"<html><head><title>Hello</title></head><body>hi</body></html>"_qs);
+    stub.serveHtml(u"/hello.html"_qs, u"<html><head><title>Hello</title></head><body style=\"background:#ff0000\">hi</body></html>"_qs);
 
     platform::WebViewFactory* factory = platform::ModuleLoader::webViewFactory();
     QVERIFY2(factory, qPrintable(platform::ModuleLoader::lastError()));
@@ -53,6 +53,8 @@ void TstModules::webViewLoadsOnFirstUse()
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.first().first().toBool(), true);
     QTRY_COMPARE(view->title(), QStringLiteral("Hello"));
+    // The page is drawn, not left blank: the first pixels turn red.
+    QTRY_VERIFY_WITH_TIMEOUT(view->grab().toImage().pixelColor(200, 150) == QColor(255, 0, 0), 15000);
 }
 
 void TstModules::playerLoadsOnFirstUse()
@@ -71,6 +73,7 @@ void TstModules::playerLoadsOnFirstUse()
 
 int main(int argc, char** argv)
 {
+    // As the host does: the web engine, started from its module, needs shared contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TstModules t;

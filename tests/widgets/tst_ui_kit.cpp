@@ -14,6 +14,7 @@
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/login_provider.h"
+#include "backend_stub.h"
 #include "core/utils/gradient_icon.h"
 #include "core/utils/string_utils.h"
 #include "platform/ui/dialog_route.h"
@@ -126,12 +127,17 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<Navigator> m_nav;
+    BackendStub m_backend;
 };
 
 void TstUiKit::initTestCase()
 {
     uikit::loadFonts();
     uikit::setWindowSize(kWindow);
+    // The logout creates the providers not yet looked up, and some of them start loading with the
+    // login still stored: they ask this local server (which knows no route), never the network.
+    QVERIFY(m_backend.listenLocal() != 0);
+    qputenv("VELMORA_BASE_URL", m_backend.apiBase().toUtf8());
 }
 
 void TstUiKit::init()

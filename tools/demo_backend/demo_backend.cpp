@@ -15,6 +15,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     m_stub.setFixtureDirectory(dataDirectory);
     installLogin();
     installDashboard();
+    installStudent();
     installShell();
     servePublicFiles();
 }
@@ -60,10 +61,12 @@ QString DemoBackend::studentId() const
     return data(QStringLiteral("login_record")).value(u"student_id"_qs).toString();
 }
 
-bool DemoBackend::isSignedIn(const RecordedRequest& request) const
+bool DemoBackend::isSignedIn(const RecordedRequest& request, bool byCodeToo) const
 {
-    return request.value(QStringLiteral("auth_token")) == m_token
-        && request.value(QStringLiteral("student_id")) == studentId();
+    const QString student = request.value(QStringLiteral("student_id"));
+    const bool named = student == studentId()
+        || (byCodeToo && student == data(QStringLiteral("login_record")).value(u"student_code"_qs).toString());
+    return request.value(QStringLiteral("auth_token")) == m_token && named;
 }
 
 StubAnswer DemoBackend::unauthorized()

@@ -25,16 +25,24 @@ public:
     // events and notices dated around today.
     QJsonObject dashboardAt(const QDateTime& now) const;
 
+    // The device key the program computes on this computer for the demo student: the demo backend
+    // runs beside the program, so the student's registered computer is always the one asking.
+    QString thisComputersKey() const;
+
 private:
     void installLogin();
     void installDashboard();
+    // The user information and the device registration of the demo student.
+    void installStudent();
+    // What the dashboard loads at its start besides the record and the user information.
     void installShell();
     // <data>/public/<path> is served at /demo/<path>.
     void servePublicFiles();
 
     QString studentId() const;
-    // Whether the request carries the token this server issued at login, for the demo student.
-    bool isSignedIn(const RecordedRequest& request) const;
+    // Whether the request carries the token this server issued at login, for the demo student
+    // (named by id, or also by code where the program sends the code in its place).
+    bool isSignedIn(const RecordedRequest& request, bool byCodeToo = false) const;
     // What the backend answers a request without a valid token: HTTP 200, body status 401.
     static StubAnswer unauthorized();
 

@@ -4,8 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
-// What the dashboard loads when it opens: the student's details, notifications, notices, the
-// attendance summary and the subjects, each for the signed-in demo student only.
+// What the dashboard loads when it opens besides its record and the user information: the
+// notifications, notices, the attendance summary and the subjects, for the signed-in demo student only.
 void DemoBackend::installShell()
 {
     const auto answer = [this](const QString& whatData, std::function<QJsonObject()> reply) {
@@ -15,11 +15,6 @@ void DemoBackend::installShell()
             return StubAnswer::json(reply());
         });
     };
-    answer(u"userinfo"_s, [this] {
-        QJsonObject info = data(u"shell"_s).value(u"userinfo"_s).toObject();
-        info.insert(u"student_id"_s, studentId());
-        return QJsonObject { { u"status"_s, 200 }, { u"userinfo"_s, info } };
-    });
     answer(u"notification"_s, [this] {
         return QJsonObject { { u"notifications"_s, data(u"shell"_s).value(u"notifications"_s) } };
     });

@@ -136,13 +136,13 @@ DashboardPage::~DashboardPage()
 QString DashboardPage::tabTitle(int index)
 {
     switch (index) {
-    case 0:
+    case DashboardProvider::Home:
         return u"Home"_s;
-    case 1:
+    case DashboardProvider::Timetable:
         return u"Timetable"_s;
-    case 2:
+    case DashboardProvider::Vle:
         return u"VLE"_s;
-    case 3:
+    case DashboardProvider::Inquiry:
         return u"Inquiry"_s;
     default:
         return QString();
@@ -221,15 +221,15 @@ void DashboardPage::buildUi()
 DashboardPage::Body DashboardPage::bodyFor(int index) const
 {
     switch (index) {
-    case 1:
+    case DashboardProvider::Timetable:
         return Body::Timetable;
-    case 2: {
+    case DashboardProvider::Vle: {
         // One student code of the build goes to face verification at once; none by default.
         const QString direct = BuildSettings::DIRECT_FACE_STUDENT_CODE();
         const auto& studentId = m_navProvider.studentId();
         return !direct.isEmpty() && studentId && *studentId == direct ? Body::FaceVerification : Body::VerificationFlow;
     }
-    case 3:
+    case DashboardProvider::Inquiry:
         return Body::Inquiry;
     default:
         return Body::Home;
@@ -527,7 +527,7 @@ void DashboardPage::finishTutorial()
 void DashboardPage::onDashboardProviderChanged()
 {
     const int index = m_navProvider.selectedIndex();
-    const bool returnedHome = index == 0 && m_lastSeenTab != 0;
+    const bool returnedHome = index == DashboardProvider::Home && m_lastSeenTab != DashboardProvider::Home;
     m_lastSeenTab = index;
     if (returnedHome)
         showPopupsAgain(u"switched back to Home tab"_s);
@@ -588,8 +588,8 @@ void DashboardPage::handleBack()
         closeDrawer();
         return;
     }
-    if (m_navProvider.selectedIndex() != 0) {
-        m_navProvider.setIndex(0);
+    if (m_navProvider.selectedIndex() != DashboardProvider::Home) {
+        m_navProvider.setIndex(DashboardProvider::Home);
         return;
     }
     CustomDialog::showLogoutExitApp(this);

@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Runs the program and an empty Qt window side by side and prints ratios.
+
+Figures, each over N alternating runs:
+  start      process start -> first frame painted (both report it on stderr with VELMORA_BENCH=1)
+  pss_idle   PSS of the empty window / of the program on its first screen, once settled
+  pss_dash   PSS of the program idle on the dashboard after signing in (demo backend)
+  signin     sign-in submitted -> dashboard filled (all start-up loads answered)
+  webengine  whether QtWebEngine was mapped on the road to the dashboard (must be no)
+Absolute times on shared machines are noisy: read the ratios and the medians.
+"""
+import argparse
+import json
+import os
+import select
+import shutil
+import statistics
+import subprocess
+import tempfile
+import time
+
+DEMO_EMAIL = "demo.student@velmora.example"
+DEMO_PASSWORD = "demo1234"
+
+
+def now_ms():
+    return time.monotonic() * 1000.0
+
+
+def read_pss_kb(pid):
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            if line.startswith("Pss:"):
+                return int(line.split()[1])
+    return 0
+
+
+def maps_have(pid, needle):
+    try:
+        with open(f"/proc/{pid}/maps") as f:
+            return needle in f.read()
+    except OSError:
+        return False
+
+
+class Marks:
+    """Reads the VELMORA_BENCH lines of a process's stderr as they come."""
+
+    def __init__(self, proc):
+        self.proc = proc
+        self.seen = {}
+        self.buf = b""
+
+    def wait(self, event, timeout_s):
+        deadline = time.monotonic() + timeout_s
+        while event not in self.seen:
+            left = deadline - time.monotonic()
+            if left <= 0 or self.proc.poll() is not None and not self._pending():
+                return None
+            r, _, _ = select.select([self.proc.stderr], [], [], min(left, 0.2))
+            if r:
+                chunk = os.read(self.proc.stderr.fileno(), 65536)
+                if not chunk:
+                    continue
+                self.buf += chunk
+                *lines, self.buf = self.buf.split(b"\n")
+                for line in lines:
+                    parts = line.decode(errors="replace").split()
+                    if len(parts) == 3 and parts[0] == "VELMORA_BENCH":
+                        self.seen.setdefault(parts[1], float(parts[2]))
+        return self.seen[event]
+
+    def _pending(self):
+        r, _, _ = select.select([self.proc.stderr], [], [], 0)
+        return bool(r)
+
+
+def start(cmd, env):
+    t0 = now_ms()
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    return t0, proc, Marks(proc)
+
+
+def stop(proc):
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+def fresh_env(home, extra=None):
+    env = dict(os.environ)
+    for k in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+        env.pop(k, None)
+    env.update(HOME=home, VELMORA_BENCH="1", QT_QPA_PLATFORM="xcb")
+    runtime = os.path.join(home, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    env["XDG_RUNTIME_DIR"] = runtime
+    if extra:
+        env.update(extra)
+    return env
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def summary(values):
+    if not values:
+        return None
+    return {"median": statistics.median(values), "min": min(values), "max": max(values), "n": len(values)}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--runs", type=int, default=7)
+    args = ap.parse_args()
+    program = os.path.join(args.build, "velmora_student_portal_new")
+    empty = os.path.join(args.build, "bench", "empty_window")
+    backend_exe = os.path.join(args.build, "velmora_demo_backend")
+
+    backend = subprocess.Popen([backend_exe], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    base = backend.stdout.readline().strip()
+    origin = base.rsplit("/velmora/pages/apis", 1)[0]
+    demo = {"VELMORA_BASE_URL": base, "VELMORA_PORTAL_URL": origin, "VELMORA_SITE_URL": origin}
+
+    res = {k: [] for k in ("start_empty", "start_program", "pss_empty", "pss_program", "pss_dash", "signin")}
+    webengine_seen = False
+    signin_supported = shutil.which("xdotool") is not None
+    try:
+        for _ in range(args.runs):
+            home = tempfile.mkdtemp(prefix="velmora-bench-")
+            try:
+                # The empty window: start -> first frame, then its settled memory.
+                t0, p, m = start([empty, "--stay"], fresh_env(home))
+                t = m.wait("first_frame", 20)
+                if t is not None:
+                    res["start_empty"].append(t - t0)
+                    time.sleep(1.5)
+                    res["pss_empty"].append(read_pss_kb(p.pid))
+                stop(p)
+
+                # The program on its first screen.
+                t0, p, m = start([program], fresh_env(home, demo))
+                t = m.wait("first_frame", 30)
+                if t is not None:
+                    res["start_program"].append(t - t0)
+                    time.sleep(1.5)
+                    res["pss_program"].append(read_pss_kb(p.pid))
+                    webengine_seen |= maps_have(p.pid, "libQt6WebEngineCore")
+
+                # Sign in as the demo student and wait for the dashboard to fill.
+                if signin_supported and t is not None:
+                    xdotool_signin(m)
+                    sub = m.wait("sign_in_submitted", 15)
+                    filled = m.wait("dashboard_filled", 30)
+                    if sub is not None and filled is not None:
+                        res["signin"].append(filled - sub)
+                        time.sleep(2.0)
+                        res["pss_dash"].append(read_pss_kb(p.pid))
+                        webengine_seen |= maps_have(p.pid, "libQt6WebEngineCore")
+                stop(p)
+            finally:
+                shutil.rmtree(home, ignore_errors=True)
+    finally:
+        stop(backend)
+
+    report = {k: summary(v) for k, v in res.items()}
+    report["webengine_on_road"] = webengine_seen
+    with open(args.out, "w") as f:
+        json.dump(report, f, indent=2)
+    print_table(report)
+
+
+def xdotool_signin(marks):
+    """Walks the splash and the login form with the keyboard, as a user could."""
+    # The splash's "GET STARTED" (first control), then the login form: e-mail, password, Enter.
+    time.sleep(0.5)
+    xdotool("search", "--sync", "--onlyvisible", "--name", "velmora_student_portal_new", "windowactivate", "--sync")
+    xdotool("key", "Tab", "Return")
+    if marks.wait("login_page_shown", 10) is None:
+        return
+    time.sleep(0.3)
+    xdotool("type", "--delay", "5", DEMO_EMAIL)
+    xdotool("key", "Tab")
+    xdotool("type", "--delay", "5", DEMO_PASSWORD)
+    xdotool("key", "Return")
+
+
+def print_table(r):
+    def fmt(s, unit, scale=1.0):
+        if not s:
+            return "      n/a"
+        return f"{s['median'] * scale:9.1f} {unit} (min {s['min'] * scale:.1f}, max {s['max'] * scale:.1f}, n={s['n']})"
+
+    def ratio(a, b):
+        if not a or not b or not b["median"]:
+            return "   n/a"
+        return f"{a['median'] / b['median']:6.2f}x"
+
+    print("figure                         median (min, max)                          ratio to empty window")
+    print(f"start -> first frame, empty    {fmt(r['start_empty'], 'ms')}")
+    print(f"start -> first frame, program  {fmt(r['start_program'], 'ms')}   {ratio(r['start_program'], r['start_empty'])}")
+    print(f"PSS, empty window              {fmt(r['pss_empty'], 'MB', 1 / 1024)}")
+    print(f"PSS, program first screen      {fmt(r['pss_program'], 'MB', 1 / 1024)}   {ratio(r['pss_program'], r['pss_empty'])}")
+    print(f"PSS, program idle on dashboard {fmt(r['pss_dash'], 'MB', 1 / 1024)}   {ratio(r['pss_dash'], r['pss_empty'])}")
+    print(f"sign-in -> dashboard filled    {fmt(r['signin'], 'ms')}")
+    print(f"QtWebEngine loaded on the road to the dashboard: {'yes' if r['webengine_on_road'] else 'no'}")
+
+
+if __name__ == "__main__":
+    main()

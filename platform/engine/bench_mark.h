@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform {
+
+// With VELMORA_BENCH=1 in the environment, writes "VELMORA_BENCH <event> <ms>" to stderr, the time
+// in milliseconds of the monotonic clock, for the benchmarks in bench/. Off (one cached test) by
+// default.
+void benchMark(const char* event);
+
+}

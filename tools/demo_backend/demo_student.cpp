@@ -1,0 +1,31 @@
+#include "demo_backend.h"
+
+#include <QJsonArray>
+
+#include "platform/crypto/crypto.h"
+#include "platform/device/device_info.h"
+
+using namespace Qt::StringLiterals;
+
+QString DemoBackend::thisComputersKey() const
+{
+    const QString material = platform::DeviceInfo::current().deviceId + u'_' + studentId();
+    return QString::fromLatin1(platform::crypto::sha256(material.toUtf8()).toHex());
+}
+
+void DemoBackend::installStudent()
+{
+    m_stub.setHandler(u"vle_apis.php"_s, u"userinfo"_s, [this](const RecordedRequest& r) {
+        if (!isSignedIn(r))
+            return unauthorized();
+        return StubAnswer::json(data(u"userinfo"_s));
+    });
+    // The demo student's computer is registered and approved, with a registered face photo.
+    m_stub.setHandler(u"vle_apis.php"_s, u"getuserdata"_s, [this](const RecordedRequest& r) {
+        if (!isSignedIn(r, true))
+            return unauthorized();
+        QJsonObject record = data(u"device_record"_s);
+        record.insert(u"device_id"_s, thisComputersKey());
+        return StubAnswer::json(QJsonObject { { u"status"_s, 200 }, { u"app_data"_s, QJsonArray { record } } });
+    });
+}
