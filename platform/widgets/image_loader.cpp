@@ -96,9 +96,11 @@ QCoro::Task<ImageLoader::Result> ImageLoader::load(QUrl url)
         co_return Result { hit, {} };
 
     const QString key = cacheKey(url);
+    // The result is shared by everyone waiting for it: each takes a copy. (QCoro's co_return of an
+    // lvalue moves from it, which would leave the later ones an empty success.)
     if (QSharedPointer<Pending> pending = m_pending.value(key)) {
         co_await qCoro(pending.get(), &Pending::done);
-        co_return pending->result;
+        co_return Result(pending->result);
     }
     auto pending = QSharedPointer<Pending>::create();
     m_pending.insert(key, pending);
@@ -107,7 +109,7 @@ QCoro::Task<ImageLoader::Result> ImageLoader::load(QUrl url)
         m_memory.insert(key, new QImage(pending->result.image), int(pending->result.image.sizeInBytes() / 1024) + 1);
     m_pending.remove(key);
     Q_EMIT pending->done();
-    co_return pending->result;
+    co_return Result(pending->result);
 }
 
 QCoro::Task<ImageLoader::Result> ImageLoader::fetch(QUrl url)

@@ -235,6 +235,19 @@ void TstNetworkImage::oneRequestForImagesLoadingAtOnce()
     QTRY_COMPARE(a.state(), NetworkImage::State::Loaded);
     QTRY_COMPARE(b.state(), NetworkImage::State::Loaded);
     QCOMPARE(requestsTo(u"/img/slow.png"_s), 1);
+    // Each has the picture, not only the first to hear of it.
+    QVERIFY(!a.image().isNull());
+    QCOMPARE(b.image(), a.image());
+
+    // A failure reaches every one waiting for it, too.
+    NetworkImage c;
+    NetworkImage d;
+    c.setUrl(url(u"/img/missing.png"_s));
+    d.setUrl(url(u"/img/missing.png"_s));
+    QTRY_COMPARE(c.state(), NetworkImage::State::Failed);
+    QTRY_COMPARE(d.state(), NetworkImage::State::Failed);
+    QVERIFY(!d.errorString().isEmpty());
+    QCOMPARE(requestsTo(u"/img/missing.png"_s), 1);
 }
 
 void TstNetworkImage::precacheFillsTheCache()

@@ -17,6 +17,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     installDashboard();
     installStudent();
     installPolicies();
+    installShell();
     servePublicFiles();
 }
 

@@ -39,6 +39,8 @@ private:
     void installPolicies();
     // Puts the policy answers given so far into a login record.
     void applyPolicyAnswers(QJsonObject& record) const;
+    // What the dashboard loads at its start besides the record and the user information.
+    void installShell();
     // <data>/public/<path> is served at /demo/<path>.
     void servePublicFiles();
 

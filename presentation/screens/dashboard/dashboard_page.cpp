@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -135,13 +136,13 @@ DashboardPage::~DashboardPage()
 QString DashboardPage::tabTitle(int index)
 {
     switch (index) {
-    case 0:
+    case DashboardProvider::Home:
         return u"Home"_s;
-    case 1:
+    case DashboardProvider::Timetable:
         return u"Timetable"_s;
-    case 2:
+    case DashboardProvider::Vle:
         return u"VLE"_s;
-    case 3:
+    case DashboardProvider::Inquiry:
         return u"Inquiry"_s;
     default:
         return QString();
@@ -201,6 +202,14 @@ void DashboardPage::buildUi()
     connect(&notifications, &platform::ChangeNotifier::changed, this,
         [this] { m_appBar->setUnreadCount(registry().of<NotificationProvider>().unreadCount()); });
 
+    // Alt+Left and the keyboard's back key, whatever inside the page has the focus (a scrolling
+    // view would take Left for itself); Escape goes through keyPressEvent, so that what has the
+    // focus and handles Escape (a dialog, the tutorial) comes first.
+    for (const QKeySequence& keys : { QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back) }) {
+        auto* back = new QShortcut(keys, this, this, &DashboardPage::requestBack);
+        back->setContext(Qt::WidgetWithChildrenShortcut);
+    }
+
     m_sideDrawer = new platform::SideDrawer(this);
     m_sideDrawer->setBuilder([this] {
         auto* drawer = new DashboardDrawer(teacherEvaKey);
@@ -212,15 +221,15 @@ void DashboardPage::buildUi()
 DashboardPage::Body DashboardPage::bodyFor(int index) const
 {
     switch (index) {
-    case 1:
+    case DashboardProvider::Timetable:
         return Body::Timetable;
-    case 2: {
+    case DashboardProvider::Vle: {
         // One student code of the build goes to face verification at once; none by default.
         const QString direct = BuildSettings::DIRECT_FACE_STUDENT_CODE();
         const auto& studentId = m_navProvider.studentId();
         return !direct.isEmpty() && studentId && *studentId == direct ? Body::FaceVerification : Body::VerificationFlow;
     }
-    case 3:
+    case DashboardProvider::Inquiry:
         return Body::Inquiry;
     default:
         return Body::Home;
@@ -271,6 +280,9 @@ void DashboardPage::showBody(Body body)
         m_stack->setCurrentWidget(m_scroll);
         m_scroll->verticalScrollBar()->setValue(0);
     }
+    // Shown now rather than on the layout's next pass, so that it is there when the tab is.
+    if (isVisible())
+        page->show();
 }
 
 void DashboardPage::showEvent(QShowEvent* event)
@@ -425,8 +437,14 @@ QCoro::Task<> DashboardPage::showTutorialsCoachMark()
             m_marks[index]->next();
     };
     connect(tutorial, &platform::CoachMarkOverlay::nextClicked, this, nextOf);
-    // A click on a target counts as its Next.
-    connect(tutorial, &platform::CoachMarkOverlay::targetClicked, this, nextOf);
+    // A click on the menu button opens the drawer and moves on, without storing the flag as Next
+    // does; a click on the evaluation entry counts as its Next.
+    connect(tutorial, &platform::CoachMarkOverlay::targetClicked, this, [this, nextOf](int index, const QString& name) {
+        if (name == menuKey)
+            openDrawerThenNextMark();
+        else
+            nextOf(index);
+    });
     connect(tutorial, &platform::CoachMarkOverlay::skipped, this, [this] {
         if (m_tutorialStep >= 0 && m_tutorialStep < m_marks.size() && m_marks[m_tutorialStep])
             m_marks[m_tutorialStep]->skip();
@@ -479,8 +497,7 @@ void DashboardPage::tutorialNext(const QString& step)
         return;
     if (step == menuKey) {
         platform::PreferenceStore::instance().setBool(PreferenceKeys::isTutorialShown, true);
-        openDrawer();
-        QTimer::singleShot(tutorialStepDelayMs(), m_tutorial.data(), &platform::CoachMarkOverlay::next);
+        openDrawerThenNextMark();
         return;
     }
     // The last mark: the tutorial ends, and the entry opens as a tap on it would.
@@ -494,6 +511,14 @@ void DashboardPage::tutorialNext(const QString& step)
         navigator->pushNamed(*evaluation->route);
 }
 
+void DashboardPage::openDrawerThenNextMark()
+{
+    openDrawer();
+    // The next mark points into the drawer, which needs a moment to slide in.
+    if (m_tutorial)
+        QTimer::singleShot(tutorialStepDelayMs(), m_tutorial.data(), &platform::CoachMarkOverlay::next);
+}
+
 void DashboardPage::finishTutorial()
 {
     platform::PreferenceStore::instance().setBool(PreferenceKeys::isTutorialShown, true);
@@ -502,7 +527,7 @@ void DashboardPage::finishTutorial()
 void DashboardPage::onDashboardProviderChanged()
 {
     const int index = m_navProvider.selectedIndex();
-    const bool returnedHome = index == 0 && m_lastSeenTab != 0;
+    const bool returnedHome = index == DashboardProvider::Home && m_lastSeenTab != DashboardProvider::Home;
     m_lastSeenTab = index;
     if (returnedHome)
         showPopupsAgain(u"switched back to Home tab"_s);
@@ -563,19 +588,24 @@ void DashboardPage::handleBack()
         closeDrawer();
         return;
     }
-    if (m_navProvider.selectedIndex() != 0) {
-        m_navProvider.setIndex(0);
+    if (m_navProvider.selectedIndex() != DashboardProvider::Home) {
+        m_navProvider.setIndex(DashboardProvider::Home);
         return;
     }
     CustomDialog::showLogoutExitApp(this);
 }
 
+void DashboardPage::requestBack()
+{
+    // After the input event: going back may replace the tab's page, which may be the very widget
+    // the event is still being delivered to.
+    QTimer::singleShot(0, this, &DashboardPage::handleBack);
+}
+
 void DashboardPage::keyPressEvent(QKeyEvent* event)
 {
-    const bool back = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back
-        || (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier);
-    if (back) {
-        handleBack();
+    if (event->key() == Qt::Key_Escape) {
+        requestBack();
         event->accept();
         return;
     }
@@ -585,7 +615,7 @@ void DashboardPage::keyPressEvent(QKeyEvent* event)
 void DashboardPage::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::BackButton) {
-        handleBack();
+        requestBack();
         event->accept();
         return;
     }

@@ -52,6 +52,8 @@ public:
     void onNotificationPressed();
     // The back key: closes the drawer, else selects Home, else asks whether to exit.
     void handleBack();
+    // handleBack once the current input event has been delivered.
+    void requestBack();
 
     void openDrawer();
     void closeDrawer();
@@ -86,6 +88,7 @@ private:
     void initTarget(platform::CoachMarkOverlay& tutorial);
     void finishTutorial();
     void tutorialNext(const QString& step);
+    void openDrawerThenNextMark();
     QCoro::Task<> popupsAgain(QString reason);
     // The home data load of the start-up and the refresh: HomeProvider::fetchDashboardData, or the
     // provider's own first loads when this page's lookup created it.

@@ -520,7 +520,9 @@ void DashboardDrawer::refreshHeader()
     m_nameText = info ? pick(info->name(), profile.name()) : profile.name();
     m_codeText = info ? pick(info->studentId(), profile.studentCode()) : profile.studentCode();
 
-    m_avatar->setUrl(QUrl(image));
+    // Asked for once while the drawer is open, not again at every notification.
+    if (QUrl(image) != m_avatar->url() || m_avatar->state() == platform::NetworkImage::State::Empty)
+        m_avatar->setUrl(QUrl(image));
     const int textWidth = m_size.drawerWidth - 2 * kHeaderPadding;
     m_name->setText(elideToLines(m_nameText, m_name->font(), textWidth, 2));
     m_name->setToolTip(m_nameText);

@@ -161,7 +161,11 @@ void DesktopAppBar::elideTitle()
 
 void DesktopAppBar::setAvatarUrl(const QString& url)
 {
-    m_avatar->setUrl(QUrl(url));
+    // The shell hands the address over at every change of its provider: a picture that failed is
+    // not asked for again each time.
+    const QUrl address(url);
+    if (address != m_avatar->url() || m_avatar->state() == platform::NetworkImage::State::Empty)
+        m_avatar->setUrl(address);
 }
 
 void DesktopAppBar::setUnreadCount(int count)

@@ -1,0 +1,99 @@
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "platform/widgets/coach_mark_overlay.h"
+#include "platform/widgets/network_image.h"
+#include "presentation/screens/dashboard/widgets/dashboard_drawer.h"
+#include "presentation/screens/dashboard/widgets/desktop_app_bar.h"
+#include "../widgets_shell/screenshot.h"
+#include "shell_support.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Distinct colours on a coarse grid: a blank or half-drawn picture has few.
+int colourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+}
+
+// The dashboard as a person sees it: with the tutorial, with the drawer open and an entry under the
+// pointer, at the start size and the smallest window.
+class TstDashboardShellScreenshot final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void screenshots_data();
+    void screenshots();
+
+private:
+    shell::ShellFixture m_shell;
+};
+
+void TstDashboardShellScreenshot::initTestCase()
+{
+    AppFonts::load(AppAssets::root());
+    m_shell.startBackend();
+}
+
+void TstDashboardShellScreenshot::cleanup()
+{
+    m_shell.closeWindow();
+}
+
+void TstDashboardShellScreenshot::screenshots_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280x720") << QSize(1280, 720);
+    QTest::newRow("800x620") << QSize(800, 620);
+}
+
+void TstDashboardShellScreenshot::screenshots()
+{
+    QFETCH(QSize, size);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    m_shell.scriptDefaults();
+    shell::ShellFixture::freshProviders();
+    shell::ShellFixture::signIn(shell::loginRecord(m_shell.stub.origin() + u"/images/avatar.png"_s));
+    platform::PreferenceStore::instance().setBool(PreferenceKeys::isTutorialShown, false);
+
+    DashboardPage* page = m_shell.openDashboard(size);
+    QVERIFY(page);
+    QVERIFY(QTest::qWaitForWindowExposed(m_shell.window.get()));
+    QTRY_VERIFY(page->tutorial() && page->tutorial()->currentName() == DashboardPage::menuKey);
+    QTRY_COMPARE(page->appBar()->avatar()->state(), platform::NetworkImage::State::Loaded);
+    QTest::qWait(400);
+    QImage shot = m_shell.window->grab().toImage();
+    QVERIFY(colourCount(shot) > 40);
+    QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_coach_mark_menu_"_s + tag));
+
+    // Next: the drawer opens and the tutorial moves on to the evaluation forms.
+    QTest::mouseClick(page->tutorial()->nextButton(), Qt::LeftButton);
+    QTRY_VERIFY(page->tutorial() && page->tutorial()->currentName() == DashboardPage::teacherEvaKey);
+    QTest::qWait(600);
+    QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_coach_mark_evaluation_"_s + tag));
+    QTest::mouseClick(page->tutorial()->skipButton(), Qt::LeftButton);
+    QTRY_VERIFY(!page->tutorial());
+
+    // The drawer with the pointer over "Examination".
+    QVERIFY(page->drawer());
+    DrawerEntry* examination = page->drawer()->entries().at(2);
+    QTest::mouseMove(examination, examination->rect().center());
+    page->drawer()->setHoveredIndex(2);
+    QTest::qWait(400);
+    QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_drawer_"_s + tag));
+}
+
+QTEST_MAIN(TstDashboardShellScreenshot)
+#include "tst_dashboard_shell_screenshot.moc"
