@@ -38,7 +38,8 @@ void TstModules::webViewLoadsOnFirstUse()
 {
     BackendStub stub;
     QVERIFY(stub.listenLocal());
-    stub.serveHtml(u"/hello.html"_qs, u"<html><head><title>Hello</title></head><body style=\"background:#ff0000\">hi</body></html>"_qs);
+    stub.serveHtml(u"/hello.html"_qs,
+        u"<html><head><title>Hello</title></head><body style=\"background:#ff0000\">hi</body></html>"_qs);
 
     platform::WebViewFactory* factory = platform::ModuleLoader::webViewFactory();
     QVERIFY2(factory, qPrintable(platform::ModuleLoader::lastError()));
