@@ -53,8 +53,9 @@ void Route::complete(const QVariant& result)
 
 QCoro::Task<QVariant> Route::popped()
 {
+    // A copy: QCoro moves what co_return is given, which would empty the stored result.
     if (m_completed)
-        co_return m_result;
+        co_return QVariant(m_result);
     QPointer<Route> self(this);
     const QVariant result = co_await qCoro(this, &Route::completed);
     co_return result;
