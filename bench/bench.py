@@ -104,6 +104,14 @@ def fresh_env(home, extra=None):
     return env
 
 
+def seed_returning_student(home):
+    """The onboarding was seen before: the splash leads to the login form."""
+    folder = os.path.join(home, ".local", "share", "velmora_student_portal_new")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "preferences.json"), "w") as f:
+        json.dump({"is_viewed": True}, f)
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -124,7 +132,8 @@ def main():
     empty = os.path.join(args.build, "bench", "empty_window")
     backend_exe = os.path.join(args.build, "velmora_demo_backend")
 
-    backend = subprocess.Popen([backend_exe], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    # The demo student answered both policies before, so the sign-in leads straight to the dashboard.
+    backend = subprocess.Popen([backend_exe, "--policies-accepted"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     base = backend.stdout.readline().strip()
     origin = base.rsplit("/velmora/pages/apis", 1)[0]
     demo = {"VELMORA_BASE_URL": base, "VELMORA_PORTAL_URL": origin, "VELMORA_SITE_URL": origin}
@@ -146,6 +155,7 @@ def main():
                 stop(p)
 
                 # The program on its first screen.
+                seed_returning_student(home)
                 t0, p, m = start([program], fresh_env(home, demo))
                 t = m.wait("first_frame", 30)
                 if t is not None:
@@ -179,15 +189,22 @@ def main():
 
 def xdotool_signin(marks):
     """Walks the splash and the login form with the keyboard, as a user could."""
-    # The splash's "GET STARTED" (first control), then the login form: e-mail, password, Enter.
-    time.sleep(0.5)
-    xdotool("search", "--sync", "--onlyvisible", "--name", "velmora_student_portal_new", "windowactivate", "--sync")
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "velmora_student_portal_new"],
+                           capture_output=True, text=True, timeout=10, check=False)
+    windows = found.stdout.split()
+    if not windows:
+        return
+    # No window manager runs under Xvfb: the window gets the keyboard by being focused directly.
+    xdotool("windowfocus", windows[0])
+    # The splash's one control, "GET STARTED"; then the login form: Tab reaches the e-mail field,
+    # Enter there moves to the password field, Enter in the password field signs in.
     xdotool("key", "Tab", "Return")
     if marks.wait("login_page_shown", 10) is None:
         return
-    time.sleep(0.3)
-    xdotool("type", "--delay", "5", DEMO_EMAIL)
+    time.sleep(0.5)  # the page's transition
     xdotool("key", "Tab")
+    xdotool("type", "--delay", "5", DEMO_EMAIL)
+    xdotool("key", "Return")
     xdotool("type", "--delay", "5", DEMO_PASSWORD)
     xdotool("key", "Return")
 

@@ -20,15 +20,18 @@ protected:
     bool event(QEvent* e) override
     {
         const bool result = QWidget::event(e);
+        // Measured like the program: once the first paint pass and its flush have run.
         if (e->type() == QEvent::Paint && !m_reported) {
             m_reported = true;
-            timespec ts {};
-            clock_gettime(CLOCK_MONOTONIC, &ts);
-            std::fprintf(
-                stderr, "VELMORA_BENCH first_frame %.3f\n", double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6);
-            std::fflush(stderr);
-            if (!m_stay)
-                QTimer::singleShot(0, qApp, &QApplication::quit);
+            QTimer::singleShot(0, this, [this] {
+                timespec ts {};
+                clock_gettime(CLOCK_MONOTONIC, &ts);
+                std::fprintf(
+                    stderr, "VELMORA_BENCH first_frame %.3f\n", double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6);
+                std::fflush(stderr);
+                if (!m_stay)
+                    QApplication::quit();
+            });
         }
         return result;
     }

@@ -2,7 +2,7 @@
 
 #include <QCursor>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,6 +34,8 @@ bool EngineHostWindow::create(const QString& title, QSize size)
     if (screen)
         move(screen->availableGeometry().center() - rect().center());
 
+    if (platform::benchEnabled())
+        qApp->installEventFilter(this);
     windowsystem::excludeFromCapture(this);
     windowsystem::applySystemTheme(this);
 
@@ -54,13 +56,16 @@ bool EngineHostWindow::create(const QString& title, QSize size)
     return true;
 }
 
-bool EngineHostWindow::event(QEvent* event)
+bool EngineHostWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool result = QWidget::event(event);
-    // The start-up benchmark's end point: the first frame painted.
-    if (!m_benchReported && event->type() == QEvent::Paint) {
+    // The start-up benchmark's end point: the first paint pass of this window done. The app's
+    // widgets cover the window, so the pass starts at whichever of them paints first; the marker
+    // goes out once the pass and its flush have run.
+    if (!m_benchReported && event->type() == QEvent::Paint && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this) {
         m_benchReported = true;
-        platform::benchMark("first_frame");
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, this, [] { platform::benchMark("first_frame"); });
     }
-    return result;
+    return QWidget::eventFilter(watched, event);
 }

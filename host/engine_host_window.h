@@ -24,7 +24,7 @@ public:
     QString errorString() const { return m_error; }
 
 protected:
-    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     platform::EngineProject m_project;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures (once) and builds the shared build tree that run.sh and test.sh both use.
+#   scripts/build.sh [target ...]     (default: everything)
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${VELMORA_BUILD:-$top/build}"
@@ -13,4 +14,6 @@ find "$build" -name AutogenInfo.json -path '*_autogen.dir/*' | while read -r inf
     stamp="${info%/CMakeFiles/*}/$(basename "$(dirname "$info")" .dir)/timestamp"
     if [ -f "$stamp" ] && [ "$info" -nt "$stamp" ]; then rm -f "$stamp"; fi
 done
-cmake --build "$build" --parallel "$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"

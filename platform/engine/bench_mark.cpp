@@ -7,10 +7,15 @@
 
 namespace platform {
 
-void benchMark(const char* event)
+bool benchEnabled()
 {
     static const bool enabled = qEnvironmentVariableIntValue("VELMORA_BENCH") == 1;
-    if (!enabled)
+    return enabled;
+}
+
+void benchMark(const char* event)
+{
+    if (!benchEnabled())
         return;
     timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);

@@ -6,5 +6,7 @@ namespace platform {
 // in milliseconds of the monotonic clock, for the benchmarks in bench/. Off (one cached test) by
 // default.
 void benchMark(const char* event);
+// Whether the markers are on.
+bool benchEnabled();
 
 }

@@ -11,6 +11,9 @@ CenteredScrollColumn::CenteredScrollColumn(QWidget* column, double widthFraction
     , m_widthFraction(widthFraction)
 {
     setFrameShape(QFrame::NoFrame);
+    // The column scrolls with the wheel and follows the focus; the area itself is no stop of Tab,
+    // so the first Tab lands on the form's first field.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     viewport()->setAutoFillBackground(false);

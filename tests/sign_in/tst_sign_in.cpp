@@ -22,6 +22,7 @@
 #include "core/settings/device_information.h"
 #include "platform/storage/preference_store.h"
 #include "platform/ui/dialog_route.h"
+#include "platform/ui/focus_traversal.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
@@ -145,6 +146,7 @@ private Q_SLOTS:
     void loginRecordOfTheWrongShapeStoresNothing_data();
     void loginRecordOfTheWrongShapeStoresNothing();
     void loginFormValidatesAndShowsTheFailure();
+    void loginFormByKeyboard();
     void deviceStatus_data();
     void deviceStatus();
     void rememberMe_data();
@@ -515,6 +517,29 @@ void TstSignIn::loginFormValidatesAndShowsTheFailure()
 
     // The version line.
     QTRY_COMPARE(page->findChild<QLabel*>(u"versionLabel"_s)->text(), u"Version-"_s + BuildSettings::versionName());
+}
+
+void TstSignIn::loginFormByKeyboard()
+{
+    // Tab from nowhere reaches the e-mail field first (not the form's scroll area), Enter there
+    // moves to the password field and Enter in the password field signs in.
+    new platform::ReadingOrderFocus(m_nav.get());
+    LoginPage* page = openLogin();
+    QVERIFY(page);
+    m_nav->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));
+    QTest::keyClick(m_nav.get(), Qt::Key_Tab);
+    QTRY_VERIFY(page->emailField()->editor()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), u"student@velmora.example"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(page->passwordField()->editor()->hasFocus());
+
+    m_stub->script(u"std_login_api.php"_s, u"login_user_std"_s, StubAnswer::json(QJsonObject { { u"status"_s, 401 } }));
+    QTest::keyClicks(QApplication::focusWidget(), u"secret"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(m_stub->requests().size(), 1);
+    QCOMPARE(m_stub->requests().first().value(u"username"_s), u"student@velmora.example"_s);
+    QCOMPARE(m_stub->requests().first().value(u"raw_pass"_s), u"secret"_s);
 }
 
 void TstSignIn::deviceStatus_data()

@@ -30,6 +30,10 @@ public:
     // runs beside the program, so the student's registered computer is always the one asking.
     QString thisComputersKey() const;
 
+    // Records both policies as accepted, as for a student who answered them before: the next
+    // login goes straight to the dashboard.
+    void acceptPolicies();
+
 private:
     void installLogin();
     void installDashboard();

@@ -45,6 +45,12 @@ void DemoBackend::installPolicies()
     });
 }
 
+void DemoBackend::acceptPolicies()
+{
+    for (const QString& type : kPolicyTypes)
+        m_policyAnswers.insert(type, QStringLiteral("accepted"));
+}
+
 void DemoBackend::applyPolicyAnswers(QJsonObject& record) const
 {
     for (auto it = m_policyAnswers.constBegin(); it != m_policyAnswers.constEnd(); ++it)

@@ -16,11 +16,16 @@ int main(int argc, char* argv[])
         QStringLiteral("port"), QStringLiteral("0"));
     QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder of the demo data."),
         QStringLiteral("dir"), QStringLiteral(VELMORA_DEMO_DATA));
+    QCommandLineOption acceptedOption(
+        QStringLiteral("policies-accepted"), QStringLiteral("The demo student has accepted both policies already."));
     parser.addOption(portOption);
     parser.addOption(dataOption);
+    parser.addOption(acceptedOption);
     parser.process(app);
 
     DemoBackend backend(parser.value(dataOption));
+    if (parser.isSet(acceptedOption))
+        backend.acceptPolicies();
     if (backend.stub().listenLocal(parser.value(portOption).toUShort()) == 0) {
         std::fprintf(stderr, "velmora_demo_backend: cannot listen on 127.0.0.1\n");
         return 1;

@@ -31,6 +31,7 @@
 #include "core/data/preference_keys.h"
 #include "core/data/shared_preferences_helper.h"
 #include "core/data/shared_preferences_provider.h"
+#include "platform/engine/bench_mark.h"
 #include "platform/storage/preference_store.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
@@ -380,6 +381,7 @@ QCoro::Task<> DashboardPage::startupFlow()
 {
     QPointer self(this);
     co_await refreshAllData();
+    platform::benchMark("dashboard_filled");
     if (!self)
         co_return;
     PopupManager::preload(this);

@@ -11,6 +11,7 @@
 #include "build_settings.h"
 #include "core/data/shared_preferences_provider.h"
 #include "core/utils/string_utils.h"
+#include "platform/engine/bench_mark.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/positioned.h"
@@ -199,6 +200,12 @@ LoginPage::LoginPage(QWidget* parent)
 
 LoginPage::~LoginPage() = default;
 
+void LoginPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    platform::benchMark("login_page_shown");
+}
+
 void LoginPage::refresh()
 {
     const bool loading = m_provider.isLoading();
@@ -235,6 +242,7 @@ QCoro::Task<> LoginPage::login()
     const bool passwordValid = m_password->validate();
     if (!emailValid || !passwordValid)
         co_return;
+    platform::benchMark("sign_in_submitted");
     QPointer<LoginPage> self(this);
     LoginProvider& provider = m_provider;
     const QString username = provider.emailController().text().trimmed();

@@ -48,6 +48,9 @@ public:
     CustomMainButton* loginButton() const { return m_loginButton; }
     platform::UpdatePrompt* updatePrompt() const { return m_updatePrompt; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
     void onLoginPressed();
