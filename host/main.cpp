@@ -9,8 +9,6 @@
 int main(int argc, char* argv[])
 {
     windowsystem::attachConsole();
-    // The web engine may start later from a module; it needs shared contexts from the start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     windowsystem::initializeCom();
 

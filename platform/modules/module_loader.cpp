@@ -3,12 +3,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QOpenGLContext>
 #include <QPluginLoader>
 
 #include "platform/modules/video_player.h"
 #include "platform/modules/web_view.h"
 
 Q_LOGGING_CATEGORY(lcModules, "velmora.platform.modules")
+
+// Qt Gui's setter of the process-wide context that every OpenGL context shares with; exported by
+// the library but declared only in its private headers.
+void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace platform {
 
@@ -31,8 +36,44 @@ QString defaultDirectory()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/modules"));
 }
 
+QOpenGLContext* g_shareContext = nullptr;
+
+void deleteShareContext()
+{
+    if (QOpenGLContext::globalShareContext() == g_shareContext)
+        qt_gl_set_global_share_context(nullptr);
+    delete g_shareContext;
+    g_shareContext = nullptr;
+}
+
+// The web engine and the video view draw with OpenGL contexts that share with one global context.
+// Qt would make that context while the application starts (Qt::AA_ShareOpenGLContexts), which loads
+// the whole OpenGL driver before the first frame; it is made here instead, before the first module
+// that draws loads, and nothing has an OpenGL context before that.
+void ensureShareContext()
+{
+    if (QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
+        return;
+    // The widgets that draw with OpenGL read the attribute to share with the global context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto* context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create()) {
+        // Without OpenGL (a display without it) the engines draw in software.
+        qCDebug(lcModules) << "no OpenGL context to share";
+        delete context;
+        return;
+    }
+    g_shareContext = context;
+    qt_gl_set_global_share_context(context);
+    qAddPostRoutine(deleteShareContext);
+}
+
 template <typename Interface> Interface* loadModule(const QString& baseName)
 {
+    ensureShareContext();
     const QString dir = ModuleLoader::moduleDirectory();
     const QString file = QDir(dir).filePath(QStringLiteral("lib") + baseName + QStringLiteral(VELMORA_MODULE_SUFFIX));
     QPluginLoader loader(file);

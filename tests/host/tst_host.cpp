@@ -46,12 +46,14 @@ void TstHost::showsOneWindowAndExitsOnClose()
     const X11Window w = programWindows().first();
     QCOMPARE(w.geometry.size(), QSize(1280, 720));
 
-    // Start-up never loads the heavy engines.
+    // Start-up never loads the heavy engines, nor the OpenGL driver only they draw with.
     const QByteArray m = maps(host.processId());
     QVERIFY(!m.isEmpty());
     QVERIFY(m.contains("libapp.so"));
     QVERIFY(!m.contains("libQt6WebEngineCore"));
     QVERIFY(!m.contains("libmpv"));
+    QVERIFY(!m.contains("_dri.so"));
+    QVERIFY(!m.contains("libLLVM"));
 
     // A close sent while the window is still being mapped can be missed: ask again until it goes.
     for (int attempt = 0; attempt < 10 && host.state() != QProcess::NotRunning; ++attempt) {

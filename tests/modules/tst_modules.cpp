@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QOpenGLContext>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -41,15 +42,24 @@ void TstModules::webViewLoadsOnFirstUse()
     stub.serveHtml(u"/hello.html"_qs,
         u"<html><head><title>Hello</title></head><body style=\"background:#ff0000\">hi</body></html>"_qs);
 
+    // As in the program: a plain window is on screen before anything asks for the engine, and
+    // nothing has made an OpenGL context yet.
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!QOpenGLContext::globalShareContext());
+
     platform::WebViewFactory* factory = platform::ModuleLoader::webViewFactory();
     QVERIFY2(factory, qPrintable(platform::ModuleLoader::lastError()));
     QVERIFY(mapped("libQt6WebEngineCore"));
     QVERIFY(!mapped("libmpv"));
+    QVERIFY(QOpenGLContext::globalShareContext());
 
-    std::unique_ptr<platform::WebView> view(factory->createWebView(nullptr));
-    view->resize(400, 300);
+    platform::WebView* view = factory->createWebView(&window);
+    view->setGeometry(0, 0, 400, 300);
     view->show();
-    QSignalSpy finished(view.get(), &platform::WebView::loadFinished);
+    QSignalSpy finished(view, &platform::WebView::loadFinished);
     view->load(QUrl(stub.origin() + u"/hello.html"_qs));
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.first().first().toBool(), true);
@@ -74,8 +84,8 @@ void TstModules::playerLoadsOnFirstUse()
 
 int main(int argc, char** argv)
 {
-    // As the host does: the web engine, started from its module, needs shared contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As in the host: no OpenGL set-up before the application; the loader makes what the engines
+    // need when the first of them loads.
     QApplication app(argc, argv);
     TstModules t;
     return QTest::qExec(&t, argc, argv);
