@@ -114,10 +114,6 @@ QCoro::Task<> appMain(platform::Engine* engine)
         QStringList { u"userIgnoredVersion"_s, u"lastTimeAlerted"_s, u"lastVersionAlerted"_s });
     co_await initWebArchiveDir();
     // Portrait orientations are asked for on devices that rotate; a desktop window has none.
-    // The device identity goes through the system's secret service, which can be slow to answer
-    // (or not answer at all): it is started here but not waited for, so it never holds back the
-    // first frame. Nothing at start uses its values.
-    prepareDeviceIdentity();
     AppFonts::load(engine->project().assetsPath);
 
     platform::EngineView* view = engine->view();
@@ -126,6 +122,10 @@ QCoro::Task<> appMain(platform::Engine* engine)
     view->addPostFrameCallback([guard] {
         if (guard)
             showWindow(guard->window());
+        // The device identity goes through the system's secret service, which takes a while to
+        // set up and can be slow to answer (or not answer at all): it starts once the window is
+        // up and is not waited for. Nothing at start uses its values.
+        prepareDeviceIdentity();
     });
 }
 

@@ -21,6 +21,7 @@ import time
 
 DEMO_EMAIL = "demo.student@velmora.example"
 DEMO_PASSWORD = "demo1234"
+SETTLE_S = 1.0
 
 
 def now_ms():
@@ -140,41 +141,18 @@ def main():
 
     res = {k: [] for k in ("start_empty", "start_program", "pss_empty", "pss_program", "pss_dash", "signin")}
     webengine_seen = False
-    signin_supported = shutil.which("xdotool") is not None
     try:
-        for _ in range(args.runs):
+        for run in range(args.runs):
             home = tempfile.mkdtemp(prefix="velmora-bench-")
             try:
-                # The empty window: start -> first frame, then its settled memory.
-                t0, p, m = start([empty, "--stay"], fresh_env(home))
-                t = m.wait("first_frame", 20)
-                if t is not None:
-                    res["start_empty"].append(t - t0)
-                    time.sleep(1.5)
-                    res["pss_empty"].append(read_pss_kb(p.pid))
-                stop(p)
-
-                # The program on its first screen.
-                seed_returning_student(home)
-                t0, p, m = start([program], fresh_env(home, demo))
-                t = m.wait("first_frame", 30)
-                if t is not None:
-                    res["start_program"].append(t - t0)
-                    time.sleep(1.5)
-                    res["pss_program"].append(read_pss_kb(p.pid))
-                    webengine_seen |= maps_have(p.pid, "libQt6WebEngineCore")
-
-                # Sign in as the demo student and wait for the dashboard to fill.
-                if signin_supported and t is not None:
-                    xdotool_signin(m)
-                    sub = m.wait("sign_in_submitted", 15)
-                    filled = m.wait("dashboard_filled", 30)
-                    if sub is not None and filled is not None:
-                        res["signin"].append(filled - sub)
-                        time.sleep(2.0)
-                        res["pss_dash"].append(read_pss_kb(p.pid))
-                        webengine_seen |= maps_have(p.pid, "libQt6WebEngineCore")
-                stop(p)
+                # Each pair runs in turn first, and each start waits for the machine to settle after
+                # the previous process, so neither side always pays for the other's exit.
+                phases = [lambda: measure_empty(empty, home, res), lambda: measure_program(program, home, demo, res)]
+                if run % 2:
+                    phases.reverse()
+                for phase in phases:
+                    time.sleep(SETTLE_S)
+                    webengine_seen |= phase()
             finally:
                 shutil.rmtree(home, ignore_errors=True)
     finally:
@@ -185,6 +163,43 @@ def main():
     with open(args.out, "w") as f:
         json.dump(report, f, indent=2)
     print_table(report)
+
+
+def measure_empty(empty, home, res):
+    """The empty window: start -> first frame, then its settled memory."""
+    t0, p, m = start([empty, "--stay"], fresh_env(home))
+    t = m.wait("first_frame", 20)
+    if t is not None:
+        res["start_empty"].append(t - t0)
+        time.sleep(1.5)
+        res["pss_empty"].append(read_pss_kb(p.pid))
+    stop(p)
+    return False
+
+
+def measure_program(program, home, demo, res):
+    """The program: start -> first frame and memory on its first screen, then the sign-in as the demo
+    student up to the filled dashboard and the memory idle there. True if QtWebEngine was mapped."""
+    webengine_seen = False
+    seed_returning_student(home)
+    t0, p, m = start([program], fresh_env(home, demo))
+    t = m.wait("first_frame", 30)
+    if t is not None:
+        res["start_program"].append(t - t0)
+        time.sleep(1.5)
+        res["pss_program"].append(read_pss_kb(p.pid))
+        webengine_seen |= maps_have(p.pid, "libQt6WebEngineCore")
+        if shutil.which("xdotool"):
+            xdotool_signin(m)
+            sub = m.wait("sign_in_submitted", 15)
+            filled = m.wait("dashboard_filled", 30)
+            if sub is not None and filled is not None:
+                res["signin"].append(filled - sub)
+                time.sleep(2.0)
+                res["pss_dash"].append(read_pss_kb(p.pid))
+                webengine_seen |= maps_have(p.pid, "libQt6WebEngineCore")
+    stop(p)
+    return webengine_seen
 
 
 def xdotool_signin(marks):
