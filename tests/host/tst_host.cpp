@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
+
 #include "x11_windows.h"
 
 namespace {
@@ -33,6 +35,8 @@ class TstHost final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void showsOneWindowAndExitsOnClose();
+    void benchmarkMarkerOnlyWhenAsked_data();
+    void benchmarkMarkerOnlyWhenAsked();
     void missingAppLibraryExitsWithMessage();
 };
 
@@ -63,6 +67,54 @@ void TstHost::showsOneWindowAndExitsOnClose()
     QCOMPARE(host.state(), QProcess::NotRunning);
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
     QCOMPARE(host.exitCode(), 0);
+}
+
+void TstHost::benchmarkMarkerOnlyWhenAsked_data()
+{
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("VELMORA_BENCH=1") << true;
+    QTest::newRow("not set") << false;
+}
+
+void TstHost::benchmarkMarkerOnlyWhenAsked()
+{
+    // With VELMORA_BENCH=1 the host reports its first painted frame on the monotonic clock, once;
+    // without it, nothing.
+    QFETCH(bool, asked);
+    QProcess host;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("VELMORA_BENCH"));
+    if (asked)
+        env.insert(QStringLiteral("VELMORA_BENCH"), QStringLiteral("1"));
+    host.setProcessEnvironment(env);
+    timespec before {};
+    clock_gettime(CLOCK_MONOTONIC, &before);
+    host.start(hostExe(), {});
+    QVERIFY(host.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(programWindows().size(), 1, 20000);
+    QByteArray err;
+    if (asked)
+        QTRY_VERIFY_WITH_TIMEOUT((err += host.readAllStandardError()).contains('\n'), 10000);
+    QTest::qWait(300);
+    err += host.readAllStandardError();
+    host.kill();
+    host.waitForFinished(5000);
+
+    QList<QByteArray> marks;
+    for (const QByteArray& line : err.split('\n'))
+        if (line.startsWith("VELMORA_BENCH"))
+            marks << line;
+    if (!asked) {
+        QVERIFY2(marks.isEmpty(), err.constData());
+        return;
+    }
+    QCOMPARE(marks.size(), 1);
+    const QList<QByteArray> parts = marks.first().split(' ');
+    QCOMPARE(parts.size(), 3);
+    QCOMPARE(parts[1], QByteArray("first_frame"));
+    const double startedMs = double(before.tv_sec) * 1000.0 + double(before.tv_nsec) / 1e6;
+    const double frameMs = parts[2].toDouble();
+    QVERIFY2(frameMs > startedMs && frameMs < startedMs + 20000, marks.first().constData());
 }
 
 void TstHost::missingAppLibraryExitsWithMessage()
