@@ -1,6 +1,5 @@
 #include "presentation/screens/forgot_password/forgot_password_page.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -8,13 +7,11 @@
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/login_provider.h"
-#include "core/utils/string_utils.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/positioned.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/widgets/circular_progress_indicator.h"
-#include "platform/widgets/material_icons.h"
 #include "presentation/widgets/centered_scroll_column.h"
 #include "presentation/widgets/custom_back_pop.h"
 #include "presentation/widgets/custom_dialog.h"
@@ -22,7 +19,7 @@
 #include "presentation/widgets/custom_text_field.h"
 #include "presentation/widgets/custom_text_widget.h"
 #include "presentation/widgets/decorations.h"
-#include "presentation/widgets/global_svg_widget.h"
+#include "presentation/widgets/sign_in_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,21 +40,11 @@ ForgotPasswordPage::ForgotPasswordPage(QWidget* parent)
 
     auto* form = new QWidget;
     form->setObjectName(u"forgotForm"_s);
-    auto* rows = new QVBoxLayout(form);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    rows->addWidget(GlobalSvgWidget::svgImages(u"assets/svgs/velmora_logo_blue.svg"_s), 0, Qt::AlignHCenter);
-    rows->addWidget(new WindowGap(0.10));
+    QVBoxLayout* rows = SignInForm::startColumn(form);
 
-    CustomTextField::Options email;
-    email.labelText = u"Email Address"_s;
-    email.hintText = u"Enter your email"_s;
+    CustomTextField::Options email
+        = SignInForm::emailOptions(m_provider.forgotEmailController(), m_provider.forgotEmailFocus());
     email.keyboardType = CustomTextField::KeyboardType::Text;
-    email.prefixIcon = platform::MaterialIcons::mailOutline;
-    email.color = AppColors::primaryColor;
-    email.controller = &m_provider.forgotEmailController();
-    email.focusNode = &m_provider.forgotEmailFocus();
-    email.inputFilters = { &removeSpaces };
     email.validator = [](const QString& text) -> std::optional<QString> {
         if (text.isEmpty())
             return u"Email is required"_s;
@@ -69,32 +56,16 @@ ForgotPasswordPage::ForgotPasswordPage(QWidget* parent)
     rows->addWidget(m_email);
     rows->addWidget(new WindowGap(0.06));
 
-    m_error = new QLabel;
-    m_error->setObjectName(u"forgotError"_s);
-    m_error->setWordWrap(true);
-    m_error->setAlignment(Qt::AlignHCenter);
-    CustomTextWidget::bodyTextNormal(AppColors::red, 13).applyTo(m_error);
+    m_error = SignInForm::errorLabel(u"forgotError"_s, CustomTextWidget::bodyTextNormal(AppColors::red, 13));
     rows->addWidget(m_error);
     rows->addWidget(new WindowGap(0.06));
 
-    CustomMainButton::Options button;
-    button.label = u"Send"_s;
-    button.backgroundColor = AppColors::primaryColor;
-    button.foregroundColor = AppColors::white;
-    button.height = 50;
-    button.radius = 10;
-    button.onPressed = [this] { onSendPressed(); };
-    m_send = new CustomMainButton(button);
+    const SignInForm::BusyButton send = SignInForm::busyButton(u"Send"_s, [this] { onSendPressed(); });
+    m_send = send.button;
     m_send->setObjectName(u"sendButton"_s);
-    m_spinner = new platform::CircularProgressIndicator(AppColors::primaryColor);
+    m_spinner = send.spinner;
     m_spinner->setObjectName(u"forgotSpinner"_s);
-    auto* buttonSlot = new QWidget;
-    auto* slotLayout = new QHBoxLayout(buttonSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    slotLayout->addWidget(m_send, 0, Qt::AlignCenter);
-    slotLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
-    buttonSlot->setMinimumHeight(m_send->sizeHint().height());
-    rows->addWidget(buttonSlot);
+    rows->addWidget(send.slot);
 
     platform::Positioned::place(
         new CenteredScrollColumn(form, 0.9), this, { .left = 0, .top = 0, .right = 0, .bottom = 0 });

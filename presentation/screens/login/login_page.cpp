@@ -30,7 +30,7 @@
 #include "presentation/widgets/custom_text_widget.h"
 #include "presentation/widgets/decorations.h"
 #include "presentation/widgets/exit_on_back.h"
-#include "presentation/widgets/global_svg_widget.h"
+#include "presentation/widgets/sign_in_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -70,21 +70,10 @@ LoginPage::LoginPage(QWidget* parent)
 
     auto* form = new QWidget;
     form->setObjectName(u"loginForm"_s);
-    auto* rows = new QVBoxLayout(form);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    rows->addWidget(GlobalSvgWidget::svgImages(u"assets/svgs/velmora_logo_blue.svg"_s), 0, Qt::AlignHCenter);
-    rows->addWidget(new WindowGap(0.10));
+    QVBoxLayout* rows = SignInForm::startColumn(form);
 
-    CustomTextField::Options email;
-    email.labelText = u"Email Address"_s;
-    email.hintText = u"Enter your email"_s;
+    CustomTextField::Options email = SignInForm::emailOptions(m_provider.emailController(), m_provider.emailFocus());
     email.keyboardType = CustomTextField::KeyboardType::Email;
-    email.prefixIcon = platform::MaterialIcons::mailOutline;
-    email.color = AppColors::primaryColor;
-    email.controller = &m_provider.emailController();
-    email.focusNode = &m_provider.emailFocus();
-    email.inputFilters = { &removeSpaces };
     email.validator = [](const QString& text) -> std::optional<QString> {
         if (text.trimmed().isEmpty())
             return u"Please enter your email address"_s;
@@ -144,33 +133,16 @@ LoginPage::LoginPage(QWidget* parent)
     rows->addWidget(rememberRow);
     rows->addWidget(new WindowGap(0.01));
 
-    m_error = new QLabel;
-    m_error->setObjectName(u"loginError"_s);
-    m_error->setWordWrap(true);
-    m_error->setAlignment(Qt::AlignHCenter);
-    CustomTextWidget::bodyTextNormal(AppColors::red).applyTo(m_error);
+    m_error = SignInForm::errorLabel(u"loginError"_s, CustomTextWidget::bodyTextNormal(AppColors::red));
     rows->addWidget(m_error);
     rows->addWidget(new WindowGap(0.06));
 
-    CustomMainButton::Options button;
-    button.label = u"Login"_s;
-    button.backgroundColor = AppColors::primaryColor;
-    button.foregroundColor = AppColors::white;
-    button.height = 50;
-    button.radius = 10;
-    button.onPressed = [this] { onLoginPressed(); };
-    m_loginButton = new CustomMainButton(button);
+    const SignInForm::BusyButton login = SignInForm::busyButton(u"Login"_s, [this] { onLoginPressed(); });
+    m_loginButton = login.button;
     m_loginButton->setObjectName(u"loginButton"_s);
-    m_spinner = new platform::CircularProgressIndicator(AppColors::primaryColor);
+    m_spinner = login.spinner;
     m_spinner->setObjectName(u"loginSpinner"_s);
-    auto* buttonSlot = new QWidget;
-    auto* slotLayout = new QHBoxLayout(buttonSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    slotLayout->addWidget(m_loginButton, 0, Qt::AlignCenter);
-    slotLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
-    // The spinner stands in the button's place without moving what is below it.
-    buttonSlot->setMinimumHeight(m_loginButton->sizeHint().height());
-    rows->addWidget(buttonSlot);
+    rows->addWidget(login.slot);
     rows->addWidget(new WindowGap(0.06));
 
     m_version = new QLabel(kVersionPrefix + u"Loading..."_s);
