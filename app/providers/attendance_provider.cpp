@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 
+#include "app/providers/session_request.h"
 #include "core/data/stored_credentials.h"
 
 using namespace Qt::StringLiterals;
@@ -27,7 +28,6 @@ QCoro::Task<> AttendanceProvider::fetch()
         notifyListeners();
         co_return;
     }
-    const SessionGuard session;
     m_isLoading = true;
     notifyListeners();
     ApiQuery query { { u"what_data"_s, u"std_subject_attendance_api"_s } };
@@ -35,17 +35,13 @@ QCoro::Task<> AttendanceProvider::fetch()
         query.append({ u"subjectt"_s, *m_subjectName });
     query.append({ u"student_id"_s, credentials->studentId() });
     query.append({ u"auth_token"_s, credentials->token });
-    try {
-        const QJsonObject reply = co_await m_api.fetchDataWithParams(u"vle_apis.php"_s, std::move(query));
-        if (session.expired()) // the previous student's summary
-            co_return;
-        const QJsonValue summary = reply.value(u"attendance"_s);
-        if (summary.isObject())
-            m_attendance = summary.toObject();
-    } catch (const ApiException& e) {
-        if (session.expired())
-            co_return;
-        qCDebug(lcAttendance).noquote() << u"attendance not refreshed: "_s + e.message();
+    const SessionReply reply = co_await fetchForSession(m_api, u"vle_apis.php"_s, std::move(query));
+    if (reply.stale) // the previous student's summary
+        co_return;
+    if (!reply.body) {
+        qCDebug(lcAttendance).noquote() << u"attendance not refreshed: "_s + reply.failure;
+    } else if (const QJsonValue summary = reply.body->value(u"attendance"_s); summary.isObject()) {
+        m_attendance = summary.toObject();
     }
     m_isLoading = false;
     notifyListeners();

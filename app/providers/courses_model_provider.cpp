@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QLoggingCategory>
 
+#include "app/providers/session_request.h"
 #include "core/data/stored_credentials.h"
 
 using namespace Qt::StringLiterals;
@@ -23,7 +24,6 @@ QCoro::Task<> CoursesModelProvider::fetch()
 {
     const auto credentials = StoredCredentials::read();
     if (credentials) {
-        const SessionGuard session;
         m_isLoading = true;
         notifyListeners();
         ApiQuery query {
@@ -31,21 +31,19 @@ QCoro::Task<> CoursesModelProvider::fetch()
             { u"student_id"_s, credentials->studentId() },
             { u"auth_token"_s, credentials->token },
         };
-        try {
-            const QJsonObject reply = co_await m_api.fetchDataWithParams(u"vle_apis.php"_s, std::move(query));
-            if (session.expired()) // the previous student's subjects
-                co_return;
-            const QJsonValue status = reply.value(u"status"_s);
-            const QJsonArray subjects = reply.value(u"subjects"_s).toArray();
+        const SessionReply reply = co_await fetchForSession(m_api, u"vle_apis.php"_s, std::move(query));
+        if (reply.stale) // the previous student's subjects
+            co_return;
+        if (reply.body) {
+            const QJsonValue status = reply.body->value(u"status"_s);
+            const QJsonArray subjects = reply.body->value(u"subjects"_s).toArray();
             if (status.isDouble() && status.toDouble() == 200 && !subjects.isEmpty()) {
                 m_subjects.clear();
                 for (const QJsonValue subject : subjects)
                     m_subjects.append(subject.toObject());
             }
-        } catch (const ApiException& e) {
-            if (session.expired())
-                co_return;
-            qCDebug(lcCourses).noquote() << u"subjects not loaded: "_s + e.message();
+        } else {
+            qCDebug(lcCourses).noquote() << u"subjects not loaded: "_s + reply.failure;
         }
     }
     m_isLoading = false;

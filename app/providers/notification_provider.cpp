@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QLoggingCategory>
 
+#include "app/providers/session_request.h"
 #include "core/data/stored_credentials.h"
 
 using namespace Qt::StringLiterals;
@@ -24,18 +25,18 @@ QCoro::Task<> NotificationProvider::getNotificationData()
 {
     const auto credentials = StoredCredentials::read();
     if (credentials) {
-        const SessionGuard session;
         notifyListeners();
         ApiQuery query {
             { u"what_data"_s, u"notification"_s },
             { u"auth_token"_s, credentials->token },
             { u"student_id"_s, credentials->studentId() },
         };
-        QString failure;
-        try {
-            const QJsonObject reply = co_await m_api.fetchDataWithParams(u"vle_apis.php"_s, std::move(query));
-            if (session.expired()) // the previous student's notifications
-                co_return;
+        const SessionReply answer = co_await fetchForSession(m_api, u"vle_apis.php"_s, std::move(query));
+        if (answer.stale) // the previous student's notifications
+            co_return;
+        QString failure = answer.failure;
+        if (answer.body) {
+            const QJsonObject& reply = *answer.body;
             const QJsonValue list = reply.value(u"notifications"_s);
             if (reply.isEmpty()) {
                 // nothing to show: the list stays
@@ -58,10 +59,6 @@ QCoro::Task<> NotificationProvider::getNotificationData()
                     m_unreadCount = int(unread.size());
                 }
             }
-        } catch (const ApiException& e) {
-            if (session.expired())
-                co_return;
-            failure = e.message();
         }
         if (!failure.isEmpty())
             qCDebug(lcNotifications).noquote() << u"notification unread list is "_s + failure;

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QLoggingCategory>
 
+#include "app/providers/session_request.h"
 #include "core/data/stored_credentials.h"
 
 using namespace Qt::StringLiterals;
@@ -23,7 +24,6 @@ QCoro::Task<> UpdateProvider::loadNoticeboard()
 {
     const auto credentials = StoredCredentials::read();
     if (credentials) {
-        const SessionGuard session;
         m_isLoading = true;
         notifyListeners();
         ApiQuery query {
@@ -31,23 +31,18 @@ QCoro::Task<> UpdateProvider::loadNoticeboard()
             { u"student_id"_s, credentials->studentId() },
             { u"auth_token"_s, credentials->token },
         };
-        try {
-            const QJsonObject reply = co_await m_api.fetchDataWithParams(u"vle_apis.php"_s, std::move(query));
-            if (session.expired()) // the previous student's notices
-                co_return;
-            const QJsonValue list = reply.value(u"noticeboard"_s);
-            if (!reply.isEmpty() && list.isArray()) {
-                m_noticeboards.clear();
-                for (const QJsonValue notice : list.toArray())
-                    m_noticeboards.append(notice.toObject());
-                notifyListeners();
-            } else if (!reply.isEmpty()) {
-                qCDebug(lcNotices) << "noticeboard is not a list";
-            }
-        } catch (const ApiException& e) {
-            if (session.expired())
-                co_return;
-            qCDebug(lcNotices).noquote() << u"notices not loaded: "_s + e.message();
+        const SessionReply reply = co_await fetchForSession(m_api, u"vle_apis.php"_s, std::move(query));
+        if (reply.stale) // the previous student's notices
+            co_return;
+        if (!reply.body) {
+            qCDebug(lcNotices).noquote() << u"notices not loaded: "_s + reply.failure;
+        } else if (const QJsonValue list = reply.body->value(u"noticeboard"_s); list.isArray()) {
+            m_noticeboards.clear();
+            for (const QJsonValue notice : list.toArray())
+                m_noticeboards.append(notice.toObject());
+            notifyListeners();
+        } else if (!reply.body->isEmpty()) {
+            qCDebug(lcNotices) << "noticeboard is not a list";
         }
     }
     m_isLoading = false;

@@ -16,6 +16,7 @@
 #include "platform/ui/provider_registry.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/my_change_notifier.h"
+#include "app/providers/session_request.h"
 #include "app/routes/app_router.h"
 #include "platform/storage/preference_store.h"
 #include "core/notifiers/theme_notifier.h"
@@ -151,6 +152,8 @@ private Q_SLOTS:
     void lookupMismatchFailsAndResetsNothing();
     void replyAfterLogoutLeavesProviderEmpty_data();
     void replyAfterLogoutLeavesProviderEmpty();
+    void sessionQueryTellsStaleAndFailedReplies_data();
+    void sessionQueryTellsStaleAndFailedReplies();
     void failingResetIsLoggedAndTheWalkGoesOn();
     void logoutLeavesTheLoginScreenAlone();
     void themeFromStoredPreference_data();
@@ -237,6 +240,50 @@ void TstAppRegistry::replyAfterLogoutLeavesProviderEmpty()
         AppProvider::clearAllProviders();
     QTRY_VERIFY(done);
     QCOMPARE(provider.name(), expected);
+}
+
+void TstAppRegistry::sessionQueryTellsStaleAndFailedReplies_data()
+{
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<bool>("logoutWhileWaiting");
+    QTest::addColumn<bool>("stale");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("answered") << false << false << false << true;
+    QTest::newRow("logout while the reply is on its way") << false << true << true << true;
+    QTest::newRow("connection dropped") << true << false << false << false;
+}
+
+void TstAppRegistry::sessionQueryTellsStaleAndFailedReplies()
+{
+    QFETCH(bool, drop);
+    QFETCH(bool, logoutWhileWaiting);
+    QFETCH(bool, stale);
+    QFETCH(bool, answered);
+    BackendStub stub;
+    QVERIFY(stub.listenLocal());
+    qputenv("VELMORA_BASE_URL", stub.apiBase().toUtf8());
+    StubAnswer answer = drop ? StubAnswer::dropped() : StubAnswer::json(QJsonObject { { u"status"_qs, 200 } });
+    answer.delayMs = 300;
+    stub.script(u"vle_apis.php"_qs, u"notification"_qs, answer);
+
+    ApiService api;
+    SessionReply reply;
+    bool done = false;
+    [](ApiService& client, SessionReply& out, bool& finished) -> QCoro::Task<> {
+        ApiQuery query { { u"what_data"_qs, u"notification"_qs } };
+        out = co_await fetchForSession(client, u"vle_apis.php"_qs, std::move(query));
+        finished = true;
+    }(api, reply, done);
+    QTRY_COMPARE(stub.requests().size(), 1);
+    if (logoutWhileWaiting)
+        AppProvider::clearAllProviders();
+    QTRY_VERIFY(done);
+    QCOMPARE(reply.stale, stale);
+    QCOMPARE(reply.body.has_value(), answered);
+    if (answered)
+        QCOMPARE(reply.body->value(u"status"_qs).toInt(), 200);
+    else
+        QVERIFY(!reply.failure.isEmpty());
 }
 
 void TstAppRegistry::failingResetIsLoggedAndTheWalkGoesOn()
