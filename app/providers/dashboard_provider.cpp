@@ -99,6 +99,28 @@ void DashboardProvider::endLoad(const Load& load)
     if (m_runningLoads > 0)
         --m_runningLoads;
     notifyListeners();
+    if (m_runningLoads == 0)
+        releaseLoadWaiters();
+}
+
+QCoro::Task<> DashboardProvider::loadsEnded()
+{
+    co_await LoadsEnd { this };
+}
+
+void DashboardProvider::releaseLoadWaiters()
+{
+    if (m_loadWaiters.isEmpty())
+        return;
+    // Taken now: a waiter that starts waiting again before the queued call runs waits for the
+    // next end, and none is resumed twice.
+    QMetaObject::invokeMethod(
+        this,
+        [waiters = std::exchange(m_loadWaiters, {})] {
+            for (std::coroutine_handle<> waiter : waiters)
+                waiter.resume();
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<> DashboardProvider::getDashboardData()
@@ -343,6 +365,7 @@ void DashboardProvider::reset()
     m_userinfo.reset();
     m_timer.reset();
     m_runningLoads = 0;
+    releaseLoadWaiters();
     m_selectedIndex = Home;
     // The next student must not be shown, or have the face compared with, the previous student's.
     m_studentId.reset();

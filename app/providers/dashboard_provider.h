@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 
+#include <coroutine>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,9 @@ public:
     const Profile& profile() const { return m_profile; }
     // True while any load of this provider is still under way.
     bool isLoading() const { return m_runningLoads > 0; }
+    // Ends once no load is under way (at once when none is); a logout's reset ends the wait too.
+    // The waiter resumes from the event loop, never inside the load or the reset that ended it.
+    QCoro::Task<> loadsEnded();
     int selectedIndex() const { return m_selectedIndex; }
     // The stored "student_code", else the login record's student_id.
     const std::optional<QString>& studentId() const { return m_studentId; }
@@ -106,12 +110,23 @@ private:
     Load beginLoad();
     // Ends a load that still belongs to the current session, and notifies.
     void endLoad(const Load& load);
+    // Awaits the end of the loads under way.
+    struct LoadsEnd {
+        DashboardProvider* provider;
+        bool await_ready() const noexcept { return !provider->isLoading(); }
+        void await_suspend(std::coroutine_handle<> handle) { provider->m_loadWaiters.append(handle); }
+        void await_resume() const noexcept { }
+    };
+    // Resumes, from the event loop, everyone waiting in loadsEnded() now.
+    void releaseLoadWaiters();
 
     ApiService m_api;
     std::optional<DashboardModel> m_dashboardModel;
     std::optional<Userinfo> m_userinfo;
     Profile m_profile = Profile::placeholder();
     int m_runningLoads = 0;
+    // Waiting in loadsEnded(); never resumed if the provider goes first.
+    QList<std::coroutine_handle<>> m_loadWaiters;
     int m_selectedIndex = Home;
     std::optional<QString> m_studentId;
     std::optional<QString> m_preoriration;

@@ -129,6 +129,7 @@ private Q_SLOTS:
     void isClassOngoing_data();
     void isClassOngoing();
     void parallelLoadsKeepLoadingUntilTheLastEnds();
+    void loadsEndedWaitsForTheLastLoadOrAReset();
     void resetStopsTheTimerAndTheNextDashboardRestartsIt();
     void logoutForgetsThePreviousStudent();
     void chatProviderHoldsNothing();
@@ -526,6 +527,39 @@ void TstDashboardProvider::parallelLoadsKeepLoadingUntilTheLastEnds()
     QVERIFY(!provider.userinfo());
     QTRY_VERIFY_WITH_TIMEOUT(provider.userinfo(), 5000);
     QVERIFY(!provider.isLoading());
+}
+
+void TstDashboardProvider::loadsEndedWaitsForTheLastLoadOrAReset()
+{
+    const auto waitFor = [](DashboardProvider& provider, bool& ended) -> QCoro::Task<> {
+        co_await provider.loadsEnded();
+        ended = true;
+    };
+    signIn();
+    m_stub.script(kDashboard, kDashboardWhat, delayed(StubAnswer::json(dashboardReply()), 200));
+    m_stub.script(kApis, u"userinfo"_s, delayed(StubAnswer::json(json(kUserinfo)), 800), 1);
+
+    DashboardProvider provider; // the dashboard and the user information load at once
+    bool ended = false;
+    waitFor(provider, ended);
+    QTRY_VERIFY_WITH_TIMEOUT(provider.dashboardModel(), 5000);
+    QVERIFY(!ended); // the user information is still on its way
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 5000);
+    QVERIFY(provider.userinfo());
+
+    bool idle = false;
+    waitFor(provider, idle);
+    QVERIFY(idle); // nothing under way: at once
+
+    // A logout's reset ends the wait, from the event loop rather than inside the reset.
+    m_stub.script(kApis, u"userinfo"_s, delayed(StubAnswer::json(json(kUserinfo)), 3000), 1);
+    provider.getProfileData();
+    QVERIFY(provider.isLoading());
+    bool afterReset = false;
+    waitFor(provider, afterReset);
+    provider.reset();
+    QVERIFY(!afterReset);
+    QTRY_VERIFY_WITH_TIMEOUT(afterReset, 1000);
 }
 
 void TstDashboardProvider::resetStopsTheTimerAndTheNextDashboardRestartsIt()

@@ -12,10 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <QCoroTimer>
-
 #include <algorithm>
-#include <chrono>
 #include <exception>
 
 #include "app/constants/app_colors.h"
@@ -69,16 +66,6 @@ int tutorialStepDelayMs()
     bool ok = false;
     const int ms = BuildSettings::TUTORIAL_STEP_DELAY_MS().toInt(&ok);
     return ok && ms >= 0 ? ms : kDefaultStepDelayMs;
-}
-
-// Waits until `provider` has no load running. Touches nothing but the provider, which outlives
-// every page. It looks now and then rather than at each notification, which a logout's reset
-// does not send.
-QCoro::Task<> providerLoadsEnded(DashboardProvider& provider)
-{
-    using namespace std::chrono_literals;
-    while (provider.isLoading())
-        co_await QCoro::sleepFor(20ms);
 }
 
 // The welcome video inside a transparent surface, 90 % of the window's width.
@@ -337,7 +324,7 @@ QCoro::Task<> DashboardPage::loadHomeData()
     }
     // The provider's own first load is fetching the record: the home cards wait for that one.
     home.setLoading(true);
-    co_await providerLoadsEnded(m_navProvider);
+    co_await m_navProvider.loadsEnded();
     home.setLoading(false);
 }
 
@@ -358,8 +345,8 @@ QCoro::Task<> DashboardPage::refreshAllData()
         // DashboardProvider and the home cards: the home data load asks for it.
         auto notificationsLoad = notifications.refreshNotifications();
         auto noticesLoad = updates.getNoticeboardData();
-        auto homeLoad = providerLoading ? providerLoadsEnded(dashboard) : home.fetchDashboardData(this);
-        auto profileLoad = providerLoading ? providerLoadsEnded(dashboard) : dashboard.getProfileData();
+        auto homeLoad = providerLoading ? dashboard.loadsEnded() : home.fetchDashboardData(this);
+        auto profileLoad = providerLoading ? dashboard.loadsEnded() : dashboard.getProfileData();
         auto savedDataLoad = dashboard.getUserSavedData();
         auto attendanceLoad = attendance.getAttendanceData();
         auto coursesLoad = courses.fetchCourses();
