@@ -13,20 +13,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Distinct colours on a coarse grid: a blank or half-drawn picture has few.
-int colourCount(const QImage& image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 4)
-        for (int x = 0; x < image.width(); x += 4)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
-}
-
-}
-
 // The dashboard as a person sees it: with the tutorial, with the drawer open and an entry under the
 // pointer, at the start size and the smallest window.
 class TstDashboardShellScreenshot final : public QObject {

@@ -29,29 +29,15 @@ using uikit::setWindowSize;
 // named after the route.
 inline std::unique_ptr<platform::Navigator> makeNavigator(QSize size)
 {
-    platform::Navigator::setAnimationsEnabled(false);
-    auto nav = std::make_unique<platform::Navigator>();
-    nav->resize(size);
-    nav->setRouteGenerator([](const platform::RouteSettings& s) -> std::unique_ptr<platform::Route> {
-        if (!s.name.startsWith(u'/'))
-            return nullptr;
-        const QString name = s.name;
-        platform::Route::Builder build = [name]() -> QWidget* {
-            if (name == u"/codeOfConduct")
-                return new CodeOfConductPage;
-            if (name == u"/harassmentPolicy")
-                return new HarassmentPolicyPage;
-            if (name == u"/settingsPage")
-                return new SettingsPage;
-            auto* page = new QLabel(name);
-            page->setObjectName(name);
-            return page;
-        };
-        return std::make_unique<platform::Route>(
-            std::move(build), platform::Route::Kind::Page, platform::RouteSettings { name, {} });
+    return uikit::makeNavigator(size, [](const QString& name) -> QWidget* {
+        if (name == u"/codeOfConduct")
+            return new CodeOfConductPage;
+        if (name == u"/harassmentPolicy")
+            return new HarassmentPolicyPage;
+        if (name == u"/settingsPage")
+            return new SettingsPage;
+        return nullptr;
     });
-    platform::Navigator::setRoot(nav.get());
-    return nav;
 }
 
 inline platform::PreferenceStore& prefs()

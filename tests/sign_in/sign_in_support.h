@@ -9,35 +9,29 @@
 
 #include "../widgets/ui_kit_support.h"
 #include "platform/ui/navigator.h"
+#include "presentation/screens/forgot_password/forgot_password_page.h"
+#include "presentation/screens/login/login_page.h"
+#include "presentation/screens/onboarding/on_boarding_screen.h"
+#include "presentation/screens/splash/splash_screen.h"
 
 namespace signin {
 
 using uikit::loadFonts;
+using uikit::makeNavigator;
 using uikit::setWindowSize;
 
-// A root navigator whose routes are built by `build` (the screens under test); any other name
-// gives a labelled page named after the route, standing in for the screens of later steps.
-inline std::unique_ptr<platform::Navigator> makeNavigator(QSize size, std::function<QWidget*(const QString&)> build)
+// The sign-in screens by route name; nullptr for every other route.
+inline QWidget* signInScreen(const QString& name)
 {
-    platform::Navigator::setAnimationsEnabled(false);
-    auto nav = std::make_unique<platform::Navigator>();
-    nav->resize(size);
-    nav->setRouteGenerator([build](const platform::RouteSettings& s) -> std::unique_ptr<platform::Route> {
-        if (!s.name.startsWith(u'/'))
-            return nullptr;
-        const QString name = s.name;
-        return std::make_unique<platform::Route>(
-            [build, name]() -> QWidget* {
-                if (QWidget* page = build(name))
-                    return page;
-                auto* page = new QLabel(name);
-                page->setObjectName(name);
-                return page;
-            },
-            platform::Route::Kind::Page, platform::RouteSettings { name, {} });
-    });
-    platform::Navigator::setRoot(nav.get());
-    return nav;
+    if (name == u"/splash")
+        return new SplashScreen;
+    if (name == u"/onBoard")
+        return new OnBoardingScreen;
+    if (name == u"/login")
+        return new LoginPage;
+    if (name == u"/forgotPassword")
+        return new ForgotPasswordPage;
+    return nullptr;
 }
 
 // Sets an environment variable for as long as it lives.

@@ -66,17 +66,7 @@ void TstDemoSignIn::initTestCase()
 
 void TstDemoSignIn::firstRoad()
 {
-    m_nav = signin::makeNavigator(QSize(1280, 720), [](const QString& name) -> QWidget* {
-        if (name == u"/splash"_s)
-            return new SplashScreen;
-        if (name == u"/onBoard"_s)
-            return new OnBoardingScreen;
-        if (name == u"/login"_s)
-            return new LoginPage;
-        if (name == u"/forgotPassword"_s)
-            return new ForgotPasswordPage;
-        return nullptr;
-    });
+    m_nav = signin::makeNavigator(QSize(1280, 720), &signin::signInScreen);
     m_nav->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_nav.get()));
     m_nav->pushNamed(u"/splash"_s);

@@ -112,17 +112,7 @@ template <typename Page> Page* currentPage(Navigator& nav)
 // A route table of the sign-in screens; any other name is a labelled page named after the route.
 std::unique_ptr<Navigator> makeNavigator()
 {
-    return signin::makeNavigator(kWindow, [](const QString& name) -> QWidget* {
-        if (name == u"/splash"_s)
-            return new SplashScreen;
-        if (name == u"/onBoard"_s)
-            return new OnBoardingScreen;
-        if (name == u"/login"_s)
-            return new LoginPage;
-        if (name == u"/forgotPassword"_s)
-            return new ForgotPasswordPage;
-        return nullptr;
-    });
+    return signin::makeNavigator(kWindow, &signin::signInScreen);
 }
 
 }

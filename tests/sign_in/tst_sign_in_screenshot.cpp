@@ -11,6 +11,7 @@
 #include "presentation/screens/onboarding/on_boarding_screen.h"
 #include "presentation/screens/onboarding/page_card.h"
 #include "presentation/screens/splash/splash_screen.h"
+#include "../widgets_shell/screenshot.h"
 #include "sign_in_support.h"
 
 using namespace Qt::StringLiterals;
@@ -26,16 +27,6 @@ QString outDir()
     const QString path = base + u"/sign_in"_s;
     QDir().mkpath(path);
     return path;
-}
-
-// Distinct colours on a coarse grid: a blank or single-colour picture has only a few.
-int colourCount(const QImage& image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 4)
-        for (int x = 0; x < image.width(); x += 4)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
 }
 
 }
@@ -80,17 +71,7 @@ void TstSignInScreenshot::screens()
     QFETCH(QSize, size);
     QFETCH(QString, file);
     signin::setWindowSize(size);
-    m_nav = signin::makeNavigator(size, [](const QString& name) -> QWidget* {
-        if (name == u"/splash"_s)
-            return new SplashScreen;
-        if (name == u"/onBoard"_s)
-            return new OnBoardingScreen;
-        if (name == u"/login"_s)
-            return new LoginPage;
-        if (name == u"/forgotPassword"_s)
-            return new ForgotPasswordPage;
-        return nullptr;
-    });
+    m_nav = signin::makeNavigator(size, &signin::signInScreen);
     m_nav->setFixedSize(size);
     m_nav->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_nav.get()));

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 
 #include "app/constants/app_assets.h"
@@ -25,18 +26,23 @@ inline void loadFonts()
     AppFonts::load(AppAssets::root());
 }
 
-// A root navigator whose routes are labelled pages named after the route.
-inline std::unique_ptr<platform::Navigator> makeNavigator(QSize size)
+// A root navigator whose routes are built by `build` (the screens under test); any other name, and
+// every name without `build`, gives a labelled page named after the route, standing in for the
+// screens of later steps.
+inline std::unique_ptr<platform::Navigator> makeNavigator(
+    QSize size, std::function<QWidget*(const QString&)> build = {})
 {
     platform::Navigator::setAnimationsEnabled(false);
     auto nav = std::make_unique<platform::Navigator>();
     nav->resize(size);
-    nav->setRouteGenerator([](const platform::RouteSettings& s) -> std::unique_ptr<platform::Route> {
+    nav->setRouteGenerator([build](const platform::RouteSettings& s) -> std::unique_ptr<platform::Route> {
         if (!s.name.startsWith(u'/'))
             return nullptr;
         const QString name = s.name;
         return std::make_unique<platform::Route>(
-            [name] {
+            [build, name]() -> QWidget* {
+                if (QWidget* page = build ? build(name) : nullptr)
+                    return page;
                 auto* page = new QLabel(name);
                 page->setObjectName(name);
                 return page;
