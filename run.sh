@@ -1,19 +1,46 @@
 #!/usr/bin/env bash
 # Builds the program and starts it against the demo backend on 127.0.0.1.
-#   ./run.sh                 the program and the demo backend
-#   ./run.sh --backend-only  only the demo backend (prints its address)
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-"$top/scripts/install-deps.sh"
-"$top/scripts/build.sh"
 build="${VELMORA_BUILD:-$top/build}"
 
-if [ "${1:-}" = "--backend-only" ]; then
-    exec "$build/velmora_demo_backend" "${@:2}"
+usage() {
+    cat <<'TEXT'
+Usage: ./run.sh [--backend-only] [demo backend options]
+
+Builds the program, its engine modules and the demo backend (not the tests), starts the demo
+backend on 127.0.0.1 and the program against it.
+
+  --backend-only        start only the demo backend and print its address
+  -h, --help            show this text
+
+Demo backend options (passed on to it):
+TEXT
+    "$build/velmora_demo_backend" --help 2>/dev/null | sed -n '/^Options:/,$p' | sed '1d;/-h, --help/d;/--help-all/d' \
+        || echo "  (build once to list them)"
+}
+
+backend_only=0
+backend_args=()
+for arg in "$@"; do
+    case "$arg" in
+        -h|--help)
+            usage
+            exit 0 ;;
+        --backend-only) backend_only=1 ;;
+        *) backend_args+=("$arg") ;;
+    esac
+done
+
+"$top/scripts/install-deps.sh"
+"$top/scripts/build.sh" velmora_student_portal_new velmora_demo_backend
+
+if [ "$backend_only" = 1 ]; then
+    exec "$build/velmora_demo_backend" "${backend_args[@]}"
 fi
 
 addr_file=$(mktemp)
-"$build/velmora_demo_backend" >"$addr_file" &
+"$build/velmora_demo_backend" "${backend_args[@]}" >"$addr_file" &
 backend=$!
 trap 'kill "$backend" 2>/dev/null || true; rm -f "$addr_file"' EXIT
 for _ in $(seq 100); do
@@ -30,4 +57,4 @@ export VELMORA_PORTAL_URL="$origin"
 export VELMORA_SITE_URL="$origin"
 export VELMORA_PRIVILEGE_CLUB_URL="$origin/privilege-club/"
 export VELMORA_STUDENT_DETAILS_URL="$origin/velmora/pages/orientation/update_std_details.php"
-"$build/velmora_student_portal_new" "$@"
+"$build/velmora_student_portal_new"

@@ -17,4 +17,4 @@ build="${VELMORA_BUILD:-$top/build}"
 # QtWebEngine refuses to run as root with its sandbox on; the tests run it without.
 export QTWEBENGINE_DISABLE_SANDBOX=1
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
+ctest --output-on-failure --parallel "${VELMORA_JOBS:-$(nproc)}" --timeout 600 "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures (once) and builds the shared build tree that run.sh and test.sh both use.
 #   scripts/build.sh [target ...]     (default: everything)
+#   VELMORA_JOBS=N                    compile jobs (default: one per processor)
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${VELMORA_BUILD:-$top/build}"
@@ -16,4 +17,4 @@ find "$build" -name AutogenInfo.json -path '*_autogen.dir/*' | while read -r inf
 done
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
+cmake --build "$build" --parallel "${VELMORA_JOBS:-$(nproc)}" "${targets[@]}"
