@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QAbstractButton>
 #include <QColor>
 
 #include <functional>
 #include <limits>
 #include <optional>
 
+#include "platform/widgets/painted_button.h"
+
 // The main button: a raised rounded box of the given width and height with an optional icon and
 // the label on one line. A disabled button is grey and ignores presses.
-class CustomMainButton final : public QAbstractButton {
+class CustomMainButton final : public platform::PaintedButton {
     Q_OBJECT
 public:
     // Full width of the surrounding column.
