@@ -47,6 +47,19 @@ QByteArray maps(qint64 pid)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The files a process has mapped whose names end with `suffix`.
+QStringList mappedFiles(qint64 pid, const QByteArray& suffix)
+{
+    QStringList out;
+    for (const QByteArray& line : maps(pid).split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash >= 0 && line.endsWith(suffix))
+            out << QString::fromUtf8(line.mid(slash));
+    }
+    out.removeDuplicates();
+    return out;
+}
+
 // Closes the program's window the way a window manager's close button does. A close sent while the
 // window is still being mapped can be missed: ask again until the program has gone.
 bool closeProgram(QProcess& host, quint32 window)
@@ -113,7 +126,7 @@ QList<QImage> iconFileImages(const QString& path)
 }
 
 // The program as a user starts it: one window, the right size, title and icon, the arguments the app
-// gets, closed cleanly.
+// gets, closed cleanly; installed, it runs from its prefix alone.
 class TstHost final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -130,6 +143,7 @@ private Q_SLOTS:
     void benchmarkMarkerOnlyWhenAsked_data();
     void benchmarkMarkerOnlyWhenAsked();
     void missingAppLibraryExitsWithMessage();
+    void installedProgramRunsFromItsPrefix();
 };
 
 void TstHost::scaleToDpi_data()
@@ -353,6 +367,55 @@ void TstHost::missingAppLibraryExitsWithMessage()
     const QString err = QString::fromUtf8(host.readAllStandardError());
     QVERIFY2(err.contains(u"libapp.so is missing"), qPrintable(err));
     QVERIFY(programWindows().isEmpty());
+}
+
+void TstHost::installedProgramRunsFromItsPrefix()
+{
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral("cmake"),
+        { QStringLiteral("--install"), qEnvironmentVariable("VELMORA_BUILD_DIR"), QStringLiteral("--prefix"),
+            prefix.path() });
+    QVERIFY(install.waitForFinished(120000));
+    const QByteArray log = install.readAll();
+    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, log.constData());
+
+    // The menu entry starts the installed command and names an icon the theme holds.
+    QFile entry(prefix.filePath(QStringLiteral("share/applications/velmora_student_portal_new.desktop")));
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString exec;
+    QString icon;
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split(u'\n')) {
+        if (line.startsWith(u"Exec="))
+            exec = line.mid(5);
+        else if (line.startsWith(u"Icon="))
+            icon = line.mid(5);
+    }
+    QCOMPARE(exec, prefix.filePath(QStringLiteral("bin/velmora_student_portal_new")));
+    QVERIFY(QFileInfo(exec).isExecutable());
+    QVERIFY(!icon.isEmpty());
+    for (const QString& file : { u"48x48/apps/%1.png"_qs, u"256x256/apps/%1.png"_qs, u"scalable/apps/%1.svg"_qs })
+        QVERIFY2(QFile::exists(prefix.filePath(u"share/icons/hicolor/"_qs + file.arg(icon))), qPrintable(file));
+
+    // Started by that command, with nothing of the build tree on its library path, it shows its
+    // window with the app and platform libraries of the prefix.
+    QProcess host;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    host.setProcessEnvironment(env);
+    host.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    host.start(exec, {});
+    QVERIFY(host.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(programWindows().size(), 1, 20000);
+    for (const char* library : { "/libapp.so", "/libvelmora_platform.so" }) {
+        const QStringList files = mappedFiles(host.processId(), library);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.first().startsWith(prefix.path() + u'/'), qPrintable(files.first()));
+    }
+    QVERIFY(closeProgram(host, programWindows().first().id));
+    QCOMPARE(host.exitCode(), 0);
 }
 
 QTEST_MAIN(TstHost)
