@@ -29,8 +29,9 @@ function(run what)
     set(run_output "${out}" PARENT_SCOPE)
 endfunction()
 
-# The flags of the program's own build.
-set(flags -std=c++20 -Wall -Wextra -Wpedantic -Werror -I${SOURCE_DIR})
+# The flags of the program's own build, with the wide-character Win32 names that Qt's targets on
+# Windows choose.
+set(flags -std=c++20 -Wall -Wextra -Wpedantic -Werror -DUNICODE -D_UNICODE -I${SOURCE_DIR})
 run("Compiling host/window_system_win32.cpp"
     ${CXX} ${flags} -c ${SOURCE_DIR}/host/window_system_win32.cpp -o ${WORK_DIR}/window_system_win32.o)
 run("Compiling the app entry"
