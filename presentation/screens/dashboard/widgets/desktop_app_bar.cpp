@@ -175,9 +175,9 @@ void DesktopAppBar::setUnreadCount(int count)
     const int h = qMax(16, metrics.height() + 2);
     const int w = qMax(h, metrics.horizontalAdvance(m_badge->text()) + 10);
     m_badge->setFixedSize(w, h);
-    m_badge->setStyleSheet(
-        u"QLabel { color: white; background: %1; border-radius: %2px; }"_s.arg(AppColors::red.color().name())
-            .arg(h / 2));
+    m_badge->setStyleSheet(u"QLabel { color: %1; background: %2; border-radius: %3px; }"_s
+                               .arg(AppColors::white.name(), AppColors::red.color().name())
+                               .arg(h / 2));
     placeBadge();
     m_badge->raise();
 }
