@@ -41,8 +41,10 @@ QString wildcard(const QString& extension, bool anyCase)
 QCoro::Task<std::optional<QString>> run(
     const QWidget* context, FileDialogOptions options, FileDialogTestDouble::Kind kind)
 {
-    if (FileDialogTestDouble* stand = FileDialogTestDouble::current())
-        co_return stand->take(kind, options);
+    if (FileDialogTestDouble* stand = FileDialogTestDouble::current()) {
+        QFuture<std::optional<QString>> standIn = stand->ask(kind, options);
+        co_return co_await standIn;
+    }
 
     QWidget* parent = context ? context->window() : QApplication::activeWindow();
     auto* dialog = new QFileDialog(parent, options.title);
@@ -118,6 +120,11 @@ FileDialogTestDouble::FileDialogTestDouble()
 
 FileDialogTestDouble::~FileDialogTestDouble()
 {
+    // Dialogs still open end cancelled.
+    for (const auto& open : std::as_const(m_open)) {
+        open->addResult(std::optional<QString>());
+        open->finish();
+    }
     if (g_double == this)
         g_double = nullptr;
 }
@@ -127,9 +134,32 @@ FileDialogTestDouble* FileDialogTestDouble::current()
     return g_double;
 }
 
-std::optional<QString> FileDialogTestDouble::take(Kind kind, const FileDialogOptions& options)
+QFuture<std::optional<QString>> FileDialogTestDouble::ask(Kind kind, const FileDialogOptions& options)
 {
     m_requests << Request { kind, options };
+    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+    promise->start();
+    QFuture<std::optional<QString>> answer = promise->future();
+    if (m_hold) {
+        m_open << promise;
+    } else {
+        promise->addResult(nextAnswer());
+        promise->finish();
+    }
+    return answer;
+}
+
+void FileDialogTestDouble::releaseOne()
+{
+    if (m_open.isEmpty())
+        return;
+    const std::shared_ptr<QPromise<std::optional<QString>>> open = m_open.takeFirst();
+    open->addResult(nextAnswer());
+    open->finish();
+}
+
+std::optional<QString> FileDialogTestDouble::nextAnswer()
+{
     if (m_answers.isEmpty()) {
         qCWarning(lcFileDialog) << "file dialog test double: no answer queued, cancelling";
         return std::nullopt;

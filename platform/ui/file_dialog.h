@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QFuture>
 #include <QList>
+#include <QPromise>
 #include <QString>
 #include <QStringList>
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -43,8 +46,9 @@ public:
 };
 
 // Stands in for the file dialogs while it exists (one at a time): every dialog the code opens is
-// recorded and answered at once with the next queued answer, a path or a cancel (a cancel when
-// nothing is queued).
+// recorded and answered with the next queued answer, a path or a cancel (a cancel when nothing is
+// queued): at once, or, while answers are held, when the test releases it (as a person takes
+// their time in a real dialog).
 class FileDialogTestDouble {
 public:
     enum class Kind { Open, Save };
@@ -62,14 +66,24 @@ public:
     void answerCancel() { m_answers << std::optional<QString>(); }
     const QList<Request>& requests() const { return m_requests; }
 
+    void holdAnswers(bool hold) { m_hold = hold; }
+    // The dialogs opened while answers were held and not yet released.
+    int openDialogs() const { return int(m_open.size()); }
+    // Answers the dialog opened first of those still open.
+    void releaseOne();
+
     // The installed double, or nullptr.
     static FileDialogTestDouble* current();
-    // Records the request and takes the next answer.
-    std::optional<QString> take(Kind kind, const FileDialogOptions& options);
+    // Records the request; its answer comes when the future finishes.
+    QFuture<std::optional<QString>> ask(Kind kind, const FileDialogOptions& options);
 
 private:
+    std::optional<QString> nextAnswer();
+
     QList<std::optional<QString>> m_answers;
     QList<Request> m_requests;
+    bool m_hold = false;
+    QList<std::shared_ptr<QPromise<std::optional<QString>>>> m_open;
 };
 
 }

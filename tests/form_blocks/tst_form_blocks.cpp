@@ -1071,10 +1071,19 @@ void TstFormBlocks::logoutLeavesNothingOfTheStudent()
         m_files.filePath(lateName), formtest::twoTone(QSize(2000, 1500), Qt::green, Qt::green), "png"));
     dialogs.answerPath(m_files.filePath(lateName));
     QCoro::Task<> late = picker.pickFile(formtest::kInquiryTypes);
+    // Nor does a file chosen in a dialog that was still open.
+    const QString chosenLater = m_files.filePath(uniqueName(u"chosen_later.pdf"_s));
+    QVERIFY(formtest::writeBytes(chosenLater, 10));
+    dialogs.holdAnswers(true);
+    dialogs.answerPath(chosenLater);
+    QCoro::Task<> open = picker.pickFile(formtest::kInquiryTypes);
+    QCOMPARE(dialogs.openDialogs(), 1);
 
     const ProviderResetReport report = AppProvider::clearAllProviders();
     QVERIFY(report.failed.isEmpty());
+    dialogs.releaseOne();
     QCoro::waitFor(late);
+    QCoro::waitFor(open);
 
     QVERIFY(!picker.selectedFile());
     QCOMPARE(picker.errorMessage(), QString());

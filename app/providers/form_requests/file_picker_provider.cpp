@@ -47,10 +47,15 @@ std::optional<QString> FilePickerProvider::selectedFilePath() const
 
 QCoro::Task<> FilePickerProvider::pickFile(QStringList allowedExtensions)
 {
+    // A student who signed out while the dialog was open (or the copy was made) left nothing to
+    // attach for the next one.
+    const SessionGuard session;
     platform::FileDialogOptions options;
     options.extensions = allowedExtensions;
     QCoro::Task<std::optional<QString>> dialog = platform::FileDialog::openFile(nullptr, options);
     const std::optional<QString> path = co_await std::move(dialog);
+    if (session.expired())
+        co_return;
     if (!path || path->isEmpty()) {
         fail(u"No file was selected."_s);
         co_return;
@@ -73,7 +78,7 @@ QCoro::Task<> FilePickerProvider::pickFile(QStringList allowedExtensions)
     // Decoding and encoding a camera photo takes long enough to freeze the window.
     QFuture<Encoded> encoding = QtConcurrent::run(&FilePickerProvider::encode, info.absoluteFilePath());
     const Encoded encoded = co_await encoding;
-    if (pick != m_latestPick) {
+    if (pick != m_latestPick || session.expired()) {
         qCDebug(lcFilePicker) << "[FilePickerProvider] a later pick replaced this one";
         co_return;
     }
