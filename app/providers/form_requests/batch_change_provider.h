@@ -14,11 +14,7 @@ public:
     const FormOptionList& section() const { return optionList(0); }
 
     void setSelectedSection(const QString& name) { selectOption(0, name); }
-    void setDropdownOptions(FormOptions sections)
-    {
-        setListOptions(0, std::move(sections));
-        notifyListeners();
-    }
+    void setDropdownOptions(FormOptions sections) { replaceOptions({ std::move(sections) }); }
 
     ApiFields createFormData(const FormArguments& arguments) const { return formData(arguments, std::nullopt); }
 };

@@ -22,9 +22,7 @@ public:
     void setSelectedSection(const QString& name) { selectOption(1, name); }
     void setDropdownOptions(FormOptions campuses, FormOptions sections)
     {
-        setListOptions(0, std::move(campuses));
-        setListOptions(1, std::move(sections));
-        notifyListeners();
+        replaceOptions({ std::move(campuses), std::move(sections) });
     }
 
     ApiFields createFormData(const FormArguments& arguments) const { return formData(arguments, std::nullopt); }

@@ -17,9 +17,7 @@ public:
     void setSelectedInquiryType(const QString& name) { selectOption(1, name); }
     void setDropdownOptions(FormOptions departments, FormOptions inquiryTypes)
     {
-        setListOptions(0, std::move(departments));
-        setListOptions(1, std::move(inquiryTypes));
-        notifyListeners();
+        replaceOptions({ std::move(departments), std::move(inquiryTypes) });
     }
     void setInquiryTypeCompulsoryMap(QMap<QString, QString> map) { setCompulsoryMap(std::move(map)); }
 };

@@ -17,11 +17,7 @@ public:
 
     const FormOptionList& leaveType() const { return optionList(0); }
     void setSelectedLeaveType(const QString& name) { selectOption(0, name); }
-    void setDropdownOptions(FormOptions leaveTypes)
-    {
-        setListOptions(0, std::move(leaveTypes));
-        notifyListeners();
-    }
+    void setDropdownOptions(FormOptions leaveTypes) { replaceOptions({ std::move(leaveTypes) }); }
     void setLeaveTypeCompulsoryMap(QMap<QString, QString> map) { setCompulsoryMap(std::move(map)); }
 
     const std::optional<QDateTime>& startDate() const { return m_startDate; }

@@ -13,11 +13,7 @@ public:
     const FormOptionList& department() const { return optionList(0); }
 
     void setSelectedDepartment(const QString& name) { selectOption(0, name); }
-    void setDropdownOptions(FormOptions departments)
-    {
-        setListOptions(0, std::move(departments));
-        notifyListeners();
-    }
+    void setDropdownOptions(FormOptions departments) { replaceOptions({ std::move(departments) }); }
 
     ApiFields createFormData(const FormArguments& arguments) const { return formData(arguments, std::nullopt); }
 };

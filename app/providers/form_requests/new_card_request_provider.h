@@ -15,11 +15,7 @@ public:
     const QString& currentImage() const { return m_currentImage; }
 
     void setSelectedReasonType(const QString& name) { selectOption(0, name); }
-    void setDropdownOptions(FormOptions reasonTypes)
-    {
-        setListOptions(0, std::move(reasonTypes));
-        notifyListeners();
-    }
+    void setDropdownOptions(FormOptions reasonTypes) { replaceOptions({ std::move(reasonTypes) }); }
     void setReasonTypeCompulsoryMap(QMap<QString, QString> map) { setCompulsoryMap(std::move(map)); }
     void setCurrentImage(const QString& address)
     {

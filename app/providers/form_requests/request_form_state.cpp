@@ -33,9 +33,11 @@ void RequestFormState::selectOption(int list, const QString& name)
     notifyListeners();
 }
 
-void RequestFormState::setListOptions(int list, FormOptions options)
+void RequestFormState::replaceOptions(QList<FormOptions> lists)
 {
-    m_lists[list].setOptions(std::move(options));
+    for (qsizetype i = 0; i < lists.size() && i < m_lists.size(); ++i)
+        m_lists[i].setOptions(std::move(lists[i]));
+    notifyListeners();
 }
 
 bool RequestFormState::validateFields()

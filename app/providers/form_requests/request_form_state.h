@@ -51,7 +51,8 @@ protected:
     // The steps of every selection setter: the first option of that name is chosen (an unknown
     // name changes nothing), the list's hint goes unless the placeholder was chosen.
     void selectOption(int list, const QString& name);
-    void setListOptions(int list, FormOptions options);
+    // New options for the lists, in their order; the choices stay as they are.
+    void replaceOptions(QList<FormOptions> lists);
 
     // The request map of the form's shape, `attachment` in its place when given.
     ApiFields formData(const FormArguments& arguments, const std::optional<ApiFile>& attachment) const;

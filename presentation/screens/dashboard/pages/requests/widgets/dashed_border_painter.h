@@ -8,8 +8,7 @@ class QPainter;
 // Draws the outline of a rectangle as dashes: from the top-left corner clockwise, a dash of
 // `dashWidth` every `dashWidth + dashSpace` along the outline (round the corners too), the last
 // one cut where the outline ends.
-class DashedBorderPainter {
-public:
+struct DashedBorderPainter {
     QColor color;
     double strokeWidth = 1;
     double dashWidth = 5;
