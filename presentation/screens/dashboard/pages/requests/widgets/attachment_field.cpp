@@ -82,9 +82,9 @@ void FilePickerBox::applyMetrics()
     const int side = qRound(platform::ScreenUtil::w(10));
     const int vertical = qRound(platform::ScreenUtil::h(20));
     layout()->setContentsMargins(side, vertical, side, vertical);
-    CustomTextWidget::bodyTextNormal(AppColors::blackPearl, 10).applyTo(m_prompt);
-    CustomTextWidget::bodyTextNormal(AppColors::blackPearl, 9).applyTo(m_selected);
-    CustomTextWidget::bodyTextNormal(AppColors::red, 9).applyTo(m_error);
+    CustomTextWidget::bodyTextNormal(AppColors::blackPearl, 11).applyTo(m_prompt);
+    CustomTextWidget::bodyTextNormal(AppColors::blackPearl, 10).applyTo(m_selected);
+    CustomTextWidget::bodyTextNormal(AppColors::red, 10).applyTo(m_error);
     const int iconSize = qBound(16, qRound(platform::ScreenUtil::sp(20) * 0.4), 28);
     m_remove->setFont(platform::MaterialIcons::font(iconSize));
     m_remove->setFixedSize(iconSize + 8, iconSize + 8);
