@@ -20,6 +20,7 @@
 #include "app/providers/app_provider.h"
 #include "app/providers/dashboard_provider.h"
 #include "app/providers/navigation_provider.h"
+#include "app/routes/app_routes.h"
 #include "core/utils/app_version.h"
 #include "core/utils/gradient_icon.h"
 #include "platform/ui/navigator.h"
@@ -399,7 +400,7 @@ DashboardDrawer::DashboardDrawer(const QString& evaluationTargetKey, QWidget* pa
     const QList<DrawerItem>& items = drawerItems();
     for (int i = 0; i < items.size(); ++i) {
         auto* entry = new DrawerEntry(i, items[i], m_size, this, listBody);
-        if (items[i].label == u"Evaluation Forms"_s)
+        if (items[i].route == AppRoutes::teacherEvaluationRoute)
             entry->setObjectName(m_evaluationKey);
         connect(entry, &QAbstractButton::clicked, this, [this, i] { handleDrawerItemTap(drawerItems().at(i)); });
         entries->addWidget(entry);
