@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QObject>
 
+#include <optional>
+
 #include "backend_stub.h"
 
 // The demo backend: the stub with a coherent data set for one demo student and in-memory state,
@@ -49,6 +51,10 @@ private:
     void servePublicFiles();
     // The media of the video popup (demo_videos.cpp).
     void serveVideos();
+    // The demo student's resume, kept in memory and changed by what the wizard saves, and the
+    // option lists of its steps (demo_resume.cpp).
+    void installResume();
+    QJsonObject& resume();
 
     QString studentId() const;
     // Whether the request carries the token this server issued at login, for the demo student
@@ -61,4 +67,6 @@ private:
     QString m_dataDirectory;
     QString m_token;
     QHash<QString, QString> m_policyAnswers; // policy type -> "accepted" or "denied"
+    std::optional<QJsonObject> m_resume; // read on first use, when the origin is known
+    int m_uploads = 0;
 };
