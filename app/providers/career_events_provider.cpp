@@ -51,8 +51,10 @@ QCoro::Task<> CareerEventsProvider::fetch()
         { u"what_data"_s, u"eevents_get"_s },
     };
     const SessionReply reply = co_await fetchForSession(m_api, u"vle_apis.php"_s, std::move(query));
-    if (reply.stale) // the previous student's events: the reset already cleared the flag
+    if (reply.stale) { // the previous student's events: the reset already cleared the flag
+        qCDebug(lcCareerEvents) << "career events dropped: asked for before the last logout";
         co_return;
+    }
     if (!reply.body) {
         qCDebug(lcCareerEvents).noquote() << u"career events not refreshed: "_s + reply.failure;
     } else {

@@ -42,8 +42,10 @@ QCoro::Task<> CareerJobsProvider::fetch()
         { u"what_data"_s, u"fetch_jobs_get"_s },
     };
     const SessionReply reply = co_await fetchForSession(m_api, u"vle_apis.php"_s, std::move(query));
-    if (reply.stale) // the previous student's jobs: the reset already cleared the flag
+    if (reply.stale) { // the previous student's jobs: the reset already cleared the flag
+        qCDebug(lcCareerJobs) << "job list dropped: asked for before the last logout";
         co_return;
+    }
     if (!reply.body) {
         qCDebug(lcCareerJobs).noquote() << u"job list not refreshed: "_s + reply.failure;
     } else {

@@ -90,8 +90,11 @@ QCoro::Task<std::optional<JobApplicationResponse>> JobApplicationProvider::apply
         co_return fail(kUnexpected);
     }
     // Begun for the previous student: whatever the answer, it is theirs.
-    if (session.expired())
+    if (session.expired()) {
+        qCDebug(lcJobApplication) << "answer to the application for job" << jobId
+                                  << "dropped: sent before the last logout";
         co_return std::nullopt;
+    }
     if (!response.statusCode) {
         qCDebug(lcJobApplication).noquote()
             << u"application for job %1 failed: %2"_s.arg(jobId).arg(response.statusMessage);

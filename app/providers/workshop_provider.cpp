@@ -41,8 +41,10 @@ QCoro::Task<> WorkshopProvider::fetch()
         { u"what_data"_s, u"combined_student_data_get"_s },
     };
     const SessionReply reply = co_await fetchForSession(m_api, u"vle_apis.php"_s, std::move(query));
-    if (reply.stale) // the previous student's scores: the reset already cleared the flag
+    if (reply.stale) { // the previous student's scores: the reset already cleared the flag
+        qCDebug(lcWorkshops) << "workshop scores dropped: asked for before the last logout";
         co_return;
+    }
     if (reply.body)
         takeReply(*reply.body);
     else
