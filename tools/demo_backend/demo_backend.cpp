@@ -16,6 +16,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     installLogin();
     installDashboard();
     installStudent();
+    installCareer();
     installPolicies();
     installShell();
     servePublicFiles();

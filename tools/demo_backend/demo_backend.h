@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 
 #include <optional>
 
@@ -41,6 +42,8 @@ private:
     void installDashboard();
     // The user information and the device registration of the demo student.
     void installStudent();
+    // Workshop scores, events and the job board with its applications (demo_career.cpp).
+    void installCareer();
     // The two policy answers and the device details posted after them (demo_policies.cpp).
     void installPolicies();
     // Puts the policy answers given so far into a login record.
@@ -64,6 +67,7 @@ private:
     static StubAnswer unauthorized();
 
     BackendStub m_stub;
+    QSet<qint64> m_appliedJobs; // job ids the demo student applied for in this run
     QString m_dataDirectory;
     QString m_token;
     QHash<QString, QString> m_policyAnswers; // policy type -> "accepted" or "denied"
