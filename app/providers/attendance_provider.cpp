@@ -64,5 +64,5 @@ void AttendanceProvider::reset()
     m_attendance.reset();
     m_subjectName.reset();
     m_isLoading = false;
-    m_load.detach();
+    m_load.forget();
 }

@@ -54,5 +54,5 @@ void CoursesModelProvider::reset()
 {
     m_subjects.clear();
     m_isLoading = false;
-    m_load.detach();
+    m_load.forget();
 }

@@ -40,5 +40,5 @@ QCoro::Task<> HomeProvider::loadDashboardData()
 void HomeProvider::reset()
 {
     m_isLoading = false;
-    m_load.detach();
+    m_load.forget();
 }

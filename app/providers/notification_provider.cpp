@@ -70,5 +70,5 @@ void NotificationProvider::reset()
 {
     m_notifications.clear();
     m_unreadCount = 0;
-    m_load.detach();
+    m_load.forget();
 }

@@ -53,5 +53,5 @@ void UpdateProvider::reset()
 {
     m_noticeboards.clear();
     m_isLoading = false;
-    m_load.detach();
+    m_load.forget();
 }
