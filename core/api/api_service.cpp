@@ -21,7 +21,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/route.h"
 #include "app/providers/app_provider.h"
-#include "app/providers/my_change_notifier.h"
+#include "core/data/session_guard.h"
 #include "core/api/api_error_popup.h"
 #include "core/api/auth_provider.h"
 

@@ -25,7 +25,7 @@
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/route.h"
 #include "app/providers/app_provider.h"
-#include "app/providers/my_change_notifier.h"
+#include "core/data/session_generation.h"
 #include "core/api/api_error_popup.h"
 #include "core/api/api_provider.h"
 #include "core/api/api_service.h"
