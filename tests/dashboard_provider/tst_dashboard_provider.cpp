@@ -129,7 +129,7 @@ private Q_SLOTS:
     void isClassOngoing_data();
     void isClassOngoing();
     void parallelLoadsKeepLoadingUntilTheLastEnds();
-    void loadsEndedWaitsForTheLastLoadOrAReset();
+    void ensureLoadedWaitsForTheLastLoadOrAReset();
     void resetStopsTheTimerAndTheNextDashboardRestartsIt();
     void logoutForgetsThePreviousStudent();
     void chatProviderHoldsNothing();
@@ -178,7 +178,7 @@ void TstDashboardProvider::scriptDefaults()
 std::unique_ptr<DashboardProvider> TstDashboardProvider::makeProvider()
 {
     auto provider = std::make_unique<DashboardProvider>();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(!provider->isLoading(), 10000); }();
+    QCoro::waitFor(provider->ensureLoaded());
     return provider;
 }
 
@@ -201,6 +201,7 @@ void TstDashboardProvider::signedOutSendsNothing()
     setPreference(PreferenceKeys::authToken, token);
 
     DashboardProvider provider;
+    provider.ensureLoaded();
     QVERIFY(!provider.isLoading()); // each load ended at once
     QSignalSpy changed(&provider, &platform::ChangeNotifier::changed);
     QCoro::waitFor(provider.getDashboardData());
@@ -384,7 +385,8 @@ void TstDashboardProvider::savedData()
     setPreference(PreferenceKeys::welcomeVideo, u"true"_s);
     setPreference(PreferenceKeys::welcomeVideoLink, u"https://video.example/w.mp4"_s);
 
-    DashboardProvider provider; // no token: only the stored values are read
+    DashboardProvider provider;
+    provider.ensureLoaded(); // no token: only the stored values are read
     QCOMPARE(provider.studentId(), studentId);
     QCOMPARE(PreferenceStore::instance().getString(PreferenceKeys::studentId), storedStudentId);
     QCOMPARE(provider.profile().name(), profileName.isNull() ? Profile::placeholder().name() : profileName);
@@ -516,7 +518,8 @@ void TstDashboardProvider::parallelLoadsKeepLoadingUntilTheLastEnds()
     m_stub.script(kApis, u"userinfo"_s, delayed(StubAnswer::json(json(kUserinfo)), 1200));
     m_stub.script(kApis, u"getuserdata"_s, delayed(StubAnswer::raw(R"({"app_data": []})"), 400));
 
-    DashboardProvider provider; // the dashboard and the user information load at once
+    DashboardProvider provider;
+    provider.ensureLoaded(); // the dashboard and the user information load at once
     provider.checkDeviceDetails();
     QVERIFY(provider.isLoading());
     QTRY_VERIFY_WITH_TIMEOUT(provider.dashboardModel(), 5000);
@@ -529,19 +532,19 @@ void TstDashboardProvider::parallelLoadsKeepLoadingUntilTheLastEnds()
     QVERIFY(!provider.isLoading());
 }
 
-void TstDashboardProvider::loadsEndedWaitsForTheLastLoadOrAReset()
+void TstDashboardProvider::ensureLoadedWaitsForTheLastLoadOrAReset()
 {
     const auto waitFor = [](DashboardProvider& provider, bool& ended) -> QCoro::Task<> {
-        co_await provider.loadsEnded();
+        co_await provider.ensureLoaded();
         ended = true;
     };
     signIn();
     m_stub.script(kDashboard, kDashboardWhat, delayed(StubAnswer::json(dashboardReply()), 200));
     m_stub.script(kApis, u"userinfo"_s, delayed(StubAnswer::json(json(kUserinfo)), 800), 1);
 
-    DashboardProvider provider; // the dashboard and the user information load at once
+    DashboardProvider provider;
     bool ended = false;
-    waitFor(provider, ended);
+    waitFor(provider, ended); // the first use: the dashboard and the user information load at once
     QTRY_VERIFY_WITH_TIMEOUT(provider.dashboardModel(), 5000);
     QVERIFY(!ended); // the user information is still on its way
     QTRY_VERIFY_WITH_TIMEOUT(ended, 5000);
@@ -549,7 +552,9 @@ void TstDashboardProvider::loadsEndedWaitsForTheLastLoadOrAReset()
 
     bool idle = false;
     waitFor(provider, idle);
-    QVERIFY(idle); // nothing under way: at once
+    QVERIFY(idle); // nothing under way: at once, and nothing sent again
+    QCOMPARE(m_stub.requestsTo(kDashboard, kDashboardWhat).size(), 1);
+    QCOMPARE(m_stub.requestsTo(kApis, u"userinfo"_s).size(), 1);
 
     // A logout's reset ends the wait, from the event loop rather than inside the reset.
     m_stub.script(kApis, u"userinfo"_s, delayed(StubAnswer::json(json(kUserinfo)), 3000), 1);
@@ -609,7 +614,7 @@ void TstDashboardProvider::logoutForgetsThePreviousStudent()
             .toUtf8());
     m_stub.script(kApis, u"getuserdata"_s, registered, 1);
     DashboardProvider& provider = AppProvider::registry().of<DashboardProvider>();
-    QTRY_VERIFY_WITH_TIMEOUT(!provider.isLoading(), 10000);
+    QCoro::waitFor(provider.ensureLoaded());
     QCOMPARE(QCoro::waitFor(provider.checkDeviceDetails()), u"approved"_s);
     provider.setIndex(DashboardProvider::Inquiry);
     QCOMPARE(provider.selectedIndex(), 3);

@@ -17,7 +17,7 @@
 #include "app/providers/app_provider.h"
 #include "app/providers/code_and_harassment_provider.h"
 #include "core/data/preference_keys.h"
-#include "platform/storage/preference_store.h"
+#include "core/data/shared_preferences_helper.h"
 #include "platform/ui/material_colors.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
@@ -120,8 +120,8 @@ PolicyPage::PolicyPage(Policy policy, QWidget* parent)
     setObjectName(policy.objectName);
     buildUi();
     platform::ProviderRegistry& registry = AppProvider::registry();
-    registry.watch<CheckboxProvider>(this, &PolicyPage::refresh);
-    registry.watch<CodeAndHarassmentProvider>(this, &PolicyPage::refresh);
+    connect(&registry.of<CheckboxProvider>(), &platform::ChangeNotifier::changed, this, &PolicyPage::refresh);
+    connect(&registry.of<CodeAndHarassmentProvider>(), &platform::ChangeNotifier::changed, this, &PolicyPage::refresh);
     connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &PolicyPage::applyMetrics);
     getLoginData();
     updateLogo();
@@ -232,7 +232,7 @@ std::pair<CustomMainButton*, platform::CircularProgressIndicator*> PolicyPage::a
 
 void PolicyPage::getLoginData()
 {
-    const auto text = platform::PreferenceStore::instance().getString(PreferenceKeys::loginResponse);
+    const auto text = SharedPreferencesHelper::getString(PreferenceKeys::loginResponse);
     if (!text)
         return;
     const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
