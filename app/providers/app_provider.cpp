@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <typeindex>
 
-#include "app/main.h"
 #include "app/providers/activities_provider.h"
 #include "app/providers/answer_review_list_provider.h"
 #include "app/providers/answer_review_provider.h"
@@ -76,11 +75,8 @@
 #include "core/notifiers/authentication_notifier.h"
 #include "core/notifiers/theme_notifier.h"
 #include "presentation/widgets/checkbox_provider.h"
-#include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "presentation/widgets/popup_state.h"
-
-using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcAppProvider, "velmora.providers")
 
@@ -257,6 +253,5 @@ QCoro::Task<> AppProvider::logout()
     } catch (const std::exception& e) {
         qCWarning(lcAppProvider).noquote() << "[AppProvider] clearing the stored login failed:" << e.what();
     }
-    if (platform::Navigator* navigator = navigatorKey())
-        navigator->pushNamedAndRemoveUntil(u"/login"_s, platform::removeAllRoutes);
+    NavigationProvider::navigateToAndClearStack();
 }

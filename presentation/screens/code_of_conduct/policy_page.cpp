@@ -298,8 +298,8 @@ platform::HtmlPrepass::Options PolicyPage::styleOptions(double windowWidth, doub
 void PolicyPage::applyMetrics()
 {
     const QSizeF window = MediaQuery::of().size.isValid() ? MediaQuery::of().size : ScreenUtil::windowSize();
-    const int side = int(getResponsiveDimension(this, 16));
-    const int vertical = int(getResponsiveDimension(this, 8));
+    const int side = int(getResponsiveDimension(16));
+    const int vertical = int(getResponsiveDimension(8));
     // The card's shadow takes part of the side room.
     const QMargins shadow = PolicyCard::shadowMargins();
     m_scroll->widget()->layout()->setContentsMargins(side - shadow.left(), vertical, side - shadow.right(), vertical);
@@ -308,7 +308,7 @@ void PolicyPage::applyMetrics()
     m_boxGap->setFixedHeight(int(window.height() * 0.03));
     m_buttonGap->setFixedHeight(int(window.height() * 0.02));
     m_bottomGap->setFixedHeight(int(window.height() * 0.15));
-    const int logo = int(getResponsiveDimension(this, 200));
+    const int logo = int(getResponsiveDimension(200));
     m_logo->setFixedSize(logo, logo);
     m_logoFallback->setBoxSize(QSizeF(logo, logo));
     renderText();
