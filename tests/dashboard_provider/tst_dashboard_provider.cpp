@@ -121,10 +121,10 @@ QCoro::Task<> awaitLookup(QCoro::Task<std::optional<QString>> lookup, std::optio
 
 StubAnswer approvedDevice()
 {
-    return StubAnswer::raw(uR"({"app_data": [{"device_id": "%1", "status": "approved",)"
-                           uR"( "profile_image": "https://d.example/a.jpg", "pic_status": "1"}]})"_s
-                               .arg(deviceKey(u"10452"_s))
-                               .toUtf8());
+    return StubAnswer::raw(
+        uR"({"app_data": [{"device_id": "%1", "status": "approved",)"
+        uR"( "profile_image": "https://d.example/a.jpg", "pic_status": "1"}]})"_s.arg(deviceKey(u"10452"_s))
+            .toUtf8());
 }
 
 }
@@ -673,9 +673,8 @@ void TstDashboardProvider::providerGoneWhileItsCallersWait()
     // answered after them shows that they have been sent.
     m_stub.script(kApis, u"probe"_s, delayed(StubAnswer::json(QJsonObject { { u"status"_s, 200 } }), 600));
     ApiService probe;
-    QCOMPARE(QCoro::waitFor(probe.fetchDataWithParams(kApis, { { u"what_data"_s, u"probe"_s } }))
-                 .value(u"status"_s)
-                 .toInt(),
+    QCOMPARE(
+        QCoro::waitFor(probe.fetchDataWithParams(kApis, { { u"what_data"_s, u"probe"_s } })).value(u"status"_s).toInt(),
         200);
     QCoreApplication::processEvents();
 }
