@@ -230,7 +230,6 @@ QCoro::Task<> LoginProvider::saveLoginResponse(QJsonObject record)
     const QJsonValue link = record.value(u"welcome_video_link"_s);
     m_studentCode = std::move(studentCode);
     m_authToken = std::move(token);
-    notifyListeners();
 
     const QString welcomeText = welcome.isBool() ? (welcome.toBool() ? u"true"_s : u"false"_s) : QString();
     const QString linkText = asText(link);
@@ -267,7 +266,6 @@ QCoro::Task<> LoginProvider::saveLoginResponse(QJsonObject record)
 QCoro::Task<> LoginProvider::saveIsViewed()
 {
     co_await SharedPreferencesHelper::saveIsViewed();
-    notifyListeners();
 }
 
 QCoro::Task<std::optional<QString>> LoginProvider::checkDeviceDetails()
@@ -314,7 +312,6 @@ QCoro::Task<std::optional<QString>> LoginProvider::lookUpDevice()
                 result = record.status();
                 break;
             }
-            notifyListeners();
         }
     } catch (const ApiException& e) {
         if (!run.current())

@@ -94,7 +94,8 @@ private:
     QCoro::Task<bool> sendLogin(QString username, QString password);
     // Stores the login record and the flags derived from it. Throws std::runtime_error with its
     // description when a value of the record has the wrong type; nothing is written then. The
-    // signed-in flag is written false here: only a device check that passes sets it.
+    // signed-in flag is written false here: only a device check that passes sets it. The login's
+    // end notifies.
     QCoro::Task<> saveLoginResponse(QJsonObject record);
     QCoro::Task<> saveIsViewed();
     QCoro::Task<std::optional<QString>> lookUpDevice();
