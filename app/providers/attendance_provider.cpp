@@ -27,11 +27,14 @@ QCoro::Task<> AttendanceProvider::fetch()
     ApiQuery query { { u"what_data"_s, u"std_subject_attendance_api"_s } };
     if (m_subjectName)
         query.append({ u"subjectt"_s, *m_subjectName });
+    query.append({ u"student_id"_s, {} });
+    query.append({ u"auth_token"_s, {} });
     const SessionReply reply = co_await request->get(m_api, u"vle_apis.php"_s, std::move(query));
     if (reply.stale) // the previous student's summary, or nobody's
         co_return;
     if (!reply.body) {
         qCDebug(lcAttendance).noquote() << u"attendance not refreshed: "_s + reply.failure;
+        countFailedLoad();
     } else if (const QJsonValue summary = reply.body->value(u"attendance"_s); summary.isObject()) {
         m_attendance = summary.toObject();
     }

@@ -21,12 +21,13 @@ QCoro::Task<> CoursesModelProvider::fetch()
     if (!request) // signed out: nothing to ask for
         co_return;
     notifyListeners(); // loading
-    ApiQuery query { { u"what_data"_s, u"std_subjects_api"_s } };
+    ApiQuery query { { u"what_data"_s, u"std_subjects_api"_s }, { u"student_id"_s, {} }, { u"auth_token"_s, {} } };
     const SessionReply reply = co_await request->get(m_api, u"vle_apis.php"_s, std::move(query));
     if (reply.stale) // the previous student's subjects, or nobody's
         co_return;
     if (!reply.body) {
         qCDebug(lcCourses).noquote() << u"subjects not loaded: "_s + reply.failure;
+        countFailedLoad();
         co_return;
     }
     const QJsonValue status = reply.body->value(u"status"_s);

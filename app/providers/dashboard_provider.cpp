@@ -106,8 +106,10 @@ QCoro::Task<> DashboardProvider::loadDashboard()
         co_return;
 
     const ApiResponse& response = posted.response;
-    if (response.statusCode != 200 || !response.hasBody() || response.body.isNull())
-        co_return; // no reply: nothing changes
+    if (response.statusCode != 200 || !response.hasBody() || response.body.isNull()) {
+        countFailedLoad(); // no reply: nothing changes
+        co_return;
+    }
     QString error;
     std::optional<DashboardModel> model;
     if (response.body.isObject())
@@ -116,6 +118,7 @@ QCoro::Task<> DashboardProvider::loadDashboard()
         error = u"the reply is not an object but "_s + jsonKindName(response.body);
     if (!model) {
         qCDebug(lcDashboard).noquote() << u"❌ Provider Error: "_s + error;
+        countFailedLoad();
         co_return;
     }
     m_dashboardModel = std::move(model);
@@ -190,6 +193,7 @@ QCoro::Task<> DashboardProvider::loadProfile()
         co_return;
     if (!reply.body) {
         qCDebug(lcDashboard).noquote() << u"[DashboardProvider] user information not loaded: "_s + reply.failure;
+        countFailedLoad();
         co_return;
     }
     if (reply.body->isEmpty())
@@ -201,10 +205,12 @@ QCoro::Task<> DashboardProvider::loadProfile()
         info = Userinfo::fromJson(value.toObject(), &error);
     else
         error = u"userinfo: expected an object, found "_s + jsonKindName(value);
-    if (info)
+    if (info) {
         m_userinfo = std::move(info);
-    else
+    } else {
         qCDebug(lcDashboard).noquote() << u"[DashboardProvider] user information not read: "_s + error;
+        countFailedLoad();
+    }
 }
 
 QCoro::Task<std::optional<QString>> DashboardProvider::lookUpDevice()
@@ -219,7 +225,7 @@ QCoro::Task<std::optional<QString>> DashboardProvider::lookUpDevice()
         co_return std::nullopt;
     const QString key = details ? details->value(u"uniqueKey"_s) : QString();
 
-    ApiQuery query { { u"what_data"_s, u"getuserdata"_s } };
+    ApiQuery query { { u"what_data"_s, u"getuserdata"_s }, { u"student_id"_s, {} }, { u"auth_token"_s, {} } };
     const SessionReply reply = co_await request->get(m_api, u"vle_apis.php"_s, std::move(query));
     if (reply.stale)
         co_return std::nullopt;
@@ -308,7 +314,7 @@ void DashboardProvider::reset()
     m_dashboardModel.reset();
     m_userinfo.reset();
     m_timer.reset();
-    m_selectedIndex = Home;
+    m_selectedIndex = int(DashboardTab::Home);
     // The next student must not be shown, or have the face compared with, the previous student's.
     m_studentId.reset();
     m_profile = Profile::placeholder();

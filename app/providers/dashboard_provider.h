@@ -17,6 +17,7 @@
 #include "core/models/time_table.h"
 #include "core/models/userinfo.h"
 #include "core/models/vle_video.h"
+#include "app/routes/dashboard_tab.h"
 #include "core/notifiers/my_change_notifier.h"
 #include "platform/ui/single_flight.h"
 
@@ -29,12 +30,6 @@ class QTimer;
 class DashboardProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    // The dashboard tabs, as selectedIndex() numbers them.
-    static constexpr int Home = 0;
-    static constexpr int Timetable = 1;
-    static constexpr int Vle = 2;
-    static constexpr int Inquiry = 3;
-
     DashboardProvider();
     ~DashboardProvider() override;
 
@@ -82,7 +77,9 @@ public:
     // A call while a lookup runs gets that lookup's answer.
     QCoro::Task<std::optional<QString>> checkDeviceDetails();
 
+    // Selects the tab of number `index` (DashboardTab gives the four).
     void setIndex(int index);
+    void setIndex(DashboardTab tab) { setIndex(int(tab)); }
     // The dashboard record's popups; empty without a record.
     QList<PopupItem> popups() const;
     // Whether the class of `entry` runs now: strictly after its start and before its end.
@@ -105,7 +102,7 @@ private:
     std::optional<DashboardModel> m_dashboardModel;
     std::optional<Userinfo> m_userinfo;
     Profile m_profile = Profile::placeholder();
-    int m_selectedIndex = Home;
+    int m_selectedIndex = int(DashboardTab::Home);
     std::optional<QString> m_studentId;
     std::optional<QString> m_preoriration;
     std::optional<QString> m_studentData;

@@ -26,6 +26,7 @@ QCoro::Task<> HomeProvider::loadDashboardData()
         co_await AppProvider::registry().of<DashboardProvider>().getDashboardData();
     } catch (const std::exception& e) {
         qCDebug(lcHome).noquote() << u"home data not loaded: "_s + QString::fromUtf8(e.what());
+        countFailedLoad();
     }
 }
 

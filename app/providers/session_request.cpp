@@ -10,45 +10,58 @@ namespace {
 const QString kStudentId = u"student_id"_s;
 const QString kToken = u"auth_token"_s;
 
-template <typename Entries, typename Value> void setOrAppend(Entries& entries, const QString& name, const Value& value)
+template <typename Entries, typename Value> void fill(Entries& entries, const QString& name, const Value& value)
 {
-    for (auto& entry : entries) {
-        if (entry.first == name) {
+    for (auto& entry : entries)
+        if (entry.first == name)
             entry.second = value;
-            return;
-        }
-    }
-    entries.append({ name, value });
 }
 
 }
 
-SessionRequest::SessionRequest(QString studentId, QString token, platform::SingleFlight::Guard load)
-    : m_studentId(std::move(studentId))
+SessionRequest::SessionRequest(QJsonObject record, QString token, std::optional<platform::SingleFlight::Guard> load)
+    : m_record(std::move(record))
+    , m_studentId(jsonTextForm(m_record.value(kStudentId)).value_or(QString()))
     , m_token(std::move(token))
     , m_load(std::move(load))
 { }
 
-std::optional<SessionRequest> SessionRequest::begin(const platform::SingleFlight& load)
+std::optional<SessionRequest> SessionRequest::beginFor(std::optional<platform::SingleFlight::Guard> load)
 {
-    const std::optional<QJsonObject> record = SharedPreferencesHelper::loginRecord();
+    std::optional<QJsonObject> record = SharedPreferencesHelper::loginRecord();
     QString token = SharedPreferencesHelper::authToken();
     if (!record || token.isEmpty())
         return std::nullopt;
-    return SessionRequest(jsonTextForm(record->value(kStudentId)).value_or(QString()), std::move(token), load.guard());
+    return SessionRequest(std::move(*record), std::move(token), std::move(load));
+}
+
+std::optional<SessionRequest> SessionRequest::begin(const platform::SingleFlight& load)
+{
+    return beginFor(load.guard());
+}
+
+std::optional<SessionRequest> SessionRequest::begin()
+{
+    return beginFor(std::nullopt);
+}
+
+SessionRequest SessionRequest::beginWithStoredLogin(const platform::SingleFlight& load)
+{
+    return SessionRequest(SharedPreferencesHelper::loginRecord().value_or(QJsonObject()),
+        SharedPreferencesHelper::authToken(), load.guard());
 }
 
 QCoro::Task<SessionReply> SessionRequest::get(ApiService& api, QString path, ApiQuery query) const
 {
-    setOrAppend(query, kStudentId, m_studentId);
-    setOrAppend(query, kToken, m_token);
+    fill(query, kStudentId, m_studentId);
+    fill(query, kToken, m_token);
     return runGet(*this, api, std::move(path), std::move(query));
 }
 
 QCoro::Task<SessionPost> SessionRequest::post(ApiService& api, QString path, ApiFields fields) const
 {
-    setOrAppend(fields, kStudentId, ApiField(m_studentId));
-    setOrAppend(fields, kToken, ApiField(m_token));
+    fill(fields, kStudentId, ApiField(m_studentId));
+    fill(fields, kToken, ApiField(m_token));
     return runPost(*this, api, std::move(path), std::move(fields));
 }
 

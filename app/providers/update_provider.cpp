@@ -21,18 +21,24 @@ QCoro::Task<> UpdateProvider::loadNoticeboard()
     if (!request) // signed out: nothing to ask for
         co_return;
     notifyListeners(); // loading
-    ApiQuery query { { u"what_data"_s, u"noticeboards_career_get"_s } };
+    ApiQuery query {
+        { u"what_data"_s, u"noticeboards_career_get"_s },
+        { u"student_id"_s, {} },
+        { u"auth_token"_s, {} },
+    };
     const SessionReply reply = co_await request->get(m_api, u"vle_apis.php"_s, std::move(query));
     if (reply.stale) // the previous student's notices, or nobody's
         co_return;
     if (!reply.body) {
         qCDebug(lcNotices).noquote() << u"notices not loaded: "_s + reply.failure;
+        countFailedLoad();
     } else if (const QJsonValue list = reply.body->value(u"noticeboard"_s); list.isArray()) {
         m_noticeboards.clear();
         for (const QJsonValue notice : list.toArray())
             m_noticeboards.append(notice.toObject());
     } else if (!reply.body->isEmpty()) {
         qCDebug(lcNotices) << "noticeboard is not a list";
+        countFailedLoad();
     }
 }
 

@@ -190,7 +190,7 @@ void TstAppRegistry::logoutCreatesNoProviderAndSendsNoRequest()
 
     platform::ProviderRegistry& registry = AppProvider::registry();
     QCOMPARE(registry.size(), 67);
-    registry.of<DashboardProvider>().setIndex(DashboardProvider::Inquiry);
+    registry.of<DashboardProvider>().setIndex(DashboardTab::Inquiry);
     registry.of<FeeProvider>();
     const SessionGuard before;
 
@@ -202,7 +202,7 @@ void TstAppRegistry::logoutCreatesNoProviderAndSendsNoRequest()
         if (registry.isCreated(i))
             created << registry.entry(i).typeName;
     QCOMPARE(created, (QStringList { u"DashboardProvider"_qs, u"FeeProvider"_qs }));
-    QCOMPARE(registry.of<DashboardProvider>().selectedIndex(), DashboardProvider::Home);
+    QCOMPARE(registry.of<DashboardProvider>().selectedIndex(), int(DashboardTab::Home));
     QVERIFY(stub.requests().isEmpty());
     QVERIFY(before.expired());
     // The stored login goes, and with it the student id later screens read first.
@@ -254,7 +254,7 @@ void TstAppRegistry::logoutResetsTheCreatedProvidersInRegistryOrder()
 void TstAppRegistry::tableAndRegistryMismatchFailsAndResetsNothing()
 {
     platform::ProviderRegistry& registry = AppProvider::registry();
-    registry.of<DashboardProvider>().setIndex(DashboardProvider::Inquiry);
+    registry.of<DashboardProvider>().setIndex(DashboardTab::Inquiry);
     registry.add<Plain>(u"Plain"_qs); // placed in the registry but not in the provider table
     const SessionGuard before;
     QString failure;
@@ -266,7 +266,7 @@ void TstAppRegistry::tableAndRegistryMismatchFailsAndResetsNothing()
     QCOMPARE(failure, u"All providers are not added to notifiers, Invalid Operation"_qs);
     // Nothing was reset: the session (and every reply in flight) goes on.
     QVERIFY(!before.expired());
-    QCOMPARE(registry.of<DashboardProvider>().selectedIndex(), DashboardProvider::Inquiry);
+    QCOMPARE(registry.of<DashboardProvider>().selectedIndex(), int(DashboardTab::Inquiry));
 }
 
 void TstAppRegistry::replyAfterLogoutLeavesProviderEmpty_data()
@@ -335,12 +335,12 @@ void TstAppRegistry::sessionRequestTellsStaleAndFailedReplies()
     SessionReply reply;
     bool done = false;
     [](SessionRequest asking, ApiService& client, SessionReply& out, bool& finished) -> QCoro::Task<> {
-        ApiQuery query { { u"what_data"_qs, u"notification"_qs }, { u"auth_token"_qs, {} } };
+        ApiQuery query { { u"what_data"_qs, u"notification"_qs }, { u"auth_token"_qs, {} }, { u"student_id"_qs, {} } };
         out = co_await asking.get(client, u"vle_apis.php"_qs, std::move(query));
         finished = true;
     }(*request, api, reply, done);
     QTRY_COMPARE(stub.requests().size(), 1);
-    // The student id and token where the call names them, else after its own parameters.
+    // The student id (in its text form) and the token where the call names them.
     const QUrlQuery sent = stub.requests().first().query;
     QCOMPARE(sent.queryItems(),
         (QList<QPair<QString, QString>> { { u"what_data"_qs, u"notification"_qs }, { u"auth_token"_qs, u"tok-1"_qs },

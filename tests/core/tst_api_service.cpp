@@ -590,7 +590,7 @@ void TstApiService::sessionExpiredOkSignsOut()
     m_stub->script(u"vle_apis.php"_s, u"x"_s, StubAnswer::raw("{}", 401));
     platform::ProviderRegistry& registry = AppProvider::registry();
     DashboardProvider& dashboard = registry.of<DashboardProvider>();
-    dashboard.setIndex(DashboardProvider::Inquiry);
+    dashboard.setIndex(DashboardTab::Inquiry);
     // A signed-in student on this computer.
     auto& prefs = platform::PreferenceStore::instance();
     prefs.setString(u"login_response"_s, u"{\"student_id\":\"7\"}"_s);
@@ -601,13 +601,13 @@ void TstApiService::sessionExpiredOkSignsOut()
     const ApiResponse record = QCoro::waitFor(api.postRequest(u"vle_apis.php"_s, { { u"what_data"_s, u"x"_s } }));
     QCOMPARE(record.statusMessage, kSession);
     QCOMPARE(popupTitles(), QStringList { kSessionTitle });
-    QCOMPARE(dashboard.selectedIndex(), DashboardProvider::Inquiry);
+    QCOMPARE(dashboard.selectedIndex(), int(DashboardTab::Inquiry));
 
     QTest::mouseClick(popups().first()->findChild<QPushButton*>(u"apiErrorPopupOk"_s), Qt::LeftButton);
     // The full logout: the providers reset, and the login screen left as the only route, so the
     // back key cannot return to the signed-out screens.
     QTRY_COMPARE(m_nav->routeNames(), QStringList { u"/login"_s });
-    QCOMPARE(dashboard.selectedIndex(), DashboardProvider::Home);
+    QCOMPARE(dashboard.selectedIndex(), int(DashboardTab::Home));
     QVERIFY(popups().isEmpty());
     QVERIFY(!m_nav->canPop());
     // The stored login is gone.
