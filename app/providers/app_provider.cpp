@@ -74,8 +74,8 @@
 #include "core/data/shared_preferences_provider.h"
 #include "core/notifiers/authentication_notifier.h"
 #include "core/notifiers/theme_notifier.h"
-#include "presentation/widgets/checkbox_provider.h"
 #include "platform/ui/provider_registry.h"
+#include "presentation/widgets/checkbox_provider.h"
 #include "presentation/widgets/popup_state.h"
 
 Q_LOGGING_CATEGORY(lcAppProvider, "velmora.providers")
