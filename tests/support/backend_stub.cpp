@@ -309,6 +309,14 @@ void BackendStub::setPathHandler(const QString& path, Handler handler)
     m_pathHandlers.insert(path, std::move(handler));
 }
 
+void BackendStub::clearRequests()
+{
+    m_requests.clear();
+    m_connections = 0;
+    m_bytesSent = 0;
+    ++m_generation;
+}
+
 QList<RecordedRequest> BackendStub::requestsTo(const QString& route, const QString& whatData) const
 {
     QList<RecordedRequest> out;
@@ -375,6 +383,14 @@ bool BackendStub::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     while (route.startsWith(u'/'))
         route.remove(0, 1);
     r.route = route;
+    // A connection is counted once, at its first request since the counts were cleared.
+    const char* const counted = "velmoraStubCounted";
+    if (socket->property(counted).toULongLong() != m_generation) {
+        if (!socket->property(counted).isValid())
+            connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) { m_bytesSent += bytes; });
+        socket->setProperty(counted, m_generation);
+        ++m_connections;
+    }
     m_requests << r;
     Q_EMIT requestReceived(r);
 
@@ -409,9 +425,10 @@ void BackendStub::send(QTcpSocket* socket, const StubAnswer& answer)
     }
     for (const auto& [k, v] : answer.headers)
         out += k + ": " + v + "\r\n";
-    out += "Connection: close\r\n\r\n";
+    out += m_keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     if (answer.status != 204 && answer.status != 304)
         out += answer.body;
     socket->write(out);
-    socket->disconnectFromHost();
+    if (!m_keepAlive)
+        socket->disconnectFromHost();
 }

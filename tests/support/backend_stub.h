@@ -96,9 +96,19 @@ public:
     void serveHtml(const QString& path, const QString& html);
     void setPathHandler(const QString& path, Handler handler);
 
+    // Answers keep the connection open for the client's next request (HTTP/1.1 keep-alive), as a
+    // real server does; by default every answer closes its connection.
+    void setKeepAlive(bool keepAlive) { m_keepAlive = keepAlive; }
+
     const QList<RecordedRequest>& requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString& route, const QString& whatData = QString()) const;
-    void clearRequests() { m_requests.clear(); }
+    // Also forgets the connections and bytes counted below.
+    void clearRequests();
+    // Connections that carried requests since the last clearRequests(). Over TLS each one began
+    // with its own handshake (the listener resumes no sessions).
+    int connectionCount() const { return m_connections; }
+    // Bytes of answers that went out on the connections, headers included.
+    qint64 bytesSent() const { return m_bytesSent; }
 
 Q_SIGNALS:
     void requestReceived(const RecordedRequest& request);
@@ -118,6 +128,10 @@ private:
 
     quint16 m_port = 0;
     bool m_tls = false;
+    bool m_keepAlive = false;
+    int m_connections = 0;
+    qint64 m_bytesSent = 0;
+    quint64 m_generation = 1; // of the counting, so that clearRequests() starts afresh
     QByteArray m_authorization;
     QString m_fixtures;
     QHash<QString, QList<Scripted>> m_scripts;
