@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "core/api/api_service.h"
 #include "core/models/chat_message.h"
 #include "core/models/group_chat_msg.h"

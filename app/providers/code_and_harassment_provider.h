@@ -9,7 +9,7 @@
 
 #include <chrono>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "core/api/api_service.h"
 
 // The answers to the two policies: each is recorded on this computer (login record, preference keys,

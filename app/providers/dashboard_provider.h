@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "core/api/api_service.h"
 #include "core/models/dashboard_model.h"
 #include "core/models/house.h"

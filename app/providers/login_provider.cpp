@@ -9,7 +9,7 @@
 
 #include "app/providers/app_provider.h"
 #include "app/providers/code_and_harassment_provider.h"
-#include "core/api/api_error_popup.h"
+#include "presentation/widgets/api_error_popup.h"
 #include "core/data/preference_keys.h"
 #include "core/data/secure_storage_helper.h"
 #include "core/models/app_data.h"

@@ -1,6 +1,6 @@
 #include "app/providers/session_request.h"
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 
 QCoro::Task<SessionReply> fetchForSession(ApiService& api, QString path, ApiQuery query)
 {

@@ -21,8 +21,8 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/route.h"
 #include "app/providers/app_provider.h"
-#include "app/providers/my_change_notifier.h"
-#include "core/api/api_error_popup.h"
+#include "core/notifiers/my_change_notifier.h"
+#include "presentation/widgets/api_error_popup.h"
 #include "core/api/auth_provider.h"
 
 using namespace Qt::StringLiterals;

@@ -15,7 +15,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "app/providers/app_provider.h"
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "app/providers/session_request.h"
 #include "app/routes/app_router.h"
 #include "platform/storage/preference_store.h"

@@ -16,7 +16,7 @@
 #include "build_settings.h"
 #include "app/providers/login_provider.h"
 #include "backend_stub.h"
-#include "core/api/api_error_popup.h"
+#include "presentation/widgets/api_error_popup.h"
 #include "core/data/preference_keys.h"
 #include "core/data/secure_storage_helper.h"
 #include "core/settings/device_information.h"

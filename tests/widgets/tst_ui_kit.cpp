@@ -15,7 +15,7 @@
 #include "app/providers/app_provider.h"
 #include "app/providers/login_provider.h"
 #include "backend_stub.h"
-#include "core/utils/gradient_icon.h"
+#include "presentation/widgets/gradient_icon.h"
 #include "core/utils/string_utils.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/provider_registry.h"

@@ -8,7 +8,7 @@
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/dashboard_provider.h"
-#include "core/utils/gradient_icon.h"
+#include "presentation/widgets/gradient_icon.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
 #include "presentation/screens/dashboard/widgets/dashboard_style.h"

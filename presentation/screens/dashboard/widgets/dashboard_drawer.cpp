@@ -21,7 +21,7 @@
 #include "app/providers/dashboard_provider.h"
 #include "app/providers/navigation_provider.h"
 #include "core/utils/app_version.h"
-#include "core/utils/gradient_icon.h"
+#include "presentation/widgets/gradient_icon.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"

@@ -1,4 +1,4 @@
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 
 namespace {
 quint64 g_generation = 0;
