@@ -8,11 +8,14 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QProcess>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include "build_settings.h"
+#include "http2_connection.h"
 
 namespace {
 
@@ -262,6 +265,69 @@ QString BackendStub::apiBase() const
     return origin() + apiFolder();
 }
 
+quint16 BackendStub::listenLocalHttp2(const QSslCertificate& certificate, const QSslKey& key)
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    configuration.setAllowedNextProtocols({ QSslConfiguration::ALPNProtocolHTTP2 });
+    m_http2 = std::make_unique<QSslServer>();
+    m_http2->setSslConfiguration(configuration);
+    connect(m_http2.get(), &QSslServer::pendingConnectionAvailable, this, [this] {
+        while (auto* socket = qobject_cast<QSslSocket*>(m_http2->nextPendingConnection())) {
+            socket->setParent(this);
+            connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+            if (socket->sslConfiguration().nextNegotiatedProtocol() != QSslConfiguration::ALPNProtocolHTTP2) {
+                socket->abort();
+                continue;
+            }
+            new Http2Connection(socket, [this](Http2Connection* connection, const Http2Connection::Request& request) {
+                RecordedRequest r;
+                r.method = QString::fromLatin1(request.method);
+                const QUrl url(QString::fromLatin1(request.scheme + "://" + request.authority + request.path));
+                r.path = url.path(QUrl::FullyEncoded);
+                r.query = QUrlQuery(url.query(QUrl::FullyEncoded));
+                r.target = r.path + (url.hasQuery() ? u'?' + url.query(QUrl::FullyEncoded) : QString());
+                r.headers = request.headers;
+                r.body = request.body;
+                answerHttp2(connection, request.stream, take(std::move(r), connection->socket()));
+            });
+        }
+    });
+    if (!m_http2->listen(QHostAddress::LocalHost, 0))
+        return 0;
+    m_tls = true;
+    m_port = m_http2->serverPort();
+    return m_port;
+}
+
+void BackendStub::answerHttp2(Http2Connection* connection, quint32 stream, const StubAnswer& answer)
+{
+    const auto respond = [stream, answer](Http2Connection* c) {
+        if (answer.dropConnection) {
+            c->resetStream(stream);
+            return;
+        }
+        Http2Connection::Headers headers = answer.headers;
+        const bool bodyless = answer.status == 204 || answer.status == 304;
+        if (!bodyless) {
+            headers.prepend({ "content-length", QByteArray::number(answer.body.size()) });
+            headers.prepend({ "content-type", answer.contentType });
+        }
+        c->respond(stream, answer.status, headers, bodyless ? QByteArray() : answer.body);
+    };
+    if (answer.delayMs <= 0) {
+        respond(connection);
+        return;
+    }
+    QPointer<Http2Connection> guard(connection);
+    QTimer::singleShot(answer.delayMs, this, [guard, respond] {
+        if (guard)
+            respond(guard);
+    });
+}
+
 void BackendStub::setCredentials(const QString& user, const QString& password)
 {
     m_authorization = "Basic " + (user + u':' + password).toUtf8().toBase64();
@@ -376,6 +442,21 @@ bool BackendStub::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     r.target = r.path + (url.hasQuery() ? u'?' + url.query(QUrl::FullyEncoded) : QString());
     r.headers = request.headers();
     r.body = request.body();
+    const StubAnswer answer = take(std::move(r), socket);
+    if (answer.delayMs > 0) {
+        QPointer<QTcpSocket> guard(socket);
+        QTimer::singleShot(answer.delayMs, this, [this, guard, answer] {
+            if (guard)
+                send(guard, answer);
+        });
+    } else {
+        send(socket, answer);
+    }
+    return true;
+}
+
+StubAnswer BackendStub::take(RecordedRequest r, QTcpSocket* socket)
+{
     r.parts = parseMultipart(r.header("Content-Type"), r.body);
     QString route = r.path;
     if (route.startsWith(apiFolder()))
@@ -393,18 +474,7 @@ bool BackendStub::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     }
     m_requests << r;
     Q_EMIT requestReceived(r);
-
-    const StubAnswer answer = answerFor(r);
-    if (answer.delayMs > 0) {
-        QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(answer.delayMs, this, [this, guard, answer] {
-            if (guard)
-                send(guard, answer);
-        });
-    } else {
-        send(socket, answer);
-    }
-    return true;
+    return answerFor(r);
 }
 
 void BackendStub::missingHandler(const QHttpServerRequest&, QTcpSocket* socket)

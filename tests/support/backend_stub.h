@@ -8,13 +8,17 @@
 #include <QObject>
 #include <QPair>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslKey>
 #include <QString>
 #include <QUrlQuery>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class Http2Connection;
+class QSslServer;
 class QTcpSocket;
 
 // One part of a multipart/form-data body.
@@ -74,6 +78,9 @@ public:
     quint16 listenLocal(quint16 port = 0);
     // The same over TLS with the given certificate; origin() then says https.
     quint16 listenLocalTls(const QSslCertificate& certificate, const QSslKey& key, quint16 port = 0);
+    // The same over TLS speaking HTTP/2 only (negotiated as "h2"), as a backend behind a current web
+    // server does: a client that shares its connections sends every request over one.
+    quint16 listenLocalHttp2(const QSslCertificate& certificate, const QSslKey& key);
     quint16 port() const { return m_port; }
     QString origin() const; // http(s)://127.0.0.1:<port>
     QString apiBase() const; // origin + the API folder, no slash at the end
@@ -122,7 +129,10 @@ private:
         StubAnswer answer;
         int times = -1;
     };
+    // Records a request that came in on `socket` and gives what to answer.
+    StubAnswer take(RecordedRequest request, QTcpSocket* socket);
     StubAnswer answerFor(const RecordedRequest& request);
+    void answerHttp2(Http2Connection* connection, quint32 stream, const StubAnswer& answer);
     std::optional<StubAnswer> fixtureAnswer(const RecordedRequest& request) const;
     void send(QTcpSocket* socket, const StubAnswer& answer);
 
@@ -139,6 +149,7 @@ private:
     QHash<QString, StubAnswer> m_static;
     QHash<QString, Handler> m_pathHandlers;
     QList<RecordedRequest> m_requests;
+    std::unique_ptr<QSslServer> m_http2;
 };
 
 // A port on 127.0.0.1 that nothing listens on: connections to it are refused.
@@ -151,6 +162,24 @@ struct StubTlsIdentity {
     QSslKey key;
 };
 std::optional<StubTlsIdentity> makeSelfSignedIdentity(const QString& dir);
+
+// The default TLS configuration trusts `certificate` for as long as this lives.
+class TrustedCertificate {
+public:
+    explicit TrustedCertificate(const QSslCertificate& certificate)
+        : m_saved(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration trusting = m_saved;
+        trusting.addCaCertificate(certificate);
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TrustedCertificate() { QSslConfiguration::setDefaultConfiguration(m_saved); }
+    TrustedCertificate(const TrustedCertificate&) = delete;
+    TrustedCertificate& operator=(const TrustedCertificate&) = delete;
+
+private:
+    QSslConfiguration m_saved;
+};
 
 // Parses a multipart/form-data body; empty when the content type has no boundary.
 QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body);
