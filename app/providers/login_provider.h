@@ -72,11 +72,9 @@ public:
     QCoro::Task<> saveLoginResponse(QJsonObject record);
     QCoro::Task<> saveIsViewed();
     // The status of this device's record: "new" when the backend has none for it; none when the
-    // lookup answered nothing usable or failed.
+    // lookup answered nothing usable or failed, and then the error message says so unless the
+    // app's own popup does.
     QCoro::Task<std::optional<QString>> checkDeviceDetails();
-    // Whether the last device lookup failed without the API client telling the user (a reply of
-    // an unexpected shape). The login page then shows its own message.
-    bool deviceCheckFailedSilently() const { return m_deviceCheckFailedSilently; }
     QCoro::Task<> saveCredentials();
     QCoro::Task<> clearCredentials();
 
@@ -117,5 +115,4 @@ private:
     platform::FocusNode* m_passwordFocus;
     QString m_passwordError;
     bool m_isForgotLoading = false;
-    bool m_deviceCheckFailedSilently = false;
 };
