@@ -12,6 +12,7 @@
 #include "core/data/shared_preferences_provider.h"
 #include "core/utils/string_utils.h"
 #include "platform/engine/bench_mark.h"
+#include "platform/storage/protected_store.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/positioned.h"
@@ -37,6 +38,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kVersionPrefix = u"Version-"_s;
+const QString kNothingRemembered
+    = u"The system keyring is not available, so nothing will be remembered after the app closes."_s;
 
 QWidget* centredRow(QWidget* child)
 {
@@ -135,6 +138,11 @@ LoginPage::LoginPage(QWidget* parent)
 
     m_error = SignInForm::errorLabel(u"loginError"_s, CustomTextWidget::bodyTextNormal(AppColors::red));
     rows->addWidget(m_error);
+    // While the system keyring keeps a call waiting (behind its unlock prompt, say), the form
+    // says why nothing happens.
+    m_keyringWait = SignInForm::errorLabel(u"keyringWait"_s, CustomTextWidget::bodyTextNormal(AppColors::blackPearl));
+    m_keyringWait->setText(u"Waiting for the system keyring\u2026"_s);
+    rows->addWidget(m_keyringWait);
     rows->addWidget(new WindowGap(0.06));
 
     const SignInForm::BusyButton login = SignInForm::busyButton(u"Login"_s, [this] { onLoginPressed(); });
@@ -165,6 +173,9 @@ LoginPage::LoginPage(QWidget* parent)
 
     connect(&m_provider, &platform::ChangeNotifier::changed, this, &LoginPage::refresh);
     connect(m_checkboxes, &platform::ChangeNotifier::changed, this, &LoginPage::refresh);
+    platform::ProtectedStore& keyring = platform::ProtectedStore::instance();
+    connect(&keyring, &platform::ProtectedStore::waitingChanged, this, &LoginPage::refresh);
+    connect(&keyring, &platform::ProtectedStore::unavailable, this, &LoginPage::tellIfNothingIsRemembered);
     refresh();
     refuseBackNavigation(this);
     showVersion();
@@ -176,6 +187,20 @@ void LoginPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     platform::benchMark("login_page_shown");
+    tellIfNothingIsRemembered();
+}
+
+void LoginPage::tellIfNothingIsRemembered()
+{
+    static bool told = false;
+    if (told || !isVisible() || platform::ProtectedStore::instance().isAvailable())
+        return;
+    told = true;
+    platform::SnackBarOptions options;
+    options.message = kNothingRemembered;
+    options.textStyle.color = Qt::white;
+    options.durationMs = 6000;
+    platform::SnackBar::show(this, options);
 }
 
 void LoginPage::refresh()
@@ -185,6 +210,7 @@ void LoginPage::refresh()
     m_spinner->setVisible(loading);
     m_error->setText(m_provider.errorMessage());
     m_error->setVisible(!m_provider.errorMessage().isEmpty());
+    m_keyringWait->setVisible(platform::ProtectedStore::instance().isWaiting());
     m_password->setObscureText(m_provider.obscurePassword());
     m_rememberMe->setValue(m_checkboxes->isChecked(CustomCheckBox::loginKey) || m_provider.rememberMe());
 }
