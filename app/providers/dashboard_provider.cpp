@@ -9,6 +9,7 @@
 #include "build_settings.h"
 #include "core/data/preference_keys.h"
 #include "core/data/shared_preferences_helper.h"
+#include "core/api/off_thread.h"
 #include "core/models/app_data.h"
 #include "core/models/json_reader.h"
 #include "platform/storage/preference_store.h"
@@ -146,10 +147,22 @@ QCoro::Task<> DashboardProvider::getDashboardData()
     if (response.statusCode == 200 && response.hasBody() && !response.body.isNull()) {
         QString error;
         std::optional<DashboardModel> model;
-        if (response.body.isObject())
-            model = DashboardModel::fromJson(response.body.toObject(), &error);
-        else
+        if (response.body.isObject()) {
+            // A large record is read off the GUI thread, as its body was decoded.
+            auto reader = [body = response.body.toObject()] {
+                QString failure;
+                std::optional<DashboardModel> record = DashboardModel::fromJson(body, &failure);
+                return std::pair { std::move(record), failure };
+            };
+            std::pair<std::optional<DashboardModel>, QString> read
+                = co_await offThreadIfLarge(this, response.size, std::move(reader));
+            if (!load.current())
+                co_return;
+            model = std::move(read.first);
+            error = read.second;
+        } else {
             error = u"the reply is not an object but "_s + jsonKindName(response.body);
+        }
         if (model) {
             m_dashboardModel = std::move(model);
             m_studentData = m_dashboardModel->studentdata();

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -16,7 +15,6 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
-#include <QtConcurrent>
 
 #include <QCoroSignal>
 
@@ -29,6 +27,7 @@
 
 #include "build_settings.h"
 #include "core/api/auth_provider.h"
+#include "core/api/off_thread.h"
 #include "core/notifiers/my_change_notifier.h"
 
 using namespace Qt::StringLiterals;
@@ -39,8 +38,6 @@ namespace {
 
 constexpr int kDefaultTimeoutMs = 60000;
 constexpr qint64 kDefaultMaxReplyBytes = 8 * 1024 * 1024;
-// Bodies from this size on are decoded on a worker thread, so that the window keeps painting.
-constexpr qint64 kOffThreadBytes = 256 * 1024;
 // After a large answer, the heap's free memory goes back to the system once things are quiet.
 constexpr int kReleaseMemoryDelayMs = 200;
 
@@ -442,17 +439,11 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
     response.requestOptions = { method, path };
     const bool json = declaresJson(raw->header(QNetworkRequest::ContentTypeHeader).toByteArray());
     QByteArray data = raw->readAll();
-    std::optional<QJsonValue> body;
-    if (data.size() < kOffThreadBytes) {
-        body = decodeBody(data, json);
-    } else {
-        auto* decoded = new QFutureWatcher<std::optional<QJsonValue>>(m_scope.get());
-        decoded->setFuture(QtConcurrent::run(&decodeBody, std::exchange(data, {}), json));
-        co_await qCoro(decoded, &QFutureWatcherBase::finished);
-        body = decoded->result();
-        decoded->deleteLater();
+    response.size = data.size();
+    auto decode = [data = std::exchange(data, {}), json] { return decodeBody(data, json); };
+    const std::optional<QJsonValue> body = co_await offThreadIfLarge(m_scope.get(), response.size, std::move(decode));
+    if (response.size >= kLargeBodyBytes)
         releaseFreedMemorySoon();
-    }
     if (!body)
         co_return fail(ApiFailure { ApiFailureKind::Unknown, status, u"the JSON body could not be read"_s });
     response.body = std::move(*body);
