@@ -147,19 +147,6 @@ private:
     QTimer m_tick;
 };
 
-// A JSON object of about `bytes` bytes, of many small records as the backend's lists are.
-QByteArray largeObject(qsizetype bytes)
-{
-    QByteArray json = R"({"status":200,"rows":[)";
-    for (int i = 0; json.size() < bytes; ++i) {
-        if (i > 0)
-            json += ',';
-        json += R"({"id":)" + QByteArray::number(i) + R"(,"title":"Notice number )" + QByteArray::number(i)
-            + R"(","read":false,"tags":["a","b"]})";
-    }
-    return json + "]}";
-}
-
 // Waits for a late answer of `client`, then marks that it was resumed.
 QCoro::Task<> awaitAndMark(ApiService* client, bool* resumed)
 {
@@ -649,7 +636,7 @@ void TstApiService::largeAnswers()
     QFETCH(bool, withLength);
     QFETCH(bool, read);
     const ScopedEnv limit("VELMORA_API_MAX_REPLY_BYTES", bound);
-    const QByteArray body = largeObject(size);
+    const QByteArray body = largeJsonObject(size);
 
     // A server that states no length ends the answer by closing the connection.
     QTcpServer raw;

@@ -191,6 +191,18 @@ std::optional<StubTlsIdentity> makeSelfSignedIdentity(const QString& dir)
     return identity;
 }
 
+QByteArray largeJsonObject(qsizetype bytes)
+{
+    QByteArray json = R"({"status":200,"rows":[)";
+    for (int i = 0; json.size() < bytes; ++i) {
+        if (i > 0)
+            json += ',';
+        json += R"({"id":)" + QByteArray::number(i) + R"(,"title":"Notice number )" + QByteArray::number(i)
+            + R"(","read":false,"tags":["a","b"]})";
+    }
+    return json + "]}";
+}
+
 QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body)
 {
     QList<RecordedPart> parts;

@@ -181,5 +181,8 @@ private:
     QSslConfiguration m_saved;
 };
 
+// A JSON object of about `bytes` bytes, a list of many small records as the backend's lists are.
+QByteArray largeJsonObject(qsizetype bytes);
+
 // Parses a multipart/form-data body; empty when the content type has no boundary.
 QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body);
