@@ -86,6 +86,10 @@ void TstTransport::dashboardStartSharesOneTlsConnection()
     QVERIFY(stub.listenLocalHttp2(m_identity->certificate, m_identity->key) != 0);
     qputenv("VELMORA_BASE_URL", stub.apiBase().toUtf8());
     m_shell.scriptDefaults();
+    // Pictures come through the image loader's own client: the count is of the API's connections.
+    m_shell.answerByDefault(u"vle_apis.php"_s, u"userinfo"_s,
+        StubAnswer::json(QJsonObject { { u"status"_s, 200 },
+            { u"userinfo"_s, QJsonObject { { u"student_id"_s, u"10452"_s }, { u"name"_s, u"Amara Okafor"_s } } } }));
     stub.clearRequests();
 
     QVERIFY(m_shell.openDashboard(kWindow));

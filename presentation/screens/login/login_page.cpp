@@ -8,12 +8,13 @@
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/login_provider.h"
+#include "app/routes/app_routes.h"
 #include "build_settings.h"
 #include "core/data/shared_preferences_provider.h"
+#include "core/utils/app_version.h"
 #include "core/utils/string_utils.h"
 #include "platform/engine/bench_mark.h"
 #include "platform/storage/protected_store.h"
-#include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/positioned.h"
 #include "platform/ui/provider_registry.h"
@@ -98,8 +99,7 @@ LoginPage::LoginPage(QWidget* parent)
     password.inputFilters = { &removeSpaces };
     password.obscureText = m_provider.obscurePassword();
     password.onToggle = [this] { m_provider.toggleNewPasswordVisibility(); };
-    password.validator = [this](const QString& text) -> std::optional<QString> {
-        m_provider.setPassword(text);
+    password.validator = [](const QString& text) -> std::optional<QString> {
         if (text.isEmpty())
             return u"Please enter your password"_s;
         return std::nullopt;
@@ -111,14 +111,18 @@ LoginPage::LoginPage(QWidget* parent)
     };
     m_password = new CustomPasswordField(password);
     m_password->setObjectName(u"passwordField"_s);
+    // The provider keeps the outcome of the password's check (Remember Me stores nothing while
+    // the field shows its message).
+    connect(m_password, &LineInputField::validated, this,
+        [this](const QString& text, bool) { m_provider.setPassword(text); });
     rows->addWidget(m_password);
     rows->addWidget(new WindowGap(0.01));
 
     auto* rememberRow = new QWidget;
     auto* remember = new QHBoxLayout(rememberRow);
     remember->setContentsMargins(0, 0, 0, 0);
-    m_rememberMe = new CustomCheckBox(
-        CustomCheckBox::loginKey, u"Remember Me"_s, m_provider.rememberMe(), {}, m_checkboxes, &m_provider);
+    m_rememberMe
+        = new CustomCheckBox(CustomCheckBox::loginKey, u"Remember Me"_s, m_provider.rememberMe(), {}, m_checkboxes);
     m_rememberMe->setObjectName(u"rememberMeBox"_s);
     remember->addWidget(m_rememberMe);
     remember->addStretch(1);
@@ -127,20 +131,21 @@ LoginPage::LoginPage(QWidget* parent)
     m_forgotLink->setCursor(Qt::PointingHandCursor);
     m_forgotLink->setFlat(true);
     m_forgotLink->setStyleSheet(u"QPushButton { border: none; background: transparent; padding: 2px; }"_s);
-    CustomTextWidget::bodyTextNormal(AppColors::txtBtnColor).applyTo(m_forgotLink);
+    platform::applyScaledStyle(m_forgotLink, [] { return CustomTextWidget::bodyTextNormal(AppColors::txtBtnColor); });
     connect(m_forgotLink, &QPushButton::clicked, this, [this] {
-        if (platform::Navigator* nav = platform::dialogNavigatorFor(this))
-            nav->pushNamed(u"/forgotPassword"_s);
+        if (platform::Navigator* nav = platform::Navigator::of(this))
+            nav->pushNamed(AppRoutes::forgotPassword);
     });
     remember->addWidget(m_forgotLink);
     rows->addWidget(rememberRow);
     rows->addWidget(new WindowGap(0.01));
 
-    m_error = SignInForm::errorLabel(u"loginError"_s, CustomTextWidget::bodyTextNormal(AppColors::red));
+    m_error = SignInForm::errorLabel(u"loginError"_s, [] { return CustomTextWidget::bodyTextNormal(AppColors::red); });
     rows->addWidget(m_error);
     // While the system keyring keeps a call waiting (behind its unlock prompt, say), the form
     // says why nothing happens.
-    m_keyringWait = SignInForm::errorLabel(u"keyringWait"_s, CustomTextWidget::bodyTextNormal(AppColors::blackPearl));
+    m_keyringWait = SignInForm::errorLabel(
+        u"keyringWait"_s, [] { return CustomTextWidget::bodyTextNormal(AppColors::blackPearl); });
     m_keyringWait->setText(u"Waiting for the system keyring\u2026"_s);
     rows->addWidget(m_keyringWait);
     rows->addWidget(new WindowGap(0.06));
@@ -155,7 +160,7 @@ LoginPage::LoginPage(QWidget* parent)
 
     m_version = new QLabel(kVersionPrefix + u"Loading..."_s);
     m_version->setObjectName(u"versionLabel"_s);
-    CustomTextWidget::bodyTextBold(AppColors::blackPearl, 14).applyTo(m_version);
+    platform::applyScaledStyle(m_version, [] { return CustomTextWidget::bodyTextBold(AppColors::blackPearl, 14); });
     rows->addWidget(centredRow(m_version));
 
     platform::Positioned::place(
@@ -198,7 +203,7 @@ void LoginPage::tellIfNothingIsRemembered()
     told = true;
     platform::SnackBarOptions options;
     options.message = kNothingRemembered;
-    options.textStyle.color = Qt::white;
+    options.textStyle.color = AppColors::white;
     options.durationMs = 6000;
     platform::SnackBar::show(this, options);
 }
@@ -276,8 +281,8 @@ void LoginPage::verifyPolicyAndNavigate()
         navigateToDashboard();
         return;
     }
-    if (platform::Navigator* nav = platform::dialogNavigatorFor(this))
-        nav->pushNamed(u"/codeOfConduct"_s);
+    if (platform::Navigator* nav = platform::Navigator::of(this))
+        nav->pushNamed(AppRoutes::codeOfConduct);
 }
 
 QCoro::Task<> LoginPage::navigateToDashboard()
@@ -286,8 +291,8 @@ QCoro::Task<> LoginPage::navigateToDashboard()
     const std::function<void()> openDashboard = [self] {
         if (!self)
             return;
-        if (platform::Navigator* nav = platform::dialogNavigatorFor(self))
-            nav->pushReplacementNamed(u"/dashboard"_s);
+        if (platform::Navigator* nav = platform::Navigator::of(self))
+            nav->pushReplacementNamed(AppRoutes::dashboard);
     };
     QCoro::Task<> saving = AppProvider::registry().of<SharedPreferencesProvider>().saveLoginState(openDashboard);
     co_await std::move(saving);
@@ -302,15 +307,9 @@ void LoginPage::showLoginError()
 {
     platform::SnackBarOptions options;
     options.message = u"Contact IT department for assistance"_s;
-    options.textStyle.color = Qt::white;
+    options.textStyle.color = AppColors::white;
     options.durationMs = 4000;
     platform::SnackBar::show(this, options);
-}
-
-QCoro::Task<QString> LoginPage::getAppVersion()
-{
-    const QString version = BuildSettings::versionName();
-    co_return version.isEmpty() ? u"Unknown version"_s : version;
 }
 
 QCoro::Task<> LoginPage::showVersion()
