@@ -121,6 +121,8 @@ void TstTransport::offlineStartShowsOneConnectionPopup()
     // Five providers failed to load; one popup says so.
     QCOMPARE(popups().size(), 1);
     QCOMPARE(popups().first()->title(), u"No Internet Connection"_s);
+    if (const QString out = qEnvironmentVariable("VELMORA_TEST_OUT"); !out.isEmpty())
+        m_shell.window->grab().save(out + u"/dashboard_offline.png"_s);
     QTest::mouseClick(popups().first()->findChild<QPushButton*>(u"apiErrorPopupOk"_s), Qt::LeftButton);
     QVERIFY(popups().isEmpty());
 
