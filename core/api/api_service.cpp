@@ -26,9 +26,8 @@
 #endif
 
 #include "build_settings.h"
-#include "core/api/auth_provider.h"
 #include "core/api/off_thread.h"
-#include "core/notifiers/my_change_notifier.h"
+#include "core/data/session_guard.h"
 
 using namespace Qt::StringLiterals;
 
@@ -110,13 +109,6 @@ bool hasExpiredSessionStatus(const QJsonValue& body)
 {
     const QJsonValue status = body.toObject().value(u"status"_s);
     return status.isDouble() && status.toDouble() == 401;
-}
-
-// Nothing listens to it: an expired-session status inside a 200 answer changes nothing visible.
-void tellAuthProvider()
-{
-    AuthProvider auth;
-    auth.notifyListeners();
 }
 
 QByteArray dispositionValue(const QString& text)
@@ -488,10 +480,8 @@ QCoro::Task<QJsonObject> ApiService::fetchDataWithParams(QString path, ApiQuery 
     const ApiResponse& response = std::get<ApiResponse>(outcome);
     if (response.statusCode != 200 || !response.body.isObject())
         co_return QJsonObject();
-    if (hasExpiredSessionStatus(response.body)) {
-        tellAuthProvider();
+    if (hasExpiredSessionStatus(response.body)) // an expired session inside a 200 answer: nothing to read
         co_return QJsonObject();
-    }
     co_return response.body.toObject();
 }
 
@@ -506,10 +496,8 @@ QCoro::Task<QJsonValue> ApiService::fetchDataWithParamsVarix(QString path, ApiQu
     const ApiResponse& response = std::get<ApiResponse>(outcome);
     if (response.statusCode != 200 || response.body.isNull() || response.body.isUndefined())
         co_return QJsonObject();
-    if (response.body.isObject() && hasExpiredSessionStatus(response.body)) {
-        tellAuthProvider();
+    if (response.body.isObject() && hasExpiredSessionStatus(response.body))
         co_return QJsonObject();
-    }
     co_return response.body;
 }
 
