@@ -1,0 +1,71 @@
+#include "app/providers/vle/start_address.h"
+
+#include <QJsonArray>
+#include <QLoggingCategory>
+
+#include "app/providers/session_request.h"
+#include "core/api/api_service.h"
+#include "core/data/stored_credentials.h"
+#include "core/utils/encryption_utils.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcStartAddress, "velmora.vle")
+
+namespace {
+
+// The answer's "data": the IV, the enciphered address and the key, all in base64, and perhaps more.
+std::optional<QString> decipher(const QJsonObject& body)
+{
+    const QJsonValue data = body.value(u"data"_s);
+    if (!data.isArray()) {
+        qCDebug(lcStartAddress) << "[WebView] start address: the answer has no list of texts";
+        return std::nullopt;
+    }
+    QStringList items;
+    for (const QJsonValue& item : data.toArray()) {
+        if (!item.isString()) {
+            qCDebug(lcStartAddress) << "[WebView] start address: the answer has no list of texts";
+            return std::nullopt;
+        }
+        items << item.toString();
+    }
+    if (items.size() < 3) {
+        qCDebug(lcStartAddress) << "[WebView] start address: the answer has" << items.size() << "of its 3 texts";
+        return std::nullopt;
+    }
+    const auto iv = EncryptionUtils::fromBase64(items.at(0));
+    const auto key = EncryptionUtils::fromBase64(items.at(2));
+    std::optional<QString> address;
+    if (iv && key)
+        address = EncryptionUtils::decryptText(items.at(1), *key, *iv);
+    if (!address)
+        qCDebug(lcStartAddress) << "[WebView] start address did not decipher";
+    return address;
+}
+
+}
+
+QCoro::Task<StartAddressReply> fetchStartAddress()
+{
+    StartAddressReply result;
+    const auto credentials = StoredCredentials::read();
+    if (!credentials) {
+        result.signedOut = true;
+        co_return result;
+    }
+    ApiQuery query {
+        { u"what_data"_s, u"getvle"_s },
+        { u"student_id"_s, credentials->studentId() },
+        { u"auth_token"_s, credentials->token },
+    };
+    ApiService api;
+    const SessionReply reply = co_await fetchForSession(api, u"vle_apis.php"_s, std::move(query));
+    if (reply.stale)
+        co_return result;
+    if (!reply.body)
+        qCDebug(lcStartAddress).noquote() << u"[WebView] start address not fetched: "_s + reply.failure;
+    else if (!reply.body->isEmpty())
+        result.address = decipher(*reply.body);
+    co_return result;
+}
