@@ -20,6 +20,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     installShell();
     servePublicFiles();
     serveVideos();
+    installVle();
 }
 
 QJsonObject DemoBackend::data(const QString& name) const

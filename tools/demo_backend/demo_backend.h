@@ -49,6 +49,8 @@ private:
     void servePublicFiles();
     // The media of the video popup (demo_videos.cpp).
     void serveVideos();
+    // The learning environment's start address, enciphered as the backend hands it out (demo_vle.cpp).
+    void installVle();
 
     QString studentId() const;
     // Whether the request carries the token this server issued at login, for the demo student
@@ -61,4 +63,5 @@ private:
     QString m_dataDirectory;
     QString m_token;
     QHash<QString, QString> m_policyAnswers; // policy type -> "accepted" or "denied"
+    int m_startAddressAnswers = 0;
 };
