@@ -96,10 +96,4 @@ void ManualClock::advance(std::chrono::milliseconds step)
     m_now = end;
 }
 
-int ManualClock::pendingCalls() const
-{
-    return int(std::count_if(
-        m_pending.begin(), m_pending.end(), [](const std::shared_ptr<Pending>& p) { return bool(p->state->action); }));
-}
-
 }

@@ -44,8 +44,6 @@ public:
     // Moves the time on by `step`, running on the way each call that falls due, in the order of
     // their due times, with the clock showing that due time while it runs.
     void advance(std::chrono::milliseconds step);
-    // Calls not yet run nor cancelled.
-    int pendingCalls() const;
 
 private:
     struct Pending;
