@@ -4,14 +4,16 @@
 #   ./test.sh --lint   clang-format in check mode over the tree
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-"$top/scripts/install-deps.sh"
 
 if [ "${1:-}" = "--lint" ]; then
+    "$top/scripts/install-deps.sh"
     cd "$top"
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
     exit 0
 fi
 
+# The tests also need the packages only they use (the Windows cross-compiler).
+"$top/scripts/install-deps.sh" --tests
 "$top/scripts/build.sh"
 build="${VELMORA_BUILD:-$top/build}"
 # QtWebEngine refuses to run as root with its sandbox on; the tests run it without.
