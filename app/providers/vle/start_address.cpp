@@ -1,11 +1,11 @@
 #include "app/providers/vle/start_address.h"
 
-#include <QJsonArray>
 #include <QLoggingCategory>
 
 #include "app/providers/session_request.h"
 #include "core/api/api_service.h"
 #include "core/data/stored_credentials.h"
+#include "core/models/json_reader.h"
 #include "core/utils/encryption_utils.h"
 
 using namespace Qt::StringLiterals;
@@ -17,21 +17,10 @@ namespace {
 // The answer's "data": the IV, the enciphered address and the key, all in base64, and perhaps more.
 std::optional<QString> decipher(const QJsonObject& body)
 {
-    const QJsonValue data = body.value(u"data"_s);
-    if (!data.isArray()) {
-        qCDebug(lcStartAddress) << "[WebView] start address: the answer has no list of texts";
-        return std::nullopt;
-    }
-    QStringList items;
-    for (const QJsonValue& item : data.toArray()) {
-        if (!item.isString()) {
-            qCDebug(lcStartAddress) << "[WebView] start address: the answer has no list of texts";
-            return std::nullopt;
-        }
-        items << item.toString();
-    }
-    if (items.size() < 3) {
-        qCDebug(lcStartAddress) << "[WebView] start address: the answer has" << items.size() << "of its 3 texts";
+    JsonReader reader(body);
+    const QStringList items = reader.required(u"data"_s, &JsonReader::textList).value_or(QStringList());
+    if (reader.failed() || items.size() < 3) {
+        qCDebug(lcStartAddress).noquote() << u"[WebView] start address: the answer has no 3 texts in \"data\""_s;
         return std::nullopt;
     }
     const auto iv = EncryptionUtils::fromBase64(items.at(0));
