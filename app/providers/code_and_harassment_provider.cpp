@@ -116,12 +116,6 @@ QString CodeAndHarassmentProvider::agreeDatetime(std::chrono::system_clock::time
     return text;
 }
 
-QCoro::Task<QString> CodeAndHarassmentProvider::getAppVersion()
-{
-    const QString version = co_await ::getAppVersion();
-    co_return version;
-}
-
 QCoro::Task<bool> CodeAndHarassmentProvider::postAnswer(QString token, QString studentId, QString answer, QString type)
 {
     ApiFields fields {
@@ -212,6 +206,12 @@ void CodeAndHarassmentProvider::handleLoginResponse(
 
     if (answer == denied) {
         store().setBool(PreferenceKeys::isLoggedIn, false);
+        // The login screen starts fresh: the password of the sign-in that led here is not kept.
+        try {
+            AppProvider::registry().of<LoginProvider>().passwordController().clear();
+        } catch (const std::exception& e) {
+            qCDebug(lcPolicies) << "[CodeAndHarassmentProvider] no login provider:" << e.what();
+        }
         openAlone(context, u"/login"_s);
         return;
     }
@@ -245,7 +245,7 @@ QCoro::Task<> CodeAndHarassmentProvider::sendData(QPointer<QWidget> context, QJs
 {
     // Fails in silence for the student; the debug console says why (never the token or the record).
     try {
-        const QString version = co_await getAppVersion();
+        const QString version = co_await ::getAppVersion();
         if (!context) {
             qCDebug(lcPolicies) << "[CodeAndHarassmentProvider] device details not posted: the page closed first";
             co_return;

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/screen_util.h"
+#include "platform/ui/text_style.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,11 +39,11 @@ void PlaceholderPage::applyTextSize()
     // Text sizes are in design units under the frame's fixed text scale.
     const double scale = platform::MediaQuery::of().textScale;
     QFont font = m_name->font();
-    font.setPixelSize(qMax(12, int(platform::ScreenUtil::sp(24) * scale)));
+    font.setPixelSize(int(platform::TextStyle::legibleSize(platform::ScreenUtil::sp(24) * scale)));
     font.setBold(true);
     m_name->setFont(font);
     QFont detail = m_detail->font();
-    detail.setPixelSize(qMax(10, int(platform::ScreenUtil::sp(12) * scale)));
+    detail.setPixelSize(int(platform::TextStyle::legibleSize(platform::ScreenUtil::sp(12) * scale)));
     m_detail->setFont(detail);
 }
 

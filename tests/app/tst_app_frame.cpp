@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -94,6 +95,8 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void opensOnSplashCentredAndShown();
+    void splashTextFollowsTheWindow_data();
+    void splashTextFollowsTheWindow();
     void startUpPreparesTheServices();
     void storedDarkModeGivesTheDarkTheme();
     void windowLimits_data();
@@ -175,6 +178,30 @@ void TstAppFrame::opensOnSplashCentredAndShown()
     const QPoint screenCentre = m_window->screen()->availableGeometry().center();
     QVERIFY2((m_window->geometry().center() - screenCentre).manhattanLength() <= 2,
         qPrintable(u"window at %1,%2"_qs.arg(m_window->x()).arg(m_window->y())));
+}
+
+void TstAppFrame::splashTextFollowsTheWindow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("as started") << QSize(1280, 720);
+    QTest::newRow("800x620") << QSize(800, 620);
+    QTest::newRow("1920x1200") << QSize(1920, 1200);
+    QTest::newRow("back to 1280x720") << QSize(1280, 720);
+}
+
+void TstAppFrame::splashTextFollowsTheWindow()
+{
+    QFETCH(QSize, window);
+    m_window->resize(window);
+    QTRY_COMPARE(m_view->size(), window);
+    // The splash is built before the window has its size: its texts must still be drawn at the
+    // size the window gives them (18 and 9 text units at the frame's text scale), not at a size
+    // worked out for the frame's first, tiny geometry.
+    auto* splash = navigatorKey()->findChild<SplashScreen*>();
+    QVERIFY(splash);
+    const double unit = window.width() / 360.0 * 0.4;
+    QTRY_COMPARE(splash->findChild<QLabel*>(u"splashHeading"_qs)->font().pixelSize(), qMax(11, qRound(18 * unit)));
+    QCOMPARE(splash->findChild<QLabel*>(u"splashText"_qs)->font().pixelSize(), qMax(11, qRound(9 * unit)));
 }
 
 void TstAppFrame::startUpPreparesTheServices()

@@ -1,9 +1,11 @@
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/constants/app_colors.h"
 #include "app/providers/attendance_provider.h"
 #include "app/providers/courses_model_provider.h"
 #include "app/providers/dashboard_provider.h"
@@ -91,7 +93,12 @@ private Q_SLOTS:
     void drawerSizeConfig();
     void drawerHeaderFallsBackToTheProfile();
     void appBarBadgeAndActions();
+    void appBarShowsTheDrawersPicture();
     void unloadablePicturesShowPlaceholders();
+    void barsFollowTheWindow_data();
+    void barsFollowTheWindow();
+    void bottomBarMarksTheSelectedTab_data();
+    void bottomBarMarksTheSelectedTab();
 
 private:
     // Opens the dashboard and waits until its start-up has shown the popups.
@@ -716,17 +723,28 @@ void TstDashboardShell::appBarBadgeAndActions()
     QVERIFY(page->isDrawerOpen());
 }
 
+void TstDashboardShell::appBarShowsTheDrawersPicture()
+{
+    // The login record has no picture; the user information has one: both bars show it.
+    DashboardPage* page = openAndSettle();
+    QVERIFY(page);
+    const QUrl picture(m_shell.stub.origin() + u"/images/avatar.png"_s);
+    QTRY_COMPARE(page->appBar()->avatar()->url(), picture);
+    QTRY_COMPARE(page->appBar()->avatar()->state(), platform::NetworkImage::State::Loaded);
+    page->openDrawer();
+    QCOMPARE(page->drawer()->findChild<platform::NetworkImage*>(u"drawerAvatar"_s)->url(), picture);
+}
+
 void TstDashboardShell::unloadablePicturesShowPlaceholders()
 {
     shell::ShellFixture::signIn(shell::loginRecord(m_shell.stub.origin() + u"/images/missing.png"_s));
-    DashboardPage* page = openAndSettle();
-    QVERIFY(page);
-    QTRY_COMPARE(page->appBar()->avatar()->state(), platform::NetworkImage::State::Failed);
-    // The user information has no picture either: the drawer falls back to the profile's.
+    // The user information has no picture either: both bars fall back to the profile's.
     QJsonObject info { { u"student_id"_s, u"10452"_s }, { u"name"_s, u"Amara Okafor"_s } };
     m_shell.stub.script(u"vle_apis.php"_s, u"userinfo"_s,
         StubAnswer::json(QJsonObject { { u"status"_s, 200 }, { u"userinfo"_s, info } }));
-    QCoro::waitFor(dashboardProvider().getProfileData());
+    DashboardPage* page = openAndSettle();
+    QVERIFY(page);
+    QTRY_COMPARE(page->appBar()->avatar()->state(), platform::NetworkImage::State::Failed);
     page->openDrawer();
     auto* avatar = page->drawer()->findChild<platform::NetworkImage*>(u"drawerAvatar"_s);
     QCOMPARE(avatar->url(), QUrl(m_shell.stub.origin() + u"/images/missing.png"_s));
@@ -746,6 +764,69 @@ void TstDashboardShell::unloadablePicturesShowPlaceholders()
         dashboardProvider().notifyListeners();
     QTest::qWait(50);
     QCOMPARE(asked(), before);
+}
+
+void TstDashboardShell::barsFollowTheWindow_data()
+{
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::newRow("800x620 to 1920x1200") << QSize(800, 620) << QSize(1920, 1200);
+    QTest::newRow("1920x1200 to 800x620") << QSize(1920, 1200) << QSize(800, 620);
+    QTest::newRow("1280x720 to 1920x1200") << QSize(1280, 720) << QSize(1920, 1200);
+}
+
+void TstDashboardShell::barsFollowTheWindow()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    DashboardPage* page = openAndSettle(from);
+    QVERIFY(page);
+    page->openDrawer();
+    QVERIFY(page->drawer());
+    // As the app frame resizes: the scaling first, then the screens.
+    shell::setWindowSize(to);
+    m_shell.window->resize(to);
+    m_shell.nav->setGeometry(QRect(QPoint(0, 0), to));
+    // Each item of the bottom bar as high as its icon and its whole label need.
+    for (BottomNavigationItem* item : page->bottomBar()->items())
+        QTRY_VERIFY2(item->height() >= item->sizeHint().height(),
+            qPrintable(u"%1: %2 of %3"_s.arg(item->text()).arg(item->height()).arg(item->sizeHint().height())));
+    // The open drawer takes the measures of the new width.
+    QTRY_COMPARE(page->drawer()->width(), DashboardDrawer::getSizeConfig(to.width()).drawerWidth);
+    for (DrawerEntry* entry : page->drawer()->entries())
+        QTRY_COMPARE(entry->height(), entry->sizeHint().height());
+}
+
+void TstDashboardShell::bottomBarMarksTheSelectedTab_data()
+{
+    QTest::addColumn<int>("entry"); // in the drawer
+    QTest::addColumn<int>("tab");
+    QTest::newRow("VLE") << 5 << 2;
+    QTest::newRow("Timetable") << 6 << 1;
+    QTest::newRow("Inquiry") << 10 << 3;
+}
+
+void TstDashboardShell::bottomBarMarksTheSelectedTab()
+{
+    QFETCH(int, entry);
+    QFETCH(int, tab);
+    DashboardPage* page = openAndSettle();
+    QVERIFY(page);
+    // The keyboard was on the Home item when the student chose another tab from the drawer.
+    QList<BottomNavigationItem*> items = page->bottomBar()->items();
+    items.at(0)->setFocus(Qt::TabFocusReason);
+    page->openDrawer();
+    QTest::mouseClick(page->drawer()->entries().at(entry), Qt::LeftButton);
+    QCOMPARE(dashboardProvider().selectedIndex(), tab);
+    QTRY_VERIFY(!page->isDrawerOpen());
+    // What the student sees: the pill behind the chosen tab only, whatever has the focus.
+    const QImage bar = page->bottomBar()->grab().toImage();
+    const QColor background = AppColors::bottomBarBgColor;
+    for (int i = 0; i < items.size(); ++i) {
+        const QRectF pill = items.at(i)->pillRect();
+        const QPoint inside = items.at(i)->geometry().topLeft() + QPoint(int(pill.left()) + 8, int(pill.center().y()));
+        QVERIFY2((bar.pixelColor(inside) != background) == (i == tab), qPrintable(items.at(i)->text()));
+    }
 }
 
 QTEST_MAIN(TstDashboardShell)

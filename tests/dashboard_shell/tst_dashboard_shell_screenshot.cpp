@@ -14,7 +14,7 @@
 using namespace Qt::StringLiterals;
 
 // The dashboard as a person sees it: with the tutorial, with the drawer open and an entry under the
-// pointer, at the start size and the smallest window.
+// pointer, at the start size, the smallest and the largest window.
 class TstDashboardShellScreenshot final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -43,6 +43,7 @@ void TstDashboardShellScreenshot::screenshots_data()
     QTest::addColumn<QSize>("size");
     QTest::newRow("1280x720") << QSize(1280, 720);
     QTest::newRow("800x620") << QSize(800, 620);
+    QTest::newRow("1920x1200") << QSize(1920, 1200);
 }
 
 void TstDashboardShellScreenshot::screenshots()
@@ -79,6 +80,9 @@ void TstDashboardShellScreenshot::screenshots()
     page->drawer()->setHoveredIndex(2);
     QTest::qWait(400);
     QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_drawer_"_s + tag));
+    // Every text is readable: none is drawn below 11 pixels.
+    const auto [pixels, text] = smallestText(*m_shell.window);
+    QVERIFY2(pixels >= 11, qPrintable(u"%1 px: %2"_s.arg(pixels).arg(text)));
 }
 
 QTEST_MAIN(TstDashboardShellScreenshot)

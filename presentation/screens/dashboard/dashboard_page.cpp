@@ -45,6 +45,7 @@
 #include "presentation/screens/dashboard/widgets/dashboard_bottom_navigation_bar.h"
 #include "presentation/screens/dashboard/widgets/dashboard_drawer.h"
 #include "presentation/screens/dashboard/widgets/desktop_app_bar.h"
+#include "presentation/screens/dashboard/widgets/student_details.h"
 #include "presentation/screens/placeholder_screens.h"
 #include "presentation/widgets/custom_dialog.h"
 
@@ -170,7 +171,7 @@ void DashboardPage::buildUi()
         .onAvatar = [this] { onProfilePressed(); },
     };
     m_appBar = new DesktopAppBar(tabTitle(m_navProvider.selectedIndex()), menuKey, std::move(actions),
-        m_navProvider.profile().image(), notifications.unreadCount(), content);
+        StudentDetails::of(m_navProvider).image, notifications.unreadCount(), content);
     m_content->addWidget(m_appBar);
     m_scroll->setWidget(content);
     m_stack->addWidget(m_scroll);
@@ -228,7 +229,7 @@ void DashboardPage::refresh()
 {
     const int index = m_navProvider.selectedIndex();
     m_appBar->setTitle(tabTitle(index));
-    m_appBar->setAvatarUrl(m_navProvider.profile().image());
+    m_appBar->setAvatarUrl(StudentDetails::of(m_navProvider).image);
     showBody(bodyFor(index));
 }
 

@@ -56,7 +56,8 @@ ForgotPasswordPage::ForgotPasswordPage(QWidget* parent)
     rows->addWidget(m_email);
     rows->addWidget(new WindowGap(0.06));
 
-    m_error = SignInForm::errorLabel(u"forgotError"_s, CustomTextWidget::bodyTextNormal(AppColors::red, 13));
+    m_error
+        = SignInForm::errorLabel(u"forgotError"_s, [] { return CustomTextWidget::bodyTextNormal(AppColors::red, 13); });
     rows->addWidget(m_error);
     rows->addWidget(new WindowGap(0.06));
 

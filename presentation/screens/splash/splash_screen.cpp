@@ -21,13 +21,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel* centredText(const QString& text, const platform::TextStyle& style, const QString& name)
+// The style is made again whenever the window's scaling changes: the screen is built before the
+// window has its size.
+QLabel* centredText(const QString& text, std::function<platform::TextStyle()> style, const QString& name)
 {
     auto* label = new QLabel(text);
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
-    style.applyTo(label);
+    platform::applyScaledStyle(label, std::move(style));
     return label;
 }
 
@@ -50,12 +52,14 @@ SplashScreen::SplashScreen(QWidget* parent)
     logo->setObjectName(u"splashLogo"_s);
     rows->addWidget(logo, 0, Qt::AlignHCenter);
     rows->addWidget(new WindowGap(0.10, true));
-    rows->addWidget(centredText(u"Welcome to the online Velmora app"_s,
-        CustomTextWidget::headingTextBold(AppColors::textColor), u"splashHeading"_s));
+    rows->addWidget(centredText(
+        u"Welcome to the online Velmora app"_s, [] { return CustomTextWidget::headingTextBold(AppColors::textColor); },
+        u"splashHeading"_s));
     rows->addWidget(new WindowGap(0.02, true));
-    rows->addWidget(centredText(u"Welcome to the online Velmora app, your gateway to academic excellence and seamless "
-                                u"student life. Access resources, connect with peers, and stay organized with ease."_s,
-        CustomTextWidget::bodyTextNormal(AppColors::textColor), u"splashText"_s));
+    rows->addWidget(centredText(
+        u"Welcome to the online Velmora app, your gateway to academic excellence and seamless "
+        u"student life. Access resources, connect with peers, and stay organized with ease."_s,
+        [] { return CustomTextWidget::bodyTextNormal(AppColors::textColor); }, u"splashText"_s));
     rows->addWidget(new WindowGap(0.10, true));
 
     CustomMainButton::Options button;
