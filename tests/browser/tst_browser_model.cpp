@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include "app/main.h"
+#include "build_settings.h"
 #include "app/providers/vle/browser_model.h"
 #include "app/providers/vle/web_view_model.h"
 #include "core/data/preference_keys.h"
@@ -179,10 +181,12 @@ private Q_SLOTS:
     void saveDebounce_data();
     void saveDebounce();
     void saveThenCloseAllTabsInOneEventStoresNoTab();
+    void theSystemClockCallsFromTheLoopUnlessCancelled();
     void clearWebArchives_data();
     void clearWebArchives();
     void failedArchiveDeletionEndsTheRestore();
     void logoutLeavesNothingOfTheStudent();
+    void theSearchEngineIsThePortalsLearningEnvironment();
 
 private:
     // Two archives inside the archive folder: "a", a folder, which cannot be deleted as a file,
@@ -483,6 +487,26 @@ void TstBrowserModel::saveThenCloseAllTabsInOneEventStoresNoTab()
     QCOMPARE(record.value(u"currentWebViewModel"_s).toObject().value(u"url"_s), QJsonValue(QJsonValue::Null));
 }
 
+// The save timer of a running program: a pending save that a newer request replaces must not
+// write as well, and a call may drop its own handle while it runs (the delayed save does).
+void TstBrowserModel::theSystemClockCallsFromTheLoopUnlessCancelled()
+{
+    platform::Clock& clock = platform::Clock::system();
+    QStringList ran;
+    auto kept = clock.callAfter(0ms, [&ran] { ran << u"kept"_s; });
+    auto dropped = clock.callAfter(0ms, [&ran] { ran << u"dropped"_s; });
+    std::unique_ptr<platform::ScheduledCall> own;
+    own = clock.callAfter(0ms, [&ran, &own] {
+        own.reset();
+        ran << u"own"_s;
+    });
+    QVERIFY(ran.isEmpty()); // from the event loop, never inside callAfter
+    dropped.reset();
+
+    QTRY_COMPARE(ran, (QStringList { u"kept"_s, u"own"_s }));
+    QVERIFY(!own);
+}
+
 void TstBrowserModel::clearWebArchives_data()
 {
     QTest::addColumn<QString>("kind");
@@ -588,6 +612,18 @@ void TstBrowserModel::logoutLeavesNothingOfTheStudent()
     clock.advance(1s);
     drainEvents();
     QVERIFY(!store().contains(PreferenceKeys::browser));
+}
+
+// Its address is the portal's learning-environment page, on the www form of the portal's host.
+void TstBrowserModel::theSearchEngineIsThePortalsLearningEnvironment()
+{
+    QString host = QUrl(BuildSettings::PORTAL_URL()).host();
+    host.remove(QRegularExpression(u"^www\\."_s));
+    QCOMPARE(BuildSettings::PORTAL_HOST(), host);
+    const SearchEngineModel engine = BrowserSettings().searchEngine;
+    QCOMPARE(engine.name, u"Google"_s);
+    QCOMPARE(engine.url, QUrl(u"https://www."_s + host + u"/vle/"_s));
+    QCOMPARE(engine.searchUrl, QString());
 }
 
 QTEST_MAIN(TstBrowserModel)

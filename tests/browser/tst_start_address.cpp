@@ -75,6 +75,7 @@ private Q_SLOTS:
     void signedOutAsksNothing();
     void aReplyAfterLogoutLeavesNothing();
     void theProviderForgetsItsAddressAtLogout();
+    void theStubsOwnAnswerDeciphers();
     void deciphersTheDemoBackendsStartPage();
 
 private:
@@ -249,6 +250,16 @@ void TstStartAddress::theProviderForgetsItsAddressAtLogout()
     QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
     provider.clearSessionData();
     QCOMPARE(provider.url(), QString());
+}
+
+// What other tests get from the stub when they script nothing.
+void TstStartAddress::theStubsOwnAnswerDeciphers()
+{
+    m_stub->setFixtureDirectory(qEnvironmentVariable("VELMORA_FIXTURES"));
+    WebViewModel model;
+    QCoro::waitFor(model.getUrl());
+    m_stub->setFixtureDirectory(QString());
+    QCOMPARE(model.url(), QUrl(u"https://www.portal.velmora.example/vle/"_s));
 }
 
 void TstStartAddress::deciphersTheDemoBackendsStartPage()
