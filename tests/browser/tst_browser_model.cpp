@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,11 +63,9 @@ bool numberedInOrder(const BrowserModel& model)
 
 int notificationsOf(platform::ChangeNotifier& notifier, const std::function<void()>& action)
 {
-    int count = 0;
-    const auto id = notifier.addListener([&count] { ++count; });
+    QSignalSpy heard(&notifier, &platform::ChangeNotifier::changed);
     action();
-    notifier.removeListener(id);
-    return count;
+    return int(heard.count());
 }
 
 // Runs what the event loop has queued: the deferred writes and notifications, and deleteLater.
@@ -418,16 +417,15 @@ void TstBrowserModel::closeAllTabsIsHeardAfterTheEvent()
     model.addTab(tabAt(u"https://a.example/"_s));
     model.addTab(tabAt(u"https://b.example/"_s));
     model.setShowTabScroller(true);
-    int heard = 0;
-    model.addListener([&heard] { ++heard; });
+    QSignalSpy heard(&model, &platform::ChangeNotifier::changed);
 
     model.closeAllTabs();
     QVERIFY(model.webViewTabs().isEmpty());
     QCOMPARE(model.currentTabIndex(), -1);
     QCOMPARE(model.currentWebViewModel().url(), std::nullopt);
-    QCOMPARE(heard, 0);
+    QCOMPARE(heard.count(), 0);
     drainEvents();
-    QCOMPARE(heard, 1);
+    QCOMPARE(heard.count(), 1);
     QVERIFY(model.showTabScroller()); // the switcher's flag is the screen's to change
 }
 

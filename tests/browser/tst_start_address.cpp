@@ -4,13 +4,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <QCoroTask>
 
 #include <memory>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/data/session_generation.h"
 #include "app/providers/vle/web_view_model.h"
 #include "app/providers/vle/web_view_provider.h"
 #include "backend_stub.h"
@@ -154,23 +155,18 @@ void TstStartAddress::answers()
 
     WebViewModel model;
     model.setUrl(kEarlier);
-    int modelHeard = 0;
-    model.addListener([&modelHeard] { ++modelHeard; });
+    QSignalSpy modelHeard(&model, &platform::ChangeNotifier::changed);
     QCoro::waitFor(model.getUrl());
     QCOMPARE(model.url(), address.isNull() ? kEarlier : QUrl(address));
-    QCOMPARE(modelHeard, 0); // set without a notification
+    QCOMPARE(modelHeard.count(), 0); // set without a notification
 
-    WebViewProvider provider; // its own request, from its constructor
-    int providerHeard = 0;
-    provider.addListener([&providerHeard] { ++providerHeard; });
+    WebViewProvider provider;
+    QSignalSpy providerHeard(&provider, &platform::ChangeNotifier::changed);
     QCoro::waitFor(provider.getUrl());
     QCOMPARE(provider.url(), address.isNull() ? QString() : address);
-    if (address.isNull())
-        QCOMPARE(providerHeard, 0);
-    else
-        QVERIFY(providerHeard >= 1);
-    // The model's, the provider constructor's and its second one; none is left for the next row.
-    QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 3);
+    QCOMPARE(providerHeard.count(), address.isNull() ? 0 : 1);
+    // One each: nothing is kept from an earlier answer, and creating the provider asks nothing.
+    QCOMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
 
     // The address may carry the student's sign-in: not one line of the log holds it, or its key.
     QVERIFY(LogCapture::linesContaining({ address, u"s3cr3t"_s, reply.value(u"data"_s).toArray().at(2).toString() })
@@ -206,17 +202,15 @@ void TstStartAddress::signedOutAsksNothing()
 
     WebViewModel model;
     model.setUrl(kEarlier);
-    int heard = 0;
-    model.addListener([&heard] { ++heard; });
+    QSignalSpy modelHeard(&model, &platform::ChangeNotifier::changed);
     QCoro::waitFor(model.getUrl());
-    QCOMPARE(heard, 1);
+    QCOMPARE(modelHeard.count(), 1);
     QCOMPARE(model.url(), kEarlier);
 
     WebViewProvider provider;
-    heard = 0;
-    provider.addListener([&heard] { ++heard; });
+    QSignalSpy providerHeard(&provider, &platform::ChangeNotifier::changed);
     QCoro::waitFor(provider.getUrl());
-    QCOMPARE(heard, 1);
+    QCOMPARE(providerHeard.count(), 1);
     QCOMPARE(provider.url(), QString());
     QVERIFY(m_stub->requests().isEmpty());
 }
@@ -229,14 +223,14 @@ void TstStartAddress::aReplyAfterLogoutLeavesNothing()
     QCoro::Task<> modelFetch = model.getUrl();
     QCoro::Task<> providerFetch = provider.getUrl();
 
-    // The logout comes while the three requests are on their way.
+    // The logout comes while both requests are on their way.
     SessionGeneration::advance();
     model.clearSessionData();
     provider.clearSessionData();
     QCoro::waitFor(std::move(modelFetch));
     QCoro::waitFor(std::move(providerFetch));
 
-    QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 3);
+    QCOMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
     QCOMPARE(model.url(), std::nullopt);
     QCOMPARE(provider.url(), QString());
 }
@@ -247,7 +241,6 @@ void TstStartAddress::theProviderForgetsItsAddressAtLogout()
     WebViewProvider provider;
     QCoro::waitFor(provider.getUrl());
     QCOMPARE(provider.url(), u"https://vle.example/"_s);
-    QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
     provider.clearSessionData();
     QCOMPARE(provider.url(), QString());
 }

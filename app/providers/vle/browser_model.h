@@ -11,7 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/session_data_holder.h"
+#include "platform/ui/change_notifier.h"
 #include "core/models/ordered_json.h"
 #include "platform/time/clock.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/browser_settings.h"

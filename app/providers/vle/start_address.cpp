@@ -4,7 +4,6 @@
 
 #include "app/providers/session_request.h"
 #include "core/api/api_service.h"
-#include "core/data/stored_credentials.h"
 #include "core/models/json_reader.h"
 #include "core/utils/encryption_utils.h"
 
@@ -38,18 +37,19 @@ std::optional<QString> decipher(const QJsonObject& body)
 QCoro::Task<StartAddressReply> fetchStartAddress()
 {
     StartAddressReply result;
-    const auto credentials = StoredCredentials::read();
-    if (!credentials) {
+    // Each call asks on its own: two that overlap each set the address when their answer comes.
+    const auto request = SessionRequest::begin();
+    if (!request) {
         result.signedOut = true;
         co_return result;
     }
     ApiQuery query {
         { u"what_data"_s, u"getvle"_s },
-        { u"student_id"_s, credentials->studentId() },
-        { u"auth_token"_s, credentials->token },
+        { u"student_id"_s, {} },
+        { u"auth_token"_s, {} },
     };
     ApiService api;
-    const SessionReply reply = co_await fetchForSession(api, u"vle_apis.php"_s, std::move(query));
+    const SessionReply reply = co_await request->get(api, u"vle_apis.php"_s, std::move(query));
     if (reply.stale)
         co_return result;
     if (!reply.body)

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "core/models/vle/vle_items.h"
 
 // The sections of the student's learning-environment courses; empty, as nothing loads them.

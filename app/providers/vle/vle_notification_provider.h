@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "core/models/vle/vle_items.h"
 
 // The learning environment's notifications; empty, as nothing loads them.

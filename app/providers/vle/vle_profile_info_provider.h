@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 
 // The student's learning-environment profile; it holds nothing yet.
 class VleProfileInfoProvider final : public MyChangeNotifier {

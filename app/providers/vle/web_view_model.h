@@ -13,7 +13,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/session_data_holder.h"
+#include "platform/ui/change_notifier.h"
 #include "core/models/ordered_json.h"
 #include "platform/modules/web_view.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/favicon.h"

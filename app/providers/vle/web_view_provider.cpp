@@ -4,11 +4,6 @@
 
 #include "app/providers/vle/start_address.h"
 
-WebViewProvider::WebViewProvider()
-{
-    getUrl();
-}
-
 QCoro::Task<> WebViewProvider::getUrl()
 {
     QPointer<WebViewProvider> self(this);

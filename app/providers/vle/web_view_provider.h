@@ -4,16 +4,14 @@
 
 #include <QCoroTask>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/session_data_holder.h"
+#include "platform/ui/change_notifier.h"
 
-// The learning environment's start address, fetched once more on its own when the provider is
-// created. Nothing shows it.
+// The learning environment's start address, fetched on its own. Created on its first lookup,
+// doing nothing; nothing shows the address.
 class WebViewProvider final : public platform::ChangeNotifier, public SessionDataHolder {
     Q_OBJECT
 public:
-    // Starts getUrl.
-    WebViewProvider();
-
     // The last deciphered address; empty until one arrived.
     const QString& url() const { return m_url; }
 
