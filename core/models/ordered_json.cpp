@@ -87,7 +87,7 @@ OrderedJson OrderedJson::fromJsonValue(const QJsonValue& value)
         return value.toString();
     case QJsonValue::Array: {
         OrderedJson json = array();
-        for (const QJsonValue& element : value.toArray())
+        for (const auto& element : value.toArray())
             json.append(fromJsonValue(element));
         return json;
     }

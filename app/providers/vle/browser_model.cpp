@@ -286,7 +286,7 @@ std::optional<BrowserModel::Record> BrowserModel::readRecord(const QJsonObject& 
         } else {
             QString problem;
             if (auto archive = WebArchiveModel::fromJson(it->toObject(), &problem))
-                record.archives.insert(it.key(), std::move(*archive));
+                record.archives.insert(it.key(), *archive);
             else
                 reader.failWithin(name, problem);
         }
