@@ -78,6 +78,7 @@ void TstResumeWizardScreenshot::careerOpensTheDemoStudentsWizard()
     QCOMPARE(textOf(step, u"email"_s), QString::fromLatin1(DemoBackend::demoEmail));
     QCOMPARE(textOf(step, u"cityCode"_s), u"300"_s);
     QCOMPARE(textOf(step, u"address"_s), u"14 Harbour Lane, Velmora"_s);
+    QVERIFY(writeScreenshot(navigator, u"resume_career_page_1280x720"_s));
 
     auto* city = qobject_cast<QLineEdit*>(editorOf(step, u"cityCode"_s));
     city->selectAll();
