@@ -77,7 +77,8 @@ QStringList fieldsOf(const RecordedRequest& request)
 {
     QStringList out;
     for (const RecordedPart& part : request.parts)
-        out << part.name + (part.isFile() ? QString(u"=@"_s + part.fileName) : QString(u'=' + QString::fromUtf8(part.data)));
+        out << part.name
+                + (part.isFile() ? QString(u"=@"_s + part.fileName) : QString(u'=' + QString::fromUtf8(part.data)));
     return out;
 }
 
