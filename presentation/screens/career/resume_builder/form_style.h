@@ -35,6 +35,8 @@ public:
     // The full-width white card with rounded corners, a light grey border and a faint shadow that
     // holds a step's fields, with a gap below it.
     static QWidget* cardWrapper(QWidget* content);
+    // The style sheet of the wizard's scroll areas: a transparent page and a thin scroll bar.
+    static QString scrollAreaStyle();
     // Gives `frame` the look of a step's text field with `label`: filled light grey, rounded grey
     // outline, the accent colour while focused.
     static void inputDecoration(InputFrame* frame, const QString& label);

@@ -59,6 +59,7 @@ PreviewStep::PreviewStep(std::shared_ptr<ResumeRecord> data, bool isCompact, Res
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(FormStyle::scrollAreaStyle());
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(sheet);
     auto* layout = new QVBoxLayout(this);

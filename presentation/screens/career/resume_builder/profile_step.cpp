@@ -41,8 +41,9 @@ const QColor kPersonGrey(0x9E, 0xA4, 0xAC);
 // is none or it cannot be read.
 class CirclePicture final : public QWidget {
 public:
-    CirclePicture(const QString& path, QWidget* parent)
+    CirclePicture(const QString& path, QWidget* parent, bool personIcon = true)
         : QWidget(parent)
+        , m_personIcon(personIcon)
     {
         setObjectName(u"profileImage"_s);
         if (!path.isEmpty() && QFileInfo(path).isFile()) {
@@ -64,8 +65,9 @@ protected:
         p.setClipPath(circle);
         if (m_image.isNull()) {
             p.fillRect(rect(), kPhotoGrey);
-            platform::MaterialIcons::paint(
-                p, QRectF(rect()), platform::MaterialIcons::person, height() * 0.55, kPersonGrey);
+            if (m_personIcon)
+                platform::MaterialIcons::paint(
+                    p, QRectF(rect()), platform::MaterialIcons::person, height() * 0.55, kPersonGrey);
             return;
         }
         const QSize cover = m_image.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
@@ -75,6 +77,7 @@ protected:
 
 private:
     QImage m_image;
+    bool m_personIcon;
 };
 
 // The round camera button at the photo's lower right.
@@ -287,7 +290,8 @@ QWidget* ProfileStep::buildProfileImageWidget()
     image->setObjectName(u"profileImage"_s);
     image->setFit(platform::NetworkImage::Fit::Cover);
     image->setClip(platform::NetworkImage::Clip::Circle);
-    auto* loading = new QWidget;
+    auto* loading = new CirclePicture(QString(), nullptr, false);
+    loading->setObjectName(u"profileImageLoading"_s);
     auto* ring = new platform::CircularProgressIndicator(FormStyle::accentColor, loading);
     ring->setStrokeWidth(2.5);
     ring->setFixedSize(26, 26);

@@ -58,15 +58,7 @@ QScrollArea* plainScroll(QWidget* parent)
     auto* scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(u"QScrollArea { background: transparent; }"
-                          " QScrollArea > QWidget > QWidget { background: transparent; }"
-                          " QScrollBar:vertical { width: 10px; background: transparent; margin: 2px; }"
-                          " QScrollBar:horizontal { height: 6px; background: transparent; margin: 0 2px; }"
-                          " QScrollBar::handle { background: #C4C8CD; border-radius: 3px; }"
-                          " QScrollBar::handle:vertical { min-height: 30px; }"
-                          " QScrollBar::handle:horizontal { min-width: 30px; }"
-                          " QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-                          " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"_s);
+    scroll->setStyleSheet(FormStyle::scrollAreaStyle());
     return scroll;
 }
 
