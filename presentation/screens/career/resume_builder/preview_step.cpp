@@ -35,10 +35,9 @@ PreviewStep::PreviewStep(std::shared_ptr<ResumeRecord> data, bool isCompact, Res
 
     auto* sheet = new QWidget;
     sheet->setObjectName(u"resumeSheet"_s);
-    sheet->setAutoFillBackground(true);
-    QPalette white = sheet->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    sheet->setPalette(white);
+    // Its own rule: the scroll area around it makes its page transparent.
+    sheet->setAttribute(Qt::WA_StyledBackground);
+    sheet->setStyleSheet(u"QWidget#resumeSheet { background: white; }"_s);
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(8);
