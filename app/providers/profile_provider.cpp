@@ -120,7 +120,8 @@ QCoro::Task<bool> ProfileProvider::sendProfile(
     qCDebug(lcProfile).noquote() << u"[ProfileProvider] status: "_s
             + (response.statusCode ? QString::number(*response.statusCode) : u"none"_s)
                                  << bodyForLog(response.body);
-    if (response.statusCode != 200 && response.statusCode != 201) {
+    const int status = response.statusCode.value_or(0);
+    if (status != 200 && status != 201) {
         const QString code = response.statusCode ? QString::number(*response.statusCode) : u"Unknown"_s;
         co_return finish(false, u"Server error ("_s + code + u")."_s);
     }

@@ -41,7 +41,7 @@ ResumeRecord recordOf(const QJsonObject& json)
             continue;
         }
         ResumeEntryList entries;
-        for (const QJsonValue& entry : it.value().toArray())
+        for (const auto& entry : it.value().toArray())
             entries.append(ResumeEntry::create(entry.toObject()));
         record.set(it.key(), entries);
     }
