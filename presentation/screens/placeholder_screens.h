@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QUrl>
+#include <QVBoxLayout>
 
+#include "presentation/screens/career/resume_builder/resume_builder_screen.h"
 #include "presentation/screens/placeholder_page.h"
+#include "presentation/widgets/global_app_bar.h"
 
 // Screens whose issues have not landed yet, under their own class names so that the route table is
 // already the real one. Each is replaced by its screen when that lands.
@@ -167,12 +170,20 @@ public:
     { }
 };
 
-class Career final : public PlaceholderPage {
+// Until the career area's tabs land it shows the resume wizard under its title bar.
+class Career final : public QWidget {
     Q_OBJECT
 public:
     explicit Career(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("career"), parent)
-    { }
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("career"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(new GlobalAppBar(QStringLiteral("Career"), {}, {}, this));
+        layout->addWidget(new ResumeBuilderScreen(this), 1);
+    }
 };
 
 // The full-window web page with a title bar; until it lands it keeps its title and address.
