@@ -378,6 +378,7 @@ ApiResponse ApiService::handleError(const ApiFailure& failure, const ApiRequestO
         showErrorPopup(text, title);
     ApiResponse response;
     response.statusMessage = text;
+    response.failureKind = failure.kind;
     response.requestOptions = options;
     return response;
 }
