@@ -23,6 +23,8 @@ public:
     // The teacher has checked it: check_status 1. Anything else is pending.
     bool isChecked() const { return m_checkStatus == 1; }
 
+    bool operator==(const AnswerReviewListModel&) const = default;
+
 private:
     std::optional<QString> m_nameHomewrk;
     std::optional<QString> m_des;
