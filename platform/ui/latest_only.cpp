@@ -58,7 +58,10 @@ void LatestOnly::reset()
 
 QCoro::Task<> LatestOnly::join()
 {
-    co_await Waiting { m_state };
+    // A named awaiter: GCC 12 destroys a temporary one inside co_await twice, and with it the
+    // state's reference.
+    Waiting waiting { m_state };
+    co_await waiting;
 }
 
 bool LatestOnly::Waiting::await_ready() const noexcept

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
@@ -58,6 +59,8 @@ private:
     // option lists of its steps (demo_resume.cpp).
     void installResume();
     QJsonObject& resume();
+    // Submitted reviews, courses and teachers, and review uploads (demo_answer_review.cpp).
+    void installAnswerReview();
 
     QString studentId() const;
     // Whether the request carries the token this server issued at login, for the demo student
@@ -73,4 +76,5 @@ private:
     QHash<QString, QString> m_policyAnswers; // policy type -> "accepted" or "denied"
     std::optional<QJsonObject> m_resume; // read on first use, when the origin is known
     int m_uploads = 0;
+    QJsonArray m_uploadedReviews; // reviews the demo student sent in this run
 };
