@@ -105,8 +105,7 @@ AnswerReviewListPage::AnswerReviewListPage(QWidget* parent)
     page->addWidget(bar);
     page->addWidget(bodyArea, 1);
 
-    m_indicator = new platform::RefreshIndicator(
-        bodyArea, [this] { return m_provider.fetchAnswerReviews(); });
+    m_indicator = new platform::RefreshIndicator(bodyArea, [this] { return m_provider.fetchAnswerReviews(); });
     m_indicator->setColor(AppColors::primaryColor);
     m_indicator->setDisplacement(16);
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);

@@ -132,9 +132,8 @@ QWidget* AnswerReviewPage::buildForm()
         card);
     column->addWidget(m_submit);
 
-    centring->addStretch(0);
-    centring->addWidget(card, 1);
-    centring->addStretch(0);
+    // As tall as what it holds: stretched, it would spread its fields over the window's height.
+    centring->addWidget(card, 1, Qt::AlignTop);
     const auto limitWidth = [card] { card->setMaximumWidth(int(std::lround(platform::ScreenUtil::w(kMaxCardWidth)))); };
     limitWidth();
     connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, card, limitWidth);

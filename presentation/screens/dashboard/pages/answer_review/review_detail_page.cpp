@@ -55,8 +55,9 @@ ReviewDetailPage::ReviewDetailPage(const AnswerReviewListModel& review, QWidget*
         u"HOMEWORK / QUESTION"_s, kQuestionIcon, review.nameHomewrk().value_or(QString()), {}, columnWidget);
     m_question->setObjectName(u"questionSection"_s);
     column->addWidget(m_question);
-    m_submission = new CollapsibleSection(u"YOUR SUBMISSION"_s, kWritingIcon, review.des().value_or(QString()),
-        [this] { copySubmission(); }, columnWidget);
+    m_submission = new CollapsibleSection(
+        u"YOUR SUBMISSION"_s, kWritingIcon, review.des().value_or(QString()), [this] { copySubmission(); },
+        columnWidget);
     m_submission->setObjectName(u"submissionSection"_s);
     column->addWidget(m_submission);
 
@@ -73,9 +74,10 @@ ReviewDetailPage::ReviewDetailPage(const AnswerReviewListModel& review, QWidget*
     m_feedbackCard = new QWidget(columnWidget);
     m_feedbackCard->setObjectName(u"feedbackCard"_s);
     m_feedbackCard->setAttribute(Qt::WA_StyledBackground);
-    m_feedbackCard->setStyleSheet(u"QWidget#feedbackCard { background: %1; border: 1px solid %2; border-radius: 12px; }"_s
-                                      .arg(checked ? blue.shade(50).name() : grey.shade(200).name(),
-                                          checked ? blue.shade(400).name() : grey.shade(300).name()));
+    m_feedbackCard->setStyleSheet(
+        u"QWidget#feedbackCard { background: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
+            checked ? blue.shade(50).name() : grey.shade(200).name(),
+            checked ? blue.shade(400).name() : grey.shade(300).name()));
     auto* feedbackLayout = new QVBoxLayout(m_feedbackCard);
     feedbackLayout->setContentsMargins(16, 16, 16, 16);
     const std::optional<QString>& comment = review.teacherCmnt();
