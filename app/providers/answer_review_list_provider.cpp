@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include "core/data/session_guard.h"
 #include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;

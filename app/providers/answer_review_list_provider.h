@@ -7,10 +7,11 @@
 
 #include <optional>
 
-#include "app/providers/my_change_notifier.h"
 #include "core/api/api_service.h"
 #include "core/data/review_credentials.h"
+#include "core/notifiers/session_data_holder.h"
 #include "core/models/answer_review_list_model.h"
+#include "platform/ui/change_notifier.h"
 #include "platform/ui/latest_only.h"
 
 // The reviews the signed-in student has submitted, for the review list. Created on its first

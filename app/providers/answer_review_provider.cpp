@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/data/session_guard.h"
 #include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;

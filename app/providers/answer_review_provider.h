@@ -6,10 +6,11 @@
 
 #include <optional>
 
-#include "app/providers/my_change_notifier.h"
 #include "core/api/api_service.h"
 #include "core/data/review_credentials.h"
+#include "core/notifiers/session_data_holder.h"
 #include "core/models/answer_option_response.h"
+#include "platform/ui/change_notifier.h"
 #include "platform/ui/latest_only.h"
 
 // How an upload of a review ended.

@@ -26,6 +26,7 @@ struct ApiResponse {
     // (BadResponse) from no answer at all.
     std::optional<ApiFailureKind> failureKind;
     ApiRequestOptions requestOptions;
+    qsizetype size = 0; // bytes of the body as it came
 
     bool hasBody() const { return !body.isUndefined(); }
 };
