@@ -102,13 +102,14 @@ void FloatingActionButton::paintEvent(QPaintEvent*)
     const qreal iconPart = m_icon ? iconSize + kIconGap : 0;
     qreal x = stadium.center().x() - (iconPart + fm.horizontalAdvance(text())) / 2;
     if (m_icon) {
-        MaterialIcons::paint(p, QRectF(x, stadium.center().y() - iconSize / 2, iconSize, iconSize), m_icon, iconSize,
-            m_foreground);
+        MaterialIcons::paint(
+            p, QRectF(x, stadium.center().y() - iconSize / 2, iconSize, iconSize), m_icon, iconSize, m_foreground);
         x += iconPart;
     }
     p.setFont(font());
     p.setPen(m_foreground);
-    p.drawText(QRectF(x, stadium.top(), stadium.right() - x, stadium.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.drawText(
+        QRectF(x, stadium.top(), stadium.right() - x, stadium.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 }

@@ -10,8 +10,8 @@
 
 #include <QCoroTask>
 
-#include "core/api/api_service.h"
 #include "demo_backend.h"
+#include "demo_sign_in.h"
 #include "platform/widgets/clamped_text.h"
 #include "platform/widgets/floating_action_button.h"
 #include "platform/widgets/refresh_indicator.h"
@@ -97,20 +97,8 @@ void TstDemoAnswerReview::aStudentsReviews()
     QVERIFY(m_backend->stub().listenLocal() != 0);
     qputenv("VELMORA_BASE_URL", m_backend->stub().apiBase().toUtf8());
     freshProviders();
-    {
-        ApiService api;
-        const ApiResponse response = QCoro::waitFor(api.postRequest(u"std_login_api.php"_s,
-            {
-                { u"what_data"_s, u"login_user_std"_s },
-                { u"username"_s, QString::fromLatin1(DemoBackend::demoEmail) },
-                { u"raw_pass"_s, QString::fromLatin1(DemoBackend::demoPassword) },
-            }));
-        const QJsonObject record = response.body.toObject();
-        QVERIFY(!record.value(u"token"_s).toString().isEmpty());
-        PreferenceStore::instance().remove({ PreferenceKeys::studentId, PreferenceKeys::studentCode });
-        setPreference(PreferenceKeys::loginResponse, recordText(record));
-        setPreference(PreferenceKeys::authToken, record.value(u"token"_s).toString());
-    }
+    PreferenceStore::instance().remove({ PreferenceKeys::studentId, PreferenceKeys::studentCode });
+    QVERIFY(!signInAtDemoBackend().value(u"token"_s).toString().isEmpty());
 
     // The list: two checked reviews with feedback, two pending.
     m_window.open(u"/answerReview"_s, size);

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -19,6 +18,7 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_editing_controller.h"
 #include "platform/widgets/circular_progress_indicator.h"
+#include "presentation/screens/dashboard/pages/answer_review/widgets/card_painting.h"
 #include "presentation/screens/dashboard/pages/answer_review/widgets/dropdown_section.h"
 #include "presentation/screens/dashboard/pages/answer_review/widgets/submit_button.h"
 #include "presentation/widgets/custom_text_field.h"
@@ -43,14 +43,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shadow;
-        const QRectF card = QRectF(rect()).adjusted(1, 1, -1, -2);
-        shadow.addRoundedRect(card.translated(0, 1.5), 16, 16);
-        p.fillPath(shadow, QColor(0, 0, 0, 14));
-        QPainterPath path;
-        path.addRoundedRect(card, 16, 16);
-        p.fillPath(path, Qt::white);
+        paintWhiteCard(p, QRectF(rect()), 16);
     }
 };
 

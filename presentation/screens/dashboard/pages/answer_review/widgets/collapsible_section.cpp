@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -11,6 +10,7 @@
 #include "platform/ui/screen_util.h"
 #include "platform/widgets/clamped_text.h"
 #include "platform/widgets/material_icons.h"
+#include "presentation/screens/dashboard/pages/answer_review/widgets/card_painting.h"
 #include "presentation/widgets/custom_text_widget.h"
 
 using namespace Qt::StringLiterals;
@@ -52,9 +52,9 @@ CollapsibleSection::CollapsibleSection(
         m_copy->setToolTip(u"Copy"_s);
         m_copy->setCursor(Qt::PointingHandCursor);
         m_copy->setFixedSize(36, 36);
-        m_copy->setStyleSheet(u"QPushButton { border: none; border-radius: 18px; color: %1; background: transparent; }"
-                              "QPushButton:hover, QPushButton:focus { background: rgba(0, 0, 0, 16); }"_s.arg(
-                                  grey.shade(700).name()));
+        m_copy->setStyleSheet(
+            u"QPushButton { border: none; border-radius: 18px; color: %1; background: transparent; }"
+            "QPushButton:hover, QPushButton:focus { background: rgba(0, 0, 0, 16); }"_s.arg(grey.shade(700).name()));
         m_copy->setFont(platform::MaterialIcons::font(20));
         connect(m_copy, &QPushButton::clicked, this, std::move(onCopy));
         header->addWidget(m_copy);
@@ -89,8 +89,8 @@ CollapsibleSection::CollapsibleSection(
 
     applyStyles();
     updateToggle();
-    connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this,
-        &CollapsibleSection::applyStyles);
+    connect(
+        platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &CollapsibleSection::applyStyles);
 }
 
 void CollapsibleSection::setExpanded(bool expanded)
@@ -129,12 +129,5 @@ void CollapsibleSection::applyStyles()
 void CollapsibleSection::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(1, 1, -1, -2);
-    QPainterPath shadow;
-    shadow.addRoundedRect(card.translated(0, 1.5), kRadius, kRadius);
-    p.fillPath(shadow, QColor(0, 0, 0, 14));
-    QPainterPath path;
-    path.addRoundedRect(card, kRadius, kRadius);
-    p.fillPath(path, Qt::white);
+    paintWhiteCard(p, QRectF(rect()), kRadius);
 }

@@ -58,7 +58,8 @@ DropdownSection::DropdownSection(AnswerReviewProvider& provider, QWidget* parent
     connect(m_courses, &QComboBox::activated, this, &DropdownSection::chooseCourse);
     connect(m_teachers, &QComboBox::activated, this, &DropdownSection::chooseTeacher);
     connect(&m_provider, &platform::ChangeNotifier::changed, this, &DropdownSection::refresh);
-    connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &DropdownSection::applyStyles);
+    connect(
+        platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &DropdownSection::applyStyles);
     applyStyles();
     refresh();
 }

@@ -48,7 +48,8 @@ ReviewCard::ReviewCard(const AnswerReviewListModel& review, QWidget* parent)
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setFixedSize(kBadgeSize, kBadgeSize);
     const bool checked = review.isChecked();
-    m_badge->setStyleSheet(checked ? pill(blue.shade(50), blue.shade(700), 10) : pill(orange.shade(50), orange.shade(700), 10));
+    m_badge->setStyleSheet(
+        checked ? pill(blue.shade(50), blue.shade(700), 10) : pill(orange.shade(50), orange.shade(700), 10));
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
@@ -68,7 +69,8 @@ ReviewCard::ReviewCard(const AnswerReviewListModel& review, QWidget* parent)
     m_status->setObjectName(u"reviewStatus"_s);
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setFixedWidth(kStatusWidth);
-    m_status->setStyleSheet(checked ? pill(green.shade(100), green.shade(800), 12) : pill(amber.shade(100), amber.shade(900), 12));
+    m_status->setStyleSheet(
+        checked ? pill(green.shade(100), green.shade(800), 12) : pill(amber.shade(100), amber.shade(900), 12));
     row->addWidget(m_status, 0, Qt::AlignVCenter);
 
     // The card takes the presses: its texts only show.
@@ -127,9 +129,10 @@ void ReviewCard::paintEvent(QPaintEvent*)
     }
     QPainterPath path;
     path.addRoundedRect(card, kRadius, kRadius);
-    p.fillPath(path, isDown() ? platform::MaterialColors::grey.shade(200)
-                   : isHovered()  ? platform::MaterialColors::grey.shade(50)
-                                  : QColor(Qt::white));
+    p.fillPath(path,
+        isDown()          ? platform::MaterialColors::grey.shade(200)
+            : isHovered() ? platform::MaterialColors::grey.shade(50)
+                          : QColor(Qt::white));
     if (showsFocusRing())
         paintFocusRing(p, card, kRadius, blue.shade(700));
 }

@@ -29,8 +29,8 @@ ReviewProgressLine::ReviewProgressLine(bool reviewed, QWidget* parent)
     setAccessibleName(reviewed ? u"Submitted, reviewed"_s : u"Submitted, waiting for the review"_s);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     applyStyles();
-    connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this,
-        &ReviewProgressLine::applyStyles);
+    connect(
+        platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &ReviewProgressLine::applyStyles);
 }
 
 void ReviewProgressLine::applyStyles()

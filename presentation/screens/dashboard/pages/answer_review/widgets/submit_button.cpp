@@ -71,8 +71,8 @@ QCoro::Task<> SubmitButton::submit()
         break;
     }
     case Outcome::Refused:
-        m_feedback(result.message.isEmpty() ? u"Server rejected the post. Try shortening the text."_s : result.message,
-            true);
+        m_feedback(
+            result.message.isEmpty() ? u"Server rejected the post. Try shortening the text."_s : result.message, true);
         break;
     case Outcome::ConnectionFailed:
         m_feedback(u"Connection Error: "_s + result.message, true);
