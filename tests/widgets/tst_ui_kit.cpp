@@ -401,7 +401,7 @@ void TstUiKit::decorationSizes()
     QCOMPARE(header->pos(), QPoint(0, 0));
     QCOMPARE(header->size(), QSize(qRound(135 * sw * sw), qRound(135 * sh * sh)));
     QCOMPARE(qRound(header->pictureRect().height()), header->height());
-    QVERIFY(header->pictureRect().width() < header->width() / 5);
+    QVERIFY(header->pictureRect().width() < header->width() / 5.0);
 
     QCOMPARE(footer->geometry(), QRect(0, 720 - qRound(155 * sh), 1280, qRound(155 * sh)));
     QCOMPARE(footer->pictureRect(), QRectF(footer->rect()));
