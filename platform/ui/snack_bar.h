@@ -17,6 +17,11 @@ struct SnackBarOptions {
     TextStyle textStyle { {}, {}, 14, Qt::white };
     QColor background = QColor(0x32, 0x32, 0x32);
     int durationMs = 4000;
+    // A floating bar stands clear of the window's edges, with rounded corners.
+    bool floating = false;
+    // Of a floating bar, in logical pixels, centred; 0 spans the window less its margins. A window
+    // narrower than the width plus the margins gets a bar as wide as it allows.
+    int width = 0;
 };
 
 // A message bar at the foot of a window. Bars shown while one is up wait their turn, as each is

@@ -154,14 +154,6 @@ public:
     { }
 };
 
-class AnswerReviewListPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit AnswerReviewListPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("answerReviewListPage"), parent)
-    { }
-};
-
 class EvaluationFormPage final : public PlaceholderPage {
     Q_OBJECT
 public:

@@ -23,6 +23,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     serveVideos();
     installResume();
     installVle();
+    installAnswerReview();
 }
 
 QJsonObject DemoBackend::data(const QString& name) const

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
@@ -60,6 +61,8 @@ private:
     QJsonObject& resume();
     // The learning environment's start address, enciphered as the backend hands it out (demo_vle.cpp).
     void installVle();
+    // Submitted reviews, courses and teachers, and review uploads (demo_answer_review.cpp).
+    void installAnswerReview();
 
     QString studentId() const;
     // Whether the request carries the token this server issued at login, for the demo student
@@ -76,4 +79,5 @@ private:
     std::optional<QJsonObject> m_resume; // read on first use, when the origin is known
     int m_uploads = 0;
     int m_startAddressAnswers = 0;
+    QJsonArray m_uploadedReviews; // reviews the demo student sent in this run
 };
