@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
@@ -37,6 +38,13 @@ public:
     // login goes straight to the dashboard.
     void acceptPolicies();
 
+    // The requests the student sent through the request forms in this run, oldest first, each as
+    // the backend lists a submitted request ("Pending").
+    const QList<QJsonObject>& submissions() const { return m_submissions; }
+    // The record of one request form of <data>/forms.json (its name, fields key and fields);
+    // empty for another id.
+    QJsonObject requestForm(const QString& formId) const;
+
 private:
     void installLogin();
     void installDashboard();
@@ -57,6 +65,8 @@ private:
     // The demo student's resume, kept in memory and changed by what the wizard saves, and the
     // option lists of its steps (demo_resume.cpp).
     void installResume();
+    // The six request forms' fields and what is sent with them (demo_forms.cpp).
+    void installForms();
     QJsonObject& resume();
 
     QString studentId() const;
@@ -73,4 +83,5 @@ private:
     QHash<QString, QString> m_policyAnswers; // policy type -> "accepted" or "denied"
     std::optional<QJsonObject> m_resume; // read on first use, when the origin is known
     int m_uploads = 0;
+    QList<QJsonObject> m_submissions;
 };
