@@ -21,7 +21,6 @@
 #include "app/routes/app_routes.h"
 #include "core/api/api_error_popup.h"
 #include "core/api/api_provider.h"
-#include "core/data/stored_credentials.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/route.h"
@@ -108,8 +107,8 @@ void FormRequestProvider::end()
 
 QCoro::Task<> FormRequestProvider::fetchFormRequestData(const QWidget* context, QString formId)
 {
-    const std::optional<StoredCredentials> credentials = StoredCredentials::read();
-    if (!credentials) {
+    const std::optional<SessionRequest> request = SessionRequest::begin();
+    if (!request) {
         notifyListeners();
         platform::Navigator* nav = context ? platform::Navigator::of(context) : nullptr;
         if (!nav)
@@ -121,11 +120,11 @@ QCoro::Task<> FormRequestProvider::fetchFormRequestData(const QWidget* context, 
     begin();
     ApiQuery query {
         { u"what_data"_s, u"get_form_field"_s },
-        { u"student_id"_s, credentials->studentId() },
-        { u"auth_token"_s, credentials->token },
+        { u"student_id"_s, {} },
+        { u"auth_token"_s, {} },
         { u"form_id"_s, formId },
     };
-    const SessionReply reply = co_await fetchForSession(m_api, u"vle_apis.php"_s, std::move(query));
+    const SessionReply reply = co_await request->get(m_api, u"vle_apis.php"_s, std::move(query));
     if (reply.stale) { // the previous student's form: the logout already emptied everything
         qCDebug(lcFormRequest) << "[FormRequestProvider] fields dropped: asked for before the last logout";
         co_return;
@@ -255,21 +254,20 @@ QCoro::Task<bool> FormRequestProvider::sendData(const QWidget* context, QString 
     QPointer<const QWidget> page(context);
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
-    const std::optional<StoredCredentials> credentials = StoredCredentials::read();
-    if (!credentials) {
+    const std::optional<SessionRequest> request = SessionRequest::begin();
+    if (!request) {
         notifyListeners();
         co_return false;
     }
-    const SessionGuard session;
     begin();
     bool accepted = false;
     bool failed = false;
     try {
-        ApiFields fields = prepareDataForForm(formId, std::move(formMap), credentials->token, credentials->studentId());
+        ApiFields fields = prepareDataForForm(formId, std::move(formMap), request->token(), request->studentId());
         QCoro::Task<std::optional<ApiResponse>> sending
             = registry().of<ApiProvider>().sendData(u"/vle_apis.php"_s, std::move(fields));
         const std::optional<ApiResponse> response = co_await std::move(sending);
-        if (session.expired()) {
+        if (request->stale()) {
             // Sent for the previous student: nothing of it shows over the next one's screens.
             qCDebug(lcFormRequest) << "[FormRequestProvider] answer dropped: sent before the last logout";
             co_return false;
@@ -292,7 +290,7 @@ QCoro::Task<bool> FormRequestProvider::sendData(const QWidget* context, QString 
         qCWarning(lcFormRequest) << "[FormRequestProvider] sending failed:" << e.what();
         failed = true;
     }
-    if (session.expired())
+    if (request->stale())
         co_return false;
     end();
     if (accepted && !failed)
