@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QJsonArray>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -10,9 +11,11 @@
 #include "app/providers/form_requests/request_form_state.h"
 #include "back_input.h"
 #include "core/api/api_error_popup.h"
+#include "core/models/forms/show_data.h"
 #include "log_capture.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/snack_bar.h"
+#include "platform/widgets/network_image.h"
 #include "presentation/widgets/global_app_bar.h"
 #include "request_forms_support.h"
 #include "scoped_env.h"
@@ -68,6 +71,9 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void showDataReadsTextsOnly_data();
+    void showDataReadsTextsOnly();
+
     void fieldsReachTheFormsProvider_data();
     void fieldsReachTheFormsProvider();
     void overlappingLoadsKeepTheIndicatorUntilTheLastEnds();
@@ -78,6 +84,8 @@ private Q_SLOTS:
     void sentFields();
 
     void noFormChosen();
+    void cardPicture_data();
+    void cardPicture();
     void emptySendShowsTheFormsHints_data();
     void emptySendShowsTheFormsHints();
     void reasonWithALinkIsRefused_data();
@@ -174,6 +182,56 @@ void TstRequestForms::attach(RequestFormPage* page, const QString& name, int byt
     file.write(QByteArray(bytes, 'p'));
     file.close();
     forms::attach(page, *m_dialogs, path);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The record of a request form
+
+void TstRequestForms::showDataReadsTextsOnly_data()
+{
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<QString>("error"); // names the field that broke
+    QTest::addColumn<QJsonObject>("written"); // toJson of what was read: every key, null where none
+
+    QJsonObject full;
+    for (const QString& key : ShowData::keys())
+        full.insert(key, QString(key + u"-value"_s));
+    QTest::newRow("every key a text") << full << true << QString() << full;
+
+    QJsonObject nulls;
+    for (const QString& key : ShowData::keys())
+        nulls.insert(key, QJsonValue::Null);
+    QJsonObject some { { u"form_id"_s, u"3"_s }, { u"form_name"_s, u"Leave Request"_s },
+        { u"status_comment_requsted_for_campas"_s, QJsonValue::Null }, { u"unknown"_s, 5 } };
+    QJsonObject someWritten = nulls;
+    someWritten.insert(u"form_id"_s, u"3"_s);
+    someWritten.insert(u"form_name"_s, u"Leave Request"_s);
+    QTest::newRow("missing and null keys are none, others ignored") << some << true << QString() << someWritten;
+
+    QTest::newRow("a number breaks it") << QJsonObject { { u"form_id"_s, 3 }, { u"form_name"_s, u"Leave"_s } } << false
+                                        << u"form_id"_s << QJsonObject();
+    QTest::newRow("a list breaks it") << QJsonObject { { u"form_id"_s, u"3"_s }, { u"status"_s, QJsonArray {} } }
+                                      << false << u"status"_s << QJsonObject();
+}
+
+void TstRequestForms::showDataReadsTextsOnly()
+{
+    QFETCH(QJsonObject, json);
+    QFETCH(bool, reads);
+    QFETCH(QString, error);
+    QFETCH(QJsonObject, written);
+    QString problem;
+    const std::optional<ShowData> data = ShowData::fromJson(json, &problem);
+    QCOMPARE(data.has_value(), reads);
+    if (!reads) {
+        QVERIFY2(problem.contains(error), qPrintable(problem));
+        return;
+    }
+    QCOMPARE(data->formId(), json.value(u"form_id"_s).toString());
+    QCOMPARE(data->formName(), json.value(u"form_name"_s).toString());
+    QCOMPARE(data->toJson(), written);
+    QCOMPARE(data->toJson().keys().size(), ShowData::keys().size());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -482,6 +540,53 @@ void TstRequestForms::noFormChosen()
     // Nothing to lose: back closes it without a question.
     QTest::keyClick(page, Qt::Key_Escape);
     QTRY_COMPARE(m_frame.nav->depth(), 1);
+}
+
+void TstRequestForms::cardPicture_data()
+{
+    QTest::addColumn<QString>("address"); // "{origin}": the stub's
+    QTest::addColumn<bool>("shown"); // the picture itself, else the thumbnail in its place
+    QTest::newRow("served") << u"{origin}/images/card_ok.png"_s << true;
+    QTest::newRow("not found") << u"{origin}/images/card_gone.png"_s << false;
+    QTest::newRow("not a picture") << u"{origin}/images/card_text.png"_s << false;
+    QTest::newRow("empty address") << QString() << false;
+}
+
+void TstRequestForms::cardPicture()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, shown);
+    address.replace(u"{origin}"_s, m_stub.origin());
+    QImage picture(90, 120, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(picture.save(&buffer, "PNG"));
+    m_stub.serveBytes(u"/images/card_ok.png"_s, png, "image/png");
+    m_stub.serveBytes(u"/images/card_text.png"_s, "<html>moved</html>", "text/html");
+    QJsonObject reply = forms::fieldsReply(m_stub, u"7"_s);
+    QJsonArray fields = reply.value(u"new_id_card_request"_s).toArray();
+    fields[0] = QJsonObject { { u"field_name"_s, u"current_picture"_s }, { u"field_type"_s, u"input"_s },
+        { u"value"_s, address } };
+    reply.insert(u"new_id_card_request"_s, fields);
+    m_stub.script(kApi, kFields, StubAnswer::json(reply), 1);
+
+    RequestFormPage* page = openLoaded(u"7"_s);
+    QVERIFY(page);
+    auto* image = page->findChild<platform::NetworkImage*>(u"currentPicture"_s);
+    QVERIFY(image && image->isVisibleTo(page));
+    QCOMPARE(image->url(), QUrl(address));
+    using State = platform::NetworkImage::State;
+    QTRY_VERIFY(image->state() == State::Loaded || image->state() == State::Failed);
+    QCOMPARE(image->state(), shown ? State::Loaded : State::Failed);
+    QWidget* placeholder = image->currentPlaceholderWidget();
+    if (shown)
+        QVERIFY(!placeholder || !placeholder->isVisible());
+    else
+        QCOMPARE(placeholder ? placeholder->objectName() : QString(), u"currentPictureFallback"_s);
+    // Square, 150 design units scaled by the window's height.
+    QCOMPARE(image->size(), QSize(qRound(platform::ScreenUtil::h(150)), qRound(platform::ScreenUtil::h(150))));
 }
 
 void TstRequestForms::emptySendShowsTheFormsHints_data()
