@@ -22,6 +22,9 @@ struct ApiResponse {
     QString statusMessage; // null when none
     ApiRequestOptions requestOptions;
     qsizetype size = 0; // bytes of the body as it came
+    // The app's own popup tells the student of this failure (an expired session, a lost
+    // connection), so the caller need not say it again.
+    bool shownToUser = false;
 
     bool hasBody() const { return !body.isUndefined(); }
 };

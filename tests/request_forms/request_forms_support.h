@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/constants/app_assets.h"
+#include "app/api_error_presenter.h"
 #include "app/constants/app_fonts.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/form_requests/file_picker_provider.h"
@@ -111,10 +112,11 @@ inline bool onlyPlaceholdersIn(const RequestFormState& state)
 }
 
 // The app's frame around the form pages: a window with the root navigator (the app's route table)
-// over a first page, and the back keys of the app frame.
+// over a first page, the back keys and the popups of the API client's reports.
 struct Frame {
     std::unique_ptr<QWidget> window;
     platform::Navigator* nav = nullptr;
+    std::unique_ptr<ApiErrorPresenter> presenter;
 
     void open(QSize size)
     {
@@ -128,6 +130,7 @@ struct Frame {
         nav->setGeometry(QRect(QPoint(0, 0), size));
         platform::Navigator::setRoot(nav);
         new platform::BackKeys(window.get());
+        presenter = std::make_unique<ApiErrorPresenter>();
         nav->push(std::make_unique<platform::Route>([] {
             auto* first = new QLabel(u"Requests"_s);
             first->setObjectName(u"firstPage"_s);
@@ -140,6 +143,7 @@ struct Frame {
 
     void close()
     {
+        presenter.reset();
         platform::Navigator::setRoot(nullptr);
         window.reset();
         nav = nullptr;

@@ -10,7 +10,7 @@
 #include "app/providers/form_requests/new_card_request_provider.h"
 #include "app/providers/form_requests/request_form_state.h"
 #include "back_input.h"
-#include "core/api/api_error_popup.h"
+#include "presentation/widgets/api_error_popup.h"
 #include "core/models/forms/show_data.h"
 #include "log_capture.h"
 #include "platform/ui/file_dialog.h"

@@ -19,7 +19,6 @@
 #include "app/providers/form_requests/request_form_table.h"
 #include "app/providers/session_request.h"
 #include "app/routes/app_routes.h"
-#include "core/api/api_error_popup.h"
 #include "core/api/api_provider.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
@@ -55,15 +54,6 @@ const QList<ListSource>& listSources()
 platform::ProviderRegistry& registry()
 {
     return AppProvider::registry();
-}
-
-// Whether the API client's own popup is up on the root navigator: then the student has been told
-// why the request failed, and a second dialog would only stand in the way.
-bool apiErrorPopupShown()
-{
-    const platform::Navigator* nav = platform::Navigator::root();
-    const platform::Route* top = nav ? nav->currentRoute() : nullptr;
-    return top && top->isOverlay() && qobject_cast<ApiErrorPopup*>(top->widget());
 }
 
 // The value of the last "input" field of that name; none when there is none.
@@ -262,6 +252,7 @@ QCoro::Task<bool> FormRequestProvider::sendData(const QWidget* context, QString 
     begin();
     bool accepted = false;
     bool failed = false;
+    bool told = false; // the app's own popup says why it was not taken
     try {
         ApiFields fields = prepareDataForForm(formId, std::move(formMap), request->token(), request->studentId());
         QCoro::Task<std::optional<ApiResponse>> sending
@@ -273,6 +264,7 @@ QCoro::Task<bool> FormRequestProvider::sendData(const QWidget* context, QString 
             co_return false;
         }
         accepted = isAccepted(response);
+        told = response && response->shownToUser;
         if (accepted) {
             if (const RequestFormEntry* entry = RequestFormTable::find(formId)) {
                 entry->provider().resetFields();
@@ -295,7 +287,7 @@ QCoro::Task<bool> FormRequestProvider::sendData(const QWidget* context, QString 
     end();
     if (accepted && !failed)
         showSuccessDialog(page);
-    else if (failed || !apiErrorPopupShown())
+    else if (failed || !told)
         showErrorDialog(page); // the entries stay for another try
     co_return accepted && !failed;
 }
