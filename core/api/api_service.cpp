@@ -433,7 +433,7 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
     QByteArray data = raw->readAll();
     response.size = data.size();
     auto decode = [data = std::exchange(data, {}), json] { return decodeBody(data, json); };
-    const std::optional<QJsonValue> body = co_await offThreadIfLarge(m_scope.get(), response.size, std::move(decode));
+    std::optional<QJsonValue> body = co_await offThreadIfLarge(m_scope.get(), response.size, std::move(decode));
     if (response.size >= kLargeBodyBytes)
         releaseFreedMemorySoon();
     if (!body)

@@ -824,7 +824,7 @@ void TstRequestForms::logoutWhileWaiting()
         QTRY_COMPARE(posts(), 1);
     } else {
         m_stub.script(kApi, kFields, slow);
-        page = m_frame.openForm(u"7"_s);
+        QVERIFY(m_frame.openForm(u"7"_s));
         QTRY_COMPARE(m_stub.requestsTo(kApi, kFields).size(), 1);
     }
     QVERIFY(formRequests().isLoading());

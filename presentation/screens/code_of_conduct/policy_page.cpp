@@ -189,10 +189,11 @@ void PolicyPage::buildUi()
 
     // Home and End go to the top and the bottom of the page wherever its focus is (the scrolling
     // view itself takes only the arrow and page keys).
-    for (const auto& [key, action] : { std::pair { Qt::Key_Home, QAbstractSlider::SliderToMinimum },
+    for (const auto& [key, slide] : { std::pair { Qt::Key_Home, QAbstractSlider::SliderToMinimum },
              std::pair { Qt::Key_End, QAbstractSlider::SliderToMaximum } }) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        const QAbstractSlider::SliderAction action = slide;
         connect(shortcut, &QShortcut::activated, this,
             [this, action] { m_scroll->verticalScrollBar()->triggerAction(action); });
     }
