@@ -23,6 +23,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     serveVideos();
     installResume();
     installForms();
+    installVle();
 }
 
 QJsonObject DemoBackend::data(const QString& name) const

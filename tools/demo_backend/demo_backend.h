@@ -68,6 +68,8 @@ private:
     // The six request forms' fields and what is sent with them (demo_forms.cpp).
     void installForms();
     QJsonObject& resume();
+    // The learning environment's start address, enciphered as the backend hands it out (demo_vle.cpp).
+    void installVle();
 
     QString studentId() const;
     // Whether the request carries the token this server issued at login, for the demo student
@@ -84,4 +86,5 @@ private:
     std::optional<QJsonObject> m_resume; // read on first use, when the origin is known
     int m_uploads = 0;
     QList<QJsonObject> m_submissions;
+    int m_startAddressAnswers = 0;
 };
