@@ -15,6 +15,7 @@
 #include "presentation/screens/login/login_page.h"
 #include "presentation/screens/onboarding/on_boarding_screen.h"
 #include "presentation/screens/dashboard/dashboard_page.h"
+#include "presentation/screens/dashboard/pages/requests/request_form_pages.h"
 #include "presentation/screens/placeholder_screens.h"
 #include "presentation/screens/splash/splash_screen.h"
 

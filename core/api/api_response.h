@@ -27,6 +27,9 @@ struct ApiResponse {
     std::optional<ApiFailureKind> failureKind;
     ApiRequestOptions requestOptions;
     qsizetype size = 0; // bytes of the body as it came
+    // The app's own popup tells the student of this failure (an expired session, a lost
+    // connection), so the caller need not say it again.
+    bool shownToUser = false;
 
     bool hasBody() const { return !body.isUndefined(); }
 };

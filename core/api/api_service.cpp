@@ -463,8 +463,8 @@ bool ApiService::report(const ApiFailure& failure)
 
 ApiResponse ApiService::handleError(const ApiFailure& failure, const ApiRequestOptions& options)
 {
-    report(failure);
     ApiResponse response;
+    response.shownToUser = report(failure);
     response.statusMessage = failure.userText();
     response.failureKind = failure.kind;
     response.requestOptions = options;

@@ -66,14 +66,6 @@ public:
     { }
 };
 
-class BatchChangePage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit BatchChangePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("batchChangePage"), parent)
-    { }
-};
-
 class CoursesPage final : public PlaceholderPage {
     Q_OBJECT
 public:
@@ -103,46 +95,6 @@ class ViewRequestPage final : public PlaceholderPage {
 public:
     explicit ViewRequestPage(QWidget* parent = nullptr)
         : PlaceholderPage(QStringLiteral("viewRequestPage"), parent)
-    { }
-};
-
-class CampusChangePage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CampusChangePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("campusChangePage"), parent)
-    { }
-};
-
-class LeaveRequestPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit LeaveRequestPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("leaveRequestPage"), parent)
-    { }
-};
-
-class MeetingCounselingPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit MeetingCounselingPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("meetingCounselingPage"), parent)
-    { }
-};
-
-class NewCardRequestPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit NewCardRequestPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("newCardRequestPage"), parent)
-    { }
-};
-
-class InquiryFormPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit InquiryFormPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("inquiryFormPage"), parent)
     { }
 };
 

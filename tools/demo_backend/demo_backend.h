@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
+#include <QList>
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
@@ -38,6 +39,13 @@ public:
     // login goes straight to the dashboard.
     void acceptPolicies();
 
+    // The requests the student sent through the request forms in this run, oldest first, each as
+    // the backend lists a submitted request ("Pending").
+    const QList<QJsonObject>& submissions() const { return m_submissions; }
+    // The record of one request form of <data>/forms.json (its name, fields key and fields);
+    // empty for another id.
+    QJsonObject requestForm(const QString& formId) const;
+
 private:
     void installLogin();
     void installDashboard();
@@ -58,6 +66,8 @@ private:
     // The demo student's resume, kept in memory and changed by what the wizard saves, and the
     // option lists of its steps (demo_resume.cpp).
     void installResume();
+    // The six request forms' fields and what is sent with them (demo_forms.cpp).
+    void installForms();
     QJsonObject& resume();
     // The learning environment's start address, enciphered as the backend hands it out (demo_vle.cpp).
     void installVle();
@@ -78,6 +88,7 @@ private:
     QHash<QString, QString> m_policyAnswers; // policy type -> "accepted" or "denied"
     std::optional<QJsonObject> m_resume; // read on first use, when the origin is known
     int m_uploads = 0;
+    QList<QJsonObject> m_submissions;
     int m_startAddressAnswers = 0;
     QJsonArray m_uploadedReviews; // reviews the demo student sent in this run
 };
