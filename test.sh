@@ -2,9 +2,20 @@
 # Installs what is missing, builds, and runs every test.
 #   ./test.sh          all tests (CTest, in parallel)
 #   ./test.sh --lint   clang-format in check mode over the tree
+#   ./test.sh --fuzz [seconds]   every fuzz target for that long (default 60), clang tree build-fuzz/
+#   ./test.sh --sanitize         the whole suite under ASan and UBSan, g++ tree build-asan/
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+if [ "${1:-}" = "--fuzz" ]; then
+    "$top/scripts/install-deps.sh" fuzz
+    shift
+    exec "$top/scripts/fuzz.sh" "$@"
+fi
 "$top/scripts/install-deps.sh"
+if [ "${1:-}" = "--sanitize" ]; then
+    shift
+    exec "$top/scripts/sanitize.sh" "$@"
+fi
 
 if [ "${1:-}" = "--lint" ]; then
     cd "$top"

@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in scripts/debian-packages.txt that are not installed yet.
 # A fast no-op when everything is there.
+#   scripts/install-deps.sh [section ...]   also the packages under "[section]" (e.g. fuzz)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
+wanted=" $* "
+section=""
 missing=()
 while read -r line; do
     line=${line%%#*}
     read -r pkg cmd <<<"$line" || true
     [ -n "${pkg:-}" ] || continue
+    # "[name]" starts a section that only the commands asking for it need.
+    if [[ $pkg =~ ^\[(.+)\]$ ]]; then
+        section=${BASH_REMATCH[1]}
+        continue
+    fi
+    if [ -n "$section" ] && [[ $wanted != *" $section "* ]]; then
+        continue
+    fi
     # "pkg cmd:NAME" installs pkg only when no NAME is on PATH (npm comes with some Node builds).
     if [ -n "${cmd:-}" ] && command -v "${cmd#cmd:}" >/dev/null 2>&1; then
         continue

@@ -1,0 +1,18 @@
+# The two checking trees of the same sources:
+#   VELMORA_SANITIZE  the program and every test under AddressSanitizer and UndefinedBehaviorSanitizer
+#                     (g++, build-asan/, ./test.sh --sanitize)
+#   VELMORA_FUZZ      the libFuzzer programs of tests/fuzz and only what they link (clang, build-fuzz/,
+#                     ./test.sh --fuzz)
+option(VELMORA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(VELMORA_FUZZ "Build the libFuzzer programs of tests/fuzz (needs clang)" OFF)
+if(VELMORA_SANITIZE OR VELMORA_FUZZ)
+    # Undefined behaviour stops the program like a memory error does: a finding must fail its test.
+    set(velmora_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    if(VELMORA_FUZZ)
+        list(APPEND velmora_sanitizer_flags -fsanitize=fuzzer-no-link)
+        # Warnings are settled by the g++ build; clang's own set is no gate here.
+        target_compile_options(velmora_common INTERFACE -Wno-error)
+    endif()
+    add_compile_options(${velmora_sanitizer_flags})
+    add_link_options(-fsanitize=address,undefined)
+endif()
