@@ -9,7 +9,9 @@ if(VELMORA_SANITIZE OR VELMORA_FUZZ)
     # Undefined behaviour stops the program like a memory error does: a finding must fail its test.
     set(velmora_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     if(VELMORA_FUZZ)
-        list(APPEND velmora_sanitizer_flags -fsanitize=fuzzer-no-link)
+        # clang 14 cannot emit the function-type check into a coroutine ("Cannot represent a
+        # difference across sections"); g++ has no such check, so both trees check the same.
+        list(APPEND velmora_sanitizer_flags -fsanitize=fuzzer-no-link -fno-sanitize=function)
         # Warnings are settled by the g++ build; clang's own set is no gate here.
         target_compile_options(velmora_common INTERFACE -Wno-error)
     endif()
