@@ -14,6 +14,9 @@ if(VELMORA_SANITIZE OR VELMORA_FUZZ)
         list(APPEND velmora_sanitizer_flags -fsanitize=fuzzer-no-link -fno-sanitize=function)
         # Warnings are settled by the g++ build; clang's own set is no gate here.
         target_compile_options(velmora_common INTERFACE -Wno-error)
+        # Our shared libraries leave the sanitizer and fuzzer symbols to the fuzz program that
+        # loads them; rlottie's package would forbid any undefined symbol in whatever links it.
+        set_property(TARGET rlottie::rlottie PROPERTY INTERFACE_LINK_LIBRARIES "")
     endif()
     add_compile_options(${velmora_sanitizer_flags})
     add_link_options(-fsanitize=address,undefined)

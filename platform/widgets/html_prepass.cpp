@@ -273,6 +273,15 @@ bool isHeading(QStringView tag)
     return tag.size() == 2 && tag[0] == u'h' && tag[1] >= u'1' && tag[1] <= u'6';
 }
 
+// Elements nest at most this deep; deeper start tags become siblings at the deepest level, as in
+// a browser's parser. Every later pass recurses over the tree, so a text of thousands of nested
+// elements would otherwise exhaust the stack.
+constexpr std::size_t kMaxDepth = 256;
+// Qt lays out a table inside a table again for every pass over the outer one: the time doubles
+// with each level. Lists and tables nest as tables at most this deep; deeper ones are written as
+// plain blocks.
+constexpr int kMaxTables = 8;
+
 class Parser {
 public:
     explicit Parser(QStringView html)
@@ -407,7 +416,7 @@ private:
         }
         closeImplied(tag);
         Node* added = top()->append(std::move(node));
-        if (!voidTags().contains(tag) && !selfClosing)
+        if (!voidTags().contains(tag) && !selfClosing && m_stack.size() < kMaxDepth)
             m_stack.push_back(added);
         return i;
     }
@@ -833,6 +842,7 @@ struct Item {
 struct Context {
     qreal left = 0, right = 0;
     QList<int> path; // numbers of the enclosing ordered-list items
+    int tables = 0; // tables of the output around this content
 };
 
 class Layout {
@@ -870,7 +880,7 @@ public:
             } else if (child.tag == u"table") {
                 Item raw;
                 raw.kind = Item::Kind::Raw;
-                raw.html = serializeRaw(child);
+                raw.html = serializeRaw(child, ctx.tables);
                 raw.top = ccs.marginTop;
                 raw.bottom = ccs.marginBottom;
                 out.push_back(raw);
@@ -961,8 +971,9 @@ private:
 
         const bool anyMarker = std::any_of(
             entries.begin(), entries.end(), [](const Entry& e) { return e.style.listStyle != HtmlListStyle::None; });
-        if (!anyMarker) {
-            // No markers: plain indented blocks, as a browser shows them.
+        if (!anyMarker || ctx.tables >= kMaxTables) {
+            // No markers: plain indented blocks, as a browser shows them. Too deep for another
+            // table: the same, with each marker at the start of its item's first line.
             std::vector<Item> items;
             for (const Entry& e : entries) {
                 Context inner = ctx;
@@ -970,7 +981,11 @@ private:
                 inner.right += ls.marginRight + e.style.marginRight;
                 if (ordered && e.number)
                     inner.path << e.number;
+                const std::size_t first = items.size();
                 layoutEntry(*e.node, e.style, inner, items);
+                const QString marker = markerText(e.style.listStyle, e.number, ctx.path);
+                if (!marker.isEmpty() && first < items.size() && items[first].kind == Item::Kind::Block)
+                    items[first].html.prepend(escapeText(marker) + u"&nbsp;");
             }
             if (items.empty())
                 return;
@@ -989,6 +1004,7 @@ private:
             Row row;
             Context inner;
             inner.path = ctx.path;
+            inner.tables = ctx.tables + 1;
             if (ordered && e.number)
                 inner.path << e.number;
             layoutEntry(*e.node, e.style, inner, row.content);
@@ -1050,18 +1066,34 @@ private:
         return css.isEmpty() ? inner : u"<span style=\"" + css + u"\">" + inner + u"</span>";
     }
 
-    static QString serializeRaw(const Node& n)
+    // `tables` counts the tables around `n`; past the limit, a table's rows become lines of text.
+    static QString serializeRaw(const Node& n, int tables)
     {
         if (n.isText())
             return escapeText(n.text);
+        static const QStringList tableParts { u"table"_s, u"caption"_s, u"colgroup"_s, u"col"_s, u"thead"_s, u"tbody"_s,
+            u"tfoot"_s, u"tr"_s, u"td"_s, u"th"_s };
+        if (n.tag == u"table")
+            ++tables;
+        if (tables > kMaxTables && tableParts.contains(n.tag)) {
+            QString content;
+            for (const auto& c : n.children)
+                content += serializeRaw(*c, tables);
+            return content + (n.tag == u"tr" ? u"<br />"_s : n.tag == u"td" || n.tag == u"th" ? u" "_s : QString());
+        }
         QString s = u'<' + n.tag;
-        for (const auto& [k, v] : n.attributes)
-            s += u' ' + k + u"=\"" + escapeAttribute(v) + u'"';
+        for (const auto& [k, v] : n.attributes) {
+            // A name with quotes or angle brackets in it would end the tag early.
+            const bool plain = std::all_of(k.begin(), k.end(),
+                [](QChar c) { return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u':' || c == u'.'; });
+            if (plain)
+                s += u' ' + k + u"=\"" + escapeAttribute(v) + u'"';
+        }
         if (voidTags().contains(n.tag))
             return s + u" />";
         s += u'>';
         for (const auto& c : n.children)
-            s += serializeRaw(*c);
+            s += serializeRaw(*c, tables);
         return s + u"</" + n.tag + u'>';
     }
 

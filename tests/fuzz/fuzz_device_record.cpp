@@ -13,7 +13,8 @@ void checkRecord(const QJsonObject& json)
         return;
     const QJsonObject out = record->toJson();
     const std::optional<AppData> reread = AppData::fromJson(fuzz::throughText(out));
-    FUZZ_CHECK(reread && reread->toJson() == out, u"a device record written back reads as another: "_s + fuzz::compact(out));
+    FUZZ_CHECK(
+        reread && reread->toJson() == out, u"a device record written back reads as another: "_s + fuzz::compact(out));
 }
 
 // A list reads only when every element reads, and then holds each of them in order.
@@ -23,7 +24,8 @@ void checkList(const QJsonArray& list)
     bool all = true;
     for (const QJsonValue element : list)
         all = all && element.isObject() && AppData::fromJson(element.toObject());
-    FUZZ_CHECK(records.has_value() == all, u"a device list reads although an element does not, or the other way: "_s + fuzz::compact(list));
+    FUZZ_CHECK(records.has_value() == all,
+        u"a device list reads although an element does not, or the other way: "_s + fuzz::compact(list));
     if (!records)
         return;
     FUZZ_CHECK(records->size() == list.size(), u"a device list lost elements: "_s + fuzz::compact(list));

@@ -51,8 +51,7 @@ void checkRecord(const QJsonObject& json, const std::function<QJsonObject(const 
     const std::optional<T> reread = T::fromJson(throughText(out), &again);
     FUZZ_CHECK(reread, u"a record written back does not read again (" + again + u"): " + compact(out));
     FUZZ_CHECK(form(*reread) == form(*record),
-        u"a record written back reads as another: " + compact(form(*record)) + u" became "
-            + compact(form(*reread)));
+        u"a record written back reads as another: " + compact(form(*record)) + u" became " + compact(form(*reread)));
 }
 
 }

@@ -57,7 +57,9 @@ void checkValue(const QJsonValue& v)
     case QJsonValue::Object: {
         FUZZ_CHECK(text.has_value(), u"a list or object without a text form"_s);
         const std::optional<QJsonDocument> doc = fuzz::parseDocument(text->toUtf8());
-        const QJsonValue back = !doc ? QJsonValue() : doc->isArray() ? QJsonValue(doc->array()) : QJsonValue(doc->object());
+        const QJsonValue back = !doc ? QJsonValue()
+            : doc->isArray()         ? QJsonValue(doc->array())
+                                     : QJsonValue(doc->object());
         FUZZ_CHECK(back == v, u"a text form that reads as another value: "_s + *text);
         break;
     }
@@ -81,7 +83,8 @@ void checkReader(const QJsonObject& object)
 
         JsonReader n(object);
         const std::optional<qint64> number = n.integer(key);
-        FUZZ_CHECK(number == (nothing ? std::nullopt : jsonInteger(v)), u"an integer read is not the value's: "_s + key);
+        FUZZ_CHECK(
+            number == (nothing ? std::nullopt : jsonInteger(v)), u"an integer read is not the value's: "_s + key);
         FUZZ_CHECK(n.failed() == (!nothing && !number), u"an integer read failed or not against its kind: "_s + key);
         const std::optional<int> result = n.result(1, nullptr);
         FUZZ_CHECK(result.has_value() != n.failed(), u"a result despite a failure, or none without one"_s);

@@ -61,12 +61,14 @@ void run(const QByteArray& input)
     if (!signedIn) {
         // A refused or unreadable reply keeps nothing and tells the student something.
         FUZZ_CHECK(!stored, u"a refused login stored a record: "_s + QString::fromUtf8(reply));
-        FUZZ_CHECK(!login.errorMessage().isEmpty(), u"a refused login without a message: "_s + QString::fromUtf8(reply));
+        FUZZ_CHECK(
+            !login.errorMessage().isEmpty(), u"a refused login without a message: "_s + QString::fromUtf8(reply));
         return;
     }
     // Accepted: the record is kept whole, as the backend sent it.
     const std::optional<QJsonDocument> sent = fuzz::parseDocument(reply);
-    FUZZ_CHECK(sent && sent->isObject(), u"a login accepted from a reply that is no object: "_s + QString::fromUtf8(reply));
+    FUZZ_CHECK(
+        sent && sent->isObject(), u"a login accepted from a reply that is no object: "_s + QString::fromUtf8(reply));
     const QJsonObject record = sent->object();
     FUZZ_CHECK(stored && *stored == fuzz::throughText(record),
         u"the stored record is not the reply: "_s + (stored ? fuzz::compact(*stored) : u"none"_s));
@@ -80,7 +82,8 @@ void run(const QByteArray& input)
     QCoro::waitFor(dashboard.getUserSavedData());
     const Profile expected = profileOf(record).value_or(before);
     FUZZ_CHECK(dashboard.profile() == expected,
-        u"the profile is not the record's: "_s + dashboard.profile().name() + u" / "_s + dashboard.profile().studentCode());
+        u"the profile is not the record's: "_s + dashboard.profile().name() + u" / "_s
+            + dashboard.profile().studentCode());
 }
 
 }

@@ -37,7 +37,8 @@ void checkBalanced(const QString& html)
     auto it = tag.globalMatch(html);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        FUZZ_CHECK(!m.captured(2).isEmpty(), u"a bare angle bracket in the output at "_s + QString::number(m.capturedStart()));
+        FUZZ_CHECK(
+            !m.captured(2).isEmpty(), u"a bare angle bracket in the output at "_s + QString::number(m.capturedStart()));
         const QString name = m.captured(2).toLower();
         if (!m.captured(1).isEmpty()) {
             FUZZ_CHECK(!open.isEmpty() && open.last() == name,

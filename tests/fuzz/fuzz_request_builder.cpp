@@ -95,13 +95,15 @@ QHash<QByteArray, QByteArray> dispositionParams(const QByteArray& value)
         const qsizetype eq = value.indexOf('=', i);
         FUZZ_CHECK(eq > i, u"a parameter without a value: "_s + QString::fromUtf8(value));
         const QByteArray key = value.mid(i, eq - i);
-        FUZZ_CHECK(eq + 1 < value.size() && value[eq + 1] == '"', u"an unquoted parameter: "_s + QString::fromUtf8(value));
+        FUZZ_CHECK(
+            eq + 1 < value.size() && value[eq + 1] == '"', u"an unquoted parameter: "_s + QString::fromUtf8(value));
         const qsizetype close = value.indexOf('"', eq + 2);
         FUZZ_CHECK(close > 0, u"a quoted parameter that does not end: "_s + QString::fromUtf8(value));
         FUZZ_CHECK(!params.contains(key), u"a parameter given twice: "_s + QString::fromUtf8(value));
         params.insert(key, value.mid(eq + 2, close - eq - 2));
         i = close + 1;
-        FUZZ_CHECK(i == value.size() || value[i] == ';', u"text after a quoted parameter: "_s + QString::fromUtf8(value));
+        FUZZ_CHECK(
+            i == value.size() || value[i] == ';', u"text after a quoted parameter: "_s + QString::fromUtf8(value));
     }
     return params;
 }
@@ -116,7 +118,8 @@ struct Part {
 QList<Part> parseForm(const QByteArray& contentType, const QByteArray& body)
 {
     const qsizetype at = contentType.indexOf("boundary=");
-    FUZZ_CHECK(contentType.startsWith("multipart/form-data") && at > 0, u"not a form: "_s + QString::fromUtf8(contentType));
+    FUZZ_CHECK(
+        contentType.startsWith("multipart/form-data") && at > 0, u"not a form: "_s + QString::fromUtf8(contentType));
     QByteArray boundary = contentType.mid(at + 9);
     if (boundary.startsWith('"') && boundary.endsWith('"'))
         boundary = boundary.mid(1, boundary.size() - 2);
@@ -170,13 +173,13 @@ void checkForm(const QList<Field>& fields)
     FUZZ_CHECK(stub->requests().size() == 1, u"not one request"_s);
     const RecordedRequest& r = stub->requests().first();
     const QList<Part> parts = parseForm(r.header("Content-Type"), r.body);
-    FUZZ_CHECK(parts.size() == fields.size(),
-        u"%1 fields sent, %2 arrived"_s.arg(fields.size()).arg(parts.size()));
+    FUZZ_CHECK(parts.size() == fields.size(), u"%1 fields sent, %2 arrived"_s.arg(fields.size()).arg(parts.size()));
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const Field& f = fields[i];
         const QHash<QByteArray, QByteArray> params = dispositionParams(parts[i].disposition);
         const QString where = u"field %1 (\"%2\"): "_s.arg(i).arg(f.name);
-        FUZZ_CHECK(unescape(QString::fromUtf8(params.value("name"))) == unescape(f.name), where + u"another name arrived"_s);
+        FUZZ_CHECK(
+            unescape(QString::fromUtf8(params.value("name"))) == unescape(f.name), where + u"another name arrived"_s);
         if (f.file) {
             FUZZ_CHECK(params.contains("filename"), where + u"a file arrived as text"_s);
             FUZZ_CHECK(unescape(QString::fromUtf8(params.value("filename"))) == unescape(f.value),
@@ -216,7 +219,8 @@ void checkQuery(const ApiQuery& query)
     } else {
         FUZZ_CHECK(rest.isEmpty(), u"parameters arrived that were not sent: "_s + target);
     }
-    FUZZ_CHECK(arrived.size() == query.size(), u"%1 parameters sent, %2 arrived: "_s.arg(query.size()).arg(arrived.size()) + target);
+    FUZZ_CHECK(arrived.size() == query.size(),
+        u"%1 parameters sent, %2 arrived: "_s.arg(query.size()).arg(arrived.size()) + target);
     for (qsizetype i = 0; i < query.size(); ++i) {
         FUZZ_CHECK(arrived[i].first == query[i].first, u"another parameter name arrived: "_s + arrived[i].first);
         FUZZ_CHECK(arrived[i].second == query[i].second, u"another parameter value arrived: "_s + arrived[i].second);
@@ -229,10 +233,10 @@ void setUp()
     FUZZ_CHECK(stub->listenLocal() != 0, u"no port for the backend stub"_s);
     qputenv("VELMORA_BASE_URL", stub->apiBase().toUtf8());
     qputenv("VELMORA_API_TIMEOUT_MS", "20000");
-    stub->setPathHandler(BackendStub::apiFolder() + u'/' + kFormPath,
-        [](const RecordedRequest&) { return StubAnswer::raw("{}"); });
-    stub->setPathHandler(BackendStub::apiFolder() + u"/vle_apis.php"_s,
-        [](const RecordedRequest&) { return StubAnswer::raw("{}"); });
+    stub->setPathHandler(
+        BackendStub::apiFolder() + u'/' + kFormPath, [](const RecordedRequest&) { return StubAnswer::raw("{}"); });
+    stub->setPathHandler(
+        BackendStub::apiFolder() + u"/vle_apis.php"_s, [](const RecordedRequest&) { return StubAnswer::raw("{}"); });
     api = new ApiService;
 }
 

@@ -8,7 +8,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QLocale::Language kLanguages[] = { QLocale::C, QLocale::Korean, QLocale::Arabic, QLocale::German, QLocale::Persian };
+const QLocale::Language kLanguages[]
+    = { QLocale::C, QLocale::Korean, QLocale::Arabic, QLocale::German, QLocale::Persian };
 
 void setUp() { }
 

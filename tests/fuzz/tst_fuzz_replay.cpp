@@ -1,5 +1,7 @@
 // Every kept input of the fuzz targets (crashes found once, under regressions/) and every seed,
 // through the same target code as the fuzzers, so that a fixed fault stays fixed.
+// VELMORA_FUZZ_REPLAY=<folder of <target>/<input> files> replays those instead, to look at one
+// input outside the fuzz tree.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -23,15 +25,16 @@ private:
 QMultiMap<QString, QString> TstFuzzReplay::inputs()
 {
     QMultiMap<QString, QString> out;
+    const QString only = qEnvironmentVariable("VELMORA_FUZZ_REPLAY");
     QFile seeds(QStringLiteral(VELMORA_FUZZ_SEED_LIST));
-    if (seeds.open(QIODevice::ReadOnly)) {
+    if (only.isEmpty() && seeds.open(QIODevice::ReadOnly)) {
         while (!seeds.atEnd()) {
             const QList<QByteArray> fields = seeds.readLine().trimmed().split('\t');
             if (fields.size() == 2)
                 out.insert(QString::fromUtf8(fields[0]), QString::fromUtf8(fields[1]));
         }
     }
-    const QDir kept(QStringLiteral(VELMORA_FUZZ_REGRESSIONS));
+    const QDir kept(only.isEmpty() ? QStringLiteral(VELMORA_FUZZ_REGRESSIONS) : only);
     for (const QString& target : kept.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QDirIterator it(kept.filePath(target), QDir::Files | QDir::Hidden);
         while (it.hasNext())
@@ -48,8 +51,10 @@ void TstFuzzReplay::everyTargetHasItsInputs()
     const auto all = inputs();
     for (const QString& target : all.uniqueKeys())
         QVERIFY2(names.contains(target), qPrintable(u"inputs kept for no target: "_qs + target));
-    for (const QString& name : names)
-        QVERIFY2(all.contains(name), qPrintable(u"a target without seeds: "_qs + name));
+    if (qEnvironmentVariableIsEmpty("VELMORA_FUZZ_REPLAY")) {
+        for (const QString& name : names)
+            QVERIFY2(all.contains(name), qPrintable(u"a target without seeds: "_qs + name));
+    }
 }
 
 void TstFuzzReplay::replay_data()
