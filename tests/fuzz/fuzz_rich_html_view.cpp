@@ -1,5 +1,7 @@
 // The rich-text view of the policy texts: the pre-pass output laid out by Qt's text engine at the
 // widths a window may have.
+#include <QImage>
+
 #include "fuzz_target.h"
 #include "platform/widgets/rich_html_view.h"
 #include "presentation/screens/code_of_conduct/policy_page.h"
@@ -24,6 +26,11 @@ void run(const QByteArray& input)
     FUZZ_CHECK(view->content() == html, u"the view shows another text than it was given"_s);
     for (const int width : { 1200, 600, 120 })
         FUZZ_CHECK(view->heightForWidth(width) >= 0, u"a negative height at width "_s + QString::number(width));
+    // Painted as the policy page paints it, the first screen of it.
+    view->resize(600, std::clamp(view->heightForWidth(600), 1, 800));
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    static_cast<QWidget*>(view)->render(&image);
 }
 
 }
