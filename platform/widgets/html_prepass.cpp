@@ -5,6 +5,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -23,11 +25,12 @@ template <typename T, typename U> void assignIfSet(T& target, const std::optiona
 // ---------------------------------------------------------------------------------------------
 // CSS values
 
+// "inf" and "nan" read as numbers too, but mean nothing as a size.
 std::optional<qreal> parseNumber(QStringView v)
 {
     bool ok = false;
     const qreal n = v.toDouble(&ok);
-    return ok ? std::optional<qreal>(n) : std::nullopt;
+    return ok && std::isfinite(n) ? std::optional<qreal>(n) : std::nullopt;
 }
 
 // Pixels, or a bare number read as pixels.
@@ -767,9 +770,17 @@ QString markerText(HtmlListStyle style, int n, const QList<int>& path)
 // ---------------------------------------------------------------------------------------------
 // Layout: the tree becomes a flat sequence of blocks and marker tables, with margins collapsed
 
+// Sizes beyond any screen (a style's 1e300px, a font grown by hundreds of nested <big>) are
+// written at this bound: Qt keeps lengths in int.
+qreal clampPixels(qreal v)
+{
+    constexpr qreal limit = 10000;
+    return std::isnan(v) ? 0 : std::clamp(v, -limit, limit);
+}
+
 QString px(qreal v)
 {
-    return QString::number(qRound(v * 100) / 100.0) + u"px"_s;
+    return QString::number(qRound(clampPixels(v) * 100) / 100.0) + u"px"_s;
 }
 
 QString escapeAttribute(QString v)
@@ -787,8 +798,8 @@ QString escapeText(QString v)
 QString charCss(const Computed& c, const Computed* parent)
 {
     QString css;
-    if (!parent || qRound(parent->fontSize) != qRound(c.fontSize))
-        css += u"font-size:" + QString::number(qRound(c.fontSize)) + u"px;";
+    if (!parent || qRound(clampPixels(parent->fontSize)) != qRound(clampPixels(c.fontSize)))
+        css += u"font-size:" + QString::number(qRound(clampPixels(c.fontSize))) + u"px;";
     if (!parent || parent->weight != c.weight)
         css += u"font-weight:" + QString::number(c.weight) + u';';
     if (!parent || parent->italic != c.italic)
@@ -963,7 +974,7 @@ private:
             else if (ordered && c->hasAttribute(u"value"))
                 counter = c->attribute(u"value").trimmed().toInt();
             entries.push_back({ c.get(), is, c->tag == u"li" ? counter : 0 });
-            if (c->tag == u"li")
+            if (c->tag == u"li" && counter < std::numeric_limits<int>::max()) // "start" may be the largest int
                 ++counter;
         }
         if (entries.empty())
@@ -1127,8 +1138,9 @@ QString emitItems(const std::vector<Item>& items, bool page)
             for (std::size_t r = 0; r < it.rows.size(); ++r) {
                 const Row& row = it.rows[r];
                 const qreal gap = r == 0 ? 0 : std::max(it.rows[r - 1].bottom, row.top);
-                const QString width
-                    = it.markerWidth > 0 ? u" width=\"" + QString::number(qRound(it.markerWidth)) + u'"' : QString();
+                const QString width = it.markerWidth > 0
+                    ? u" width=\"" + QString::number(qRound(clampPixels(it.markerWidth))) + u'"'
+                    : QString();
                 html += u"<tr><td valign=\"top\"" + width + u" style=\"padding-top:" + px(gap)
                     + u";\"><p align=\"right\" style=\"margin:0px;white-space:nowrap;"
                     + charCss(row.markerStyle, nullptr) + lineHeightCss(row.markerStyle) + u"\">"
