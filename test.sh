@@ -2,27 +2,30 @@
 # Installs what is missing, builds, and runs every test.
 #   ./test.sh          all tests (CTest, in parallel)
 #   ./test.sh --lint   clang-format in check mode over the tree
-#   ./test.sh --fuzz [seconds]   every fuzz target for that long (default 60), clang tree build-fuzz/
+#   ./test.sh --fuzz [seconds] [target ...]   the fuzz targets for that long each (default 60), clang tree build-fuzz/
 #   ./test.sh --sanitize         the whole suite under ASan and UBSan, g++ tree build-asan/
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-if [ "${1:-}" = "--fuzz" ]; then
-    "$top/scripts/install-deps.sh" fuzz
-    shift
-    exec "$top/scripts/fuzz.sh" "$@"
-fi
-"$top/scripts/install-deps.sh"
-if [ "${1:-}" = "--sanitize" ]; then
-    shift
-    exec "$top/scripts/sanitize.sh" "$@"
-fi
 
 if [ "${1:-}" = "--lint" ]; then
+    "$top/scripts/install-deps.sh"
     cd "$top"
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
     exit 0
 fi
 
+if [ "${1:-}" = "--fuzz" ]; then
+    "$top/scripts/install-deps.sh" --fuzz
+    shift
+    exec "$top/scripts/fuzz.sh" "$@"
+fi
+
+# The tests also need the packages only they use (the Windows cross-compiler).
+"$top/scripts/install-deps.sh" --tests
+if [ "${1:-}" = "--sanitize" ]; then
+    shift
+    exec "$top/scripts/sanitize.sh" "$@"
+fi
 "$top/scripts/build.sh"
 build="${VELMORA_BUILD:-$top/build}"
 # QtWebEngine refuses to run as root with its sandbox on; the tests run it without.

@@ -1,15 +1,42 @@
 #include "engine_host_window.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
-#include <QApplication>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdint>
+
 #include "platform/engine/bench_mark.h"
 #include "platform/engine/engine_view.h"
 #include "window_system.h"
+
+Q_LOGGING_CATEGORY(lcHost, "velmora.host")
+
+namespace {
+
+// Offers every native message to the window system's handler, which makes the title bar follow a
+// change of the system's colours while the program runs. Consumes nothing.
+class NativeMessageFilter final : public QAbstractNativeEventFilter {
+public:
+    explicit NativeMessageFilter(std::uintptr_t window)
+        : m_window(window)
+    { }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        windowsystem::handleNativeMessage(m_window, eventType.constData(), message);
+        return false;
+    }
+
+private:
+    std::uintptr_t m_window;
+};
+
+}
 
 EngineHostWindow::EngineHostWindow(platform::EngineProject project)
     : m_project(std::move(project))
@@ -17,6 +44,7 @@ EngineHostWindow::EngineHostWindow(platform::EngineProject project)
 
 EngineHostWindow::~EngineHostWindow()
 {
+    m_nativeMessages.reset();
     // The app's widgets go before the engine unloads its library.
     delete m_view;
     m_view = nullptr;
@@ -36,8 +64,13 @@ bool EngineHostWindow::create(const QString& title, QSize size)
 
     if (platform::benchEnabled())
         qApp->installEventFilter(this);
-    windowsystem::excludeFromCapture(this);
-    windowsystem::applySystemTheme(this);
+    // The native window exists from here on (still hidden), so the system's calls can reach it.
+    const auto handle = std::uintptr_t(winId());
+    if (windowsystem::excludeFromCapture(handle) == windowsystem::CaptureExclusion::Refused)
+        qCDebug(lcHost) << "the system refused to keep the window out of screen captures";
+    windowsystem::applySystemTheme(handle);
+    m_nativeMessages = std::make_unique<NativeMessageFilter>(handle);
+    qApp->installNativeEventFilter(m_nativeMessages.get());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

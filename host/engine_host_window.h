@@ -7,6 +7,8 @@
 
 #include "platform/engine/engine.h"
 
+class QAbstractNativeEventFilter;
+
 namespace platform {
 class EngineView;
 }
@@ -29,6 +31,7 @@ protected:
 private:
     platform::EngineProject m_project;
     std::unique_ptr<platform::Engine> m_engine;
+    std::unique_ptr<QAbstractNativeEventFilter> m_nativeMessages;
     platform::EngineView* m_view = nullptr;
     QString m_error;
     bool m_benchReported = false;

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 
 #include <cstdio>
+#include <string>
 
 #include "engine_host_window.h"
 #include "window_system.h"
@@ -9,13 +11,17 @@
 int main(int argc, char* argv[])
 {
     windowsystem::attachConsole();
-    QApplication application(argc, argv);
     windowsystem::initializeCom();
+    // Taken before the toolkit removes the options it reads itself: the app gets every argument
+    // after the program's own path, as given.
+    QStringList arguments;
+    for (const std::string& argument : windowsystem::commandLineArguments(argc, argv))
+        arguments << QString::fromStdString(argument);
 
-    // Every argument after the program's own path goes to the app.
-    QStringList arguments = QCoreApplication::arguments();
-    if (!arguments.isEmpty())
-        arguments.removeFirst();
+    QApplication application(argc, argv);
+    // The same picture as the program's icon in its Windows resources.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/app_icon.ico")));
+
     const QString dataDir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     const auto project = platform::EngineProject::fromDataDirectory(dataDir, arguments);
 
@@ -23,9 +29,11 @@ int main(int argc, char* argv[])
     if (!window->create(QStringLiteral("velmora_student_portal_new"), QSize(1280, 720))) {
         std::fprintf(stderr, "velmora_student_portal_new: %s\n", qPrintable(window->errorString()));
         delete window;
+        // COM stays initialised: the process ends here anyway.
         return 1;
     }
     const int code = application.exec();
+    // The engine and the app's objects go first: they may still hold COM objects.
     delete window;
     windowsystem::uninitializeCom();
     return code;

@@ -1,18 +1,43 @@
 #pragma once
 
-class QWidget;
+#include <cstdint>
+#include <string>
+#include <vector>
 
-// Calls that only mean something on Windows: the console of the parent process, COM, the title
-// bar's theme and exclusion from screen capture. Elsewhere they are documented no-ops.
+// Calls that only mean something on Windows: the console of the parent process, COM, the command
+// line as the system keeps it, the title bar's theme and exclusion from screen capture. Elsewhere
+// they are documented no-ops. Nothing here needs Qt: windows are passed by their native handle
+// (what QWidget::winId() gives).
 namespace windowsystem {
 
-// Attaches to the parent's console, or opens one under a debugger.
+// Attaches to the parent's console; without one, under a debugger, opens a console of its own and
+// sends the standard output and error streams there.
 void attachConsole();
+// COM for this thread as a single-threaded apartment, before anything else (the toolkit, the web
+// engine) initialises it otherwise.
 void initializeCom();
 void uninitializeCom();
+
+// Every argument after the program's own path, as UTF-8, in order. On Windows they come from the
+// process's wide command line with the system's splitting rules (argc and argv are not used), and
+// an argument that cannot be converted to UTF-8 arrives as an empty text in its place.
+std::vector<std::string> commandLineArguments(int argc, char* argv[]);
+
+enum class CaptureExclusion {
+    Applied, // screenshots and recordings show nothing of the window
+    Refused, // the system does not offer it (Windows 10 before version 2004)
+    Unavailable, // no such call on this system
+};
 // Keeps the window out of screen captures and recordings.
-void excludeFromCapture(QWidget* window);
-// Follows the system's light or dark title bar.
-void applySystemTheme(QWidget* window);
+CaptureExclusion excludeFromCapture(std::uintptr_t window);
+
+// Sets the title bar to the system's light or dark app mode; leaves it alone when the setting
+// cannot be read.
+void applySystemTheme(std::uintptr_t window);
+
+// Offered every native message of the application (from a QAbstractNativeEventFilter, whose event
+// type and message it takes): applies the title-bar theme again to `window` when the system's
+// colours change. Never consumes a message.
+void handleNativeMessage(std::uintptr_t window, const char* eventType, const void* message);
 
 }

@@ -1,52 +1,138 @@
 #include "window_system.h"
 
-#include <QWidget>
-
-#include <cstdio>
-#include <io.h>
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #include <dwmapi.h>
 #include <objbase.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstring>
+#include <io.h>
+#include <ios>
+#include <optional>
+
+#include "window_rules.h"
 
 namespace windowsystem {
+
+namespace {
+
+// Window display affinity that keeps a window out of every capture (WDA_EXCLUDEFROMCAPTURE).
+constexpr DWORD kExcludeFromCapture = 0x11;
+// DWM window attribute that switches the title bar to its dark form (DWMWA_USE_IMMERSIVE_DARK_MODE).
+constexpr DWORD kImmersiveDarkMode = 20;
+constexpr const wchar_t* kPersonalizeKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+// Qt's event type of a window message handed to native event filters (a MSG).
+constexpr const char* kWindowsMessage = "windows_generic_MSG";
+
+HWND toHwnd(std::uintptr_t window)
+{
+    return reinterpret_cast<HWND>(window);
+}
+
+// A console of our own, for a start under a debugger that has none to give.
+void openDebugConsole()
+{
+    if (!AllocConsole())
+        return;
+    FILE* unused = nullptr;
+    if (freopen_s(&unused, "CONOUT$", "w", stdout) != 0)
+        _dup2(_fileno(stdout), 1);
+    if (freopen_s(&unused, "CONOUT$", "w", stderr) != 0)
+        _dup2(_fileno(stdout), 2);
+    // The C++ streams follow the reopened C streams again. Qt's own output goes through the C
+    // streams, so it needs nothing more.
+    std::ios::sync_with_stdio();
+}
+
+// Empty when the text is empty or holds what UTF-8 cannot carry (an unpaired surrogate).
+std::string toUtf8(const wchar_t* text)
+{
+    if (!text)
+        return {};
+    const int length = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
+    // The length counts the terminating zero; 0 means the text cannot be converted.
+    if (length <= 1)
+        return {};
+    std::string out(std::size_t(length), '\0');
+    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, out.data(), length, nullptr, nullptr) != length)
+        return {};
+    out.resize(std::size_t(length) - 1);
+    return out;
+}
+
+std::optional<std::uint32_t> appsUseLightTheme()
+{
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    if (RegGetValueW(HKEY_CURRENT_USER, kPersonalizeKey, L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size)
+        != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::uint32_t(value);
+}
+
+}
 
 void attachConsole()
 {
     if (AttachConsole(ATTACH_PARENT_PROCESS) || !IsDebuggerPresent())
         return;
-    if (!AllocConsole())
-        return;
-    FILE* unused = nullptr;
-    if (freopen_s(&unused, "CONOUT$", "w", stdout))
-        _dup2(_fileno(stdout), 1);
-    if (freopen_s(&unused, "CONOUT$", "w", stderr))
-        _dup2(_fileno(stdout), 2);
+    openDebugConsole();
 }
 
 void initializeCom()
 {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // Already initialised (S_FALSE) or in another apartment: nothing this program can change.
+    (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 }
+
 void uninitializeCom()
 {
     CoUninitialize();
 }
 
-void excludeFromCapture(QWidget* window)
+std::vector<std::string> commandLineArguments(int, char*[])
 {
-    SetWindowDisplayAffinity(reinterpret_cast<HWND>(window->winId()), 0x11);
+    // The narrow argv of a Windows program is in the ANSI code page and loses what it cannot show.
+    int count = 0;
+    LPWSTR* list = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!list)
+        return {};
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i)
+        arguments.push_back(toUtf8(list[i]));
+    LocalFree(list);
+    return arguments;
 }
 
-void applySystemTheme(QWidget* window)
+CaptureExclusion excludeFromCapture(std::uintptr_t window)
 {
-    DWORD light = 1;
-    DWORD size = sizeof(light);
-    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-            L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size)
-        != ERROR_SUCCESS)
+    return SetWindowDisplayAffinity(toHwnd(window), kExcludeFromCapture) ? CaptureExclusion::Applied
+                                                                         : CaptureExclusion::Refused;
+}
+
+void applySystemTheme(std::uintptr_t window)
+{
+    const std::optional<bool> dark = darkTitleBar(appsUseLightTheme());
+    if (!dark)
         return;
-    BOOL dark = light == 0;
-    DwmSetWindowAttribute(reinterpret_cast<HWND>(window->winId()), 20, &dark, sizeof(dark));
+    const BOOL value = *dark ? TRUE : FALSE;
+    DwmSetWindowAttribute(toHwnd(window), kImmersiveDarkMode, &value, sizeof(value));
+}
+
+void handleNativeMessage(std::uintptr_t window, const char* eventType, const void* message)
+{
+    if (!eventType || !message || std::strcmp(eventType, kWindowsMessage) != 0)
+        return;
+    const auto* msg = static_cast<const MSG*>(message);
+    if (msg->message == WM_DWMCOLORIZATIONCOLORCHANGED && msg->hwnd == toHwnd(window))
+        applySystemTheme(window);
 }
 
 }

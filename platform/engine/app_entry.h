@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/symbol_export.h"
+
 // The one C entry the app library exports. The engine resolves it by name and calls it with the
 // running engine; a non-zero result means the app could not start.
 namespace platform {
@@ -12,5 +14,4 @@ extern "C" {
 using VelmoraAppEntry = int (*)(platform::Engine* engine);
 }
 
-#define VELMORA_EXPORT_APP_ENTRY                                                                                       \
-    extern "C" __attribute__((visibility("default"))) int velmora_app_entry(platform::Engine* engine)
+#define VELMORA_EXPORT_APP_ENTRY extern "C" VELMORA_SYMBOL_EXPORT int velmora_app_entry(platform::Engine* engine)

@@ -2,8 +2,8 @@
 
 #include <QtGlobal>
 
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace platform {
 
@@ -17,9 +17,10 @@ void benchMark(const char* event)
 {
     if (!benchEnabled())
         return;
-    timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    std::fprintf(stderr, "VELMORA_BENCH %s %.3f\n", event, double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6);
+    // The steady clock is the system's monotonic clock (CLOCK_MONOTONIC on Linux), which the
+    // benchmarks read on their side.
+    const std::chrono::duration<double, std::milli> now = std::chrono::steady_clock::now().time_since_epoch();
+    std::fprintf(stderr, "VELMORA_BENCH %s %.3f\n", event, now.count());
     std::fflush(stderr);
 }
 

@@ -2,16 +2,54 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPointer>
 
 #include "platform/engine/app_entry.h"
 #include "platform/engine/engine_view.h"
 #include "platform/modules/module_loader.h"
 
+Q_LOGGING_CATEGORY(lcEngine, "velmora.platform.engine")
+
 namespace platform {
 
 namespace {
 QPointer<Engine> g_engine;
+
+// What a service of the platform needs done before the app's first screen. Most need nothing: their
+// libraries are linked, or their engine modules load the first time a screen uses them.
+void nothingAtStart(Engine&) { }
+
+// Services whose engine (web engine, media player, camera) is a module: it is looked for in the
+// folder of the modules of this project's data.
+void findModulesInProject(Engine& engine)
+{
+    ModuleLoader::setModuleDirectory(QDir(engine.project().dataDirectory).filePath(QStringLiteral("modules")));
+}
+
+struct NativeService {
+    const char* name;
+    void (*atStart)(Engine& engine);
+};
+
+// In the order the services are registered; the window kit, part of the host, comes first.
+constexpr NativeService kNativeServices[] = {
+    { "window kit", nothingAtStart },
+    { "camera", findModulesInProject },
+    { "network connectivity", nothingAtStart },
+    { "file saving", nothingAtStart },
+    { "file selection", nothingAtStart },
+    { "web view", findModulesInProject },
+    { "secure storage", nothingAtStart },
+    { "media playback", findModulesInProject },
+    { "video output", findModulesInProject },
+    { "permissions", nothingAtStart },
+    { "printing", nothingAtStart },
+    { "vector animation", nothingAtStart },
+    { "sharing", nothingAtStart },
+    { "URL launching", nothingAtStart },
+    { "second web view", findModulesInProject },
+};
 }
 
 EngineProject EngineProject::fromDataDirectory(const QString& dataDirectory, const QStringList& arguments)
@@ -21,7 +59,8 @@ EngineProject EngineProject::fromDataDirectory(const QString& dataDirectory, con
     p.dataDirectory = dir.absolutePath();
     p.assetsPath = dir.absoluteFilePath(QStringLiteral("assets"));
     p.icuDataPath = dir.absoluteFilePath(QStringLiteral("icudtl.dat"));
-    p.appLibraryPath = dir.absoluteFilePath(QStringLiteral("libapp.so"));
+    // The file name the build gives the app library on this system ("libapp.so", "app.dll").
+    p.appLibraryPath = dir.absoluteFilePath(QStringLiteral(VELMORA_APP_LIBRARY));
     p.entryArguments = arguments;
     return p;
 }
@@ -71,7 +110,12 @@ bool Engine::run(EngineView* view)
 
 void registerNativePlugins(Engine& engine)
 {
-    ModuleLoader::setModuleDirectory(QDir(engine.project().dataDirectory).filePath(QStringLiteral("modules")));
+    QStringList names;
+    for (const NativeService& service : kNativeServices) {
+        service.atStart(engine);
+        names << QString::fromLatin1(service.name);
+    }
+    qCDebug(lcEngine).noquote() << "services registered:" << names.join(QStringLiteral(", "));
 }
 
 }

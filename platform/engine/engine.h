@@ -34,7 +34,9 @@ private:
     QString m_error;
 };
 
-// Registers what the host provides to the engine (the module folder of the heavy engines).
+// Registers the platform's services with the engine, one after the other in a fixed order, each
+// doing only what it needs at start (the folder of the engine modules). Loads no engine, OpenGL
+// driver or multimedia back end.
 void registerNativePlugins(Engine& engine);
 
 }

@@ -10,7 +10,7 @@ struct EngineProject {
     QString dataDirectory; // absolute path of data/ beside the program
     QString assetsPath; // data/assets
     QString icuDataPath; // data/icudtl.dat (Qt brings its own ICU; kept for the layout)
-    QString appLibraryPath; // data/libapp.so
+    QString appLibraryPath; // data/libapp.so (data/app.dll on Windows)
     QStringList entryArguments;
 
     static EngineProject fromDataDirectory(const QString& dataDirectory, const QStringList& arguments);

@@ -18,6 +18,7 @@
 #include <QCoroTask>
 
 #include "backend_stub.h"
+#include "scoped_env.h"
 #include "core/data/shared_preferences_helper.h"
 #include "platform/storage/preference_store.h"
 #include "build_settings.h"
@@ -74,30 +75,6 @@ QJsonValue none()
 {
     return QJsonValue(QJsonValue::Undefined);
 }
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 // QCoro's waitFor() never returns when the task throws, so the exception is caught in a coroutine.
 template <typename T> struct Caught {

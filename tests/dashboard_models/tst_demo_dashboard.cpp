@@ -166,7 +166,7 @@ void TstDemoDashboard::dashboardOfTheSignedInStudent()
             ++inactive;
     }
     activeKinds.sort();
-    QCOMPARE(activeKinds, (QStringList { u"form"_s, u"image"_s }));
+    QCOMPARE(activeKinds, (QStringList { u"form"_s, u"image"_s, u"video"_s }));
     QCOMPARE(inactive, 1);
 
     // Every picture and page the record points at is there.

@@ -1,4 +1,6 @@
-extern "C" __attribute__((visibility("default"))) int something_else()
+#include "platform/engine/symbol_export.h"
+
+extern "C" VELMORA_SYMBOL_EXPORT int something_else()
 {
     return 1;
 }

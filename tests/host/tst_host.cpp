@@ -1,14 +1,32 @@
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 
+#include "host/app_icon_picture.h"
+#include "host/window_rules.h"
 #include "x11_windows.h"
 
+using windowsystem::WindowRect;
+
+Q_DECLARE_METATYPE(WindowRect)
+Q_DECLARE_METATYPE(std::optional<std::uint32_t>)
+Q_DECLARE_METATYPE(std::optional<bool>)
+
 namespace {
+// The host's request for its main window, in logical pixels.
+constexpr WindowRect kMainWindow { 10, 10, 1280, 720 };
+
 QString hostExe()
 {
     return qEnvironmentVariable("VELMORA_HOST_EXE");
@@ -28,45 +46,265 @@ QByteArray maps(qint64 pid)
     QFile f(QStringLiteral("/proc/%1/maps").arg(pid));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// The files a process has mapped whose names end with `suffix`.
+QStringList mappedFiles(qint64 pid, const QByteArray& suffix)
+{
+    QStringList out;
+    for (const QByteArray& line : maps(pid).split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash >= 0 && line.endsWith(suffix))
+            out << QString::fromUtf8(line.mid(slash));
+    }
+    out.removeDuplicates();
+    return out;
 }
 
-// The program as a user starts it: one window, the right size and title, closed cleanly.
+// Closes the program's window the way a window manager's close button does. A close sent while the
+// window is still being mapped can be missed: ask again until the program has gone.
+bool closeProgram(QProcess& host, quint32 window)
+{
+    for (int attempt = 0; attempt < 10 && host.state() != QProcess::NotRunning; ++attempt) {
+        if (!x11CloseWindow(window))
+            return false;
+        host.waitForFinished(2000);
+    }
+    return host.state() == QProcess::NotRunning;
+}
+
+// A copy of the program beside a data folder whose app library is `appLibrary` (none when empty).
+// The platform library comes from the build tree.
+bool placeProgram(const QTemporaryDir& dir, const QString& appLibrary, QProcess& host)
+{
+    if (!QFile::copy(hostExe(), dir.filePath(QStringLiteral("velmora_student_portal_new")))
+        || !QDir(dir.path()).mkdir(QStringLiteral("data")))
+        return false;
+    if (!appLibrary.isEmpty() && !QFile::copy(appLibrary, dir.filePath(QStringLiteral("data/libapp.so"))))
+        return false;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(hostExe()).absolutePath() + u"/data"_qs);
+    host.setProcessEnvironment(env);
+    host.setProgram(dir.filePath(QStringLiteral("velmora_student_portal_new")));
+    return true;
+}
+
+// The logo drawn at one size, as the build draws the program's icon.
+QImage renderedLogo(int size)
+{
+    QSvgRenderer logo(qEnvironmentVariable("VELMORA_SOURCE_DIR") + u"/assets/svgs/velmora_logo_blue.svg"_qs);
+    return appIconPicture(logo, size);
+}
+
+// The largest difference of one channel of one pixel between two pictures of the same size; pixels
+// that are transparent in both count as equal whatever their colour.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            if (qAlpha(p) == 0 && qAlpha(q) == 0)
+                continue;
+            largest = std::max({ largest, std::abs(qAlpha(p) - qAlpha(q)), std::abs(qRed(p) - qRed(q)),
+                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
+        }
+    return largest;
+}
+
+// Every picture of an icon file, in file order.
+QList<QImage> iconFileImages(const QString& path)
+{
+    QImageReader reader(path);
+    QList<QImage> out;
+    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i)
+        out << reader.read();
+    return out;
+}
+}
+
+// The program as a user starts it: one window, the right size, title and icon, the arguments the app
+// gets, closed cleanly; installed, it runs from its prefix alone.
 class TstHost final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void showsOneWindowAndExitsOnClose();
+    void scaleToDpi_data();
+    void scaleToDpi();
+    void darkTitleBar_data();
+    void darkTitleBar();
+    void showsOneWindowAtTheMonitorScale_data();
+    void showsOneWindowAtTheMonitorScale();
+    void iconFileHoldsTheLogoAtEverySize();
+    void windowShowsTheProgramIcon();
+    void appReceivesTheArgumentsAfterTheProgramPath_data();
+    void appReceivesTheArgumentsAfterTheProgramPath();
     void benchmarkMarkerOnlyWhenAsked_data();
     void benchmarkMarkerOnlyWhenAsked();
     void missingAppLibraryExitsWithMessage();
+    void installedProgramRunsFromItsPrefix();
 };
 
-void TstHost::showsOneWindowAndExitsOnClose()
+void TstHost::scaleToDpi_data()
 {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<WindowRect>("logical");
+    QTest::addColumn<WindowRect>("expected");
+    QTest::newRow("96 dpi: as requested") << 96 << kMainWindow << WindowRect { 10, 10, 1280, 720 };
+    QTest::newRow("120 dpi") << 120 << kMainWindow << WindowRect { 12, 12, 1600, 900 };
+    QTest::newRow("144 dpi") << 144 << kMainWindow << WindowRect { 15, 15, 1920, 1080 };
+    QTest::newRow("192 dpi") << 192 << kMainWindow << WindowRect { 20, 20, 2560, 1440 };
+    QTest::newRow("134 dpi: truncated, not rounded") << 134 << kMainWindow << WindowRect { 13, 13, 1786, 1005 };
+    QTest::newRow("left of the primary monitor: toward zero")
+        << 134 << WindowRect { -10, -10, 1280, 720 } << WindowRect { -13, -13, 1786, 1005 };
+}
+
+void TstHost::scaleToDpi()
+{
+    QFETCH(int, dpi);
+    QFETCH(WindowRect, logical);
+    QFETCH(WindowRect, expected);
+    const WindowRect r = windowsystem::scaleToDpi(logical, dpi);
+    QCOMPARE(
+        QRect(r.left, r.top, r.width, r.height), QRect(expected.left, expected.top, expected.width, expected.height));
+}
+
+void TstHost::darkTitleBar_data()
+{
+    QTest::addColumn<std::optional<std::uint32_t>>("appsUseLightTheme");
+    QTest::addColumn<std::optional<bool>>("dark");
+    QTest::newRow("0: dark apps") << std::optional<std::uint32_t>(0) << std::optional<bool>(true);
+    QTest::newRow("1: light apps") << std::optional<std::uint32_t>(1) << std::optional<bool>(false);
+    QTest::newRow("2: any other value is light") << std::optional<std::uint32_t>(2) << std::optional<bool>(false);
+    QTest::newRow("0xFFFFFFFF") << std::optional<std::uint32_t>(0xFFFFFFFFu) << std::optional<bool>(false);
+    QTest::newRow("unreadable: left alone") << std::optional<std::uint32_t>() << std::optional<bool>();
+}
+
+void TstHost::darkTitleBar()
+{
+    QFETCH(std::optional<std::uint32_t>, appsUseLightTheme);
+    QFETCH(std::optional<bool>, dark);
+    const std::optional<bool> result = windowsystem::darkTitleBar(appsUseLightTheme);
+    QCOMPARE(result.has_value(), dark.has_value());
+    if (dark)
+        QCOMPARE(*result, *dark);
+}
+
+void TstHost::showsOneWindowAtTheMonitorScale_data()
+{
+    // Qt scales the window by the monitor's DPI over 96; under X the scale is set for it.
+    QTest::addColumn<QString>("scaleFactor");
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("96 dpi") << QStringLiteral("1") << 96;
+    QTest::newRow("144 dpi") << QStringLiteral("1.5") << 144;
+}
+
+void TstHost::showsOneWindowAtTheMonitorScale()
+{
+    QFETCH(QString, scaleFactor);
+    QFETCH(int, dpi);
     QProcess host;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), scaleFactor);
+    host.setProcessEnvironment(env);
     host.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     host.start(hostExe(), { QStringLiteral("--some-argument") });
     QVERIFY(host.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(programWindows().size(), 1, 20000);
     const X11Window w = programWindows().first();
-    QCOMPARE(w.geometry.size(), QSize(1280, 720));
+    const WindowRect expected = windowsystem::scaleToDpi(kMainWindow, dpi);
+    QCOMPARE(w.geometry.size(), QSize(expected.width, expected.height));
 
-    // Start-up never loads the heavy engines, nor the OpenGL driver only they draw with.
+    // Start-up, the registration of the platform's services included, loads none of the heavy
+    // engines, nor the OpenGL driver only they draw with, nor a multimedia back end.
     const QByteArray m = maps(host.processId());
     QVERIFY(!m.isEmpty());
     QVERIFY(m.contains("libapp.so"));
-    QVERIFY(!m.contains("libQt6WebEngineCore"));
-    QVERIFY(!m.contains("libmpv"));
-    QVERIFY(!m.contains("_dri.so"));
-    QVERIFY(!m.contains("libLLVM"));
+    for (const char* heavy : { "libQt6WebEngineCore", "libmpv", "_dri.so", "libLLVM", "libgstreamer", "mediaplugin" })
+        QVERIFY2(!m.contains(heavy), heavy);
 
-    // A close sent while the window is still being mapped can be missed: ask again until it goes.
-    for (int attempt = 0; attempt < 10 && host.state() != QProcess::NotRunning; ++attempt) {
-        QVERIFY(x11CloseWindow(w.id));
-        host.waitForFinished(2000);
-    }
-    QCOMPARE(host.state(), QProcess::NotRunning);
+    QVERIFY(closeProgram(host, w.id));
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
     QCOMPARE(host.exitCode(), 0);
+}
+
+void TstHost::iconFileHoldsTheLogoAtEverySize()
+{
+    // The file the Windows resources and the window icon are made of.
+    const QList<QImage> images = iconFileImages(qEnvironmentVariable("VELMORA_APP_ICON"));
+    QCOMPARE(images.size(), 10);
+    QList<int> sides;
+    for (const QImage& image : images) {
+        QCOMPARE(image.width(), image.height());
+        QVERIFY2(!sides.contains(image.width()), "one picture a size");
+        sides << image.width();
+        QVERIFY2(
+            largestDifference(image, renderedLogo(image.width())) <= 1, qPrintable(QString::number(image.width())));
+    }
+    QVERIFY(sides.contains(16));
+    QVERIFY(sides.contains(256));
+}
+
+void TstHost::windowShowsTheProgramIcon()
+{
+    QProcess host;
+    host.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    host.start(hostExe(), {});
+    QVERIFY(host.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(programWindows().size(), 1, 20000);
+    const X11Window w = programWindows().first();
+    QList<QImage> shown;
+    QTRY_VERIFY((shown = x11WindowIcons(w.id)).size() > 0);
+
+    // Every picture of the icon file, and nothing else.
+    const QList<QImage> file = iconFileImages(qEnvironmentVariable("VELMORA_APP_ICON"));
+    QCOMPARE(shown.size(), file.size());
+    for (const QImage& picture : file) {
+        const auto same
+            = std::find_if(shown.cbegin(), shown.cend(), [&](const QImage& s) { return s.size() == picture.size(); });
+        QVERIFY2(same != shown.cend(), qPrintable(QString::number(picture.width())));
+        // The window system gets premultiplied colours back as plain ones: edges may differ a little.
+        QVERIFY2(largestDifference(*same, picture) <= 3, qPrintable(QString::number(picture.width())));
+    }
+    QVERIFY(closeProgram(host, w.id));
+}
+
+void TstHost::appReceivesTheArgumentsAfterTheProgramPath_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("none: an empty list") << QStringList();
+    QTest::newRow("a space inside one: one text") << QStringList { QStringLiteral("two words") };
+    QTest::newRow("several, in order, an empty one kept")
+        << QStringList { QStringLiteral("first"), QString(), QStringLiteral("ü ∂"), QStringLiteral("--flag=value") };
+    // The toolkit reads this option too; the app still gets it.
+    QTest::newRow("an option of the toolkit") << QStringList { QStringLiteral("-reverse"), QStringLiteral("after") };
+}
+
+void TstHost::appReceivesTheArgumentsAfterTheProgramPath()
+{
+    // The host beside the engine test's app library, which prints what its entry got.
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess host;
+    QVERIFY(placeProgram(dir, qEnvironmentVariable("VELMORA_ENGINE_TEST_APP"), host));
+    host.setArguments(arguments);
+    host.start();
+    QVERIFY(host.waitForStarted());
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += host.readAllStandardOutput()).contains('\n'), 20000);
+    host.kill();
+    host.waitForFinished(5000);
+
+    const QByteArray line = out.left(out.indexOf('\n'));
+    QVERIFY2(line.startsWith("ARGUMENTS "), line.constData());
+    const QJsonDocument got = QJsonDocument::fromJson(line.mid(10));
+    QVERIFY2(got.isArray(), line.constData());
+    QStringList received;
+    for (const QJsonValue& v : got.array())
+        received << v.toString();
+    QCOMPARE(received, arguments);
 }
 
 void TstHost::benchmarkMarkerOnlyWhenAsked_data()
@@ -94,7 +332,7 @@ void TstHost::benchmarkMarkerOnlyWhenAsked()
     QTRY_COMPARE_WITH_TIMEOUT(programWindows().size(), 1, 20000);
     QByteArray err;
     if (asked)
-        QTRY_VERIFY_WITH_TIMEOUT((err += host.readAllStandardError()).contains('\n'), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((err += host.readAllStandardError()).contains("VELMORA_BENCH"), 10000);
     QTest::qWait(300);
     err += host.readAllStandardError();
     host.kill();
@@ -119,23 +357,65 @@ void TstHost::benchmarkMarkerOnlyWhenAsked()
 
 void TstHost::missingAppLibraryExitsWithMessage()
 {
-    // A copy of the program beside a data folder without the app library.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString exe = dir.filePath(QStringLiteral("velmora_student_portal_new"));
-    QVERIFY(QFile::copy(hostExe(), exe));
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("data")));
-    const QString libDir = QFileInfo(hostExe()).absolutePath() + u"/data"_qs;
     QProcess host;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_LIBRARY_PATH"), libDir);
-    host.setProcessEnvironment(env);
-    host.start(exe, {});
+    QVERIFY(placeProgram(dir, QString(), host));
+    host.start();
     QVERIFY(host.waitForFinished(15000));
     QCOMPARE(host.exitCode(), 1);
     const QString err = QString::fromUtf8(host.readAllStandardError());
     QVERIFY2(err.contains(u"libapp.so is missing"), qPrintable(err));
     QVERIFY(programWindows().isEmpty());
+}
+
+void TstHost::installedProgramRunsFromItsPrefix()
+{
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral("cmake"),
+        { QStringLiteral("--install"), qEnvironmentVariable("VELMORA_BUILD_DIR"), QStringLiteral("--prefix"),
+            prefix.path() });
+    QVERIFY(install.waitForFinished(120000));
+    const QByteArray log = install.readAll();
+    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, log.constData());
+
+    // The menu entry starts the installed command and names an icon the theme holds.
+    QFile entry(prefix.filePath(QStringLiteral("share/applications/velmora_student_portal_new.desktop")));
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString exec;
+    QString icon;
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split(u'\n')) {
+        if (line.startsWith(u"Exec="))
+            exec = line.mid(5);
+        else if (line.startsWith(u"Icon="))
+            icon = line.mid(5);
+    }
+    QCOMPARE(exec, prefix.filePath(QStringLiteral("bin/velmora_student_portal_new")));
+    QVERIFY(QFileInfo(exec).isExecutable());
+    QVERIFY(!icon.isEmpty());
+    for (const QString& file : { u"48x48/apps/%1.png"_qs, u"256x256/apps/%1.png"_qs, u"scalable/apps/%1.svg"_qs })
+        QVERIFY2(QFile::exists(prefix.filePath(u"share/icons/hicolor/"_qs + file.arg(icon))), qPrintable(file));
+
+    // Started by that command, with nothing of the build tree on its library path, it shows its
+    // window with the app and platform libraries of the prefix.
+    QProcess host;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    host.setProcessEnvironment(env);
+    host.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    host.start(exec, {});
+    QVERIFY(host.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(programWindows().size(), 1, 20000);
+    for (const char* library : { "/libapp.so", "/libvelmora_platform.so" }) {
+        const QStringList files = mappedFiles(host.processId(), library);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.first().startsWith(prefix.path() + u'/'), qPrintable(files.first()));
+    }
+    QVERIFY(closeProgram(host, programWindows().first().id));
+    QCOMPARE(host.exitCode(), 0);
 }
 
 QTEST_MAIN(TstHost)

@@ -84,3 +84,36 @@ bool x11CloseWindow(quint32 id)
     xcb_disconnect(c);
     return true;
 }
+
+QList<QImage> x11WindowIcons(quint32 id)
+{
+    QList<QImage> out;
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return out;
+    }
+    // Width, height, then width × height ARGB values, for each picture in turn.
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, atom(c, "_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 1 << 20), nullptr);
+    if (reply && reply->format == 32) {
+        const auto* v = static_cast<const quint32*>(xcb_get_property_value(reply));
+        const qsizetype n = xcb_get_property_value_length(reply) / 4;
+        for (qsizetype i = 0; i + 2 <= n;) {
+            const int w = int(v[i]);
+            const int h = int(v[i + 1]);
+            i += 2;
+            if (w <= 0 || h <= 0 || qsizetype(w) * h > n - i)
+                break;
+            QImage image(w, h, QImage::Format_ARGB32);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    image.setPixel(x, y, v[i + qsizetype(y) * w + x]);
+            out << image;
+            i += qsizetype(w) * h;
+        }
+    }
+    std::free(reply);
+    xcb_disconnect(c);
+    return out;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -15,3 +16,5 @@ struct X11Window {
 QList<X11Window> x11TopLevelWindows();
 // Asks a window to close the way a window manager's close button does (WM_DELETE_WINDOW).
 bool x11CloseWindow(quint32 id);
+// The pictures a window offers the desktop as its icon (_NET_WM_ICON), one per size.
+QList<QImage> x11WindowIcons(quint32 id);

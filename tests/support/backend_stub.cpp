@@ -34,6 +34,12 @@ QByteArray reasonPhrase(int status)
         return "Moved Permanently";
     case 302:
         return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 400:
         return "Bad Request";
     case 401:
@@ -151,6 +157,13 @@ StubAnswer StubAnswer::dropped()
 {
     StubAnswer a;
     a.dropConnection = true;
+    return a;
+}
+
+StubAnswer StubAnswer::redirect(const QByteArray& location, int status)
+{
+    StubAnswer a = raw("redirect", status, "text/plain");
+    a.headers.append({ "Location", location });
     return a;
 }
 
@@ -304,6 +317,19 @@ void BackendStub::serveHtml(const QString& path, const QString& html)
     serveBytes(path, html.toUtf8(), "text/html; charset=utf-8");
 }
 
+void BackendStub::serve(const QString& path, const StubAnswer& answer)
+{
+    m_static.insert(path, answer);
+}
+
+void BackendStub::serveRedirectChain(const QString& prefix, int hops, const QString& target)
+{
+    for (int hop = 1; hop <= hops; ++hop) {
+        const QString next = hop < hops ? prefix + u'/' + QString::number(hop + 1) : target;
+        serve(prefix + u'/' + QString::number(hop), StubAnswer::redirect(next.toUtf8()));
+    }
+}
+
 void BackendStub::setPathHandler(const QString& path, Handler handler)
 {
     m_pathHandlers.insert(path, std::move(handler));
@@ -403,14 +429,27 @@ void BackendStub::send(QTcpSocket* socket, const StubAnswer& answer)
         return;
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
-    if (answer.status != 204 && answer.status != 304) {
-        out += "Content-Type: " + answer.contentType + "\r\n";
+    const bool hasBody = answer.status != 204 && answer.status != 304;
+    if (hasBody) {
+        if (!answer.contentType.isEmpty())
+            out += "Content-Type: " + answer.contentType + "\r\n";
         out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
     }
     for (const auto& [k, v] : answer.headers)
         out += k + ": " + v + "\r\n";
     out += "Connection: close\r\n\r\n";
-    if (answer.status != 204 && answer.status != 304)
+    if (hasBody && answer.bodyDelayMs > 0) {
+        socket->write(out);
+        QPointer<QTcpSocket> guard(socket);
+        QTimer::singleShot(answer.bodyDelayMs, this, [guard, body = answer.body] {
+            if (guard) {
+                guard->write(body);
+                guard->disconnectFromHost();
+            }
+        });
+        return;
+    }
+    if (hasBody)
         out += answer.body;
     socket->write(out);
     socket->disconnectFromHost();

@@ -49,14 +49,17 @@ struct RecordedRequest {
 struct StubAnswer {
     int status = 200;
     QByteArray body;
-    QByteArray contentType = "application/json";
+    QByteArray contentType = "application/json"; // empty: no Content-Type header at all
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
+    int bodyDelayMs = 0; // the status line and headers at once, the body after this wait
     bool dropConnection = false; // close the connection without answering
 
     static StubAnswer json(const QJsonValue& value, int status = 200);
     static StubAnswer raw(const QByteArray& body, int status = 200, const QByteArray& contentType = "application/json");
     static StubAnswer dropped();
+    // A redirect to `location`, sent as given (a relative one stays relative).
+    static StubAnswer redirect(const QByteArray& location, int status = 302);
 };
 
 // The backend of the tests: an HTTP server on 127.0.0.1 that answers the API by (route, what_data)
@@ -94,6 +97,10 @@ public:
     void serveBytes(const QString& path, const QByteArray& bytes, const QByteArray& contentType, int status = 200);
     void serveFile(const QString& path, const QString& filePath, const QByteArray& contentType);
     void serveHtml(const QString& path, const QString& html);
+    void serve(const QString& path, const StubAnswer& answer);
+    // <prefix>/1 .. <prefix>/<hops>, each redirecting to the next and the last one to `target`:
+    // a chain of `hops` redirects that starts at <prefix>/1.
+    void serveRedirectChain(const QString& prefix, int hops, const QString& target);
     void setPathHandler(const QString& path, Handler handler);
 
     const QList<RecordedRequest>& requests() const { return m_requests; }

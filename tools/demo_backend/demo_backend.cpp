@@ -19,6 +19,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     installPolicies();
     installShell();
     servePublicFiles();
+    serveVideos();
 }
 
 QJsonObject DemoBackend::data(const QString& name) const

@@ -47,6 +47,8 @@ private:
     void installShell();
     // <data>/public/<path> is served at /demo/<path>.
     void servePublicFiles();
+    // The media of the video popup (demo_videos.cpp).
+    void serveVideos();
 
     QString studentId() const;
     // Whether the request carries the token this server issued at login, for the demo student

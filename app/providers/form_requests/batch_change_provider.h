@@ -1,10 +1,20 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include "app/providers/form_requests/request_form_state.h"
 
-// Placeholder until its screen lands: holds no data yet.
-class BatchChangeProvider final : public platform::ChangeNotifier, public SessionDataHolder {
+// The batch change form (id "2"): the section list and the reason. It has no loading flag of its
+// own: its page follows the form request's.
+class BatchChangeProvider final : public RequestFormState {
     Q_OBJECT
 public:
-    void clearSessionData() override { }
+    BatchChangeProvider()
+        : RequestFormState(RequestFormShape::batchChange)
+    { }
+
+    const FormOptionList& section() const { return optionList(0); }
+
+    void setSelectedSection(const QString& name) { selectOption(0, name); }
+    void setDropdownOptions(FormOptions sections) { replaceOptions({ std::move(sections) }); }
+
+    ApiFields createFormData(const FormArguments& arguments) const { return formData(arguments, std::nullopt); }
 };

@@ -1,10 +1,23 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include "app/providers/form_requests/attachment_form_state.h"
 
-// Placeholder until its screen lands: holds no data yet.
-class InquiryFormProvider final : public platform::ChangeNotifier, public SessionDataHolder {
+// The inquiry form (id "8"): department and inquiry-type lists, the reason and the attachment.
+class InquiryFormProvider final : public AttachmentFormState {
     Q_OBJECT
 public:
-    void clearSessionData() override { }
+    InquiryFormProvider()
+        : AttachmentFormState(RequestFormShape::inquiryForm)
+    { }
+
+    const FormOptionList& department() const { return optionList(0); }
+    const FormOptionList& inquiryType() const { return optionList(1); }
+
+    void setSelectedDepartment(const QString& name) { selectOption(0, name); }
+    void setSelectedInquiryType(const QString& name) { selectOption(1, name); }
+    void setDropdownOptions(FormOptions departments, FormOptions inquiryTypes)
+    {
+        replaceOptions({ std::move(departments), std::move(inquiryTypes) });
+    }
+    void setInquiryTypeCompulsoryMap(QMap<QString, QString> map) { setCompulsoryMap(std::move(map)); }
 };

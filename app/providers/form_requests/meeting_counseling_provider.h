@@ -1,10 +1,19 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include "app/providers/form_requests/request_form_state.h"
 
-// Placeholder until its screen lands: holds no data yet.
-class MeetingCounselingProvider final : public platform::ChangeNotifier, public SessionDataHolder {
+// The meeting or counselling form (id "6"): the department list and the reason.
+class MeetingCounselingProvider final : public RequestFormState {
     Q_OBJECT
 public:
-    void clearSessionData() override { }
+    MeetingCounselingProvider()
+        : RequestFormState(RequestFormShape::meetingCounseling)
+    { }
+
+    const FormOptionList& department() const { return optionList(0); }
+
+    void setSelectedDepartment(const QString& name) { selectOption(0, name); }
+    void setDropdownOptions(FormOptions departments) { replaceOptions({ std::move(departments) }); }
+
+    ApiFields createFormData(const FormArguments& arguments) const { return formData(arguments, std::nullopt); }
 };

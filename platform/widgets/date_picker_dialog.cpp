@@ -1,0 +1,173 @@
+#include "platform/widgets/date_picker_dialog.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextCharFormat>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/dialog_route.h"
+#include "platform/widgets/material_icons.h"
+
+namespace platform {
+
+namespace {
+
+// Qt's calendar shades the days out of range but draws their numbers like any other: here they
+// are plainly greyed, so that nobody tries to choose them.
+class RangeCalendar final : public QCalendarWidget {
+public:
+    using QCalendarWidget::QCalendarWidget;
+
+protected:
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override
+    {
+        if (date >= minimumDate() && date <= maximumDate()) {
+            QCalendarWidget::paintCell(painter, rect, date);
+            return;
+        }
+        painter->save();
+        painter->fillRect(rect, Qt::white);
+        painter->setPen(QColor(0xBD, 0xBD, 0xBD));
+        painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+        painter->restore();
+    }
+};
+
+QPushButton* makeButton(const QString& label, const QString& name, const QColor& color, QWidget* parent)
+{
+    auto* button = new QPushButton(label, parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFlat(true);
+    QFont font = button->font();
+    font.setPixelSize(15);
+    font.setWeight(QFont::DemiBold);
+    button->setFont(font);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; border-radius: 6px; padding: 8px 16px; color: %1;"
+                       " background: transparent; }"
+                       "QPushButton:hover, QPushButton:focus { background: %2; }")
+            .arg(color.name(), QColor(color.red(), color.green(), color.blue(), 28).name(QColor::HexArgb)));
+    return button;
+}
+
+}
+
+DatePickerDialog::DatePickerDialog(const DatePickerOptions& options, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(options.name);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedWidth(360);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 16, 12, 8);
+    layout->setSpacing(8);
+
+    m_calendar = new RangeCalendar(this);
+    m_calendar->setObjectName(QStringLiteral("datePickerCalendar"));
+    m_calendar->setGridVisible(false);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    m_calendar->setMinimumHeight(280);
+    QFont font = m_calendar->font();
+    font.setPixelSize(14);
+    m_calendar->setFont(font);
+    // Weekends look like any other day; the only greyed days are those out of range.
+    QTextCharFormat plain;
+    plain.setForeground(QColor(0x21, 0x21, 0x21));
+    m_calendar->setWeekdayTextFormat(Qt::Saturday, plain);
+    m_calendar->setWeekdayTextFormat(Qt::Sunday, plain);
+    QPalette palette = m_calendar->palette();
+    palette.setColor(QPalette::Highlight, options.accentColor);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, Qt::white);
+    m_calendar->setPalette(palette);
+    m_calendar->setStyleSheet(
+        QStringLiteral("QWidget#qt_calendar_navigationbar { background: %1; border-top-left-radius: 8px;"
+                       " border-top-right-radius: 8px; }"
+                       "QWidget#qt_calendar_navigationbar QToolButton { color: white; background: transparent;"
+                       " border: none; padding: 6px; font-size: 15px; font-weight: 600; }"
+                       "QWidget#qt_calendar_navigationbar QToolButton:hover { background: rgba(255,255,255,40);"
+                       " border-radius: 4px; }"
+                       "QWidget#qt_calendar_navigationbar QToolButton::menu-indicator { image: none; }"
+                       "QCalendarWidget QAbstractItemView { selection-background-color: %1;"
+                       " selection-color: white; outline: 0; }")
+            .arg(options.accentColor.name()));
+
+    // The month arrows in white on the accent bar (greyed where the range ends).
+    const std::pair<const char*, char16_t> arrows[] { { "qt_calendar_prevmonth", MaterialIcons::chevronLeft },
+        { "qt_calendar_nextmonth", MaterialIcons::chevronRight } };
+    for (const auto& [name, icon] : arrows) {
+        if (auto* arrow = m_calendar->findChild<QToolButton*>(QString::fromLatin1(name))) {
+            arrow->setIcon(MaterialIcons::icon(icon, 24, Qt::white));
+            arrow->setIconSize(QSize(24, 24));
+        }
+    }
+
+    if (options.firstDate.isValid())
+        m_calendar->setMinimumDate(options.firstDate);
+    if (options.lastDate.isValid())
+        m_calendar->setMaximumDate(options.lastDate);
+    // setSelectedDate() moves a day out of range to the nearest end of it.
+    m_calendar->setSelectedDate(
+        options.initialDate.value_or(options.firstDate.isValid() ? options.firstDate : QDate::currentDate()));
+    layout->addWidget(m_calendar, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    buttons->addStretch(1);
+    m_cancel = makeButton(options.cancelText, QStringLiteral("datePickerCancel"), options.accentColor, this);
+    m_confirm = makeButton(options.confirmText, QStringLiteral("datePickerConfirm"), options.accentColor, this);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_confirm);
+    layout->addLayout(buttons);
+
+    connect(m_cancel, &QPushButton::clicked, this, [this] { close(std::nullopt); });
+    connect(m_confirm, &QPushButton::clicked, this, [this] { close(m_calendar->selectedDate()); });
+    connect(m_calendar, &QCalendarWidget::activated, this, [this](QDate date) { close(date); });
+}
+
+void DatePickerDialog::close(const std::optional<QDate>& date)
+{
+    DialogOverlay* overlay = DialogOverlay::of(this);
+    if (!overlay)
+        return;
+    overlay->dismiss(date ? QVariant(*date) : QVariant());
+}
+
+void DatePickerDialog::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The arrow keys move the selected day from the first moment on.
+    m_calendar->setFocus(Qt::OtherFocusReason);
+}
+
+void DatePickerDialog::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+}
+
+QCoro::Task<std::optional<QDate>> DatePickerDialog::show(const QWidget* context, DatePickerOptions options)
+{
+    DialogOptions route;
+    route.name = options.name;
+    route.transition = DialogTransition::Scale;
+    // Built outside the co_await: GCC 12 mishandles temporaries inside co_await expressions.
+    std::function<QWidget*()> build = [options] { return new DatePickerDialog(options); };
+    QCoro::Task<QVariant> shown = showDialog(context, std::move(build), route);
+    const QVariant result = co_await std::move(shown);
+    if (result.typeId() != QMetaType::QDate || !result.toDate().isValid())
+        co_return std::nullopt;
+    co_return result.toDate();
+}
+
+}
