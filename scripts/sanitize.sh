@@ -17,4 +17,12 @@ export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0${LSAN_OPT
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export QTWEBENGINE_DISABLE_SANDBOX=1
 cd "$build"
-ctest --output-on-failure --parallel "${VELMORA_JOBS:-$(nproc)}" --timeout 1200 "$@"
+# The web engine's own allocator frees Chromium objects with a smaller static type than they were
+# made with (in QtWebEngineCore, at the end of every web view): the test that loads the engine runs
+# without that one check, every other check on.
+web_tests="^tst_modules$"
+status=0
+ctest --output-on-failure --parallel "${VELMORA_JOBS:-$(nproc)}" --timeout 1200 -E "$web_tests" "$@" || status=1
+ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
+    ctest --output-on-failure --timeout 1200 -R "$web_tests" "$@" || status=1
+exit $status
