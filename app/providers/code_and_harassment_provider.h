@@ -39,8 +39,6 @@ public:
     QCoro::Task<> sendDataInternal(QPointer<QWidget> context);
     // The device-details post, while the accepting page `context` still exists.
     QCoro::Task<> sendData(QPointer<QWidget> context, QJsonObject loginRecord, QString token);
-    // The application's version text, or "Error: " and why it cannot be told.
-    static QCoro::Task<QString> getAppVersion();
 
     // For a sign-in that the backend has just accepted, before its record is stored (storing it
     // replaces the local answers): posts again each answer whose pending-sync flag is set, with the

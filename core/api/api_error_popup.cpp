@@ -11,24 +11,27 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/screen_util.h"
+#include "platform/ui/text_style.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Text units scaled to the window and the frame's text scale, as the shared text styles do.
+constexpr int kCardMinWidth = 280;
+constexpr int kCardMaxWidth = 560;
+constexpr int kSideRoom = 40;
+
+// Text units scaled to the window, drawn as the shared text styles draw them.
 QFont textFont(const QString& family, int weight, double textUnits)
 {
-    QFont font(family);
-    font.setWeight(QFont::Weight(weight));
-    font.setPixelSize(qMax(1, qRound(platform::ScreenUtil::sp(textUnits) * platform::MediaQuery::of().textScale)));
-    return font;
+    return platform::TextStyle { family, weight, platform::ScreenUtil::sp(textUnits) }.font();
 }
 
 }
 
 ApiErrorPopup::ApiErrorPopup(const QString& title, const QString& message, QWidget* parent)
     : QWidget(parent)
+    , m_card(new QFrame)
     , m_title(new QLabel(title))
     , m_message(new QLabel(message))
     , m_ok(new QPushButton(u"OK"_s))
@@ -36,11 +39,9 @@ ApiErrorPopup::ApiErrorPopup(const QString& title, const QString& message, QWidg
     setObjectName(u"apiErrorPopup"_s);
     setAttribute(Qt::WA_StyledBackground, false);
 
-    auto* card = new QFrame;
+    QFrame* card = m_card;
     card->setObjectName(u"apiErrorPopupCard"_s);
     card->setStyleSheet(u"QFrame#apiErrorPopupCard { background: #FFFFFF; border-radius: 12px; }"_s);
-    card->setMinimumWidth(280);
-    card->setMaximumWidth(560);
     auto* shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 6);
@@ -76,7 +77,7 @@ ApiErrorPopup::ApiErrorPopup(const QString& title, const QString& message, QWidg
     column->addLayout(actions);
 
     auto* centre = new QVBoxLayout(this);
-    centre->setContentsMargins(40, 24, 40, 24);
+    centre->setContentsMargins(kSideRoom, 24, kSideRoom, 24);
     centre->addStretch();
     centre->addWidget(card, 0, Qt::AlignHCenter);
     centre->addStretch();
@@ -112,6 +113,16 @@ void ApiErrorPopup::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ApiErrorPopup::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The card is as high as its wrapped text needs at the width it really gets. Left to the
+    // surrounding layout, its height would be worked out for the whole width and the last line of a
+    // message that wraps into more lines at the narrower card would be cut.
+    const int width = qBound(kCardMinWidth, this->width() - 2 * kSideRoom, kCardMaxWidth);
+    m_card->setFixedSize(width, m_card->layout()->totalHeightForWidth(width));
 }
 
 void ApiErrorPopup::mousePressEvent(QMouseEvent* event)

@@ -9,9 +9,14 @@
 
 namespace platform {
 
+double TextStyle::legibleSize(double pixels)
+{
+    return qMax(kMinimumPixelSize, pixels);
+}
+
 double TextStyle::scaledSize() const
 {
-    return applyTextScale ? fontSize * MediaQuery::of().textScale : fontSize;
+    return legibleSize(applyTextScale ? fontSize * MediaQuery::of().textScale : fontSize);
 }
 
 QFont TextStyle::font() const
@@ -20,7 +25,7 @@ QFont TextStyle::font() const
     if (!family.isEmpty())
         f.setFamilies({ family });
     // Whole pixels: a fractional pixel size is not something QFont can hold.
-    f.setPixelSize(qMax(1, int(std::lround(scaledSize()))));
+    f.setPixelSize(int(std::lround(scaledSize())));
     if (weight)
         f.setWeight(QFont::Weight(*weight));
     return f;
@@ -33,6 +38,13 @@ void TextStyle::applyTo(QWidget* widget) const
     for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
         p.setColor(role, color);
     widget->setPalette(p);
+}
+
+void applyScaledStyle(QWidget* widget, std::function<TextStyle()> style)
+{
+    style().applyTo(widget);
+    QObject::connect(ScreenMetrics::instance(), &ScreenMetrics::changed, widget,
+        [widget, style = std::move(style)] { style().applyTo(widget); });
 }
 
 }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -13,6 +14,10 @@ namespace platform {
 // How a text is drawn: family, weight, size and colour. The size is in logical pixels before the
 // media information's text scale, which font() applies, as every text of the app is scaled by it.
 struct TextStyle {
+    // No text is drawn smaller than this, whatever the window's scaling makes of its size: below it
+    // letters are no longer readable. Larger sizes are drawn exactly as scaled.
+    static constexpr double kMinimumPixelSize = 11;
+
     QString family; // empty: the application font
     std::optional<int> weight; // CSS-like 100..900; none keeps the surrounding weight
     double fontSize = 14;
@@ -20,11 +25,17 @@ struct TextStyle {
     // Off for components whose own default sizes are meant as plain pixels.
     bool applyTextScale = true;
 
-    // The size actually drawn, in logical pixels.
+    // The size a text of `pixels` logical pixels is drawn at: never below kMinimumPixelSize.
+    static double legibleSize(double pixels);
+    // The size actually drawn, in logical pixels: scaled, then held at the minimum.
     double scaledSize() const;
     QFont font() const;
     // Sets the font and the text colours of `widget`.
     void applyTo(QWidget* widget) const;
 };
+
+// Applies the style `style` makes to `widget`, now and again whenever the window's scaling changes,
+// for as long as the widget lives: a size in design units then follows the window.
+void applyScaledStyle(QWidget* widget, std::function<TextStyle()> style);
 
 }

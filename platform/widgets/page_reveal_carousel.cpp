@@ -11,6 +11,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/widgets/painted_button.h"
+
 namespace platform {
 
 namespace {
@@ -58,48 +60,31 @@ private:
 
 // The tap area over the circle. The carousel paints the circle; the button paints only a focus
 // ring when it was reached with the keyboard.
-class PageRevealCarousel::NextButton final : public QAbstractButton {
+class PageRevealCarousel::NextButton final : public PaintedButton {
 public:
     explicit NextButton(PageRevealCarousel* carousel)
-        : QAbstractButton(carousel)
+        : PaintedButton(tr("Next page"), carousel)
         , m_carousel(carousel)
     {
         setObjectName(QStringLiteral("nextButton"));
-        setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
-        setAccessibleName(tr("Next page"));
     }
 
 protected:
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QAbstractButton::focusInEvent(event);
-        const Qt::FocusReason reason = event->reason();
-        m_showFocus
-            = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
-        update();
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        QAbstractButton::focusOutEvent(event);
-        m_showFocus = false;
-        update();
-    }
     void paintEvent(QPaintEvent*) override
     {
-        if (!m_showFocus || !hasFocus() || m_carousel->count() == 0 || m_carousel->isMoving())
+        if (!showsFocusRing() || m_carousel->count() == 0 || m_carousel->isMoving())
             return;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
         const int from = m_carousel->clampIndex(int(std::floor(m_carousel->position())));
-        painter.setPen(QPen(m_carousel->pageColor(from), 2));
-        const qreal radius = std::max<qreal>(2, std::min(m_carousel->buttonRadius(), width() / 2.0) - 6);
-        painter.drawEllipse(mapFromParent(m_carousel->buttonCenter()), radius, radius);
+        const qreal radius = std::max<qreal>(2, std::min(m_carousel->buttonRadius(), width() / 2.0) - 6) + 1;
+        const QPointF centre = mapFromParent(m_carousel->buttonCenter());
+        paintFocusRing(painter, QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), radius,
+            m_carousel->pageColor(from));
     }
 
 private:
     PageRevealCarousel* m_carousel;
-    bool m_showFocus = false; // only for focus that came from the keyboard
 };
 
 PageRevealCarousel::PageRevealCarousel(QWidget* parent)

@@ -7,7 +7,6 @@
 
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
-#include "app/providers/login_provider.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
 #include "presentation/widgets/checkbox_provider.h"
@@ -19,13 +18,11 @@ constexpr double kScale = 1.5;
 constexpr double kBoxSize = 18 * kScale;
 }
 
-CheckBoxIndicator::CheckBoxIndicator(QWidget* parent)
-    : QAbstractButton(parent)
+CheckBoxIndicator::CheckBoxIndicator(const QString& label, QWidget* parent)
+    : PaintedButton(label, parent)
 {
     setObjectName(QStringLiteral("checkBoxIndicator"));
     setCheckable(true);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     setFixedSize(sizeHint());
 }
 
@@ -42,12 +39,8 @@ void CheckBoxIndicator::paintEvent(QPaintEvent*)
     const double border = 2 * kScale;
     QRectF box((width() - kBoxSize) / 2, (height() - kBoxSize) / 2, kBoxSize, kBoxSize);
     const double radius = 6;
-    if (hasFocus()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(
-            QColor(AppColors::primaryColor.red(), AppColors::primaryColor.green(), AppColors::primaryColor.blue(), 40));
-        p.drawRoundedRect(box.adjusted(-3, -3, 3, 3), radius + 3, radius + 3);
-    }
+    if (showsFocusRing())
+        paintFocusRing(p, box.adjusted(-3, -3, 3, 3), radius + 3, AppColors::primaryColor);
     if (isChecked()) {
         p.setPen(Qt::NoPen);
         p.setBrush(AppColors::primaryColor);
@@ -56,30 +49,30 @@ void CheckBoxIndicator::paintEvent(QPaintEvent*)
         tick.moveTo(box.left() + box.width() * 0.24, box.top() + box.height() * 0.52);
         tick.lineTo(box.left() + box.width() * 0.43, box.top() + box.height() * 0.70);
         tick.lineTo(box.left() + box.width() * 0.77, box.top() + box.height() * 0.32);
-        p.setPen(QPen(Qt::white, border, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(AppColors::white, border, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(tick);
     } else {
         p.setPen(QPen(AppColors::txtBtnColor, border));
-        p.setBrush(Qt::white);
+        p.setBrush(AppColors::white);
         p.drawRoundedRect(box.adjusted(border / 2, border / 2, -border / 2, -border / 2), radius, radius);
     }
 }
 
 CustomCheckBox::CustomCheckBox(const QString& checkboxKey, const QString& label, bool value,
-    std::function<void(bool)> onChanged, CheckboxProvider* checkboxes, LoginProvider* login, QWidget* parent)
+    std::function<void(bool)> onChanged, CheckboxProvider* checkboxes, QWidget* parent)
     : QWidget(parent)
     , m_key(checkboxKey)
     , m_value(value)
     , m_onChanged(std::move(onChanged))
     , m_checkboxes(checkboxes)
-    , m_login(login)
 {
     setObjectName(QStringLiteral("customCheckBox"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_box = new CheckBoxIndicator(this);
+    // The tick box takes the focus and is what a screen reader names: it carries the label's text.
+    m_box = new CheckBoxIndicator(QString(label).replace(u'\n', u' '), this);
     m_box->setChecked(value);
     row->addWidget(m_box);
     m_gap = new QWidget(this);
@@ -110,17 +103,10 @@ void CustomCheckBox::onToggled()
 {
     const bool value = !m_value;
     setValue(value);
-    // Copies: a listener of the providers may rebuild the page and delete this box.
-    const QString key = m_key;
+    // Copies: a listener of the provider may rebuild the page and delete this box.
     const std::function<void(bool)> onChanged = m_onChanged;
-    QPointer<LoginProvider> loginProvider = m_login;
     CheckboxProvider& checkboxes = m_checkboxes ? *m_checkboxes : AppProvider::registry().of<CheckboxProvider>();
-    checkboxes.toggleCheckbox(key, value);
-    // Only the login page's box is Remember Me; the policy boxes just record their tick.
-    if (key == loginKey) {
-        LoginProvider& login = loginProvider ? *loginProvider : AppProvider::registry().of<LoginProvider>();
-        login.setRememberMe(value);
-    }
+    checkboxes.toggleCheckbox(m_key, value);
     if (value && onChanged)
         onChanged(true);
 }

@@ -54,7 +54,7 @@ void styleAsMessage(AlertDialogOptions& o)
 {
     o.titleStyle = CustomTextWidget::headingTextNormal(AppColors::primaryColor, 12);
     o.messageStyle = CustomTextWidget::bodyTextNormal(AppColors::blackPearl, 10);
-    o.buttonsTextStyle = CustomTextWidget::bodyTextNormal(Qt::white, 10);
+    o.buttonsTextStyle = CustomTextWidget::bodyTextNormal(AppColors::white, 10);
     o.okColor = AppColors::primaryColor;
 }
 }

@@ -13,13 +13,10 @@
 using platform::ScreenUtil;
 
 CustomMainButton::CustomMainButton(const Options& options, QWidget* parent)
-    : QAbstractButton(parent)
+    : PaintedButton(options.label, parent)
     , m_options(options)
 {
     setObjectName(QStringLiteral("customMainButton"));
-    setText(options.label);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (!m_options.isDisabled && m_options.onPressed)
             m_options.onPressed();
@@ -35,7 +32,6 @@ void CustomMainButton::setDisabled(bool disabled)
     m_options.isDisabled = disabled;
     // No press action is attached to a disabled button: it neither clicks nor takes the focus.
     setEnabled(!disabled);
-    setCursor(disabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
     update();
 }
 
@@ -85,13 +81,11 @@ void CustomMainButton::paintEvent(QPaintEvent*)
     QColor background = currentBackground();
     if (!m_options.isDisabled && isDown())
         background = background.darker(115);
-    else if (!m_options.isDisabled && underMouse())
+    else if (isHovered())
         background = background.lighter(108);
     p.fillPath(path, background);
-    if (hasFocus()) {
-        p.setPen(QPen(m_options.foregroundColor, 1.5, Qt::DotLine));
-        p.drawRoundedRect(box.adjusted(3, 3, -3, -3), qMax(0.0, radius - 3), qMax(0.0, radius - 3));
-    }
+    if (showsFocusRing())
+        paintFocusRing(p, box.adjusted(2, 2, -2, -2), qMax(0.0, radius - 2), m_options.foregroundColor);
 
     // A centred row: the icon and an 8-pixel gap when there is one, then the label, cut with an
     // ellipsis when it does not fit.

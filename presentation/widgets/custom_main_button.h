@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QAbstractButton>
 #include <QColor>
 
 #include <functional>
 #include <limits>
 #include <optional>
 
+#include "app/constants/app_colors.h"
+#include "platform/widgets/painted_button.h"
+
 // The main button: a raised rounded box of the given width and height with an optional icon and
 // the label on one line. A disabled button is grey and ignores presses.
-class CustomMainButton final : public QAbstractButton {
+class CustomMainButton final : public platform::PaintedButton {
     Q_OBJECT
 public:
     // Full width of the surrounding column.
@@ -20,7 +22,7 @@ public:
         QString label;
         QColor backgroundColor;
         std::optional<double> fontSize; // text units; 8 when absent
-        QColor foregroundColor = Qt::white;
+        QColor foregroundColor = AppColors::white;
         std::optional<double> width; // width units; 200 when absent, kFullWidth to fill
         double height = 50; // height units
         char16_t icon = 0; // a Material icon, 0 for none

@@ -10,7 +10,8 @@ void CustomScaffoldWidget::buildErrorSnackbar(const QWidget* context, const QStr
 {
     platform::SnackBarOptions options;
     options.message = message;
-    options.textStyle = platform::TextStyle { u"Poppins-Regular"_s, {}, platform::ScreenUtil::sp(14), Qt::white, true };
+    options.textStyle
+        = platform::TextStyle { u"Poppins-Regular"_s, {}, platform::ScreenUtil::sp(14), AppColors::white, true };
     options.background = AppColors::red;
     platform::SnackBar::show(context, options);
 }

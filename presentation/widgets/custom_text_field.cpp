@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "app/constants/app_colors.h"
 #include "build_settings.h"
 #include "platform/ui/focus_node.h"
 #include "platform/ui/text_editing_controller.h"
@@ -179,7 +180,7 @@ void EmailSuggestionOverlay::moveHighlight(int step)
 void EmailSuggestionOverlay::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
+    p.fillRect(rect(), AppColors::white);
     const platform::TextStyle style = CustomTextWidget::bodyTextNormal(AppColors::blackPearl);
     p.setFont(style.font());
     for (int i = 0; i < m_suggestions.size(); ++i) {

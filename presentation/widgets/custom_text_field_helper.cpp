@@ -6,7 +6,7 @@
 #include <QTimeZone>
 #include <QVBoxLayout>
 
-#include "platform/ui/material_colors.h"
+#include "app/constants/app_colors.h"
 #include "platform/ui/screen_util.h"
 #include "platform/ui/text_editing_controller.h"
 #include "presentation/widgets/custom_text_widget.h"
@@ -66,8 +66,7 @@ MultilineTextField::MultilineTextField(int lines, std::function<void(const QStri
 void MultilineTextField::applyMetrics()
 {
     // Grey outlines, rounder when idle (12) than focused (8); black hint.
-    const InputFrameDecoration d
-        = InputFrameDecoration::outlined(platform::MaterialColors::grey.color(), 12, 8, Qt::black);
+    const InputFrameDecoration d = InputFrameDecoration::outlined(AppColors::grayColor, 12, 8, Qt::black);
     m_frame->setDecoration(d);
     const platform::TextStyle text = CustomTextWidget::bodyTextNormal(Qt::black, 10);
     text.applyTo(m_editor);

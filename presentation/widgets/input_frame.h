@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/constants/app_colors.h"
 #include "platform/ui/text_style.h"
 
 class QHBoxLayout;
@@ -20,7 +21,7 @@ struct InputFrameDecoration {
     double focusedWidth = 2;
     QColor errorBorder = Qt::red;
     double errorWidth = 2;
-    QColor fill = Qt::white;
+    QColor fill = AppColors::white;
     platform::TextStyle labelStyle;
     platform::TextStyle hintStyle;
     platform::TextStyle errorStyle;

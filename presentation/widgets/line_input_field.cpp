@@ -96,8 +96,10 @@ QString LineInputField::errorText() const
 
 bool LineInputField::validate()
 {
-    const std::optional<QString> error = m_options.validator ? m_options.validator(m_editor->text()) : std::nullopt;
+    const QString text = m_editor->text();
+    const std::optional<QString> error = m_options.validator ? m_options.validator(text) : std::nullopt;
     m_frame->setErrorText(error.value_or(QString()));
+    Q_EMIT validated(text, !error);
     return !error;
 }
 

@@ -54,6 +54,11 @@ public:
     bool validate();
     QString errorText() const;
 
+Q_SIGNALS:
+    // validate() ran on `text`: the owner of the field learns the outcome here, as the validator
+    // itself only tells and changes nothing.
+    void validated(const QString& text, bool valid);
+
 protected:
     LineInputField(const LineInputOptions& options, QWidget* parent);
     // Recomputes the sizes that follow the window.

@@ -40,13 +40,13 @@ CustomTextField::Options emailOptions(platform::TextEditingController& controlle
     return email;
 }
 
-QLabel* errorLabel(const QString& objectName, const platform::TextStyle& style)
+QLabel* errorLabel(const QString& objectName, std::function<platform::TextStyle()> style)
 {
     auto* label = new QLabel;
     label->setObjectName(objectName);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
-    style.applyTo(label);
+    platform::applyScaledStyle(label, std::move(style));
     return label;
 }
 

@@ -30,7 +30,7 @@ QVBoxLayout* startColumn(QWidget* form);
 CustomTextField::Options emailOptions(platform::TextEditingController& controller, platform::FocusNode& focus);
 
 // The red message line under the fields, centred and wrapped.
-QLabel* errorLabel(const QString& objectName, const platform::TextStyle& style);
+QLabel* errorLabel(const QString& objectName, std::function<platform::TextStyle()> style);
 
 // The form's main button and the spinner that stands in its place while the form is busy, in one
 // slot as high as the button so that nothing below moves when they swap.

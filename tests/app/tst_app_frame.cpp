@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -18,6 +19,8 @@
 
 #include <unistd.h>
 
+#include "back_input.h"
+#include "log_capture.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_view.h"
 #include "platform/modules/web_engine_settings.h"
@@ -39,6 +42,7 @@
 #include "presentation/screens/onboarding/on_boarding_screen.h"
 #include "presentation/screens/placeholder_screens.h"
 #include "presentation/screens/splash/splash_screen.h"
+#include "presentation/widgets/custom_back_pop.h"
 
 namespace {
 
@@ -94,6 +98,8 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void opensOnSplashCentredAndShown();
+    void splashTextFollowsTheWindow_data();
+    void splashTextFollowsTheWindow();
     void startUpPreparesTheServices();
     void storedDarkModeGivesTheDarkTheme();
     void windowLimits_data();
@@ -101,6 +107,9 @@ private Q_SLOTS:
     void screensSeeTheFramesMediaMetrics();
     void tabFollowsReadingOrderOnAPage();
     void unknownNameShowsNothingNew();
+    void backLeavesAScreenNotBuiltYet_data();
+    void backLeavesAScreenNotBuiltYet();
+    void backOnTheFirstScreenIsAskedAndRefused();
     void navigationProviderOperations();
 
 private:
@@ -113,6 +122,7 @@ private:
 
 void TstAppFrame::initTestCase()
 {
+    LogCapture::install();
     QVERIFY(m_temp.isValid());
     platform::Navigator::setAnimationsEnabled(false);
     // A private temporary directory of the test, in which a folder of the app's name is already
@@ -175,6 +185,30 @@ void TstAppFrame::opensOnSplashCentredAndShown()
     const QPoint screenCentre = m_window->screen()->availableGeometry().center();
     QVERIFY2((m_window->geometry().center() - screenCentre).manhattanLength() <= 2,
         qPrintable(u"window at %1,%2"_qs.arg(m_window->x()).arg(m_window->y())));
+}
+
+void TstAppFrame::splashTextFollowsTheWindow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("as started") << QSize(1280, 720);
+    QTest::newRow("800x620") << QSize(800, 620);
+    QTest::newRow("1920x1200") << QSize(1920, 1200);
+    QTest::newRow("back to 1280x720") << QSize(1280, 720);
+}
+
+void TstAppFrame::splashTextFollowsTheWindow()
+{
+    QFETCH(QSize, window);
+    m_window->resize(window);
+    QTRY_COMPARE(m_view->size(), window);
+    // The splash is built before the window has its size: its texts must still be drawn at the
+    // size the window gives them (18 and 9 text units at the frame's text scale), not at a size
+    // worked out for the frame's first, tiny geometry.
+    auto* splash = navigatorKey()->findChild<SplashScreen*>();
+    QVERIFY(splash);
+    const double unit = window.width() / 360.0 * 0.4;
+    QTRY_COMPARE(splash->findChild<QLabel*>(u"splashHeading"_qs)->font().pixelSize(), qMax(11, qRound(18 * unit)));
+    QCOMPARE(splash->findChild<QLabel*>(u"splashText"_qs)->font().pixelSize(), qMax(11, qRound(9 * unit)));
 }
 
 void TstAppFrame::startUpPreparesTheServices()
@@ -299,6 +333,42 @@ void TstAppFrame::unknownNameShowsNothingNew()
     QVERIFY(result.isNull());
     QCOMPARE(navigatorKey()->depth(), depth);
     QCOMPARE(currentScreen(), u"SplashScreen"_qs);
+}
+
+void TstAppFrame::backLeavesAScreenNotBuiltYet_data()
+{
+    QTest::addColumn<QString>("how");
+    const QStringList hows = backInputs() << u"back button"_qs;
+    for (const QString& how : hows)
+        QTest::addRow("%s", qPrintable(how)) << how;
+}
+
+void TstAppFrame::backLeavesAScreenNotBuiltYet()
+{
+    QFETCH(QString, how);
+    QCOMPARE(currentScreen(), u"SplashScreen"_qs);
+    navigatorKey()->pushNamed(u"/feeRoute"_qs);
+    auto* page = qobject_cast<PlaceholderPage*>(navigatorKey()->currentRoute()->widget());
+    QVERIFY(page);
+    QCOMPARE(page->message()->text(), u"This part of the app is not available yet."_qs);
+    QVERIFY(page->message()->isVisible());
+    QVERIFY(page->backButton()->isVisible());
+    QCOMPARE(page->backButton()->pos(), QPoint(0, 0));
+    if (!sendBackInput(page->message(), how))
+        QTest::mouseClick(page->backButton(), Qt::LeftButton, {}, QPoint(32, 32));
+    QTRY_COMPARE(currentScreen(), u"SplashScreen"_qs);
+    QCOMPARE(navigatorKey()->depth(), 1);
+}
+
+void TstAppFrame::backOnTheFirstScreenIsAskedAndRefused()
+{
+    QCOMPARE(currentScreen(), u"SplashScreen"_qs);
+    LogCapture::clear();
+    QTest::keyClick(navigatorKey()->currentRoute()->widget(), Qt::Key_Escape);
+    QTRY_VERIFY(!LogCapture::linesContaining({ u"back refused on a root screen"_qs }).isEmpty());
+    QCOMPARE(navigatorKey()->depth(), 1);
+    QCOMPARE(currentScreen(), u"SplashScreen"_qs);
+    QVERIFY(m_window->isVisible());
 }
 
 void TstAppFrame::navigationProviderOperations()

@@ -1,9 +1,11 @@
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/constants/app_colors.h"
 #include "app/providers/attendance_provider.h"
 #include "app/providers/courses_model_provider.h"
 #include "app/providers/dashboard_provider.h"
@@ -12,8 +14,10 @@
 #include "app/providers/update_provider.h"
 #include "build_settings.h"
 #include "platform/ui/dialog_route.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/widgets/coach_mark_overlay.h"
 #include "platform/widgets/network_image.h"
+#include "platform/widgets/refresh_indicator.h"
 #include "platform/widgets/side_drawer.h"
 #include "platform/widgets/svg_picture.h"
 #include "presentation/screens/dashboard/pages/home/home_page.h"
@@ -24,6 +28,8 @@
 #include "presentation/screens/dashboard/widgets/dashboard_drawer.h"
 #include "presentation/screens/dashboard/widgets/desktop_app_bar.h"
 #include "presentation/screens/placeholder_screens.h"
+#include "presentation/widgets/custom_back_pop.h"
+#include "back_input.h"
 #include "shell_support.h"
 
 using namespace Qt::StringLiterals;
@@ -55,6 +61,36 @@ const QList<QPair<QString, QString>> kStartupRequests {
     { u"vle_apis.php"_s, u"std_subjects_api"_s },
 };
 
+// A card of a tab's page that selects another tab from its own click, as the home page's cards do.
+// It notes whether it was deleted before its click had been handled.
+class TabCard final : public QPushButton {
+public:
+    static inline bool deletedDuringItsClick = false;
+
+    explicit TabCard(QWidget* parent)
+        : QPushButton(u"Weekly"_s, parent)
+    {
+        connect(this, &QPushButton::clicked, this, [this] {
+            m_inClick = true;
+            dashboardProvider().setIndex(DashboardTab::Timetable);
+            m_inClick = false;
+        });
+    }
+    ~TabCard() override
+    {
+        if (m_inClick)
+            deletedDuringItsClick = true;
+    }
+
+private:
+    bool m_inClick = false;
+};
+
+QString className(const QWidget* widget)
+{
+    return widget ? QString::fromLatin1(widget->metaObject()->className()) : QString();
+}
+
 }
 
 class TstDashboardShell final : public QObject {
@@ -74,6 +110,8 @@ private Q_SLOTS:
     void tabTransitions();
     void tabBodiesAndTitles_data();
     void tabBodiesAndTitles();
+    void tabChangeFromTheBodysOwnClick_data();
+    void tabChangeFromTheBodysOwnClick();
     void vleBody_data();
     void vleBody();
     void backKey_data();
@@ -85,13 +123,23 @@ private Q_SLOTS:
     void tutorialNextThroughBothMarks();
     void tutorialTargetMissing();
     void tutorialNotShownAgain();
+    void tutorialEndsOnAPageWithAWayBack_data();
+    void tutorialEndsOnAPageWithAWayBack();
     void drawerEntries_data();
     void drawerEntries();
     void drawerSizeConfig_data();
     void drawerSizeConfig();
     void drawerHeaderFallsBackToTheProfile();
     void appBarBadgeAndActions();
+    void appBarShowsTheDrawersPicture();
     void unloadablePicturesShowPlaceholders();
+    void barsFollowTheWindow_data();
+    void barsFollowTheWindow();
+    void bottomBarMarksTheSelectedTab_data();
+    void bottomBarMarksTheSelectedTab();
+    void refreshShowsTheIndicatorUntilItEnds();
+    void failedRefreshKeepsWhatWasShown_data();
+    void failedRefreshKeepsWhatWasShown();
 
 private:
     // Opens the dashboard and waits until its start-up has shown the popups.
@@ -364,10 +412,40 @@ void TstDashboardShell::tabBodiesAndTitles()
         QCOMPARE(page->bottomBar()->items().at(i)->isSelected(), i == tab);
     // A page is built anew when its tab is selected, and kept while it stays selected.
     if (tab != 0 && tab < 4)
-        QVERIFY(!home);
+        QTRY_VERIFY(!home);
     QPointer<QWidget> current = page->body();
     dashboardProvider().notifyListeners();
     QCOMPARE(page->body(), current.data());
+}
+
+void TstDashboardShell::tabChangeFromTheBodysOwnClick_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("a click") << false;
+    QTest::newRow("Space on the focused card") << true;
+}
+
+void TstDashboardShell::tabChangeFromTheBodysOwnClick()
+{
+    QFETCH(bool, byKeyboard);
+    DashboardPage* page = openAndSettle();
+    QVERIFY(page);
+    QPointer<QWidget> home = page->body();
+    TabCard::deletedDuringItsClick = false;
+    auto* card = new TabCard(home);
+    card->show();
+    if (byKeyboard) {
+        card->setFocus();
+        QTest::keyClick(card, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(card, Qt::LeftButton);
+    }
+    QCOMPARE(dashboardProvider().selectedIndex(), 1);
+    QCOMPARE(className(page->body()), u"TimetablePage"_s);
+    QVERIFY(page->body()->isVisible());
+    QVERIFY(!TabCard::deletedDuringItsClick);
+    // The old page goes once the click is over.
+    QTRY_VERIFY(!home);
 }
 
 void TstDashboardShell::vleBody_data()
@@ -551,6 +629,42 @@ void TstDashboardShell::tutorialNotShownAgain()
     QVERIFY(!page->findChild<platform::CoachMarkOverlay*>());
 }
 
+void TstDashboardShell::tutorialEndsOnAPageWithAWayBack_data()
+{
+    QTest::addColumn<QString>("how");
+    const QStringList hows = backInputs() << u"back button"_s;
+    for (const QString& how : hows)
+        QTest::addRow("%s", qPrintable(how)) << how;
+}
+
+void TstDashboardShell::tutorialEndsOnAPageWithAWayBack()
+{
+    QFETCH(QString, how);
+    platform::CoachMarkOverlay* tutorial = openWithTutorial();
+    QVERIFY(tutorial);
+    DashboardPage* page = m_shell.dashboard();
+    QTest::mouseClick(tutorial->nextButton(), Qt::LeftButton);
+    QTRY_COMPARE(tutorial->currentName(), DashboardPage::teacherEvaKey);
+    QTest::mouseClick(tutorial->nextButton(), Qt::LeftButton);
+    QTRY_COMPARE(currentScreen(), u"EvaluationFormPage"_s);
+
+    // The screen is not built yet: it says so, and the student can go back from it.
+    auto* placeholder = qobject_cast<PlaceholderPage*>(m_shell.nav->currentRoute()->widget());
+    QVERIFY(placeholder);
+    QCOMPARE(placeholder->message()->text(), u"This part of the app is not available yet."_s);
+    QVERIFY(placeholder->message()->isVisible());
+    QVERIFY(placeholder->backButton()->isVisible());
+    if (!sendBackInput(placeholder->message(), how))
+        QTest::mouseClick(placeholder->backButton(), Qt::LeftButton, {}, QPoint(32, 32));
+    QTRY_COMPARE(m_shell.nav->depth(), 1);
+    QCOMPARE(currentScreen(), u"DashboardPage"_s);
+    QCOMPARE(dashboardProvider().selectedIndex(), 0);
+    // The tab's own page has no back button: the tabs lead away from it.
+    auto* home = qobject_cast<PlaceholderPage*>(page->body());
+    QVERIFY(home);
+    QVERIFY(!home->backButton()->isVisible());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawer
 
@@ -716,17 +830,28 @@ void TstDashboardShell::appBarBadgeAndActions()
     QVERIFY(page->isDrawerOpen());
 }
 
+void TstDashboardShell::appBarShowsTheDrawersPicture()
+{
+    // The login record has no picture; the user information has one: both bars show it.
+    DashboardPage* page = openAndSettle();
+    QVERIFY(page);
+    const QUrl picture(m_shell.stub.origin() + u"/images/avatar.png"_s);
+    QTRY_COMPARE(page->appBar()->avatar()->url(), picture);
+    QTRY_COMPARE(page->appBar()->avatar()->state(), platform::NetworkImage::State::Loaded);
+    page->openDrawer();
+    QCOMPARE(page->drawer()->findChild<platform::NetworkImage*>(u"drawerAvatar"_s)->url(), picture);
+}
+
 void TstDashboardShell::unloadablePicturesShowPlaceholders()
 {
     shell::ShellFixture::signIn(shell::loginRecord(m_shell.stub.origin() + u"/images/missing.png"_s));
-    DashboardPage* page = openAndSettle();
-    QVERIFY(page);
-    QTRY_COMPARE(page->appBar()->avatar()->state(), platform::NetworkImage::State::Failed);
-    // The user information has no picture either: the drawer falls back to the profile's.
+    // The user information has no picture either: both bars fall back to the profile's.
     QJsonObject info { { u"student_id"_s, u"10452"_s }, { u"name"_s, u"Amara Okafor"_s } };
     m_shell.stub.script(u"vle_apis.php"_s, u"userinfo"_s,
         StubAnswer::json(QJsonObject { { u"status"_s, 200 }, { u"userinfo"_s, info } }));
-    QCoro::waitFor(dashboardProvider().getProfileData());
+    DashboardPage* page = openAndSettle();
+    QVERIFY(page);
+    QTRY_COMPARE(page->appBar()->avatar()->state(), platform::NetworkImage::State::Failed);
     page->openDrawer();
     auto* avatar = page->drawer()->findChild<platform::NetworkImage*>(u"drawerAvatar"_s);
     QCOMPARE(avatar->url(), QUrl(m_shell.stub.origin() + u"/images/missing.png"_s));
@@ -746,6 +871,161 @@ void TstDashboardShell::unloadablePicturesShowPlaceholders()
         dashboardProvider().notifyListeners();
     QTest::qWait(50);
     QCOMPARE(asked(), before);
+}
+
+void TstDashboardShell::barsFollowTheWindow_data()
+{
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::newRow("800x620 to 1920x1200") << QSize(800, 620) << QSize(1920, 1200);
+    QTest::newRow("1920x1200 to 800x620") << QSize(1920, 1200) << QSize(800, 620);
+    QTest::newRow("1280x720 to 1920x1200") << QSize(1280, 720) << QSize(1920, 1200);
+}
+
+void TstDashboardShell::barsFollowTheWindow()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    DashboardPage* page = openAndSettle(from);
+    QVERIFY(page);
+    page->openDrawer();
+    QVERIFY(page->drawer());
+    // As the app frame resizes: the scaling first, then the screens.
+    shell::setWindowSize(to);
+    m_shell.window->resize(to);
+    m_shell.nav->setGeometry(QRect(QPoint(0, 0), to));
+    // Each item of the bottom bar as high as its icon and its whole label need.
+    for (BottomNavigationItem* item : page->bottomBar()->items())
+        QTRY_VERIFY2(item->height() >= item->sizeHint().height(),
+            qPrintable(u"%1: %2 of %3"_s.arg(item->text()).arg(item->height()).arg(item->sizeHint().height())));
+    // The open drawer takes the measures of the new width.
+    QTRY_COMPARE(page->drawer()->width(), DashboardDrawer::getSizeConfig(to.width()).drawerWidth);
+    for (DrawerEntry* entry : page->drawer()->entries())
+        QTRY_COMPARE(entry->height(), entry->sizeHint().height());
+}
+
+void TstDashboardShell::bottomBarMarksTheSelectedTab_data()
+{
+    QTest::addColumn<int>("entry"); // in the drawer
+    QTest::addColumn<int>("tab");
+    QTest::newRow("VLE") << 5 << 2;
+    QTest::newRow("Timetable") << 6 << 1;
+    QTest::newRow("Inquiry") << 10 << 3;
+}
+
+void TstDashboardShell::bottomBarMarksTheSelectedTab()
+{
+    QFETCH(int, entry);
+    QFETCH(int, tab);
+    DashboardPage* page = openAndSettle();
+    QVERIFY(page);
+    // The keyboard was on the Home item when the student chose another tab from the drawer.
+    QList<BottomNavigationItem*> items = page->bottomBar()->items();
+    items.at(0)->setFocus(Qt::TabFocusReason);
+    page->openDrawer();
+    QTest::mouseClick(page->drawer()->entries().at(entry), Qt::LeftButton);
+    QCOMPARE(dashboardProvider().selectedIndex(), tab);
+    QTRY_VERIFY(!page->isDrawerOpen());
+    // What the student sees: the pill behind the chosen tab only, whatever has the focus.
+    const QImage bar = page->bottomBar()->grab().toImage();
+    const QColor background = AppColors::bottomBarBgColor;
+    for (int i = 0; i < items.size(); ++i) {
+        const QRectF pill = items.at(i)->pillRect();
+        const QPoint inside = items.at(i)->geometry().topLeft() + QPoint(int(pill.left()) + 8, int(pill.center().y()));
+        QVERIFY2((bar.pixelColor(inside) != background) == (i == tab), qPrintable(items.at(i)->text()));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refresh
+
+void TstDashboardShell::refreshShowsTheIndicatorUntilItEnds()
+{
+    DashboardPage* page = openAndSettle();
+    QVERIFY(page);
+    platform::RefreshIndicator* indicator = page->refreshIndicator();
+    QVERIFY(!indicator->isVisible());
+    StubAnswer late = StubAnswer::json(QJsonObject { { u"noticeboard"_s, QJsonArray {} } });
+    late.delayMs = 300;
+    m_shell.stub.script(u"vle_apis.php"_s, u"noticeboards_career_get"_s, late);
+    m_shell.stub.clearRequests();
+
+    QTest::mouseClick(page->appBar()->refreshButton(), Qt::LeftButton);
+    QVERIFY(indicator->isVisible());
+    // Centred just below the app bar, over the tab's page.
+    const QRect shown(indicator->mapTo(page, QPoint(0, 0)), indicator->size());
+    QVERIFY2(shown.top() >= page->appBar()->height(), qPrintable(QString::number(shown.top())));
+    QVERIFY(qAbs(shown.center().x() - page->width() / 2) <= 1);
+    // A second press while it runs sends nothing more.
+    QTest::mouseClick(page->appBar()->refreshButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!indicator->isVisible(), 10000);
+    for (const auto& [route, whatData] : kStartupRequests)
+        QCOMPARE(requestsTo(route, whatData), 1);
+    QVERIFY(!platform::SnackBar::current(page));
+}
+
+void TstDashboardShell::failedRefreshKeepsWhatWasShown_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("everyRequest"); // or only the notifications
+    QTest::newRow("no answer") << u"dropped"_s << true;
+    QTest::newRow("a server error") << u"500"_s << true;
+    QTest::newRow("answers of another shape") << u"list"_s << true;
+    QTest::newRow("a notification without its read flag") << u"no read flag"_s << false;
+}
+
+void TstDashboardShell::failedRefreshKeepsWhatWasShown()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, everyRequest);
+    DashboardPage* page = openAndSettle();
+    QVERIFY(page);
+    DesktopAppBar* bar = page->appBar();
+    QCOMPARE(bar->unreadCount(), 3);
+    NotificationProvider& notifications = AppProvider::registry().of<NotificationProvider>();
+    const QList<QJsonObject> shown = notifications.notifications();
+    QCOMPARE(shown.size(), 5);
+    const auto failing = [&failure] {
+        if (failure == u"dropped"_s)
+            return StubAnswer::dropped();
+        if (failure == u"500"_s)
+            return StubAnswer::raw("Internal Server Error", 500, "text/plain");
+        if (failure == u"list"_s)
+            return StubAnswer::json(QJsonArray { 1, 2, 3 });
+        // One good notification, then one the list cannot read.
+        return StubAnswer::json(QJsonObject { { u"notifications"_s,
+            QJsonArray { QJsonObject { { u"title"_s, u"New"_s }, { u"isRead"_s, false } },
+                QJsonObject { { u"title"_s, u"Broken"_s } } } } });
+    };
+    if (everyRequest) {
+        for (const auto& [route, whatData] : kStartupRequests)
+            m_shell.stub.script(route, whatData, failing());
+    } else {
+        m_shell.stub.script(u"vle_apis.php"_s, u"notification"_s, failing());
+    }
+
+    QTest::mouseClick(bar->refreshButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->refreshIndicator()->isRefreshing(), 10000);
+    // What was shown stays: the badge and the list behind it.
+    QCOMPARE(bar->unreadCount(), 3);
+    QVERIFY(bar->badge()->isVisible());
+    QCOMPARE(notifications.notifications(), shown);
+    // Said once.
+    platform::SnackBar* said = platform::SnackBar::current(page);
+    QVERIFY(said);
+    QCOMPARE(said->message(), DashboardPage::refreshFailedText);
+    QPointer<platform::SnackBar> first(said);
+    said->close();
+    QTRY_VERIFY(!first);
+    QTest::qWait(20);
+    QVERIFY(!platform::SnackBar::current(page));
+
+    // The next refresh that works says nothing and shows the new data.
+    m_shell.scriptDefaults();
+    QTest::mouseClick(bar->refreshButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->refreshIndicator()->isRefreshing(), 10000);
+    QVERIFY(!platform::SnackBar::current(page));
+    QCOMPARE(bar->unreadCount(), 3);
 }
 
 QTEST_MAIN(TstDashboardShell)

@@ -108,6 +108,8 @@ private Q_SLOTS:
     void pendingAnswerPostedAtNextSignIn_data();
     void pendingAnswerPostedAtNextSignIn();
     void spinnersWhileRecording();
+    void declineLeavesNoPassword_data();
+    void declineLeavesNoPassword();
     void logo_data();
     void logo();
     void deviceDetailsFailureIsLogged();
@@ -284,6 +286,8 @@ void TstPolicyFlow::acceptNeedsTheTick()
     PolicyPage* again = policies::currentPolicyPage(*m_nav);
     QVERIFY(!qobject_cast<CustomMainButton*>(policies::button(again, u"acceptButton"_s))->isDisabled());
     QVERIFY(again->findChild<CustomCheckBox*>()->value());
+    // A policy's tick says nothing about Remember Me.
+    QVERIFY(!AppProvider::registry().of<LoginProvider>().rememberMe());
     // Decline needs no tick.
     QVERIFY(!qobject_cast<CustomMainButton*>(policies::button(harassment, u"declineButton"_s))->isDisabled());
 }
@@ -455,6 +459,30 @@ void TstPolicyFlow::spinnersWhileRecording()
     QVERIFY(!provider().isLoading());
     QCOMPARE(changed.count(), 0);
     QTRY_COMPARE(m_nav->routeNames(), QStringList { u"/login"_s });
+}
+
+void TstPolicyFlow::declineLeavesNoPassword_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::newRow("on the code of conduct") << QStringList { u"decline"_s };
+    QTest::newRow("on the harassment policy") << QStringList { u"accept"_s, u"decline"_s };
+}
+
+void TstPolicyFlow::declineLeavesNoPassword()
+{
+    QFETCH(QStringList, actions);
+    signIn(loginRecord(QString(), QString()));
+    LoginProvider& login = AppProvider::registry().of<LoginProvider>();
+    login.emailController().setText(u"student@velmora.example"_s);
+    login.passwordController().setText(u"s3cret"_s);
+    openPolicies();
+    for (const QString& action : actions)
+        answerTop(action);
+    QCOMPARE(m_nav->routeNames(), QStringList { u"/login"_s });
+    // The login form starts fresh: the e-mail address stays, the password does not.
+    QCOMPARE(login.passwordController().text(), QString());
+    QCOMPARE(login.emailController().text(), u"student@velmora.example"_s);
+    login.emailController().clear();
 }
 
 void TstPolicyFlow::logo_data()

@@ -12,6 +12,7 @@
 #include "presentation/screens/dashboard/pages/settings/html_dialog_widget.h"
 #include "presentation/widgets/checkbox_provider.h"
 #include "app/constants/policy_texts.h"
+#include "../widgets_shell/screenshot.h"
 
 using namespace Qt::StringLiterals;
 using platform::Navigator;
@@ -53,7 +54,7 @@ void TstPolicyScreenshots::policyPages_data()
     QTest::addColumn<QString>("route");
     QTest::addColumn<QSize>("window");
     for (const QString& route : { u"/codeOfConduct"_s, u"/harassmentPolicy"_s }) {
-        for (const QSize size : { QSize(1280, 720), QSize(800, 620) }) {
+        for (const QSize size : { QSize(1280, 720), QSize(800, 620), QSize(1920, 1200) }) {
             const QString name
                 = route.mid(1) + u'_' + QString::number(size.width()) + u'x' + QString::number(size.height());
             QTest::newRow(name.toUtf8().constData()) << route << size;
@@ -87,7 +88,11 @@ void TstPolicyScreenshots::policyPages()
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     QTest::qWait(50);
     shoot(*nav, name + u"_bottom");
-    QVERIFY(scroll->verticalScrollBar()->maximum() > window.height());
+    // Long pages: more than two windows high, except in the largest window.
+    QVERIFY(scroll->verticalScrollBar()->maximum() > (window.width() >= 1920 ? 0 : window.height()));
+    // Every text is readable: none is drawn below 11 pixels.
+    const auto [pixels, text] = smallestText(*page);
+    QVERIFY2(pixels >= 11, qPrintable(u"%1 px: %2"_s.arg(pixels).arg(text)));
 
     if (route == u"/harassmentPolicy" && window.width() == 1280) {
         HtmlDialogWidget::show(nav->currentRoute()->widget(), PolicyTexts::harassmentPolicy());

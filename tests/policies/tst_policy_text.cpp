@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 
@@ -17,6 +19,7 @@
 #include "build_settings.h"
 #include "core/utils/app_version.h"
 #include "platform/ui/dialog_route.h"
+#include "platform/ui/text_style.h"
 #include "platform/widgets/rich_html_view.h"
 #include "policy_support.h"
 #include "presentation/screens/dashboard/pages/profile/profile_menu_widget.h"
@@ -79,6 +82,8 @@ private Q_SLOTS:
     void textSizes_data();
     void textSizes();
     void pageFollowsTheWindowWidth();
+    void homeAndEndMoveThePage_data();
+    void homeAndEndMoveThePage();
     void dialogDropsUnknownTags();
     void dialogCloses_data();
     void dialogCloses();
@@ -242,7 +247,9 @@ void TstPolicyText::textSizes_data()
     QTest::newRow("wide") << 1280.0 << 1.0 << QStringList { u"46px"_s, u"42px"_s, u"32px"_s, u"14px"_s };
     QTest::newRow("600 is wide") << 600.0 << 1.0 << QStringList { u"46px"_s, u"42px"_s, u"32px"_s, u"14px"_s };
     QTest::newRow("narrow") << 599.0 << 1.0 << QStringList { u"40px"_s, u"36px"_s, u"24px"_s, u"12px"_s };
-    QTest::newRow("the app's text scale") << 1280.0 << 0.4 << QStringList { u"18px"_s, u"17px"_s, u"13px"_s, u"6px"_s };
+    // The small print would be 6 pixels: it is held at the readable minimum.
+    QTest::newRow("the app's text scale")
+        << 1280.0 << 0.4 << QStringList { u"18px"_s, u"17px"_s, u"13px"_s, u"11px"_s };
 }
 
 void TstPolicyText::textSizes()
@@ -269,11 +276,38 @@ void TstPolicyText::pageFollowsTheWindowWidth()
     m_nav->pushNamed(u"/codeOfConduct"_s);
     auto* view = m_nav->currentRoute()->widget()->findChild<platform::RichHtmlView*>(u"policyText"_s);
     QVERIFY(view);
-    QCOMPARE(view->prepassOptions().defaultFontSize, 24 * 0.4);
+    QCOMPARE(view->prepassOptions().defaultFontSize, platform::TextStyle::legibleSize(24 * 0.4));
     policies::setWindowSize(kWindow);
     emit platform::ScreenMetrics::instance()->changed();
     QCOMPARE(view->prepassOptions().defaultFontSize, 32 * 0.4);
     QVERIFY(view->toPlainText().contains(u"Velmora"_s));
+}
+
+void TstPolicyText::homeAndEndMoveThePage_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("focus"); // what has the keyboard focus on the page
+    QTest::newRow("code of conduct, the page itself") << u"/codeOfConduct"_s << u"policyScroll"_s;
+    QTest::newRow("code of conduct, the text") << u"/codeOfConduct"_s << u"policyText"_s;
+    QTest::newRow("harassment policy, Decline") << u"/harassmentPolicy"_s << u"declineButton"_s;
+    QTest::newRow("harassment policy, the tick box") << u"/harassmentPolicy"_s << u"checkBoxIndicator"_s;
+}
+
+void TstPolicyText::homeAndEndMoveThePage()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, focus);
+    m_nav->pushNamed(route);
+    QWidget* page = m_nav->currentRoute()->widget();
+    QScrollBar* bar = page->findChild<QScrollArea*>(u"policyScroll"_s)->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    auto* target = page->findChild<QWidget*>(focus);
+    QVERIFY(target);
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(target, Qt::Key_End);
+    QCOMPARE(bar->value(), bar->maximum());
+    QTest::keyClick(target, Qt::Key_Home);
+    QCOMPARE(bar->value(), bar->minimum());
 }
 
 void TstPolicyText::dialogDropsUnknownTags()

@@ -31,7 +31,8 @@ QString outDir()
 
 }
 
-// The sign-in screens as a student sees them at 1280 by 720, written to test-out/sign_in.
+// The sign-in screens as a student sees them at 1280 by 720, 800 by 620 and 1920 by 1200, written
+// to test-out/sign_in.
 class TstSignInScreenshot final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -54,7 +55,7 @@ void TstSignInScreenshot::screens_data()
     QTest::addColumn<QString>("route");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("file");
-    for (const QSize size : { QSize(1280, 720), QSize(800, 620) }) {
+    for (const QSize size : { QSize(1280, 720), QSize(800, 620), QSize(1920, 1200) }) {
         const QString suffix = u"_%1x%2.png"_s.arg(size.width()).arg(size.height());
         QTest::addRow("splash %dx%d", size.width(), size.height()) << u"/splash"_s << size << u"splash"_s + suffix;
         QTest::addRow("onboarding %dx%d", size.width(), size.height())
@@ -87,6 +88,9 @@ void TstSignInScreenshot::screens()
     QCOMPARE(shot.size(), size);
     QVERIFY(shot.save(outDir() + u'/' + file));
     QVERIFY2(colourCount(shot) > 40, qPrintable(file));
+    // Every text is readable: none is drawn below 11 pixels.
+    const auto [pixels, text] = smallestText(*page);
+    QVERIFY2(pixels >= 11, qPrintable(u"%1 px: %2"_s.arg(pixels).arg(text)));
     m_nav.reset();
     QTest::qWait(1);
 }

@@ -11,12 +11,15 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
-#include "app/providers/login_provider.h"
 #include "backend_stub.h"
+#include "core/api/api_error_popup.h"
 #include "core/utils/gradient_icon.h"
 #include "core/utils/string_utils.h"
+#include "platform/ui/back_keys.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/snack_bar.h"
@@ -38,6 +41,7 @@
 #include "presentation/widgets/popup_state.h"
 #include "presentation/widgets/responsive_dimension.h"
 #include "platform/storage/preference_store.h"
+#include "back_input.h"
 #include "ui_kit_support.h"
 
 using namespace Qt::StringLiterals;
@@ -78,6 +82,13 @@ QPushButton* button(Navigator& nav, const QString& name)
     return overlay ? overlay->findChild<QPushButton*>(name) : nullptr;
 }
 
+// A form's will-pop: the page may go only when the student says Yes to leaving unsaved input.
+QCoro::Task<bool> leaveOnlyIfConfirmed(QPointer<QWidget> page)
+{
+    const std::optional<bool> leave = co_await CustomDialog::showUnsavedChangesDialog(page);
+    co_return leave.value_or(false);
+}
+
 QString labelText(Navigator& nav, const QString& name)
 {
     DialogOverlay* overlay = overlayOf(nav);
@@ -101,11 +112,13 @@ private Q_SLOTS:
     void responsiveDimension();
     void textStyles_data();
     void textStyles();
+    void textIsNeverDrawnBelowTheFloor_data();
+    void textIsNeverDrawnBelowTheFloor();
     void decorationSizes();
     void mainButtonDisabledIgnoresClicks();
     void passwordFieldObscuresWithAsterisks();
-    void checkboxDrivesRememberMeOnlyOnLogin_data();
-    void checkboxDrivesRememberMeOnlyOnLogin();
+    void checkboxStoresTheTickThenCallsBack_data();
+    void checkboxStoresTheTickThenCallsBack();
     void checkboxProviderAndPopupState();
     void messageDialogKinds_data();
     void messageDialogKinds();
@@ -118,8 +131,13 @@ private Q_SLOTS:
     void unsavedChanges_data();
     void unsavedChanges();
     void errorSnackbar();
+    void errorPopupShowsItsWholeMessage_data();
+    void errorPopupShowsItsWholeMessage();
+    void focusRingOnlyFromTheKeyboard();
     void snackBarsWaitTheirTurn();
     void backControls();
+    void backRequestAsksTheFormFirst_data();
+    void backRequestAsksTheFormFirst();
     void replaceComasTable_data();
     void replaceComasTable();
     void parseDate_data();
@@ -326,6 +344,44 @@ void TstUiKit::textStyles()
     QCOMPARE(QFontInfo(style.font()).family(), family);
 }
 
+void TstUiKit::textIsNeverDrawnBelowTheFloor_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("800x620") << QSize(800, 620);
+    QTest::newRow("1280x720") << QSize(1280, 720);
+    QTest::newRow("1920x1200") << QSize(1920, 1200);
+}
+
+void TstUiKit::textIsNeverDrawnBelowTheFloor()
+{
+    QFETCH(QSize, window);
+    uikit::setWindowSize(window);
+    const QColor c = AppColors::primaryColor;
+    const QList<std::pair<const char*, std::function<platform::TextStyle(double)>>> factories {
+        { "bodyTextNormal", [c](double u) { return CustomTextWidget::bodyTextNormal(c, u); } },
+        { "bodyTextMedium", [c](double u) { return CustomTextWidget::bodyTextMedium(c, u); } },
+        { "bodyTextBold", [c](double u) { return CustomTextWidget::bodyTextBold(c, u); } },
+        { "headingTextNormal", [c](double u) { return CustomTextWidget::headingTextNormal(c, u); } },
+        { "headingTextMedium", [c](double u) { return CustomTextWidget::headingTextMedium(c, u); } },
+        { "headingTextBold", [c](double u) { return CustomTextWidget::headingTextBold(c, u); } },
+    };
+    // The sizes the screens hand over, in text units: what the window's scaling makes of them is
+    // drawn, but never less than 11 pixels.
+    for (const auto& [name, make] : factories) {
+        for (const double units : { 6.0, 8.0, 9.0, 10.0, 11.0, 12.0, 14.0, 18.0, 36.0 }) {
+            const double scaled = units * window.width() / 360.0 * 0.4;
+            const int drawn = make(units).font().pixelSize();
+            QVERIFY2(drawn == (scaled < 11 ? 11 : qRound(scaled)),
+                qPrintable(u"%1(%2): %3 px"_s.arg(QLatin1String(name)).arg(units).arg(drawn)));
+        }
+    }
+    // The same floor for the styles given in plain pixels and for the defaults of the bars.
+    QCOMPARE((platform::TextStyle { {}, {}, 7, c, false }).font().pixelSize(), 11);
+    QCOMPARE((platform::TextStyle { {}, {}, 15, c, false }).font().pixelSize(), 15);
+    QCOMPARE(platform::SnackBarOptions().textStyle.font().pixelSize(), 11);
+    uikit::setWindowSize(kWindow);
+}
+
 void TstUiKit::decorationSizes()
 {
     const double sw = 1280.0 / 360, sh = 720.0 / 690;
@@ -412,43 +468,42 @@ void TstUiKit::passwordFieldObscuresWithAsterisks()
     QCOMPARE(field.toggleButton()->text(), QString(QChar(platform::MaterialIcons::visibilityOff)));
 }
 
-void TstUiKit::checkboxDrivesRememberMeOnlyOnLogin_data()
+void TstUiKit::checkboxStoresTheTickThenCallsBack_data()
 {
     QTest::addColumn<QString>("key");
-    QTest::addColumn<bool>("drivesRememberMe");
-    QTest::newRow("login") << u"checkbox_login"_s << true;
-    QTest::newRow("code of conduct") << u"checkbox_codeOfConduct"_s << false;
-    QTest::newRow("harassment policy") << u"checkbox_harassmentPolicy"_s << false;
+    QTest::newRow("login") << u"checkbox_login"_s;
+    QTest::newRow("code of conduct") << u"checkbox_codeOfConduct"_s;
+    QTest::newRow("harassment policy") << u"checkbox_harassmentPolicy"_s;
 }
 
-void TstUiKit::checkboxDrivesRememberMeOnlyOnLogin()
+void TstUiKit::checkboxStoresTheTickThenCallsBack()
 {
     QFETCH(QString, key);
-    QFETCH(bool, drivesRememberMe);
-    LoginProvider login;
-    QList<bool> providerCallbacks;
-    CheckboxProvider checkboxes([&providerCallbacks](bool v) { providerCallbacks << v; });
+    // What a tick means (Remember Me on the login page) is for the box's owner, through its
+    // provider's change action; the box itself changes no screen's state.
+    QList<std::pair<bool, bool>> providerCallbacks; // (value, already stored)
+    CheckboxProvider* checkboxesSeen = nullptr;
+    CheckboxProvider checkboxes([&](bool v) { providerCallbacks.append({ v, checkboxesSeen->isChecked(key) == v }); });
+    checkboxesSeen = &checkboxes;
     QList<bool> boxCallbacks;
     CustomCheckBox box(
-        key, u"Remember Me"_s, false, [&boxCallbacks](bool v) { boxCallbacks << v; }, &checkboxes, &login);
+        key, u"Remember Me"_s, false, [&boxCallbacks](bool v) { boxCallbacks << v; }, &checkboxes);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.indicator()->accessibleName(), u"Remember Me"_s);
 
     QTest::mouseClick(box.indicator(), Qt::LeftButton);
     QVERIFY(box.value());
     QVERIFY(checkboxes.isChecked(key));
-    QCOMPARE(login.rememberMe(), drivesRememberMe);
     QCOMPARE(boxCallbacks, QList<bool> { true });
-    QCOMPARE(providerCallbacks, QList<bool> { true });
+    QCOMPARE(providerCallbacks, (QList<std::pair<bool, bool>> { { true, true } }));
 
-    // Unticking stores false and clears Remember Me (for the login box) without the callback.
-    login.setRememberMe(true);
+    // Unticking stores false, without the box's callback.
     QTest::mouseClick(box.indicator(), Qt::LeftButton);
     QVERIFY(!box.value());
     QVERIFY(!checkboxes.isChecked(key));
-    QCOMPARE(login.rememberMe(), !drivesRememberMe);
     QCOMPARE(boxCallbacks, QList<bool> { true });
-    QCOMPARE(providerCallbacks, (QList<bool> { true, false }));
+    QCOMPARE(providerCallbacks, (QList<std::pair<bool, bool>> { { true, true }, { false, true } }));
 }
 
 void TstUiKit::checkboxProviderAndPopupState()
@@ -678,6 +733,59 @@ void TstUiKit::errorSnackbar()
     QCOMPARE(text->font().pixelSize(), qRound(14 * 1280.0 / 360 * 0.4));
 }
 
+void TstUiKit::errorPopupShowsItsWholeMessage_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("800x620") << QSize(800, 620);
+    QTest::newRow("1280x720") << QSize(1280, 720);
+    QTest::newRow("1920x1200") << QSize(1920, 1200);
+}
+
+void TstUiKit::errorPopupShowsItsWholeMessage()
+{
+    QFETCH(QSize, window);
+    uikit::setWindowSize(window);
+    ApiErrorPopup popup(u"No Internet Connection"_s, u"Please check your network settings and try again."_s);
+    popup.resize(window);
+    popup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&popup));
+    // Every line of the message fits in its label (the last one was cut at the larger sizes).
+    auto* message = popup.findChild<QLabel*>(u"apiErrorPopupMessage"_s);
+    QTRY_VERIFY2(message->height() >= message->heightForWidth(message->width()),
+        qPrintable(u"%1 of %2"_s.arg(message->height()).arg(message->heightForWidth(message->width()))));
+    QVERIFY(message->font().pixelSize() >= 11);
+    uikit::setWindowSize(kWindow);
+}
+
+void TstUiKit::focusRingOnlyFromTheKeyboard()
+{
+    CustomMainButton::Options options;
+    options.label = u"Login"_s;
+    options.backgroundColor = AppColors::primaryColor;
+    auto* other = new QPushButton(u"elsewhere"_s);
+    auto* button = new CustomMainButton(options);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(other);
+    column->addWidget(button);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    other->setFocus(Qt::TabFocusReason);
+    QTest::mouseMove(button, QPoint(4, 4));
+    const QImage unfocused = button->grab().toImage(); // under the pointer, without the focus
+    // A click gives the focus but draws no ring: the mouse user did not ask where the keyboard is.
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
+    QVERIFY(button->hasFocus());
+    QCOMPARE(button->grab().toImage(), unfocused);
+    // A key pressed on it, or Tab, shows the ring.
+    QTest::keyClick(button, Qt::Key_Shift);
+    QVERIFY(button->grab().toImage() != unfocused);
+    other->setFocus(Qt::TabFocusReason);
+    button->setFocus(Qt::TabFocusReason);
+    QVERIFY(button->grab().toImage() != unfocused);
+    QCOMPARE(button->accessibleName(), u"Login"_s);
+}
+
 void TstUiKit::snackBarsWaitTheirTurn()
 {
     platform::SnackBarOptions first;
@@ -719,6 +827,61 @@ void TstUiKit::backControls()
     QTest::mouseClick(own->backButton(), Qt::LeftButton);
     QCOMPARE(backs, 1);
     QCOMPARE(m_nav->currentRouteName(), u"/form"_s);
+}
+
+void TstUiKit::backRequestAsksTheFormFirst_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("leave"); // the answer to "Unsaved Changes"
+    const QStringList hows = backInputs() << u"back button"_s << u"app bar"_s;
+    for (const QString& how : hows) {
+        QTest::addRow("%s, Yes", qPrintable(how)) << how << true;
+        QTest::addRow("%s, Cancel", qPrintable(how)) << how << false;
+    }
+}
+
+void TstUiKit::backRequestAsksTheFormFirst()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, leave);
+    // The app frame's back keys over the navigator, and a form with typed input on top of it.
+    new platform::BackKeys(m_nav.get());
+    QLineEdit* field = nullptr;
+    CustomBackPop* pop = nullptr;
+    GlobalAppBar* bar = nullptr;
+    auto form = std::make_unique<platform::Route>(
+        [&field, &pop, &bar] {
+            auto* page = new QWidget;
+            auto* column = new QVBoxLayout(page);
+            bar = new GlobalAppBar(u"Leave Request"_s, {}, {});
+            field = new QLineEdit(u"two days off"_s);
+            column->addWidget(bar);
+            column->addWidget(field);
+            column->addStretch(1);
+            pop = new CustomBackPop(page);
+            pop->move(0, 200);
+            return page;
+        },
+        platform::Route::Kind::Page, platform::RouteSettings { u"/form"_s, {} });
+    platform::Route* route = form.get();
+    m_nav->push(std::move(form));
+    QPointer<QWidget> page = route->widget();
+    route->setWillPop([page] { return leaveOnlyIfConfirmed(page); });
+    field->setFocus();
+
+    if (how == u"back button"_s)
+        QTest::mouseClick(pop, Qt::LeftButton, {}, QPoint(32, 32));
+    else if (how == u"app bar"_s)
+        QTest::mouseClick(bar->backButton(), Qt::LeftButton);
+    else
+        QVERIFY(sendBackInput(how == u"mouse back button"_s ? page.data() : field, how));
+    // The page is asked first, and its question waits for the student.
+    QTRY_COMPARE(m_nav->currentRouteName(), u"unsavedChangesDialog"_s);
+    QCOMPARE(m_nav->routeNames(), (QStringList { u"/home"_s, u"/form"_s, u"unsavedChangesDialog"_s }));
+    QTest::mouseClick(button(*m_nav, leave ? u"unsavedYes"_s : u"unsavedCancel"_s), Qt::LeftButton);
+    QTRY_COMPARE(m_nav->currentRouteName(), leave ? u"/home"_s : u"/form"_s);
+    if (!leave)
+        QCOMPARE(field->text(), u"two days off"_s);
 }
 
 void TstUiKit::replaceComasTable_data()

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -18,9 +20,9 @@
 #include "app/providers/code_and_harassment_provider.h"
 #include "core/data/preference_keys.h"
 #include "platform/storage/preference_store.h"
-#include "platform/ui/material_colors.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
+#include "platform/ui/text_style.h"
 #include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/material_icons.h"
 #include "platform/widgets/network_image.h"
@@ -69,7 +71,7 @@ protected:
         }
         QPainterPath card;
         card.addRoundedRect(box, kCardRadius, kCardRadius);
-        p.fillPath(card, Qt::white);
+        p.fillPath(card, AppColors::white);
     }
 };
 
@@ -102,9 +104,10 @@ QRegularExpression placeholder(const QString& tag)
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
 
+// The declarations with the size the text is drawn at (never below the readable minimum).
 QString css(const QString& declarations, double fontSize)
 {
-    return u"font-size: %1px; "_s.arg(fontSize) + declarations;
+    return u"font-size: %1px; "_s.arg(platform::TextStyle::legibleSize(fontSize)) + declarations;
 }
 
 }
@@ -168,7 +171,7 @@ void PolicyPage::buildUi()
     m_logoImage->setObjectName(u"schoolLogoImage"_s);
     m_logoImage->setFit(platform::NetworkImage::Fit::Contain);
     m_logoImage->setErrorPlaceholder(
-        platform::MaterialIcons::icon(platform::MaterialIcons::error, 256, platform::MaterialColors::grey), 0.7);
+        platform::MaterialIcons::icon(platform::MaterialIcons::error, 256, AppColors::grayColor), 0.7);
     m_logoFallback = new platform::SvgPicture(AppAssets::path(u"assets/svgs/velmora_logo_blue.svg"_s), m_logo);
     m_logoFallback->setObjectName(u"schoolLogoFallback"_s);
     m_logoStack->addWidget(m_logoImage);
@@ -192,7 +195,7 @@ void PolicyPage::buildUi()
     auto* boxLayout = new QVBoxLayout(m_agreeBox);
     boxLayout->setContentsMargins(16, 16, 16, 16);
     m_checkBox = new CustomCheckBox(m_checkboxKey, m_label,
-        AppProvider::registry().of<CheckboxProvider>().isChecked(m_checkboxKey), {}, nullptr, nullptr, m_agreeBox);
+        AppProvider::registry().of<CheckboxProvider>().isChecked(m_checkboxKey), {}, nullptr, m_agreeBox);
     boxLayout->addWidget(m_checkBox);
     rest->addWidget(m_agreeBox);
     m_boxGap = gap(column);
@@ -209,6 +212,16 @@ void PolicyPage::buildUi()
     content->addStretch(1);
     m_scroll->setWidget(column);
     column->setAutoFillBackground(false);
+
+    // Home and End go to the top and the bottom of the page wherever its focus is (the scrolling
+    // view itself takes only the arrow and page keys).
+    for (const auto& [key, action] : { std::pair { Qt::Key_Home, QAbstractSlider::SliderToMinimum },
+             std::pair { Qt::Key_End, QAbstractSlider::SliderToMaximum } }) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+            [this, action] { m_scroll->verticalScrollBar()->triggerAction(action); });
+    }
 }
 
 std::pair<CustomMainButton*, platform::CircularProgressIndicator*> PolicyPage::addAnswerButton(
@@ -217,7 +230,7 @@ std::pair<CustomMainButton*, platform::CircularProgressIndicator*> PolicyPage::a
     CustomMainButton::Options options;
     options.label = label;
     options.backgroundColor = color;
-    options.foregroundColor = Qt::white;
+    options.foregroundColor = AppColors::white;
     options.width = CustomMainButton::kFullWidth;
     options.height = 56;
     options.onPressed = [this, value] { answer(value); };
@@ -269,7 +282,7 @@ platform::HtmlPrepass::Options PolicyPage::styleOptions(double windowWidth, doub
     const double heading = wide ? 42 : 36;
     const double small = (wide ? 14 : 12) * textScale;
     platform::HtmlPrepass::Options options;
-    options.defaultFontSize = base;
+    options.defaultFontSize = platform::TextStyle::legibleSize(base);
     options.styleSheet.add(u"body"_s, css(u"margin: 0; padding-left: 0; line-height: 1.5"_s, base))
         .add(u"h1"_s, css(u"font-weight: bold; margin: 8px 0 16px 0; line-height: 1.3"_s, (heading + 4) * textScale))
         .add(u"h2"_s, css(u"font-weight: bold; margin: 16px 0 12px 0; line-height: 1.3"_s, (heading + 2) * textScale))
@@ -347,7 +360,7 @@ void PolicyPage::refresh()
     const bool ticked = AppProvider::registry().of<CheckboxProvider>().isChecked(m_checkboxKey);
     const bool loading = AppProvider::registry().of<CodeAndHarassmentProvider>().isLoading();
     m_checkBox->setValue(ticked);
-    const QColor border = ticked ? QColor(AppColors::green) : platform::MaterialColors::grey.shade(300);
+    const QColor border = ticked ? AppColors::green.color() : AppColors::dividerColor;
     m_agreeBox->setStyleSheet(
         u"#agreeBox { background: white; border: 2px solid %1; border-radius: 8px; }"_s.arg(border.name()));
     m_accept->setDisabled(!ticked);

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "app/constants/app_colors.h"
 #include "platform/widgets/coach_mark_overlay.h"
 #include "presentation/widgets/custom_text_widget.h"
 
@@ -15,7 +16,7 @@ CoachMarkDesc::CoachMarkDesc(
 {
     setObjectName(u"coachMarkDesc"_s);
     setWordWrap(true);
-    CustomTextWidget::headingTextBold(Qt::black, 10).applyTo(this);
+    platform::applyScaledStyle(this, [] { return CustomTextWidget::headingTextBold(Qt::black, 10); });
 }
 
 void CoachMarkDesc::skip() const
@@ -32,13 +33,12 @@ void CoachMarkDesc::next() const
 
 void CoachMarkDesc::styleTutorial(platform::CoachMarkOverlay& tutorial)
 {
-    tutorial.setBoxColor(Qt::white);
+    tutorial.setBoxColor(AppColors::white);
     tutorial.setBoxRadius(10);
     tutorial.setSkipText(u"Skip"_s);
     tutorial.setNextText(u"Next"_s);
-    const platform::TextStyle style = CustomTextWidget::headingTextBold(Qt::black, 10);
     for (QPushButton* button : { tutorial.skipButton(), tutorial.nextButton() }) {
-        style.applyTo(button);
+        platform::applyScaledStyle(button, [] { return CustomTextWidget::headingTextBold(Qt::black, 10); });
         button->setStyleSheet(
             u"QPushButton { border: none; padding: 4px 8px; color: black; background: transparent; }"
             "QPushButton:hover, QPushButton:focus { background: rgba(0, 0, 0, 18); border-radius: 6px; }"_s);

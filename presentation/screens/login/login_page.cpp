@@ -8,11 +8,12 @@
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/login_provider.h"
+#include "app/routes/app_routes.h"
 #include "build_settings.h"
 #include "core/data/shared_preferences_provider.h"
+#include "core/utils/app_version.h"
 #include "core/utils/string_utils.h"
 #include "platform/engine/bench_mark.h"
-#include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/positioned.h"
 #include "platform/ui/provider_registry.h"
@@ -95,8 +96,7 @@ LoginPage::LoginPage(QWidget* parent)
     password.inputFilters = { &removeSpaces };
     password.obscureText = m_provider.obscurePassword();
     password.onToggle = [this] { m_provider.toggleNewPasswordVisibility(); };
-    password.validator = [this](const QString& text) -> std::optional<QString> {
-        m_provider.setPassword(text);
+    password.validator = [](const QString& text) -> std::optional<QString> {
         if (text.isEmpty())
             return u"Please enter your password"_s;
         return std::nullopt;
@@ -108,14 +108,18 @@ LoginPage::LoginPage(QWidget* parent)
     };
     m_password = new CustomPasswordField(password);
     m_password->setObjectName(u"passwordField"_s);
+    // The provider keeps the outcome of the password's check (Remember Me stores nothing while
+    // the field shows its message).
+    connect(m_password, &LineInputField::validated, this,
+        [this](const QString& text, bool) { m_provider.setPassword(text); });
     rows->addWidget(m_password);
     rows->addWidget(new WindowGap(0.01));
 
     auto* rememberRow = new QWidget;
     auto* remember = new QHBoxLayout(rememberRow);
     remember->setContentsMargins(0, 0, 0, 0);
-    m_rememberMe = new CustomCheckBox(
-        CustomCheckBox::loginKey, u"Remember Me"_s, m_provider.rememberMe(), {}, m_checkboxes, &m_provider);
+    m_rememberMe
+        = new CustomCheckBox(CustomCheckBox::loginKey, u"Remember Me"_s, m_provider.rememberMe(), {}, m_checkboxes);
     m_rememberMe->setObjectName(u"rememberMeBox"_s);
     remember->addWidget(m_rememberMe);
     remember->addStretch(1);
@@ -124,16 +128,16 @@ LoginPage::LoginPage(QWidget* parent)
     m_forgotLink->setCursor(Qt::PointingHandCursor);
     m_forgotLink->setFlat(true);
     m_forgotLink->setStyleSheet(u"QPushButton { border: none; background: transparent; padding: 2px; }"_s);
-    CustomTextWidget::bodyTextNormal(AppColors::txtBtnColor).applyTo(m_forgotLink);
+    platform::applyScaledStyle(m_forgotLink, [] { return CustomTextWidget::bodyTextNormal(AppColors::txtBtnColor); });
     connect(m_forgotLink, &QPushButton::clicked, this, [this] {
-        if (platform::Navigator* nav = platform::dialogNavigatorFor(this))
-            nav->pushNamed(u"/forgotPassword"_s);
+        if (platform::Navigator* nav = platform::Navigator::of(this))
+            nav->pushNamed(AppRoutes::forgotPassword);
     });
     remember->addWidget(m_forgotLink);
     rows->addWidget(rememberRow);
     rows->addWidget(new WindowGap(0.01));
 
-    m_error = SignInForm::errorLabel(u"loginError"_s, CustomTextWidget::bodyTextNormal(AppColors::red));
+    m_error = SignInForm::errorLabel(u"loginError"_s, [] { return CustomTextWidget::bodyTextNormal(AppColors::red); });
     rows->addWidget(m_error);
     rows->addWidget(new WindowGap(0.06));
 
@@ -147,7 +151,7 @@ LoginPage::LoginPage(QWidget* parent)
 
     m_version = new QLabel(kVersionPrefix + u"Loading..."_s);
     m_version->setObjectName(u"versionLabel"_s);
-    CustomTextWidget::bodyTextBold(AppColors::blackPearl, 14).applyTo(m_version);
+    platform::applyScaledStyle(m_version, [] { return CustomTextWidget::bodyTextBold(AppColors::blackPearl, 14); });
     rows->addWidget(centredRow(m_version));
 
     platform::Positioned::place(
@@ -250,8 +254,8 @@ void LoginPage::verifyPolicyAndNavigate()
         navigateToDashboard();
         return;
     }
-    if (platform::Navigator* nav = platform::dialogNavigatorFor(this))
-        nav->pushNamed(u"/codeOfConduct"_s);
+    if (platform::Navigator* nav = platform::Navigator::of(this))
+        nav->pushNamed(AppRoutes::codeOfConduct);
 }
 
 QCoro::Task<> LoginPage::navigateToDashboard()
@@ -260,8 +264,8 @@ QCoro::Task<> LoginPage::navigateToDashboard()
     const std::function<void()> openDashboard = [self] {
         if (!self)
             return;
-        if (platform::Navigator* nav = platform::dialogNavigatorFor(self))
-            nav->pushReplacementNamed(u"/dashboard"_s);
+        if (platform::Navigator* nav = platform::Navigator::of(self))
+            nav->pushReplacementNamed(AppRoutes::dashboard);
     };
     QCoro::Task<> saving = AppProvider::registry().of<SharedPreferencesProvider>().saveLoginState(openDashboard);
     co_await std::move(saving);
@@ -276,15 +280,9 @@ void LoginPage::showLoginError()
 {
     platform::SnackBarOptions options;
     options.message = u"Contact IT department for assistance"_s;
-    options.textStyle.color = Qt::white;
+    options.textStyle.color = AppColors::white;
     options.durationMs = 4000;
     platform::SnackBar::show(this, options);
-}
-
-QCoro::Task<QString> LoginPage::getAppVersion()
-{
-    const QString version = BuildSettings::versionName();
-    co_return version.isEmpty() ? u"Unknown version"_s : version;
 }
 
 QCoro::Task<> LoginPage::showVersion()

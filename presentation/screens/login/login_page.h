@@ -39,8 +39,6 @@ public:
     QCoro::Task<> navigateToDashboard();
     void showStatusDialog(const QString& message, const QString& title);
     void showLoginError();
-    // The application's version, or "Unknown version".
-    static QCoro::Task<QString> getAppVersion();
 
     CustomTextField* emailField() const { return m_email; }
     CustomPasswordField* passwordField() const { return m_password; }

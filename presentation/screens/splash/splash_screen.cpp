@@ -6,8 +6,8 @@
 
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
+#include "app/routes/app_routes.h"
 #include "core/data/shared_preferences_provider.h"
-#include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/positioned.h"
 #include "platform/ui/provider_registry.h"
@@ -21,13 +21,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel* centredText(const QString& text, const platform::TextStyle& style, const QString& name)
+// The style is made again whenever the window's scaling changes: the screen is built before the
+// window has its size.
+QLabel* centredText(const QString& text, std::function<platform::TextStyle()> style, const QString& name)
 {
     auto* label = new QLabel(text);
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
-    style.applyTo(label);
+    platform::applyScaledStyle(label, std::move(style));
     return label;
 }
 
@@ -50,12 +52,14 @@ SplashScreen::SplashScreen(QWidget* parent)
     logo->setObjectName(u"splashLogo"_s);
     rows->addWidget(logo, 0, Qt::AlignHCenter);
     rows->addWidget(new WindowGap(0.10, true));
-    rows->addWidget(centredText(u"Welcome to the online Velmora app"_s,
-        CustomTextWidget::headingTextBold(AppColors::textColor), u"splashHeading"_s));
+    rows->addWidget(centredText(
+        u"Welcome to the online Velmora app"_s, [] { return CustomTextWidget::headingTextBold(AppColors::textColor); },
+        u"splashHeading"_s));
     rows->addWidget(new WindowGap(0.02, true));
-    rows->addWidget(centredText(u"Welcome to the online Velmora app, your gateway to academic excellence and seamless "
-                                u"student life. Access resources, connect with peers, and stay organized with ease."_s,
-        CustomTextWidget::bodyTextNormal(AppColors::textColor), u"splashText"_s));
+    rows->addWidget(centredText(
+        u"Welcome to the online Velmora app, your gateway to academic excellence and seamless "
+        u"student life. Access resources, connect with peers, and stay organized with ease."_s,
+        [] { return CustomTextWidget::bodyTextNormal(AppColors::textColor); }, u"splashText"_s));
     rows->addWidget(new WindowGap(0.10, true));
 
     CustomMainButton::Options button;
@@ -77,8 +81,8 @@ SplashScreen::SplashScreen(QWidget* parent)
 QString SplashScreen::nextRoute(bool isLoggedIn, bool isViewed)
 {
     if (isLoggedIn)
-        return u"/dashboard"_s;
-    return isViewed ? u"/login"_s : u"/onBoard"_s;
+        return AppRoutes::dashboard;
+    return isViewed ? AppRoutes::login : AppRoutes::onBoard;
 }
 
 QCoro::Task<> SplashScreen::checkLoginState()
@@ -89,7 +93,6 @@ QCoro::Task<> SplashScreen::checkLoginState()
     const bool isViewed = co_await preferences.loadIsViewed();
     if (!self)
         co_return;
-    // The navigator that shows this screen (else the root one).
-    if (platform::Navigator* nav = platform::dialogNavigatorFor(this))
+    if (platform::Navigator* nav = platform::Navigator::of(this))
         nav->pushReplacementNamed(nextRoute(isLoggedIn, isViewed));
 }

@@ -41,19 +41,22 @@ inline QLinearGradient blueGradient(const QRectF& rect)
     return g;
 }
 
+// A translucent white: the rounded squares behind the app bar's controls and the drawer's chips
+// (at the default strength), and the lighter shades of a control under the pointer.
+inline QColor translucentWhite(int alpha = 46)
+{
+    QColor white = AppColors::white;
+    white.setAlpha(alpha);
+    return white;
+}
+
 // White fading slightly downwards, for icons on a dark box.
 inline QLinearGradient whiteGradient()
 {
     QLinearGradient g(0, 0, 0, 1);
-    g.setColorAt(0, QColor(255, 255, 255));
-    g.setColorAt(1, QColor(255, 255, 255, 200));
+    g.setColorAt(0, AppColors::white);
+    g.setColorAt(1, translucentWhite(200));
     return g;
-}
-
-// A translucent white for the rounded squares behind the app bar's controls.
-inline QColor translucentWhite()
-{
-    return QColor(255, 255, 255, 46);
 }
 
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/screen_util.h"
 #include "platform/widgets/material_icons.h"
 #include "platform/widgets/network_image.h"
+#include "platform/widgets/painted_button.h"
 #include "presentation/screens/dashboard/widgets/dashboard_style.h"
 #include "presentation/widgets/custom_text_widget.h"
 
@@ -23,17 +24,13 @@ constexpr qreal kControlRadius = 12;
 constexpr int kIconSize = 24;
 
 // A control in a translucent rounded square: a white icon, or whatever child it holds.
-class BarButton final : public QAbstractButton {
+class BarButton final : public platform::PaintedButton {
 public:
     BarButton(char16_t icon, const QString& tooltip, QWidget* parent)
-        : QAbstractButton(parent)
+        : PaintedButton(tooltip, parent)
         , m_icon(icon)
     {
         setToolTip(tooltip);
-        setAccessibleName(tooltip);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_Hover);
         setFixedSize(DesktopAppBar::kControlSize, DesktopAppBar::kControlSize);
     }
 
@@ -42,16 +39,15 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = DashboardStyle::translucentWhite();
-        if (isDown())
-            fill.setAlpha(fill.alpha() + 50);
-        else if (underMouse() || hasFocus())
-            fill.setAlpha(fill.alpha() + 28);
+        const int alpha = DashboardStyle::translucentWhite().alpha();
+        const QColor fill = DashboardStyle::translucentWhite(isDown() ? alpha + 50 : isHovered() ? alpha + 28 : alpha);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(rect()), kControlRadius, kControlRadius);
         if (m_icon)
-            platform::MaterialIcons::paint(p, QRectF(rect()), m_icon, kIconSize, Qt::white);
+            platform::MaterialIcons::paint(p, QRectF(rect()), m_icon, kIconSize, AppColors::white);
+        if (showsFocusRing())
+            paintFocusRing(p, QRectF(rect()), kControlRadius, AppColors::white);
     }
 
 private:
@@ -101,7 +97,7 @@ DesktopAppBar::DesktopAppBar(const QString& title, const QString& menuTargetKey,
     m_avatar->setGeometry(inset, inset, kAvatarSize, kAvatarSize);
     m_avatar->setFit(platform::NetworkImage::Fit::Cover);
     m_avatar->setClip(platform::NetworkImage::Clip::Rounded, 10);
-    const QIcon person = platform::MaterialIcons::icon(platform::MaterialIcons::person, kAvatarSize, Qt::white);
+    const QIcon person = platform::MaterialIcons::icon(platform::MaterialIcons::person, kAvatarSize, AppColors::white);
     m_avatar->setLoadingPlaceholder(person, 0.6, DashboardStyle::translucentWhite());
     m_avatar->setErrorPlaceholder(person, 0.6, DashboardStyle::translucentWhite());
     row->addWidget(m_avatarButton);
@@ -136,13 +132,13 @@ QSize DesktopAppBar::sizeHint() const
 
 void DesktopAppBar::applyMetrics()
 {
-    platform::TextStyle title = CustomTextWidget::headingTextMedium(Qt::white, 36);
+    platform::TextStyle title = CustomTextWidget::headingTextMedium(AppColors::white, 36);
     QFont font = title.font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     m_titleLabel->setFont(font);
     title.applyTo(m_titleLabel);
     m_titleLabel->setFont(font);
-    CustomTextWidget::bodyTextBold(Qt::white, 18).applyTo(m_badge);
+    CustomTextWidget::bodyTextBold(AppColors::white, 18).applyTo(m_badge);
     setUnreadCount(m_unreadCount);
     elideTitle();
 }
@@ -179,9 +175,9 @@ void DesktopAppBar::setUnreadCount(int count)
     const int h = qMax(16, metrics.height() + 2);
     const int w = qMax(h, metrics.horizontalAdvance(m_badge->text()) + 10);
     m_badge->setFixedSize(w, h);
-    m_badge->setStyleSheet(
-        u"QLabel { color: white; background: %1; border-radius: %2px; }"_s.arg(AppColors::red.color().name())
-            .arg(h / 2));
+    m_badge->setStyleSheet(u"QLabel { color: %1; background: %2; border-radius: %3px; }"_s
+                               .arg(AppColors::white.name(), AppColors::red.color().name())
+                               .arg(h / 2));
     placeBadge();
     m_badge->raise();
 }

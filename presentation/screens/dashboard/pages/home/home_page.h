@@ -7,6 +7,6 @@ class HomePage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit HomePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("homePage"), QStringLiteral("Home"), parent)
+        : PlaceholderPage(QStringLiteral("homePage"), parent)
     { }
 };

@@ -7,6 +7,7 @@
 
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/screen_util.h"
+#include "platform/ui/text_style.h"
 #include "platform/widgets/material_icons.h"
 #include "platform/widgets/rich_html_view.h"
 
@@ -53,7 +54,7 @@ void HtmlDialogWidget::render()
 {
     // 30-pixel text (before the app's text scale) and lists without marks; no extensions, so
     // unknown elements are dropped with their content.
-    const double size = 30 * platform::MediaQuery::of().textScale;
+    const double size = platform::TextStyle::legibleSize(30 * platform::MediaQuery::of().textScale);
     const QString font = u"font-size: %1px"_s.arg(size);
     platform::HtmlPrepass::Options options;
     options.defaultFontSize = size;
