@@ -59,11 +59,10 @@ void setUp() { }
 
 void run(const QByteArray& input)
 {
-    const std::optional<QJsonDocument> doc = fuzz::parseDocument(input);
-    if (!doc)
+    const std::optional<QJsonValue> root = fuzz::parseRoot(input);
+    if (!root)
         return;
-    const QJsonValue root = doc->isObject() ? QJsonValue(doc->object()) : QJsonValue(doc->array());
-    fuzz::forEachObject(root, [](const QJsonObject& json) {
+    fuzz::forEachObject(*root, [](const QJsonObject& json) {
         fuzz::checkRecord<DashboardModel>(json, dashboardWithoutPopupFlags);
         fuzz::checkRecord<DashboardAttendance>(json);
         fuzz::checkRecord<House>(json);
@@ -72,7 +71,7 @@ void run(const QByteArray& input)
         fuzz::checkRecord<VleVideoItem>(json);
         checkPopup(json);
     });
-    fuzz::forEachArray(root, checkVideoList);
+    fuzz::forEachArray(*root, checkVideoList);
 }
 
 }

@@ -38,12 +38,11 @@ void setUp() { }
 
 void run(const QByteArray& input)
 {
-    const std::optional<QJsonDocument> doc = fuzz::parseDocument(input);
-    if (!doc)
+    const std::optional<QJsonValue> root = fuzz::parseRoot(input);
+    if (!root)
         return;
-    const QJsonValue root = doc->isObject() ? QJsonValue(doc->object()) : QJsonValue(doc->array());
-    fuzz::forEachObject(root, checkRecord);
-    fuzz::forEachArray(root, checkList);
+    fuzz::forEachObject(*root, checkRecord);
+    fuzz::forEachArray(*root, checkList);
 }
 
 }

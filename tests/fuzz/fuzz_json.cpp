@@ -15,6 +15,14 @@ std::optional<QJsonDocument> parseDocument(const QByteArray& input)
     return doc;
 }
 
+std::optional<QJsonValue> parseRoot(const QByteArray& input)
+{
+    const std::optional<QJsonDocument> doc = parseDocument(input);
+    if (!doc)
+        return std::nullopt;
+    return doc->isObject() ? QJsonValue(doc->object()) : QJsonValue(doc->array());
+}
+
 void forEachObject(const QJsonValue& value, const std::function<void(const QJsonObject&)>& fn)
 {
     if (value.isObject()) {

@@ -19,6 +19,8 @@ namespace fuzz {
 
 // The input as a JSON document (an object or a list); none when it is not one.
 std::optional<QJsonDocument> parseDocument(const QByteArray& input);
+// The same as a value to walk: the document's object or list.
+std::optional<QJsonValue> parseRoot(const QByteArray& input);
 
 // Every object and every list of `value`, the outermost first: so any reply or fixture is a seed
 // for any record, wherever the record sits in it.

@@ -8,11 +8,10 @@ void setUp() { }
 
 void run(const QByteArray& input)
 {
-    const std::optional<QJsonDocument> doc = fuzz::parseDocument(input);
-    if (!doc)
+    const std::optional<QJsonValue> root = fuzz::parseRoot(input);
+    if (!root)
         return;
-    const QJsonValue root = doc->isObject() ? QJsonValue(doc->object()) : QJsonValue(doc->array());
-    fuzz::forEachObject(root, [](const QJsonObject& json) { fuzz::checkRecord<Userinfo>(json); });
+    fuzz::forEachObject(*root, [](const QJsonObject& json) { fuzz::checkRecord<Userinfo>(json); });
 }
 
 }
