@@ -1,7 +1,7 @@
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -88,10 +88,11 @@ QCoro::Task<bool> answer(bool allow)
     co_return allow;
 }
 
-// A will-pop that decides only once `gate` fires, as a page that asks the student first.
-QCoro::Task<bool> allowWhenOpened(QTimer* gate)
+// A will-pop that decides only once `gate` is triggered, as a page that asks the student first.
+// (Not a timer: the private tag of QTimer::timeout reaches the queued resume as a null reference.)
+QCoro::Task<bool> allowWhenOpened(QAction* gate)
 {
-    co_await qCoro(gate, &QTimer::timeout);
+    co_await qCoro(gate, &QAction::triggered);
     co_return true;
 }
 
@@ -318,8 +319,7 @@ void TstNavigator::maybePopHonoursVeto()
 void TstNavigator::maybePopKeepsItsResultWhileThePageDecides()
 {
     m_nav->pushNamed(u"/a"_qs);
-    QTimer gate;
-    gate.setSingleShot(true);
+    QAction gate;
     auto form = page(u"/form"_qs);
     form->setWillPop([&gate] { return allowWhenOpened(&gate); });
     QVariant result;
@@ -331,7 +331,7 @@ void TstNavigator::maybePopKeepsItsResultWhileThePageDecides()
     awaitPop(m_nav->maybePop(QVariant(u"kept"_qs)), &popped, &done);
     const QVariant unrelated(u"something else entirely"_qs);
     QVERIFY(!done);
-    gate.start(0);
+    gate.trigger();
     QTRY_VERIFY(done);
     QVERIFY(popped);
     QVERIFY(closed);
