@@ -219,8 +219,10 @@ void PolicyPage::buildUi()
              std::pair { Qt::Key_End, QAbstractSlider::SliderToMaximum } }) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        // A copy: clang 14 cannot capture a structured binding.
+        const QAbstractSlider::SliderAction step = action;
         connect(shortcut, &QShortcut::activated, this,
-            [this, action] { m_scroll->verticalScrollBar()->triggerAction(action); });
+            [this, step] { m_scroll->verticalScrollBar()->triggerAction(step); });
     }
 }
 
