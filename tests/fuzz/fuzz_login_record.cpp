@@ -1,5 +1,6 @@
 // The login reply: read by the sign-in, stored whole as the login record, and read again for the
 // dashboard's short profile. The backend stub answers the login with the input.
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 #include <QCoroTask>
@@ -29,8 +30,10 @@ void setUp()
     qputenv("VELMORA_API_TIMEOUT_MS", "20000");
     stub->setHandler(u"std_login_api.php"_s, u"login_user_std"_s,
         [](const RecordedRequest&) { return StubAnswer::raw(reply, 200, "application/json"); });
-    QCoro::waitFor(AppProvider::registry().of<LoginProvider>().loadCredentials());
-    // Created while nobody is signed in, so that it sends nothing of its own.
+    // Its creation restores the remembered credentials: the runs start once it has.
+    const LoginProvider& login = AppProvider::registry().of<LoginProvider>();
+    while (!login.preferencesReady())
+        QCoreApplication::processEvents();
     AppProvider::registry().of<DashboardProvider>();
 }
 
