@@ -90,10 +90,11 @@ void run(const QByteArray& input)
     }
     VideoSourceResolver::decode(html);
 
-    // The address rules on each line of the page, as a link of a popup.
+    // The address rules on each line of the page, as a link of a popup: the rules see only web
+    // addresses, as the resolver refuses any other link before them.
     for (const QString& line : html.split(u'\n')) {
         const QUrl url(line.trimmed());
-        if (url.isValid())
+        if (isWebAddress(line.trimmed()) && !url.host().isEmpty())
             checkResolved(VideoSourceResolver::classify(url), line);
     }
     stub->clearRequests();
