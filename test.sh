@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
 #   ./test.sh          all tests (CTest, in parallel)
-#   ./test.sh --lint   clang-format in check mode over the tree
+#   ./test.sh --lint   builds, then checks the formatting, the layers' include rules and clang-tidy on
+#                      the changed sources (scripts/lint.sh)
 #   ./test.sh --fuzz [seconds] [target ...]   the fuzz targets for that long each (default 60), clang tree build-fuzz/
 #   ./test.sh --sanitize         the whole suite under ASan and UBSan, g++ tree build-asan/
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 if [ "${1:-}" = "--lint" ]; then
-    "$top/scripts/install-deps.sh"
-    cd "$top"
-    git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
-    exit 0
+    "$top/scripts/install-deps.sh" --tests
+    # clang-tidy reads the build's compilation database and its generated headers.
+    "$top/scripts/build.sh"
+    exec "$top/scripts/lint.sh"
 fi
 
 if [ "${1:-}" = "--fuzz" ]; then

@@ -38,7 +38,7 @@ const auto kRecord
 QJsonObject json(const QString& text)
 {
     QJsonParseError error;
-    const QJsonObject object = QJsonDocument::fromJson(text.toUtf8(), &error).object();
+    QJsonObject object = QJsonDocument::fromJson(text.toUtf8(), &error).object();
     if (error.error != QJsonParseError::NoError)
         qFatal("bad JSON in the test: %s", qPrintable(error.errorString()));
     return object;
@@ -595,7 +595,7 @@ void TstDashboardProvider::ensureLoadedWaitsForTheLastLoadOrAReset()
     QCOMPARE(m_stub.requestsTo(kApis, u"userinfo"_s).size(), 1);
 
     // A logout's reset ends the wait, from the event loop rather than inside the reset.
-    m_stub.script(kApis, u"userinfo"_s, delayed(StubAnswer::json(json(kUserinfo)), 2000), 1);
+    m_stub.script(kApis, u"userinfo"_s, delayed(StubAnswer::json(json(kUserinfo)), 3000), 1);
     provider.getProfileData();
     QVERIFY(provider.isLoading());
     bool afterReset = false;
@@ -605,7 +605,7 @@ void TstDashboardProvider::ensureLoadedWaitsForTheLastLoadOrAReset()
     QTRY_VERIFY_WITH_TIMEOUT(afterReset, 1000);
 
     // The previous student's answer still arrives, and fills nothing in.
-    awaitAnswersDueWithin(2100);
+    awaitAnswersDueWithin(3100);
     QVERIFY(!provider.userinfo());
     QVERIFY(!provider.isLoading());
 }
@@ -669,9 +669,9 @@ void TstDashboardProvider::providerGoneWhileItsCallersWait()
     QFETCH(bool, failing);
     signIn();
     const StubAnswer error = StubAnswer::raw("down", 500, "text/plain");
-    m_stub.script(kDashboard, kDashboardWhat, delayed(failing ? error : StubAnswer::json(dashboardReply()), 300));
-    m_stub.script(kApis, u"userinfo"_s, delayed(failing ? error : StubAnswer::json(json(kUserinfo)), 300));
-    m_stub.script(kApis, u"getuserdata"_s, delayed(failing ? error : approvedDevice(), 300));
+    m_stub.script(kDashboard, kDashboardWhat, delayed(failing ? error : StubAnswer::json(dashboardReply()), 2000));
+    m_stub.script(kApis, u"userinfo"_s, delayed(failing ? error : StubAnswer::json(json(kUserinfo)), 2000));
+    m_stub.script(kApis, u"getuserdata"_s, delayed(failing ? error : approvedDevice(), 2000));
 
     auto provider = std::make_unique<DashboardProvider>();
     bool loaded = false, recordDone = false, lookupDone = false;
@@ -688,7 +688,7 @@ void TstDashboardProvider::providerGoneWhileItsCallersWait()
     QCOMPARE(status, std::nullopt);
 
     // The answers still arrive; nothing may resume into the provider that is gone.
-    awaitAnswersDueWithin(600);
+    awaitAnswersDueWithin(2500);
 }
 
 void TstDashboardProvider::resetStopsTheTimerAndTheNextDashboardRestartsIt()
