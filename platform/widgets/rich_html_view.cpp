@@ -91,7 +91,7 @@ int RichHtmlView::heightForWidth(int width) const
         doc->setTextWidth(textWidth);
         m_measuredWidth = textWidth;
         // A text of absurd margins may be taller than an int holds.
-        m_measuredHeight = int(std::min(std::ceil(doc->size().height()), qreal(std::numeric_limits<int>::max() / 4)));
+        m_measuredHeight = int(std::min(std::ceil(doc->size().height()), qreal(std::numeric_limits<int>::max()) / 4));
     }
     return m_measuredHeight + margins.top() + margins.bottom();
 }

@@ -34,7 +34,7 @@ QString endingOf(const std::optional<QString>& answer, const QString& label, con
     if (!answer)
         return {};
     FUZZ_CHECK(answer->startsWith(label), u"an answer without its label: "_s + *answer);
-    const QString ending = answer->mid(label.size());
+    QString ending = answer->mid(label.size());
     FUZZ_CHECK(QStringList({ kScripts, kLinks, kDatabase, kCode }).contains(ending),
         u"an answer of no kind: \""_s + *answer + u"\" for "_s + text);
     return ending;

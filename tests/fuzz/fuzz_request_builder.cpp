@@ -52,7 +52,7 @@ Input readInput(const QByteArray& data)
     }
     qsizetype i = 0;
     const auto take = [&data, &i](qsizetype n) {
-        const QByteArray piece = data.mid(i, std::min(n, data.size() - i));
+        QByteArray piece = data.mid(i, std::min(n, data.size() - i));
         i += piece.size();
         return piece;
     };

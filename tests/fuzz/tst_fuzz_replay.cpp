@@ -75,7 +75,8 @@ void TstFuzzReplay::replay()
     for (const fuzz::Target& t : fuzz::targets())
         if (QString::fromUtf8(t.name) == target)
             found = &t;
-    QVERIFY(found);
+    if (!found)
+        QFAIL(qPrintable(QStringLiteral("no target named ") + target));
     QFile f(file);
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(file));
     const QByteArray bytes = f.readAll();
