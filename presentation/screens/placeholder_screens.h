@@ -167,14 +167,6 @@ public:
     { }
 };
 
-class Career final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit Career(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("career"), parent)
-    { }
-};
-
 // The full-window web page with a title bar; until it lands it keeps its title and address.
 class FullScreenWebViewPage final : public PlaceholderPage {
     Q_OBJECT
