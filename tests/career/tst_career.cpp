@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -26,6 +27,8 @@
 #include "presentation/screens/career/jobs_view.h"
 #include "presentation/screens/career/workshops_view.h"
 #include "../dashboard_shell/shell_support.h"
+#include "demo_backend.h"
+#include "demo_sign_in.h"
 #include "../widgets_shell/screenshot.h"
 
 using namespace Qt::StringLiterals;
@@ -127,6 +130,7 @@ private slots:
     void applicationRefusedAndTaken_data();
     void applicationRefusedAndTaken();
     void secondStudentSeesOwnData();
+    void demoStudentAppliesThroughThePicker();
     void screenshots();
 
 private:
@@ -793,6 +797,42 @@ void TstCareer::secondStudentSeesOwnData()
     QTest::mouseClick(career->tabs().at(3), Qt::LeftButton);
     settle();
     QCOMPARE(texts(jobsView(), u"jobCardTitle"_s), QStringList { u"Second's job"_s });
+}
+
+// As `./run.sh` shows it: the demo student's dashboard is filled, and an application through the
+// picker marks the job.
+void TstCareer::demoStudentAppliesThroughThePicker()
+{
+    DemoBackend demo(QStringLiteral(VELMORA_DEMO_DATA));
+    QVERIFY(demo.stub().listenLocal() != 0);
+    qputenv("VELMORA_BASE_URL", demo.stub().apiBase().toUtf8());
+    const auto restore = qScopeGuard([this] { qputenv("VELMORA_BASE_URL", m_shell.stub.apiBase().toUtf8()); });
+    shell::ShellFixture::freshProviders();
+    QVERIFY(!signInAtDemoBackend().isEmpty());
+    platform::PreferenceStore::instance().setBool(PreferenceKeys::isTutorialShown, true);
+
+    Career* career = openCareer({ 1280, 720 });
+    DashboardView* view = dashboardView();
+    QCOMPARE(texts(view, u"jobCardTitle"_s).size(), 3);
+    QCOMPARE(texts(view, u"cardTitle"_s).size(), 3);
+    QCOMPARE(texts(view, u"progressPercent"_s).size(), 1);
+    QVERIFY(!view->findChildren<TappableCard*>(u"eventTile"_s).isEmpty());
+
+    QTest::mouseClick(career->tabs().at(3), Qt::LeftButton);
+    settle();
+    QCOMPARE(jobsView()->selectedJob()->id(), 101);
+    QTest::mouseClick(jobsView()->detailPane()->findChild<QPushButton*>(u"paneApply"_s), Qt::LeftButton);
+    QTRY_VERIFY(m_shell.window->findChild<ResumePicker*>());
+    QTRY_VERIFY(!AppProvider::registry().of<ResumeBuilderProvider>().isLoading());
+    settle();
+    auto* picker = m_shell.window->findChild<ResumePicker*>();
+    QCOMPARE(texts(picker, u"resumeLabel"_s), QStringList { u"GENERAL Resume"_s });
+    QTest::mouseClick(picker->findChild<QPushButton*>(u"resumePickerSubmit"_s), Qt::LeftButton);
+    QTRY_VERIFY(!m_shell.window->findChild<ResumePicker*>());
+    settle();
+    QCOMPARE(texts(jobsView(), u"jobCardChip"_s).first(), u"Applied"_s);
+    QCOMPARE(platform::SnackBar::current(m_shell.window.get())->message(), u"Application submitted successfully"_s);
+    m_shell.closeWindow();
 }
 
 void TstCareer::screenshots()

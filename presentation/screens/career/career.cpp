@@ -140,6 +140,10 @@ void Career::selectTab(int index)
         tab->setParent(m_row);
         row->replaceWidget(old, tab);
         tab->show();
+        // The focus stays on the tab that had it, as a tap left it (no keyboard ring), rather than
+        // wandering off when the old tab goes.
+        if (old->hasFocus())
+            tab->setFocus(Qt::MouseFocusReason);
         old->hide();
         old->deleteLater(); // the tapped tab is still delivering its click
         m_tabs[i] = tab;
