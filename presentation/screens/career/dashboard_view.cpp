@@ -134,7 +134,7 @@ QWidget* buildEventDetail(const CareerEventItem& item)
             u"QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
             " padding: 9px 16px; font-weight: 600; }"
             "QPushButton:hover { background: %2; }"_s.arg(CareerColors::teal.name(), CareerColors::darkTeal.name()));
-        const QString link = item.googleLink();
+        const QString& link = item.googleLink();
         QObject::connect(join, &QPushButton::clicked, join, [join, link] {
             // Only web addresses leave the app: a meeting link must not start a local program.
             const QUrl url(link.trimmed(), QUrl::StrictMode);
@@ -394,7 +394,7 @@ QList<CareerEventItem> DashboardView::itemsToList(const QList<CareerEventItem>& 
     const QMap<QDate, QList<CareerEventItem>>& eventsMap, QDate focusedDay, std::optional<QDate> selectedDay)
 {
     if (selectedDay && selectedDay->year() == focusedDay.year() && selectedDay->month() == focusedDay.month()) {
-        const QList<CareerEventItem> dayItems = getEventsForDay(*selectedDay, eventsMap);
+        QList<CareerEventItem> dayItems = getEventsForDay(*selectedDay, eventsMap);
         if (!dayItems.isEmpty())
             return dayItems;
     }

@@ -140,7 +140,7 @@ public:
                 32, 400, CareerColors::ink, details, true);
         description->setObjectName(u"jobDialogDescription"_s);
         detailColumn->addWidget(description);
-        const QString responsibilities = job.jobResponsibilities();
+        const QString& responsibilities = job.jobResponsibilities();
         if (!responsibilities.isEmpty() && responsibilities != u"N/A") {
             QLabel* heading = sectionHeading(u"Responsibilities"_s, details);
             heading->setObjectName(u"jobDialogResponsibilitiesHeading"_s);

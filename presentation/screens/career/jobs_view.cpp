@@ -311,7 +311,7 @@ QWidget* JobsView::buildJobDetailPane(const CareerJobItem& job)
     description->setObjectName(u"paneDescription"_s);
     column->addWidget(description);
 
-    const QString responsibilities = job.jobResponsibilities();
+    const QString& responsibilities = job.jobResponsibilities();
     if (responsibilities != u"N/A" && responsibilities != u"Active") {
         column->addWidget(line(panel));
         QLabel* heading = careerLabel(u"Responsibilities"_s, 40, 700, CareerColors::ink, panel);
