@@ -7,6 +7,7 @@
 
 #include "app/routes/app_routes.h"
 #include "build_settings.h"
+#include "presentation/screens/career/career.h"
 #include "presentation/screens/code_of_conduct/code_of_conduct_page.h"
 #include "presentation/screens/dashboard/pages/answer_review/answer_review_list_page.h"
 #include "presentation/screens/dashboard/pages/settings/settings_page.h"

@@ -3,7 +3,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "presentation/screens/career/resume_builder/resume_builder_screen.h"
 #include "presentation/screens/placeholder_page.h"
 #include "presentation/widgets/global_app_bar.h"
 
@@ -112,22 +111,6 @@ public:
     explicit EvaluationFormPage(QWidget* parent = nullptr)
         : PlaceholderPage(QStringLiteral("evaluationFormPage"), parent)
     { }
-};
-
-// Until the career area's tabs land it shows the resume wizard under its title bar.
-class Career final : public QWidget {
-    Q_OBJECT
-public:
-    explicit Career(QWidget* parent = nullptr)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("career"));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        layout->addWidget(new GlobalAppBar(QStringLiteral("Career"), {}, {}, this));
-        layout->addWidget(new ResumeBuilderScreen(this), 1);
-    }
 };
 
 // The full-window web page with a title bar; until it lands it keeps its title and address.

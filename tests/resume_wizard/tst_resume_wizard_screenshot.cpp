@@ -15,6 +15,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/widgets/network_image.h"
+#include "presentation/screens/career/career.h"
 #include "presentation/screens/career/resume_builder/preview_step.h"
 #include "presentation/screens/career/resume_builder/profile_step.h"
 #include "presentation/screens/placeholder_screens.h"
@@ -55,6 +56,14 @@ void TstResumeWizardScreenshot::init()
     profile().reset();
 }
 
+// The career page opens on its dashboard; the wizard is its Resume Builder tab.
+static void openResumeBuilderTab(platform::Navigator& navigator)
+{
+    Career* career = nullptr;
+    QTRY_VERIFY((career = navigator.findChild<Career*>()));
+    career->selectTab(Career::ResumeBuilderTab);
+}
+
 void TstResumeWizardScreenshot::careerOpensTheDemoStudentsWizard()
 {
     setWindowSize(QSize(1280, 720));
@@ -65,6 +74,7 @@ void TstResumeWizardScreenshot::careerOpensTheDemoStudentsWizard()
     navigator.show();
     navigator.pushNamed(u"/dashboard"_s);
     navigator.pushNamed(u"/career"_s);
+    openResumeBuilderTab(navigator);
     ResumeBuilderScreen* screen = nullptr;
     QTRY_VERIFY((screen = navigator.findChild<ResumeBuilderScreen*>()));
     QTRY_VERIFY_WITH_TIMEOUT(screen->isLoaded(), 10000);
@@ -94,6 +104,7 @@ void TstResumeWizardScreenshot::careerOpensTheDemoStudentsWizard()
     QTRY_VERIFY(!navigator.findChild<ResumeBuilderScreen*>());
     resume().reset(); // nothing of the last visit in memory: what shows is the backend's
     navigator.pushNamed(u"/career"_s);
+    openResumeBuilderTab(navigator);
     QTRY_VERIFY((screen = navigator.findChild<ResumeBuilderScreen*>()));
     QTRY_VERIFY_WITH_TIMEOUT(screen->isLoaded(), 10000);
     QCOMPARE(screen->currentStep(), 0);
