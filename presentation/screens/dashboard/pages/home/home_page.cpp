@@ -1,0 +1,329 @@
+#include "presentation/screens/dashboard/pages/home/home_page.h"
+
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "app/constants/app_colors.h"
+#include "app/providers/app_provider.h"
+#include "app/providers/attendance_provider.h"
+#include "app/providers/courses_model_provider.h"
+#include "app/providers/dashboard_provider.h"
+#include "app/providers/home_provider.h"
+#include "app/providers/notification_provider.h"
+#include "app/providers/update_provider.h"
+#include "build_settings.h"
+#include "platform/modules/web_view.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/provider_registry.h"
+#include "platform/ui/screen_util.h"
+#include "platform/ui/snack_bar.h"
+#include "platform/widgets/update_prompt.h"
+#include "presentation/screens/dashboard/pages/home/event_widget.h"
+#include "presentation/screens/dashboard/pages/home/update_form_dialog.h"
+#include "presentation/screens/dashboard/pages/home/updates_widget.h"
+#include "presentation/screens/dashboard/pages/home/widgets/attendance_widget.h"
+#include "presentation/screens/dashboard/pages/home/widgets/home_card.h"
+#include "presentation/screens/dashboard/pages/home/widgets/home_card_grid.h"
+#include "presentation/screens/dashboard/pages/home/widgets/home_hero_section.h"
+#include "presentation/screens/dashboard/pages/home/widgets/timetable_widget.h"
+#include "presentation/screens/dashboard/pages/new_students/orientation_image_web_view.h"
+#include "presentation/screens/dashboard/pages/new_students/scoreboard_web_view.h"
+#include "presentation/screens/dashboard/pages/video_gallery/video_categories_screen.h"
+#include "presentation/widgets/custom_text_widget.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcHomePage, "velmora.home.page")
+
+namespace {
+
+constexpr char16_t kAnalyticsIcon = 0xef3e;
+constexpr char16_t kVideoCallIcon = 0xe070;
+constexpr char16_t kVideoCollectionIcon = 0xe04a;
+constexpr char16_t kAnnouncementIcon = 0xe85a;
+constexpr char16_t kCheckInIcon = 0xe174;
+constexpr char16_t kScheduleIcon = 0xe8b5;
+constexpr char16_t kEventIcon = 0xe878;
+const QColor kOrange = QColor::fromRgba(0xFFFF9800);
+
+double windowWidth()
+{
+    return platform::MediaQuery::of().size.width();
+}
+
+// Covers the page in its background colour and clears away as the page fades in: a veil over the
+// page rather than an opacity effect on it, which the web views inside could not be drawn through.
+class FadeVeil final : public QWidget {
+public:
+    explicit FadeVeil(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(u"homeFadeVeil"_s);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setOpacity(double pageOpacity)
+    {
+        m_cover = 1.0 - pageOpacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QColor cover = AppColors::creamColor;
+        cover.setAlphaF(qBound(0.0, m_cover, 1.0));
+        QPainter(this).fillRect(rect(), cover);
+    }
+
+private:
+    double m_cover = 1.0;
+};
+
+}
+
+HomePage::HomePage(QWidget* parent)
+    : QWidget(parent)
+    , m_dashboard(AppProvider::registry().of<DashboardProvider>())
+    , m_home(AppProvider::registry().of<HomeProvider>())
+{
+    setObjectName(u"homePage"_s);
+    m_body = new QWidget;
+    m_body->setObjectName(u"homeBody"_s);
+    m_column = new QVBoxLayout(m_body);
+    m_column->setSpacing(0);
+    m_hero = new HomeHeroSection(m_body);
+    m_column->addWidget(m_hero);
+    m_gap = new QWidget(m_body);
+    m_gap->setFixedHeight(40);
+    m_column->addWidget(m_gap);
+    m_grid = new HomeCardGrid(m_body);
+    m_column->addWidget(m_grid);
+    m_column->addStretch(1);
+
+    platform::UpdatePrompt::Options update;
+    update.feedUrl = QUrl(BuildSettings::RELEASE_FEED_URL());
+    update.appName = u"Velmora Student Portal"_s;
+    update.currentVersion = BuildSettings::versionName();
+    update.accentColor = AppColors::primaryColor;
+    update.allowIgnore = false;
+    update.allowLater = false;
+    update.dismissible = false;
+    update.showReleaseNotes = true;
+    m_prompt = new platform::UpdatePrompt(m_body, update);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(m_prompt);
+
+    if (platform::Navigator::animationsEnabled()) {
+        auto* veil = new FadeVeil(this);
+        m_veil = veil;
+        m_fade = new QVariantAnimation(this);
+        m_fade->setDuration(kFadeInMs);
+        m_fade->setStartValue(0.0);
+        m_fade->setEndValue(1.0);
+        m_fade->setEasingCurve(QEasingCurve::InOutCubic);
+        connect(m_fade, &QVariantAnimation::valueChanged, veil, [veil](const QVariant& v) { veil->setOpacity(v.toDouble()); });
+        connect(m_fade, &QVariantAnimation::finished, this, [this] {
+            delete m_veil;
+            m_veil = nullptr;
+        });
+    }
+
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    f5->setContext(Qt::WindowShortcut);
+    connect(f5, &QShortcut::activated, this, [this] { refreshAllData(); });
+
+    connect(&m_dashboard, &platform::ChangeNotifier::changed, this, &HomePage::refresh);
+    connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &HomePage::applyMetrics);
+    refresh();
+    applyMetrics();
+}
+
+HomePage::~HomePage() = default;
+
+QList<HomeCard*> HomePage::cards() const
+{
+    QList<HomeCard*> list;
+    for (QWidget* w : m_grid->cards())
+        if (auto* card = qobject_cast<HomeCard*>(w))
+            list.append(card);
+    return list;
+}
+
+int HomePage::pageMargin() const
+{
+    return windowWidth() > kWideAbove ? 40 : 20;
+}
+
+bool HomePage::isFadingIn() const
+{
+    return m_veil != nullptr;
+}
+
+HomePage::CardSet HomePage::dueCards() const
+{
+    return {
+        m_dashboard.preoriration().value_or(QString()) == u"1"_s,
+        m_dashboard.welcomeVideo().value_or(QString()) == u"true"_s,
+        m_dashboard.studentId().value_or(QString()),
+    };
+}
+
+void HomePage::refresh()
+{
+    const CardSet set = dueCards();
+    m_hero->setVisible(set.orientation);
+    // The cards stay as they are while the same ones are due: the web cards keep their pages and
+    // the charts do not sweep in again at every notification.
+    if (m_cardSet == set)
+        return;
+    m_cardSet = set;
+    buildMainGrid(set);
+}
+
+void HomePage::buildMainGrid(const CardSet& set)
+{
+    qCDebug(lcHomePage).noquote() << u"STUDENT ID FROM HOME SCREEN : "_s + set.studentId;
+    m_grid->clear();
+    const HomeCardGrid::Metrics metrics = HomeCardGrid::metricsFor(windowWidth());
+    auto add = [this, &metrics](HomeCard* card) {
+        card->setInnerMargin(metrics.innerMargin);
+        m_grid->addCard(card);
+    };
+    if (set.orientation) {
+        add(new HomeCard(u"ScoreCard"_s, AppColors::primaryColor, kAnalyticsIcon, new ScoreboardWebView(set.studentId)));
+        add(new HomeCard(
+            u"Video Upload"_s, AppColors::mediumPurple, kVideoCallIcon, new OrientationImageWebView(set.studentId)));
+    }
+    if (set.videoGallery)
+        add(new HomeCard(u"Video Gallery"_s, AppColors::green, kVideoCollectionIcon, new VideoCategoriesScreen));
+    add(new HomeCard(u"Noticeboard"_s, kOrange, kAnnouncementIcon, new UpdatesWidget));
+    add(new HomeCard(u"Attendance"_s, AppColors::green, kCheckInIcon, new AttendanceWidget, u"/attendancePage"_s));
+    add(new HomeCard(u"Timetable"_s, AppColors::mediumPurple, kScheduleIcon, new TimetableWidget));
+    add(new HomeCard(u"Events"_s, AppColors::red, kEventIcon, new EventWidget, u"/eventsPage"_s));
+    if (m_veil)
+        m_veil->raise();
+}
+
+void HomePage::applyMetrics()
+{
+    const double width = windowWidth();
+    const int margin = pageMargin();
+    m_column->setContentsMargins(margin, margin, margin, margin);
+    m_hero->setWindowWidth(width);
+    const HomeCardGrid::Metrics metrics = HomeCardGrid::metricsFor(width);
+    m_grid->setMetrics(metrics);
+    for (HomeCard* card : cards())
+        card->setInnerMargin(metrics.innerMargin);
+}
+
+void HomePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyMetrics();
+    if (m_veil)
+        m_veil->setGeometry(rect());
+}
+
+void HomePage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    if (m_fade) {
+        m_veil->setGeometry(rect());
+        m_veil->raise();
+        m_fade->start();
+    }
+    QTimer::singleShot(0, this, &HomePage::afterFirstFrame);
+}
+
+void HomePage::afterFirstFrame()
+{
+    initializeHomeData();
+    // One check per start of the page: a second one would only stack a second dialog.
+    m_home.checkDeviceStatus(this);
+}
+
+QCoro::Task<> HomePage::initializeHomeData()
+{
+    QPointer self(this);
+    DashboardProvider& dashboard = m_dashboard;
+    co_await dashboard.getUserSavedData();
+    co_await dashboard.getDashboardData();
+    if (!self)
+        co_return;
+    showUpdateFormDialog();
+}
+
+QUrl HomePage::updateFormAddress(const QString& link, const QString& studentId)
+{
+    const QUrl given(link, QUrl::StrictMode);
+    if (!link.isEmpty() && platform::WebView::isWebAddress(given))
+        return given;
+    const QString id = QString::fromLatin1(QUrl::toPercentEncoding(studentId));
+    return QUrl(BuildSettings::STUDENT_DETAILS_URL() + u"?id="_s + id, QUrl::StrictMode);
+}
+
+QCoro::Task<> HomePage::showUpdateFormDialog()
+{
+    QPointer self(this);
+    const std::optional<QString> studentData = m_dashboard.studentData();
+    const std::optional<QString> link = m_dashboard.studentDataLink();
+    const QString studentId = m_dashboard.studentId().value_or(QString());
+    qCDebug(lcHomePage).noquote() << u"studentdata [HomeScreen]: "_s + studentData.value_or(u"null"_s);
+    qCDebug(lcHomePage).noquote() << u"studentdatalink [HomeScreen]: "_s + link.value_or(u"null"_s);
+    qCDebug(lcHomePage).noquote() << u"studentId [HomeScreen]: "_s + studentId;
+    if (!studentData || !link || *studentData != u"0"_s) {
+        qCDebug(lcHomePage) << "Student data or link is not available.";
+        co_return;
+    }
+    // The form stands over the whole window: while it is up, another start of the page (the
+    // record arriving again) does not put up a second one.
+    platform::Navigator* navigator = platform::Navigator::of(this);
+    if (navigator && navigator->hasRoute(UpdateFormDialog::routeName))
+        co_return;
+    const bool completed = co_await UpdateFormDialog::show(this, updateFormAddress(*link, studentId));
+    if (!completed)
+        co_return;
+    qCDebug(lcHomePage) << "Update form completed and WebView closed";
+    platform::SnackBarOptions bar;
+    bar.message = formUpdatedText;
+    bar.textStyle = CustomTextWidget::bodyTextMedium(Qt::white, 11);
+    bar.background = AppColors::green;
+    bar.durationMs = 3000;
+    // The page may have gone meanwhile (the form sat over it); the bar goes to the window.
+    if (self)
+        platform::SnackBar::show(self, bar);
+    else if (navigator)
+        platform::SnackBar::show(navigator, bar);
+}
+
+QCoro::Task<> HomePage::refreshAllData()
+{
+    NotificationProvider& notifications = AppProvider::registry().of<NotificationProvider>();
+    UpdateProvider& updates = AppProvider::registry().of<UpdateProvider>();
+    DashboardProvider& dashboard = m_dashboard;
+    AttendanceProvider& attendance = AppProvider::registry().of<AttendanceProvider>();
+    CoursesModelProvider& courses = AppProvider::registry().of<CoursesModelProvider>();
+    // All started before any is awaited; each provider keeps its own data on a failure.
+    auto notificationsLoad = notifications.refreshNotifications();
+    auto noticesLoad = updates.getNoticeboardData();
+    auto recordLoad = dashboard.getDashboardData();
+    auto profileLoad = dashboard.getProfileData();
+    auto savedDataLoad = dashboard.getUserSavedData();
+    auto attendanceLoad = attendance.getAttendanceData();
+    auto coursesLoad = courses.fetchCourses();
+    co_await notificationsLoad;
+    co_await noticesLoad;
+    co_await recordLoad;
+    co_await profileLoad;
+    co_await savedDataLoad;
+    co_await attendanceLoad;
+    co_await coursesLoad;
+}
