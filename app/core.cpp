@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 
 #include "platform/ui/activation_keys.h"
+#include "platform/ui/back_keys.h"
 #include "platform/ui/focus_traversal.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
@@ -18,6 +19,7 @@
 #include "app/providers/app_provider.h"
 #include "app/providers/screen_size_config.h"
 #include "app/routes/app_router.h"
+#include "app/routes/app_routes.h"
 #include "core/notifiers/theme_notifier.h"
 
 using namespace Qt::StringLiterals;
@@ -60,9 +62,11 @@ void Core::build()
     // Tab and Shift+Tab go through the controls in reading order; Enter activates a button.
     new platform::ReadingOrderFocus(this);
     new platform::ActivationKeys(this);
+    // Escape, Alt+Left and the mouse's back button ask the current navigator to go back.
+    new platform::BackKeys(this);
 
     layoutChanged();
-    m_navigator->pushNamed(u"/splash"_s);
+    m_navigator->pushNamed(AppRoutes::splash);
 }
 
 void Core::resizeEvent(QResizeEvent* event)

@@ -44,6 +44,10 @@ velmora_setting(VIDEO_DAILYMOTION_SHORT_HOST "dai.ly" "Dailymotion's short-link 
 velmora_setting(VIDEO_DAILYMOTION_DOMAIN "dailymotion.com" "Dailymotion's domain")
 velmora_setting(VIDEO_DAILYMOTION_HOST "www.dailymotion.com" "Dailymotion's www host")
 velmora_setting(FILE_SHARING_HOST "drive.google.com" "Drive host of the file-sharing service")
+# Photo links of the resume: a share link of the file-sharing service becomes
+# https://<image host>/d/<file id>, which loads the picture itself.
+velmora_setting(FILE_SHARING_IMAGE_HOST "lh3.googleusercontent.com" "Image host of the file-sharing service's direct picture addresses")
+velmora_setting(RESUME_OPTIONS_AUTH_TOKEN "000" "auth_token of the resume option lists when no token is stored")
 velmora_setting(VIDEO_LOOM_DOMAIN "loom.com" "Loom's domain")
 velmora_setting(VIDEO_LOOM_HOST "www.loom.com" "Loom's www host")
 velmora_setting(VIDEO_STREAMABLE_DOMAIN "streamable.com" "Streamable's domain")

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include "app/providers/resume_entry_provider.h"
 
-// Placeholder until its screen lands: holds no data yet.
-class ActivitiesProvider final : public MyChangeNotifier {
+// Saves and deletes the extra-curricular activities of the resume; the mechanism is ResumeEntryProvider's.
+class ActivitiesProvider final : public ResumeEntryProvider {
     Q_OBJECT
 public:
-    void reset() override { }
+    ActivitiesProvider()
+        : ResumeEntryProvider(ResumeEntryType::Activities)
+    { }
+    QCoro::Task<bool> saveActivitiesList(ResumeEntryList entries) { return saveList(std::move(entries)); }
+    QCoro::Task<bool> deleteActivityItem(QString id) { return deleteEntry(std::move(id)); }
 };

@@ -40,6 +40,7 @@ QCoro::Task<> AttendanceProvider::fetch()
         co_return;
     if (!reply.body) {
         qCDebug(lcAttendance).noquote() << u"attendance not refreshed: "_s + reply.failure;
+        countFailedLoad();
     } else if (const QJsonValue summary = reply.body->value(u"attendance"_s); summary.isObject()) {
         m_attendance = summary.toObject();
     }

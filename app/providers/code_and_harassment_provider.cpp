@@ -10,6 +10,7 @@
 
 #include "app/providers/app_provider.h"
 #include "app/providers/login_provider.h"
+#include "app/routes/app_routes.h"
 #include "core/api/api_provider.h"
 #include "core/data/preference_keys.h"
 #include "core/data/shared_preferences_helper.h"
@@ -71,17 +72,10 @@ QString fieldText(const QJsonValue& value)
     }
 }
 
-platform::Navigator* navigatorOf(const QWidget* page)
-{
-    if (platform::Navigator* nav = platform::Navigator::of(page))
-        return nav;
-    return platform::Navigator::root();
-}
-
 // Clears the whole stack, the login screen below included, and opens `route`.
 void openAlone(const QWidget* page, const QString& route)
 {
-    if (platform::Navigator* nav = navigatorOf(page))
+    if (platform::Navigator* nav = platform::Navigator::of(page))
         nav->pushNamedAndRemoveUntil(route, platform::removeAllRoutes);
 }
 
@@ -212,20 +206,20 @@ void CodeAndHarassmentProvider::handleLoginResponse(
         } catch (const std::exception& e) {
             qCDebug(lcPolicies) << "[CodeAndHarassmentProvider] no login provider:" << e.what();
         }
-        openAlone(context, u"/login"_s);
+        openAlone(context, AppRoutes::login);
         return;
     }
     const bool otherPolicyOpen = (type == harrasmentPolicy && answer == accepted && codeStatus != accepted)
         || (type == codeConduct && answer == accepted && harassmentStatus != accepted);
     if ((codeStatus == accepted && harassmentStatus == accepted) || !otherPolicyOpen) {
         store().setBool(PreferenceKeys::isLoggedIn, true);
-        openAlone(context, u"/dashboard"_s);
+        openAlone(context, AppRoutes::dashboard);
         sendDataInternal(context);
         return;
     }
     // The other policy is still to be answered: it takes this page's place.
-    if (platform::Navigator* nav = navigatorOf(context))
-        nav->pushReplacementNamed(type == harrasmentPolicy ? u"/codeOfConduct"_s : u"/harassmentPolicy"_s);
+    if (platform::Navigator* nav = platform::Navigator::of(context))
+        nav->pushReplacementNamed(type == harrasmentPolicy ? AppRoutes::codeOfConduct : AppRoutes::harassmentPolicy);
 }
 
 QCoro::Task<> CodeAndHarassmentProvider::sendDataInternal(QPointer<QWidget> context)

@@ -44,6 +44,7 @@ QCoro::Task<> CoursesModelProvider::fetch()
             }
         } else {
             qCDebug(lcCourses).noquote() << u"subjects not loaded: "_s + reply.failure;
+            countFailedLoad();
         }
     }
     m_isLoading = false;

@@ -168,8 +168,11 @@ QCoro::Task<> DashboardProvider::getDashboardData()
                 startTimer();
         } else {
             qCDebug(lcDashboard).noquote() << u"❌ Provider Error: "_s + error;
+            countFailedLoad();
             notifyListeners();
         }
+    } else {
+        countFailedLoad();
     }
     endLoad(load);
 }
@@ -241,16 +244,19 @@ QCoro::Task<> DashboardProvider::getProfileData()
                 info = Userinfo::fromJson(value.toObject(), &error);
             else
                 error = u"userinfo: expected an object, found "_s + jsonKindName(value);
-            if (info)
+            if (info) {
                 m_userinfo = std::move(info);
-            else
+            } else {
                 qCDebug(lcDashboard).noquote() << u"[DashboardProvider] user information not read: "_s + error;
+                countFailedLoad();
+            }
         }
         notifyListeners();
     } catch (const ApiException& e) {
         if (!load.current())
             co_return;
         qCDebug(lcDashboard).noquote() << u"[DashboardProvider] user information not loaded: "_s + e.message();
+        countFailedLoad();
         notifyListeners();
     }
     endLoad(load);
@@ -366,7 +372,7 @@ void DashboardProvider::reset()
     m_timer.reset();
     m_runningLoads = 0;
     releaseLoadWaiters();
-    m_selectedIndex = Home;
+    m_selectedIndex = int(DashboardTab::Home);
     // The next student must not be shown, or have the face compared with, the previous student's.
     m_studentId.reset();
     m_profile = Profile::placeholder();

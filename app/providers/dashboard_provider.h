@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/providers/my_change_notifier.h"
+#include "app/routes/dashboard_tab.h"
 #include "core/api/api_service.h"
 #include "core/models/dashboard_model.h"
 #include "core/models/house.h"
@@ -30,12 +31,6 @@ class QTimer;
 class DashboardProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    // The dashboard tabs, as selectedIndex() numbers them.
-    static constexpr int Home = 0;
-    static constexpr int Timetable = 1;
-    static constexpr int Vle = 2;
-    static constexpr int Inquiry = 3;
-
     DashboardProvider();
     ~DashboardProvider() override;
 
@@ -80,7 +75,9 @@ public:
     // "new" when the backend has none for it, none on failure; keeps the record's picture fields.
     QCoro::Task<std::optional<QString>> checkDeviceDetails();
 
+    // Selects the tab of number `index` (DashboardTab gives the four).
     void setIndex(int index);
+    void setIndex(DashboardTab tab) { setIndex(int(tab)); }
     // The dashboard record's popups; empty without a record.
     QList<PopupItem> popups() const;
     // Whether the class of `entry` runs now: strictly after its start and before its end.
@@ -127,7 +124,7 @@ private:
     int m_runningLoads = 0;
     // Waiting in loadsEnded(); never resumed if the provider goes first.
     QList<std::coroutine_handle<>> m_loadWaiters;
-    int m_selectedIndex = Home;
+    int m_selectedIndex = int(DashboardTab::Home);
     std::optional<QString> m_studentId;
     std::optional<QString> m_preoriration;
     std::optional<QString> m_studentData;

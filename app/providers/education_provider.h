@@ -1,10 +1,14 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include "app/providers/resume_entry_provider.h"
 
-// Placeholder until its screen lands: holds no data yet.
-class EducationProvider final : public MyChangeNotifier {
+// Saves and deletes the education entries of the resume; the mechanism is ResumeEntryProvider's.
+class EducationProvider final : public ResumeEntryProvider {
     Q_OBJECT
 public:
-    void reset() override { }
+    EducationProvider()
+        : ResumeEntryProvider(ResumeEntryType::Education)
+    { }
+    QCoro::Task<bool> saveEducationList(ResumeEntryList entries) { return saveList(std::move(entries)); }
+    QCoro::Task<bool> deleteEducationItem(QString id) { return deleteEntry(std::move(id)); }
 };

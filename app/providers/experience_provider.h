@@ -1,10 +1,14 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include "app/providers/resume_entry_provider.h"
 
-// Placeholder until its screen lands: holds no data yet.
-class ExperienceProvider final : public MyChangeNotifier {
+// Saves and deletes the work experience entries of the resume; the mechanism is ResumeEntryProvider's.
+class ExperienceProvider final : public ResumeEntryProvider {
     Q_OBJECT
 public:
-    void reset() override { }
+    ExperienceProvider()
+        : ResumeEntryProvider(ResumeEntryType::Experience)
+    { }
+    QCoro::Task<bool> saveExperienceList(ResumeEntryList entries) { return saveList(std::move(entries)); }
+    QCoro::Task<bool> deleteExperienceItem(QString id) { return deleteEntry(std::move(id)); }
 };

@@ -53,6 +53,7 @@ QCoro::Task<> HomeProvider::loadDashboardData()
         co_await AppProvider::registry().of<DashboardProvider>().getDashboardData();
     } catch (const std::exception& e) {
         qCDebug(lcHome).noquote() << u"home data not loaded: "_s + QString::fromUtf8(e.what());
+        countFailedLoad();
     }
     if (!session.expired()) // a logout lowered the flag already
         setLoading(false);

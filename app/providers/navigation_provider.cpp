@@ -2,17 +2,16 @@
 
 #include "platform/ui/navigator.h"
 #include "app/main.h"
-
-using namespace Qt::StringLiterals;
+#include "app/routes/app_routes.h"
 
 void NavigationProvider::navigateTo()
 {
     if (platform::Navigator* navigator = navigatorKey())
-        navigator->pushNamed(u"/profileRoute"_s);
+        navigator->pushNamed(AppRoutes::profileRoute);
 }
 
 void NavigationProvider::navigateToAndClearStack()
 {
     if (platform::Navigator* navigator = navigatorKey())
-        navigator->pushNamedAndRemoveUntil(u"/login"_s, platform::removeAllRoutes);
+        navigator->pushNamedAndRemoveUntil(AppRoutes::login, platform::removeAllRoutes);
 }

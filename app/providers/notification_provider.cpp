@@ -43,7 +43,7 @@ QCoro::Task<> NotificationProvider::getNotificationData()
             } else if (!list.isArray()) {
                 failure = u"notifications is not a list"_s;
             } else {
-                m_notifications.clear();
+                // Read whole before anything changes: a reply that breaks off keeps the list shown.
                 QList<QJsonObject> unread;
                 QList<QJsonObject> read;
                 for (const QJsonValue value : list.toArray()) {
@@ -60,8 +60,10 @@ QCoro::Task<> NotificationProvider::getNotificationData()
                 }
             }
         }
-        if (!failure.isEmpty())
+        if (!failure.isEmpty()) {
             qCDebug(lcNotifications).noquote() << u"notification unread list is "_s + failure;
+            countFailedLoad();
+        }
     }
     notifyListeners();
 }

@@ -1,10 +1,66 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
 
-// Placeholder until its screen lands: holds no data yet.
+#include <QCoroTask>
+
+#include <memory>
+
+#include "app/providers/my_change_notifier.h"
+#include "core/api/api_service.h"
+#include "core/models/form_option_item.h"
+#include "core/models/resume_record.h"
+#include "platform/ui/single_flight.h"
+
+// The student's resume as the wizard, its preview, the PDF and the job application read and edit
+// it, loaded from the backend and never stored on the computer; and the option lists of the
+// education and experience steps' drop-downs.
 class ResumeBuilderProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    void reset() override { }
+    // Starts the record load and the four option loads.
+    ResumeBuilderProvider();
+
+    // The record itself, not a copy: the steps edit its entries in place. A load puts a new record
+    // in its place.
+    std::shared_ptr<ResumeRecord> resumeData() const { return m_resumeData; }
+    bool isLoading() const { return m_isLoading; }
+    const QHash<QString, QList<FormOptionItem>>& formOptions() const { return m_formOptions; }
+    const QHash<QString, bool>& optionsLoading() const { return m_optionsLoading; }
+
+    // Loads the record; never fails towards the caller. A call while a load runs waits for that
+    // load instead of sending the request again.
+    QCoro::Task<> fetchResumeData();
+    // Loads the record from a request that starts after every load under way has ended, so that it
+    // holds what the backend saved since.
+    QCoro::Task<> reloadResumeData();
+    // Loads the option list of one type ("institute", "qualification", "result_status",
+    // "experience"); a failure leaves it empty.
+    QCoro::Task<> fetchFormOptions(QString type);
+    QList<FormOptionItem> getOptions(const QString& type) const { return m_formOptions.value(type); }
+    bool isOptionsLoading(const QString& type) const { return m_optionsLoading.value(type, false); }
+
+    // Stores a value in the record, adding the key when absent, and notifies.
+    void updateField(const QString& key, ResumeRecord::Value value);
+
+    // Logout: a record with the defaults, not loading, notify. The option lists are not the
+    // student's and stay.
+    void reset() override;
+
+    // A share link of the file-sharing service as the address of the picture itself; any other
+    // text unchanged.
+    static QString convertDriveUrl(const QString& url);
+
+private:
+    QCoro::Task<> loadResumeData();
+
+    ApiService m_api;
+    platform::SingleFlight m_load;
+    std::shared_ptr<ResumeRecord> m_resumeData;
+    bool m_isLoading = false;
+    QHash<QString, QList<FormOptionItem>> m_formOptions;
+    QHash<QString, bool> m_optionsLoading;
 };

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include "app/providers/resume_entry_provider.h"
 
-// Placeholder until its screen lands: holds no data yet.
-class SkillsProvider final : public MyChangeNotifier {
+// Saves and deletes the skills of the resume; the mechanism is ResumeEntryProvider's.
+class SkillsProvider final : public ResumeEntryProvider {
     Q_OBJECT
 public:
-    void reset() override { }
+    SkillsProvider()
+        : ResumeEntryProvider(ResumeEntryType::Skills)
+    { }
+    QCoro::Task<bool> saveSkillsList(ResumeEntryList entries) { return saveList(std::move(entries)); }
+    QCoro::Task<bool> deleteSkillItem(QString id) { return deleteEntry(std::move(id)); }
 };

@@ -36,6 +36,7 @@ QCoro::Task<> UpdateProvider::loadNoticeboard()
             co_return;
         if (!reply.body) {
             qCDebug(lcNotices).noquote() << u"notices not loaded: "_s + reply.failure;
+            countFailedLoad();
         } else if (const QJsonValue list = reply.body->value(u"noticeboard"_s); list.isArray()) {
             m_noticeboards.clear();
             for (const QJsonValue notice : list.toArray())
@@ -43,6 +44,7 @@ QCoro::Task<> UpdateProvider::loadNoticeboard()
             notifyListeners();
         } else if (!reply.body->isEmpty()) {
             qCDebug(lcNotices) << "noticeboard is not a list";
+            countFailedLoad();
         }
     }
     m_isLoading = false;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/routes/app_routes.h"
 #include "build_settings.h"
 #include "presentation/screens/code_of_conduct/code_of_conduct_page.h"
 #include "presentation/screens/dashboard/pages/settings/settings_page.h"
@@ -33,37 +34,37 @@ template <typename Screen> RouteEntry route(const QString& name)
 const std::vector<RouteEntry>& table()
 {
     static const std::vector<RouteEntry> entries {
-        route<OnBoardingScreen>(u"/onBoard"_s),
-        route<SplashScreen>(u"/splash"_s),
-        route<LoginPage>(u"/login"_s),
-        route<InstructionScreen>(u"/instruction"_s),
-        route<FaceRegistrationPage>(u"/faceRegistration"_s),
-        route<FaceVerificationPage>(u"/faceVerification"_s),
-        route<ForgotPasswordPage>(u"/forgotPassword"_s),
-        route<HarassmentPolicyPage>(u"/harassmentPolicy"_s),
-        route<CodeOfConductPage>(u"/codeOfConduct"_s),
-        route<TimetablePage>(u"/timetable"_s),
-        route<DashboardPage>(u"/dashboard"_s),
-        route<NotificationPage>(u"/notification"_s),
-        route<FeePage>(u"/feeRoute"_s),
-        route<ProfilePage>(u"/profileRoute"_s),
-        route<SettingsPage>(u"/settingsPage"_s),
-        route<BatchChangePage>(u"/batchChangePage"_s),
-        route<CoursesPage>(u"/coursesPage"_s),
-        route<AttendancePage>(u"/attendancePage"_s),
-        route<EventsPage>(u"/eventsPage"_s),
-        route<ViewRequestPage>(u"/viewRequestPage"_s),
-        route<CampusChangePage>(u"/campusChangePage"_s),
-        route<LeaveRequestPage>(u"/leaveRequestPage"_s),
-        route<MeetingCounselingPage>(u"/meetingRequestPage"_s),
-        route<NewCardRequestPage>(u"/newCardRequestRoute"_s),
-        route<InquiryFormPage>(u"/inquiryFormRoute"_s),
-        route<ExamReportPage>(u"/examReport"_s),
-        route<AnswerReviewListPage>(u"/answerReview"_s),
-        { u"/privilegeClubPage"_s,
+        route<OnBoardingScreen>(AppRoutes::onBoard),
+        route<SplashScreen>(AppRoutes::splash),
+        route<LoginPage>(AppRoutes::login),
+        route<InstructionScreen>(AppRoutes::instruction),
+        route<FaceRegistrationPage>(AppRoutes::faceRegistration),
+        route<FaceVerificationPage>(AppRoutes::faceVerification),
+        route<ForgotPasswordPage>(AppRoutes::forgotPassword),
+        route<HarassmentPolicyPage>(AppRoutes::harassmentPolicy),
+        route<CodeOfConductPage>(AppRoutes::codeOfConduct),
+        route<TimetablePage>(AppRoutes::timetable),
+        route<DashboardPage>(AppRoutes::dashboard),
+        route<NotificationPage>(AppRoutes::notification),
+        route<FeePage>(AppRoutes::feeRoute),
+        route<ProfilePage>(AppRoutes::profileRoute),
+        route<SettingsPage>(AppRoutes::settingsPage),
+        route<BatchChangePage>(AppRoutes::batchChangePage),
+        route<CoursesPage>(AppRoutes::coursesPage),
+        route<AttendancePage>(AppRoutes::attendancePage),
+        route<EventsPage>(AppRoutes::eventsPage),
+        route<ViewRequestPage>(AppRoutes::viewRequestPage),
+        route<CampusChangePage>(AppRoutes::campusChangePage),
+        route<LeaveRequestPage>(AppRoutes::leaveRequestPage),
+        route<MeetingCounselingPage>(AppRoutes::meetingRequestPage),
+        route<NewCardRequestPage>(AppRoutes::newCardRequestRoute),
+        route<InquiryFormPage>(AppRoutes::inquiryFormRoute),
+        route<ExamReportPage>(AppRoutes::examReport),
+        route<AnswerReviewListPage>(AppRoutes::answerReview),
+        { AppRoutes::privilegeClubPage,
             [] { return new FullScreenWebViewPage(QUrl(BuildSettings::PRIVILEGE_CLUB_URL()), u"Privilege Club"_s); } },
-        route<EvaluationFormPage>(u"/teacherEvaluationRoute"_s),
-        route<Career>(u"/career"_s),
+        route<EvaluationFormPage>(AppRoutes::teacherEvaluationRoute),
+        route<Career>(AppRoutes::career),
     };
     return entries;
 }

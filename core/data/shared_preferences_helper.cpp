@@ -57,14 +57,20 @@ QCoro::Task<bool> SharedPreferencesHelper::clearLoginData()
     co_return recordRemoved&& tokenRemoved&& restRemoved;
 }
 
-std::optional<QJsonObject> SharedPreferencesHelper::loginRecord()
+std::optional<QJsonObject> SharedPreferencesHelper::loginRecord(QString* problem)
 {
     const auto text = store().getString(PreferenceKeys::loginResponse);
-    if (!text)
+    if (!text || text->isEmpty())
         return std::nullopt;
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
-    if (!doc.isObject())
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    if (!doc.isObject()) {
+        if (problem)
+            *problem = error.error != QJsonParseError::NoError
+                ? error.errorString()
+                : QStringLiteral("the login record is not a JSON object");
         return std::nullopt;
+    }
     return doc.object();
 }
 

@@ -22,8 +22,9 @@ public:
     static QCoro::Task<bool> clearLoginData();
 
     // Direct reads for the providers that call the backend.
-    // The stored login record; none when absent or not a JSON object.
-    static std::optional<QJsonObject> loginRecord();
+    // The stored login record; none when absent, empty or not a JSON object (then `problem`, when given,
+    // says why the stored text does not read).
+    static std::optional<QJsonObject> loginRecord(QString* problem = nullptr);
     // The stored token; empty when absent.
     static QString authToken();
 };

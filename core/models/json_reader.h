@@ -61,6 +61,9 @@ public:
 
     // A list of records, only when the value is a list; each element must be an object that parses.
     template <JsonRecord T> std::optional<QList<T>> recordList(const QString& key);
+    // A list of records whenever the value is not null; it must then be a list whose elements are
+    // objects that parse. None when null or missing.
+    template <JsonRecord T> std::optional<QList<T>> recordListUnlessNull(const QString& key);
     // A nested record, only when the value is an object; a value of another kind counts as missing.
     template <JsonRecord T> std::optional<T> recordIfObject(const QString& key);
     // A nested record whenever the value is not null; it must then be an object that parses.
@@ -138,6 +141,18 @@ template <JsonRecord T> std::optional<QList<T>> JsonReader::recordList(const QSt
     const QJsonValue v = m_object.value(key);
     if (!v.isArray())
         return std::nullopt;
+    return records<T>(key, v.toArray());
+}
+
+template <JsonRecord T> std::optional<QList<T>> JsonReader::recordListUnlessNull(const QString& key)
+{
+    const QJsonValue v = m_object.value(key);
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    if (!v.isArray()) {
+        fail(key, QStringLiteral("expected a list, found ") + jsonKindName(v));
+        return std::nullopt;
+    }
     return records<T>(key, v.toArray());
 }
 

@@ -20,6 +20,11 @@ namespace {
 QPointer<Navigator> g_root;
 bool g_animations = !qEnvironmentVariableIsSet("VELMORA_NO_ANIMATIONS");
 constexpr int kTransitionMs = 200;
+
+QCoro::Task<bool> nothingToPop()
+{
+    co_return false;
+}
 }
 
 Navigator::Navigator(QWidget* parent)
@@ -220,16 +225,40 @@ bool Navigator::pop(const QVariant& result)
     return true;
 }
 
-QCoro::Task<bool> Navigator::maybePop(const QVariant& result)
+QCoro::Task<bool> Navigator::maybePop(QVariant result)
 {
     QPointer<Navigator> self(this);
     QPointer<Route> top = currentRoute();
-    if (!top || m_stack.size() <= 1)
+    if (!top)
+        co_return false;
+    // As for Escape and a tap on its barrier.
+    if (top->isOverlay() && !top->barrierDismissible())
         co_return false;
     const bool allowed = co_await top->willPop();
-    if (!self || !top || !allowed || !isCurrent(top))
+    if (!self || !top || !allowed || !isCurrent(top) || m_stack.size() <= 1)
         co_return false;
     co_return pop(result);
+}
+
+Navigator* Navigator::backTarget(const QWidget* widget)
+{
+    auto* nav = qobject_cast<Navigator*>(const_cast<QWidget*>(widget));
+    if (!nav)
+        nav = of(widget);
+    Navigator* outermost = nullptr;
+    for (; nav; nav = of(nav)) {
+        if (nav->canPop())
+            return nav;
+        outermost = nav;
+    }
+    return outermost;
+}
+
+QCoro::Task<bool> Navigator::back(const QWidget* widget)
+{
+    if (Navigator* nav = backTarget(widget))
+        return nav->maybePop();
+    return nothingToPop();
 }
 
 void Navigator::popUntil(const RoutePredicate& keep)

@@ -31,7 +31,8 @@ public:
 
     // The navigator that contains `widget` (its nearest ancestor), or nullptr.
     static Navigator* of(const QWidget* widget);
-    // The app's root navigator (set by the app frame), or nullptr before it exists.
+    // The app's root navigator (set by the app frame), or nullptr before it exists. Pages find
+    // theirs with of(); only the app frame and dialogs that have no page of their own use this.
     static Navigator* root();
     static void setRoot(Navigator* navigator);
 
@@ -57,8 +58,15 @@ public:
 
     // Pops the top route with `result`; false when only one route is left.
     bool pop(const QVariant& result = {});
-    // Pops unless the top route vetoes it (its will-pop answers false) or it is the last route.
-    QCoro::Task<bool> maybePop(const QVariant& result = {});
+    // A back request: asks the top route's will-pop and pops it with `result` when it agrees. The
+    // last route is asked too (it may answer the request its own way) but never popped, and an
+    // overlay that only its own buttons may close stays. True when a route was popped.
+    QCoro::Task<bool> maybePop(QVariant result = {});
+    // A back request from `widget` (the one with the focus, a back button): maybePop on the
+    // innermost navigator around it that has a route to go back to, else on the outermost one.
+    static QCoro::Task<bool> back(const QWidget* widget);
+    // The navigator back(widget) asks, or nullptr outside any navigator.
+    static Navigator* backTarget(const QWidget* widget);
     bool canPop() const { return m_stack.size() > 1; }
     void popUntil(const RoutePredicate& keep);
     // Removes a route wherever it is in the stack; it completes with no result.
@@ -71,6 +79,8 @@ public:
     Route* currentRoute() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
     QString currentRouteName() const;
     bool isCurrent(const Route* route) const { return route && route == currentRoute(); }
+    // Whether `route` is the bottom route of this navigator (nothing to go back to below it).
+    bool isFirst(const Route* route) const { return route && !m_stack.empty() && m_stack.front().get() == route; }
     // The route whose widget contains `widget`, or nullptr.
     Route* routeOf(const QWidget* widget) const;
     QStringList routeNames() const;

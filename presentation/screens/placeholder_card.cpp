@@ -12,7 +12,7 @@ PlaceholderCard::PlaceholderCard(const QString& objectName, QWidget* parent)
 {
     setObjectName(objectName);
     auto* layout = new QVBoxLayout(this);
-    m_message = new QLabel(notAvailableText, this);
+    m_message = new QLabel(PlaceholderPage::notAvailableText, this);
     m_message->setObjectName(QStringLiteral("placeholderCardMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);

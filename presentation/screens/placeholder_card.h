@@ -3,15 +3,15 @@
 #include <QString>
 #include <QWidget>
 
+#include "presentation/screens/placeholder_page.h"
+
 class QLabel;
 
-// The content of a home card whose part of the app is still to come: it says so, centred, in the
-// card's own space.
+// The content of a home card whose part of the app is still to come: it says so (as the pages not
+// built yet do), centred, in the card's own space.
 class PlaceholderCard : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString notAvailableText = QStringLiteral("This part of the app is not available yet.");
-
     QLabel* message() const { return m_message; }
 
 protected:

@@ -3,29 +3,48 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "platform/ui/screen_util.h"
-#include "platform/ui/text_style.h"
+#include "app/constants/app_colors.h"
+#include "platform/ui/navigator.h"
+#include "presentation/widgets/custom_back_pop.h"
+#include "presentation/widgets/custom_text_widget.h"
 
 using namespace Qt::StringLiterals;
 
-PlaceholderPage::PlaceholderPage(const QString& objectName, const QString& routeName, QWidget* parent)
+PlaceholderPage::PlaceholderPage(const QString& objectName, QWidget* parent)
     : QWidget(parent)
-    , m_routeName(routeName)
 {
     setObjectName(objectName);
+    setAutoFillBackground(true);
+    QPalette cream = palette();
+    cream.setColor(QPalette::Window, AppColors::creamColor);
+    setPalette(cream);
+
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(60, 60, 60, 60);
     layout->addStretch(1);
-    m_name = new QLabel(routeName, this);
-    m_name->setObjectName(u"placeholderRouteName"_s);
-    m_name->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_name);
-    m_detail = new QLabel(this);
-    m_detail->setObjectName(u"placeholderDetail"_s);
-    m_detail->setAlignment(Qt::AlignCenter);
-    m_detail->hide();
-    layout->addWidget(m_detail);
+    m_message = new QLabel(notAvailableText, this);
+    m_message->setObjectName(u"placeholderMessage"_s);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    layout->addWidget(m_message);
     layout->addStretch(1);
+
+    // Over the page's top left corner; shown once the page knows it has a route below it.
+    m_back = new CustomBackPop(this);
+    m_back->move(0, 0);
+    m_back->hide();
     applyTextSize();
+}
+
+void PlaceholderPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A page pushed over another one goes back to it; a tab's page of the dashboard is left by its
+    // tabs (and the back keys, which lead Home).
+    platform::Navigator* nav = platform::Navigator::of(this);
+    platform::Route* route = nav ? nav->routeOf(this) : nullptr;
+    m_back->setVisible(route && !nav->isFirst(route));
+    m_back->raise();
 }
 
 void PlaceholderPage::resizeEvent(QResizeEvent* event)
@@ -36,19 +55,5 @@ void PlaceholderPage::resizeEvent(QResizeEvent* event)
 
 void PlaceholderPage::applyTextSize()
 {
-    // Text sizes are in design units under the frame's fixed text scale.
-    const double scale = platform::MediaQuery::of().textScale;
-    QFont font = m_name->font();
-    font.setPixelSize(int(platform::TextStyle::legibleSize(platform::ScreenUtil::sp(24) * scale)));
-    font.setBold(true);
-    m_name->setFont(font);
-    QFont detail = m_detail->font();
-    detail.setPixelSize(int(platform::TextStyle::legibleSize(platform::ScreenUtil::sp(12) * scale)));
-    m_detail->setFont(detail);
-}
-
-void PlaceholderPage::setDetail(const QString& text)
-{
-    m_detail->setText(text);
-    m_detail->setVisible(!text.isEmpty());
+    CustomTextWidget::bodyTextMedium(AppColors::primaryColor, 16).applyTo(m_message);
 }

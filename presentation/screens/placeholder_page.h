@@ -3,25 +3,28 @@
 #include <QString>
 #include <QWidget>
 
+class CustomBackPop;
 class QLabel;
 
-// The page a route shows until its screen is built: the route's name, centred.
+// The page a screen shows until it is built: it says so, and offers the way back that every page
+// has (the back keys, and the back button wherever there is a route to go back to).
 class PlaceholderPage : public QWidget {
     Q_OBJECT
 public:
-    PlaceholderPage(const QString& objectName, const QString& routeName, QWidget* parent = nullptr);
+    explicit PlaceholderPage(const QString& objectName, QWidget* parent = nullptr);
 
-    QString routeName() const { return m_routeName; }
+    static inline const QString notAvailableText = QStringLiteral("This part of the app is not available yet.");
+
+    QLabel* message() const { return m_message; }
+    CustomBackPop* backButton() const { return m_back; }
 
 protected:
-    // A second line under the name (the address of a web page, say).
-    void setDetail(const QString& text);
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void applyTextSize();
 
-    QString m_routeName;
-    QLabel* m_name = nullptr;
-    QLabel* m_detail = nullptr;
+    QLabel* m_message = nullptr;
+    CustomBackPop* m_back = nullptr;
 };

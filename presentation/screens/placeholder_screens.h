@@ -11,7 +11,7 @@ class InstructionScreen final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit InstructionScreen(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("instructionScreen"), QStringLiteral("/instruction"), parent)
+        : PlaceholderPage(QStringLiteral("instructionScreen"), parent)
     { }
 };
 
@@ -19,7 +19,7 @@ class FaceRegistrationPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit FaceRegistrationPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("faceRegistrationPage"), QStringLiteral("/faceRegistration"), parent)
+        : PlaceholderPage(QStringLiteral("faceRegistrationPage"), parent)
     { }
 };
 
@@ -27,7 +27,7 @@ class FaceVerificationPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit FaceVerificationPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("faceVerificationPage"), QStringLiteral("/faceVerification"), parent)
+        : PlaceholderPage(QStringLiteral("faceVerificationPage"), parent)
     { }
 };
 
@@ -35,7 +35,7 @@ class TimetablePage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit TimetablePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("timetablePage"), QStringLiteral("/timetable"), parent)
+        : PlaceholderPage(QStringLiteral("timetablePage"), parent)
     { }
 };
 
@@ -43,7 +43,7 @@ class NotificationPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit NotificationPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("notificationPage"), QStringLiteral("/notification"), parent)
+        : PlaceholderPage(QStringLiteral("notificationPage"), parent)
     { }
 };
 
@@ -51,7 +51,7 @@ class FeePage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit FeePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("feePage"), QStringLiteral("/feeRoute"), parent)
+        : PlaceholderPage(QStringLiteral("feePage"), parent)
     { }
 };
 
@@ -59,7 +59,7 @@ class ProfilePage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit ProfilePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("profilePage"), QStringLiteral("/profileRoute"), parent)
+        : PlaceholderPage(QStringLiteral("profilePage"), parent)
     { }
 };
 
@@ -67,7 +67,7 @@ class BatchChangePage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit BatchChangePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("batchChangePage"), QStringLiteral("/batchChangePage"), parent)
+        : PlaceholderPage(QStringLiteral("batchChangePage"), parent)
     { }
 };
 
@@ -75,7 +75,7 @@ class CoursesPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit CoursesPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("coursesPage"), QStringLiteral("/coursesPage"), parent)
+        : PlaceholderPage(QStringLiteral("coursesPage"), parent)
     { }
 };
 
@@ -83,7 +83,7 @@ class AttendancePage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit AttendancePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("attendancePage"), QStringLiteral("/attendancePage"), parent)
+        : PlaceholderPage(QStringLiteral("attendancePage"), parent)
     { }
 };
 
@@ -91,7 +91,7 @@ class EventsPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit EventsPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("eventsPage"), QStringLiteral("/eventsPage"), parent)
+        : PlaceholderPage(QStringLiteral("eventsPage"), parent)
     { }
 };
 
@@ -99,7 +99,7 @@ class ViewRequestPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit ViewRequestPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("viewRequestPage"), QStringLiteral("/viewRequestPage"), parent)
+        : PlaceholderPage(QStringLiteral("viewRequestPage"), parent)
     { }
 };
 
@@ -107,7 +107,7 @@ class CampusChangePage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit CampusChangePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("campusChangePage"), QStringLiteral("/campusChangePage"), parent)
+        : PlaceholderPage(QStringLiteral("campusChangePage"), parent)
     { }
 };
 
@@ -115,7 +115,7 @@ class LeaveRequestPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit LeaveRequestPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("leaveRequestPage"), QStringLiteral("/leaveRequestPage"), parent)
+        : PlaceholderPage(QStringLiteral("leaveRequestPage"), parent)
     { }
 };
 
@@ -123,7 +123,7 @@ class MeetingCounselingPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit MeetingCounselingPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("meetingCounselingPage"), QStringLiteral("/meetingRequestPage"), parent)
+        : PlaceholderPage(QStringLiteral("meetingCounselingPage"), parent)
     { }
 };
 
@@ -131,7 +131,7 @@ class NewCardRequestPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit NewCardRequestPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("newCardRequestPage"), QStringLiteral("/newCardRequestRoute"), parent)
+        : PlaceholderPage(QStringLiteral("newCardRequestPage"), parent)
     { }
 };
 
@@ -139,7 +139,7 @@ class InquiryFormPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit InquiryFormPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("inquiryFormPage"), QStringLiteral("/inquiryFormRoute"), parent)
+        : PlaceholderPage(QStringLiteral("inquiryFormPage"), parent)
     { }
 };
 
@@ -147,7 +147,7 @@ class ExamReportPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit ExamReportPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("examReportPage"), QStringLiteral("/examReport"), parent)
+        : PlaceholderPage(QStringLiteral("examReportPage"), parent)
     { }
 };
 
@@ -155,7 +155,7 @@ class AnswerReviewListPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit AnswerReviewListPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("answerReviewListPage"), QStringLiteral("/answerReview"), parent)
+        : PlaceholderPage(QStringLiteral("answerReviewListPage"), parent)
     { }
 };
 
@@ -163,7 +163,7 @@ class EvaluationFormPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit EvaluationFormPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("evaluationFormPage"), QStringLiteral("/teacherEvaluationRoute"), parent)
+        : PlaceholderPage(QStringLiteral("evaluationFormPage"), parent)
     { }
 };
 
@@ -171,21 +171,19 @@ class Career final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit Career(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("career"), QStringLiteral("/career"), parent)
+        : PlaceholderPage(QStringLiteral("career"), parent)
     { }
 };
 
-// The full-window web page with a title bar; until it lands it shows its title and address.
+// The full-window web page with a title bar; until it lands it keeps its title and address.
 class FullScreenWebViewPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     FullScreenWebViewPage(const QUrl& url, const QString& title, QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("fullScreenWebViewPage"), title, parent)
+        : PlaceholderPage(QStringLiteral("fullScreenWebViewPage"), parent)
         , m_url(url)
         , m_title(title)
-    {
-        setDetail(url.toDisplayString());
-    }
+    { }
 
     QUrl url() const { return m_url; }
     QString title() const { return m_title; }

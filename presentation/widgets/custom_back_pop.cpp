@@ -13,10 +13,8 @@ CustomBackPop::CustomBackPop(QWidget* parent)
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (platform::Navigator* nav = platform::Navigator::of(this))
-            nav->pop();
-    });
+    // The app's back request, as the back keys make it: a page with unsaved input may ask first.
+    connect(this, &QAbstractButton::clicked, this, [this] { platform::Navigator::back(this); });
 }
 
 bool CustomBackPop::hitButton(const QPoint& pos) const

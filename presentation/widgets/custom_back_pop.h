@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 
 // The round back button of full-screen pages: a 45-pixel circle of the primary colour at half
-// opacity, 10 pixels from the left and the top, with a white chevron; a press closes the
-// current route.
+// opacity, 10 pixels from the left and the top, with a white chevron; a press is the app's back
+// request (the current route closes unless its page refuses).
 class CustomBackPop final : public QAbstractButton {
     Q_OBJECT
 public:

@@ -1,10 +1,8 @@
 #include "presentation/widgets/exit_on_back.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include "platform/ui/navigator.h"
@@ -14,11 +12,11 @@ Q_LOGGING_CATEGORY(lcBack, "velmora.navigation")
 
 namespace {
 
-QCoro::Task<bool> refuseAndClose()
+// On the desktop the window's own close button ends the program; a stray Escape or mouse-back
+// press on the login form must not close the window and throw away what was typed.
+QCoro::Task<bool> refuseAndStay()
 {
-    qCDebug(lcBack) << "back refused on a root screen: closing the application";
-    // After the refusal has been answered, so that the navigator sees it first.
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    qCDebug(lcBack) << "back refused on a root screen: the window stays";
     co_return false;
 }
 
@@ -39,7 +37,7 @@ protected:
         if (watched == m_page && event->type() == QEvent::Show) {
             platform::Navigator* nav = platform::Navigator::of(m_page);
             if (platform::Route* route = nav ? nav->routeOf(m_page) : nullptr)
-                route->setWillPop(&refuseAndClose);
+                route->setWillPop(&refuseAndStay);
         }
         return QObject::eventFilter(watched, event);
     }

@@ -3,6 +3,5 @@
 class QWidget;
 
 // For the screens a student cannot go back from (splash, login): once `page` is shown in a
-// navigator, a back request that would pop its route is refused and the app asks the platform to
-// close the application instead.
+// navigator, a back request that would pop its route is refused; the window stays as it is.
 void refuseBackNavigation(QWidget* page);

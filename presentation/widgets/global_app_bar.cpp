@@ -90,8 +90,8 @@ void GlobalAppBar::goBack()
         m_onBack();
         return;
     }
-    if (platform::Navigator* nav = platform::Navigator::of(this))
-        nav->pop();
+    // The app's back request, so that a page can refuse or ask first.
+    platform::Navigator::back(this);
 }
 
 void GlobalAppBar::paintEvent(QPaintEvent*)

@@ -19,6 +19,8 @@
 
 #include <unistd.h>
 
+#include "back_input.h"
+#include "log_capture.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_view.h"
 #include "platform/modules/web_engine_settings.h"
@@ -40,6 +42,7 @@
 #include "presentation/screens/onboarding/on_boarding_screen.h"
 #include "presentation/screens/placeholder_screens.h"
 #include "presentation/screens/splash/splash_screen.h"
+#include "presentation/widgets/custom_back_pop.h"
 
 namespace {
 
@@ -104,6 +107,9 @@ private Q_SLOTS:
     void screensSeeTheFramesMediaMetrics();
     void tabFollowsReadingOrderOnAPage();
     void unknownNameShowsNothingNew();
+    void backLeavesAScreenNotBuiltYet_data();
+    void backLeavesAScreenNotBuiltYet();
+    void backOnTheFirstScreenIsAskedAndRefused();
     void navigationProviderOperations();
 
 private:
@@ -116,6 +122,7 @@ private:
 
 void TstAppFrame::initTestCase()
 {
+    LogCapture::install();
     QVERIFY(m_temp.isValid());
     platform::Navigator::setAnimationsEnabled(false);
     // A private temporary directory of the test, in which a folder of the app's name is already
@@ -326,6 +333,42 @@ void TstAppFrame::unknownNameShowsNothingNew()
     QVERIFY(result.isNull());
     QCOMPARE(navigatorKey()->depth(), depth);
     QCOMPARE(currentScreen(), u"SplashScreen"_qs);
+}
+
+void TstAppFrame::backLeavesAScreenNotBuiltYet_data()
+{
+    QTest::addColumn<QString>("how");
+    const QStringList hows = backInputs() << u"back button"_qs;
+    for (const QString& how : hows)
+        QTest::addRow("%s", qPrintable(how)) << how;
+}
+
+void TstAppFrame::backLeavesAScreenNotBuiltYet()
+{
+    QFETCH(QString, how);
+    QCOMPARE(currentScreen(), u"SplashScreen"_qs);
+    navigatorKey()->pushNamed(u"/feeRoute"_qs);
+    auto* page = qobject_cast<PlaceholderPage*>(navigatorKey()->currentRoute()->widget());
+    QVERIFY(page);
+    QCOMPARE(page->message()->text(), u"This part of the app is not available yet."_qs);
+    QVERIFY(page->message()->isVisible());
+    QVERIFY(page->backButton()->isVisible());
+    QCOMPARE(page->backButton()->pos(), QPoint(0, 0));
+    if (!sendBackInput(page->message(), how))
+        QTest::mouseClick(page->backButton(), Qt::LeftButton, {}, QPoint(32, 32));
+    QTRY_COMPARE(currentScreen(), u"SplashScreen"_qs);
+    QCOMPARE(navigatorKey()->depth(), 1);
+}
+
+void TstAppFrame::backOnTheFirstScreenIsAskedAndRefused()
+{
+    QCOMPARE(currentScreen(), u"SplashScreen"_qs);
+    LogCapture::clear();
+    QTest::keyClick(navigatorKey()->currentRoute()->widget(), Qt::Key_Escape);
+    QTRY_VERIFY(!LogCapture::linesContaining({ u"back refused on a root screen"_qs }).isEmpty());
+    QCOMPARE(navigatorKey()->depth(), 1);
+    QCOMPARE(currentScreen(), u"SplashScreen"_qs);
+    QVERIFY(m_window->isVisible());
 }
 
 void TstAppFrame::navigationProviderOperations()

@@ -611,7 +611,7 @@ void TstDashboardProvider::logoutForgetsThePreviousStudent()
     DashboardProvider& provider = AppProvider::registry().of<DashboardProvider>();
     QTRY_VERIFY_WITH_TIMEOUT(!provider.isLoading(), 10000);
     QCOMPARE(QCoro::waitFor(provider.checkDeviceDetails()), u"approved"_s);
-    provider.setIndex(DashboardProvider::Inquiry);
+    provider.setIndex(DashboardTab::Inquiry);
     QCOMPARE(provider.selectedIndex(), 3);
     QCOMPARE(provider.studentId(), u"10452"_s);
     QCOMPARE(provider.profile().name(), u"Amara Okafor"_s);

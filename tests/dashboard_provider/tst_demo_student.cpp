@@ -18,6 +18,7 @@
 #include "core/data/preference_keys.h"
 #include "core/models/app_data.h"
 #include "demo_backend.h"
+#include "demo_sign_in.h"
 #include "log_capture.h"
 #include "platform/storage/preference_store.h"
 
@@ -85,18 +86,7 @@ void TstDemoStudent::init()
 
 QJsonObject TstDemoStudent::signIn()
 {
-    ApiService api;
-    const ApiResponse response = QCoro::waitFor(api.postRequest(u"std_login_api.php"_s,
-        {
-            { u"what_data"_s, u"login_user_std"_s },
-            { u"username"_s, QString::fromLatin1(DemoBackend::demoEmail) },
-            { u"raw_pass"_s, QString::fromLatin1(DemoBackend::demoPassword) },
-        }));
-    const QJsonObject record = response.body.toObject();
-    PreferenceStore::instance().setString(
-        PreferenceKeys::loginResponse, QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
-    PreferenceStore::instance().setString(PreferenceKeys::authToken, record.value(u"token"_s).toString());
-    return record;
+    return signInAtDemoBackend();
 }
 
 int TstDemoStudent::statusOfAddress(const QString& address)

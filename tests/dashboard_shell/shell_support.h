@@ -19,6 +19,7 @@
 #include "backend_stub.h"
 #include "core/data/preference_keys.h"
 #include "platform/storage/preference_store.h"
+#include "platform/ui/back_keys.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/route_observer.h"
@@ -141,7 +142,8 @@ struct ShellFixture {
         AppProvider::providers(registry);
     }
 
-    // A window with the root navigator whose only route is "/dashboard".
+    // A window with the root navigator whose only route is "/dashboard", and the app frame's back
+    // keys.
     DashboardPage* openDashboard(QSize size)
     {
         setWindowSize(size);
@@ -153,6 +155,7 @@ struct ShellFixture {
         nav->addObserver(&routeObserver());
         nav->setGeometry(QRect(QPoint(0, 0), size));
         platform::Navigator::setRoot(nav);
+        new platform::BackKeys(window.get());
         nav->pushNamed(u"/dashboard"_s);
         window->show();
         window->activateWindow();

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,8 +15,10 @@
 #include "app/providers/update_provider.h"
 #include "build_settings.h"
 #include "platform/ui/dialog_route.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/widgets/coach_mark_overlay.h"
 #include "platform/widgets/network_image.h"
+#include "platform/widgets/refresh_indicator.h"
 #include "platform/widgets/side_drawer.h"
 #include "platform/widgets/svg_picture.h"
 #include "presentation/screens/dashboard/pages/home/home_page.h"
@@ -26,6 +29,8 @@
 #include "presentation/screens/dashboard/widgets/dashboard_drawer.h"
 #include "presentation/screens/dashboard/widgets/desktop_app_bar.h"
 #include "presentation/screens/placeholder_screens.h"
+#include "presentation/widgets/custom_back_pop.h"
+#include "back_input.h"
 #include "shell_support.h"
 
 using namespace Qt::StringLiterals;
@@ -57,6 +62,36 @@ const QList<QPair<QString, QString>> kStartupRequests {
     { u"vle_apis.php"_s, u"std_subjects_api"_s },
 };
 
+// A card of a tab's page that selects another tab from its own click, as the home page's cards do.
+// It notes whether it was deleted before its click had been handled.
+class TabCard final : public QPushButton {
+public:
+    static inline bool deletedDuringItsClick = false;
+
+    explicit TabCard(QWidget* parent)
+        : QPushButton(u"Weekly"_s, parent)
+    {
+        connect(this, &QPushButton::clicked, this, [this] {
+            m_inClick = true;
+            dashboardProvider().setIndex(DashboardTab::Timetable);
+            m_inClick = false;
+        });
+    }
+    ~TabCard() override
+    {
+        if (m_inClick)
+            deletedDuringItsClick = true;
+    }
+
+private:
+    bool m_inClick = false;
+};
+
+QString className(const QWidget* widget)
+{
+    return widget ? QString::fromLatin1(widget->metaObject()->className()) : QString();
+}
+
 }
 
 class TstDashboardShell final : public QObject {
@@ -76,6 +111,8 @@ private Q_SLOTS:
     void tabTransitions();
     void tabBodiesAndTitles_data();
     void tabBodiesAndTitles();
+    void tabChangeFromTheBodysOwnClick_data();
+    void tabChangeFromTheBodysOwnClick();
     void vleBody_data();
     void vleBody();
     void backKey_data();
@@ -87,6 +124,8 @@ private Q_SLOTS:
     void tutorialNextThroughBothMarks();
     void tutorialTargetMissing();
     void tutorialNotShownAgain();
+    void tutorialEndsOnAPageWithAWayBack_data();
+    void tutorialEndsOnAPageWithAWayBack();
     void drawerEntries_data();
     void drawerEntries();
     void drawerSizeConfig_data();
@@ -99,6 +138,9 @@ private Q_SLOTS:
     void barsFollowTheWindow();
     void bottomBarMarksTheSelectedTab_data();
     void bottomBarMarksTheSelectedTab();
+    void refreshShowsTheIndicatorUntilItEnds();
+    void failedRefreshKeepsWhatWasShown_data();
+    void failedRefreshKeepsWhatWasShown();
 
 private:
     // Opens the dashboard and waits until its start-up has shown the popups.
@@ -371,10 +413,40 @@ void TstDashboardShell::tabBodiesAndTitles()
         QCOMPARE(page->bottomBar()->items().at(i)->isSelected(), i == tab);
     // A page is built anew when its tab is selected, and kept while it stays selected.
     if (tab != 0 && tab < 4)
-        QVERIFY(!home);
+        QTRY_VERIFY(!home);
     QPointer<QWidget> current = page->body();
     dashboardProvider().notifyListeners();
     QCOMPARE(page->body(), current.data());
+}
+
+void TstDashboardShell::tabChangeFromTheBodysOwnClick_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("a click") << false;
+    QTest::newRow("Space on the focused card") << true;
+}
+
+void TstDashboardShell::tabChangeFromTheBodysOwnClick()
+{
+    QFETCH(bool, byKeyboard);
+    DashboardPage* page = openAndSettle();
+    QVERIFY(page);
+    QPointer<QWidget> home = page->body();
+    TabCard::deletedDuringItsClick = false;
+    auto* card = new TabCard(home);
+    card->show();
+    if (byKeyboard) {
+        card->setFocus();
+        QTest::keyClick(card, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(card, Qt::LeftButton);
+    }
+    QCOMPARE(dashboardProvider().selectedIndex(), 1);
+    QCOMPARE(className(page->body()), u"TimetablePage"_s);
+    QVERIFY(page->body()->isVisible());
+    QVERIFY(!TabCard::deletedDuringItsClick);
+    // The old page goes once the click is over.
+    QTRY_VERIFY(!home);
 }
 
 void TstDashboardShell::vleBody_data()
@@ -558,6 +630,43 @@ void TstDashboardShell::tutorialNotShownAgain()
     QVERIFY(!page->findChild<platform::CoachMarkOverlay*>());
 }
 
+void TstDashboardShell::tutorialEndsOnAPageWithAWayBack_data()
+{
+    QTest::addColumn<QString>("how");
+    const QStringList hows = backInputs() << u"back button"_s;
+    for (const QString& how : hows)
+        QTest::addRow("%s", qPrintable(how)) << how;
+}
+
+void TstDashboardShell::tutorialEndsOnAPageWithAWayBack()
+{
+    QFETCH(QString, how);
+    platform::CoachMarkOverlay* tutorial = openWithTutorial();
+    QVERIFY(tutorial);
+    DashboardPage* page = m_shell.dashboard();
+    QTest::mouseClick(tutorial->nextButton(), Qt::LeftButton);
+    QTRY_COMPARE(tutorial->currentName(), DashboardPage::teacherEvaKey);
+    QTest::mouseClick(tutorial->nextButton(), Qt::LeftButton);
+    QTRY_COMPARE(currentScreen(), u"EvaluationFormPage"_s);
+
+    // The screen is not built yet: it says so, and the student can go back from it.
+    auto* placeholder = qobject_cast<PlaceholderPage*>(m_shell.nav->currentRoute()->widget());
+    QVERIFY(placeholder);
+    QCOMPARE(placeholder->message()->text(), u"This part of the app is not available yet."_s);
+    QVERIFY(placeholder->message()->isVisible());
+    QVERIFY(placeholder->backButton()->isVisible());
+    if (!sendBackInput(placeholder->message(), how))
+        QTest::mouseClick(placeholder->backButton(), Qt::LeftButton, {}, QPoint(32, 32));
+    QTRY_COMPARE(m_shell.nav->depth(), 1);
+    QCOMPARE(currentScreen(), u"DashboardPage"_s);
+    QCOMPARE(dashboardProvider().selectedIndex(), 0);
+    // The tab's own page has no back button: the tabs lead away from it.
+    QWidget* home = page->body();
+    QCOMPARE(className(home), u"HomePage"_s);
+    for (const CustomBackPop* back : home->findChildren<CustomBackPop*>())
+        QVERIFY(!back->isVisible());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawer
 
@@ -692,7 +801,8 @@ void TstDashboardShell::appBarBadgeAndActions()
     QVERIFY(page);
     DesktopAppBar* bar = page->appBar();
     QCOMPARE(bar->height(), DesktopAppBar::kPreferredHeight);
-    QCOMPARE(bar->width(), page->width());
+    // As wide as the view it scrolls in (the page less a scroll bar, when the tab's page is long).
+    QCOMPARE(bar->width(), page->findChild<QScrollArea*>(u"dashboardScroll"_s)->viewport()->width());
     QCOMPARE(bar->menuButton()->toolTip(), u"Menu"_s);
     QCOMPARE(bar->refreshButton()->toolTip(), u"Refresh"_s);
     QCOMPARE(bar->notificationsButton()->toolTip(), u"Notifications"_s);
@@ -827,6 +937,98 @@ void TstDashboardShell::bottomBarMarksTheSelectedTab()
         const QPoint inside = items.at(i)->geometry().topLeft() + QPoint(int(pill.left()) + 8, int(pill.center().y()));
         QVERIFY2((bar.pixelColor(inside) != background) == (i == tab), qPrintable(items.at(i)->text()));
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refresh
+
+void TstDashboardShell::refreshShowsTheIndicatorUntilItEnds()
+{
+    DashboardPage* page = openAndSettle();
+    QVERIFY(page);
+    platform::RefreshIndicator* indicator = page->refreshIndicator();
+    QVERIFY(!indicator->isVisible());
+    StubAnswer late = StubAnswer::json(QJsonObject { { u"noticeboard"_s, QJsonArray {} } });
+    late.delayMs = 300;
+    m_shell.stub.script(u"vle_apis.php"_s, u"noticeboards_career_get"_s, late);
+    m_shell.stub.clearRequests();
+
+    QTest::mouseClick(page->appBar()->refreshButton(), Qt::LeftButton);
+    QVERIFY(indicator->isVisible());
+    // Centred just below the app bar, over the tab's page.
+    const QRect shown(indicator->mapTo(page, QPoint(0, 0)), indicator->size());
+    QVERIFY2(shown.top() >= page->appBar()->height(), qPrintable(QString::number(shown.top())));
+    QVERIFY(qAbs(shown.center().x() - page->width() / 2) <= 1);
+    // A second press while it runs sends nothing more.
+    QTest::mouseClick(page->appBar()->refreshButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!indicator->isVisible(), 10000);
+    for (const auto& [route, whatData] : kStartupRequests)
+        QCOMPARE(requestsTo(route, whatData), 1);
+    QVERIFY(!platform::SnackBar::current(page));
+}
+
+void TstDashboardShell::failedRefreshKeepsWhatWasShown_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("everyRequest"); // or only the notifications
+    QTest::newRow("no answer") << u"dropped"_s << true;
+    QTest::newRow("a server error") << u"500"_s << true;
+    QTest::newRow("answers of another shape") << u"list"_s << true;
+    QTest::newRow("a notification without its read flag") << u"no read flag"_s << false;
+}
+
+void TstDashboardShell::failedRefreshKeepsWhatWasShown()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, everyRequest);
+    DashboardPage* page = openAndSettle();
+    QVERIFY(page);
+    DesktopAppBar* bar = page->appBar();
+    QCOMPARE(bar->unreadCount(), 3);
+    NotificationProvider& notifications = AppProvider::registry().of<NotificationProvider>();
+    const QList<QJsonObject> shown = notifications.notifications();
+    QCOMPARE(shown.size(), 5);
+    const auto failing = [&failure] {
+        if (failure == u"dropped"_s)
+            return StubAnswer::dropped();
+        if (failure == u"500"_s)
+            return StubAnswer::raw("Internal Server Error", 500, "text/plain");
+        if (failure == u"list"_s)
+            return StubAnswer::json(QJsonArray { 1, 2, 3 });
+        // One good notification, then one the list cannot read.
+        return StubAnswer::json(QJsonObject { { u"notifications"_s,
+            QJsonArray { QJsonObject { { u"title"_s, u"New"_s }, { u"isRead"_s, false } },
+                QJsonObject { { u"title"_s, u"Broken"_s } } } } });
+    };
+    if (everyRequest) {
+        for (const auto& [route, whatData] : kStartupRequests)
+            m_shell.stub.script(route, whatData, failing());
+    } else {
+        m_shell.stub.script(u"vle_apis.php"_s, u"notification"_s, failing());
+    }
+
+    QTest::mouseClick(bar->refreshButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->refreshIndicator()->isRefreshing(), 10000);
+    // What was shown stays: the badge and the list behind it.
+    QCOMPARE(bar->unreadCount(), 3);
+    QVERIFY(bar->badge()->isVisible());
+    QCOMPARE(notifications.notifications(), shown);
+    // Said once.
+    platform::SnackBar* said = platform::SnackBar::current(page);
+    QVERIFY(said);
+    QCOMPARE(said->message(), DashboardPage::refreshFailedText);
+    QPointer<platform::SnackBar> first(said);
+    said->close();
+    QTRY_VERIFY(!first);
+    QTest::qWait(20);
+    QVERIFY(!platform::SnackBar::current(page));
+
+    // The next refresh that works says nothing and shows the new data.
+    m_shell.scriptDefaults();
+    QTest::mouseClick(bar->refreshButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->refreshIndicator()->isRefreshing(), 10000);
+    QVERIFY(!platform::SnackBar::current(page));
+    QCOMPARE(bar->unreadCount(), 3);
 }
 
 QTEST_MAIN(TstDashboardShell)

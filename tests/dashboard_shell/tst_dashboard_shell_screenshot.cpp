@@ -5,16 +5,20 @@
 #include <QTest>
 
 #include "platform/widgets/coach_mark_overlay.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/widgets/network_image.h"
+#include "platform/widgets/refresh_indicator.h"
 #include "presentation/screens/dashboard/widgets/dashboard_drawer.h"
 #include "presentation/screens/dashboard/widgets/desktop_app_bar.h"
+#include "presentation/screens/placeholder_page.h"
 #include "../widgets_shell/screenshot.h"
 #include "shell_support.h"
 
 using namespace Qt::StringLiterals;
 
 // The dashboard as a person sees it: with the tutorial, with the drawer open and an entry under the
-// pointer, at the start size, the smallest and the largest window.
+// pointer, while a refresh runs and after one failed, and a screen not built yet opened from it; at
+// the start size, the smallest and the largest window.
 class TstDashboardShellScreenshot final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -83,6 +87,29 @@ void TstDashboardShellScreenshot::screenshots()
     // Every text is readable: none is drawn below 11 pixels.
     const auto [pixels, text] = smallestText(*m_shell.window);
     QVERIFY2(pixels >= 11, qPrintable(u"%1 px: %2"_s.arg(pixels).arg(text)));
+    page->closeDrawer();
+    QTRY_VERIFY(!page->drawer());
+
+    // A refresh under way, then one that failed: what was shown stays, and a bar says so.
+    StubAnswer late = StubAnswer::json(QJsonObject { { u"noticeboard"_s, QJsonArray {} } });
+    late.delayMs = 1500;
+    m_shell.stub.script(u"vle_apis.php"_s, u"noticeboards_career_get"_s, late);
+    QTest::mouseClick(page->appBar()->refreshButton(), Qt::LeftButton);
+    QTest::qWait(400);
+    QVERIFY(page->refreshIndicator()->isVisible());
+    QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_refreshing_"_s + tag));
+    QTRY_VERIFY_WITH_TIMEOUT(!page->refreshIndicator()->isRefreshing(), 10000);
+    m_shell.stub.script(u"vle_apis.php"_s, u"notification"_s, StubAnswer::dropped());
+    QTest::mouseClick(page->appBar()->refreshButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(platform::SnackBar::current(page), 10000);
+    QTest::qWait(300);
+    QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_refresh_failed_"_s + tag));
+
+    // A screen not built yet, with its way back.
+    m_shell.nav->pushNamed(u"/feeRoute"_s);
+    QTest::qWait(300);
+    QVERIFY(qobject_cast<PlaceholderPage*>(m_shell.nav->currentRoute()->widget()));
+    QVERIFY(writeScreenshot(*m_shell.window, u"placeholder_page_"_s + tag));
 }
 
 QTEST_MAIN(TstDashboardShellScreenshot)

@@ -1,10 +1,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <QCoroSignal>
+
 #include "platform/ui/activation_keys.h"
+#include "platform/ui/back_keys.h"
 #include "platform/ui/focus_traversal.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/route_observer.h"
@@ -44,6 +48,41 @@ QCoro::Task<> awaitPush(QCoro::Task<QVariant> push, QVariant* result, bool* done
     *done = true;
 }
 
+QCoro::Task<> awaitPop(QCoro::Task<bool> back, bool* popped, bool* done)
+{
+    *popped = co_await std::move(back);
+    *done = true;
+}
+
+QCoro::Task<bool> answer(bool allow)
+{
+    co_return allow;
+}
+
+// A will-pop that decides only once `gate` fires, as a page that asks the student first.
+QCoro::Task<bool> allowWhenOpened(QTimer* gate)
+{
+    co_await qCoro(gate, &QTimer::timeout);
+    co_return true;
+}
+
+// A control that takes Escape for itself (a completion list, an editor that cancels its edit).
+class EscapeTaker final : public QLineEdit {
+public:
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            ++escapes;
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
 class Aware final : public RouteAware {
 public:
     QStringList calls;
@@ -65,6 +104,13 @@ private Q_SLOTS:
     void pushResultArrivesOnPop();
     void unknownNameShowsNothingNew();
     void maybePopHonoursVeto();
+    void maybePopKeepsItsResultWhileThePageDecides();
+    void backRequests_data();
+    void backRequests();
+    void backRequestOnAnOverlay_data();
+    void backRequestOnAnOverlay();
+    void backKeys_data();
+    void backKeys();
     void coveredPagesKeepStateHidden();
     void overlaysLeaveThePageVisibleAndEscapeDismisses();
     void routeAwareCalls();
@@ -190,6 +236,178 @@ void TstNavigator::maybePopHonoursVeto()
     QCOMPARE(m_nav->currentRouteName(), u"/a"_qs);
     // The last route is never popped.
     QCOMPARE(QCoro::waitFor(m_nav->maybePop()), false);
+}
+
+void TstNavigator::maybePopKeepsItsResultWhileThePageDecides()
+{
+    m_nav->pushNamed(u"/a"_qs);
+    QTimer gate;
+    gate.setSingleShot(true);
+    auto form = page(u"/form"_qs);
+    form->setWillPop([&gate] { return allowWhenOpened(&gate); });
+    QVariant result;
+    bool closed = false;
+    awaitPush(m_nav->push(std::move(form)), &result, &closed);
+    bool popped = false;
+    bool done = false;
+    // The result is a temporary of this statement; the page answers long after it has gone.
+    awaitPop(m_nav->maybePop(QVariant(u"kept"_qs)), &popped, &done);
+    const QVariant unrelated(u"something else entirely"_qs);
+    QVERIFY(!done);
+    gate.start(0);
+    QTRY_VERIFY(done);
+    QVERIFY(popped);
+    QVERIFY(closed);
+    QCOMPARE(result.toString(), u"kept"_qs);
+    QCOMPARE(unrelated.toString(), u"something else entirely"_qs);
+}
+
+void TstNavigator::backRequests_data()
+{
+    QTest::addColumn<bool>("routeBelowHost"); // a route under the page that holds the inner navigator
+    QTest::addColumn<int>("innerRoutes");
+    QTest::addColumn<bool>("innerTopRefuses");
+    QTest::addColumn<QStringList>("outerAfter");
+    QTest::addColumn<QStringList>("innerAfter");
+    QTest::addColumn<QStringList>("asked"); // whose will-pop answered the request
+    const QStringList host { u"/a"_qs, u"/host"_qs };
+    QTest::newRow("the inner navigator goes back")
+        << true << 2 << false << host << QStringList { u"/in1"_qs } << QStringList { u"/in2"_qs };
+    QTest::newRow("the inner page refuses: nothing else is asked")
+        << true << 2 << true << host << QStringList { u"/in1"_qs, u"/in2"_qs } << QStringList { u"/in2"_qs };
+    QTest::newRow("the inner navigator has one route: the outer one goes back")
+        << true << 1 << false << QStringList { u"/a"_qs } << QStringList { u"/in1"_qs } << QStringList { u"/host"_qs };
+    QTest::newRow("nowhere to go: the outermost route is still asked, and stays")
+        << false << 1 << false << QStringList { u"/host"_qs } << QStringList { u"/in1"_qs }
+        << QStringList { u"/host"_qs };
+}
+
+void TstNavigator::backRequests()
+{
+    QFETCH(bool, routeBelowHost);
+    QFETCH(int, innerRoutes);
+    QFETCH(bool, innerTopRefuses);
+    QFETCH(QStringList, outerAfter);
+    QFETCH(QStringList, innerAfter);
+    QFETCH(QStringList, asked);
+    QStringList answered;
+    const auto asking = [&answered](const QString& name, Route* route, bool allow) {
+        route->setWillPop([&answered, name, allow] {
+            answered << name;
+            return answer(allow);
+        });
+    };
+    if (routeBelowHost)
+        m_nav->pushNamed(u"/a"_qs);
+    Navigator* inner = nullptr;
+    auto host = std::make_unique<Route>(
+        [&inner] {
+            auto* holder = new QWidget;
+            auto* layout = new QVBoxLayout(holder);
+            inner = new Navigator(holder);
+            layout->addWidget(inner);
+            return holder;
+        },
+        Route::Kind::Page, RouteSettings { u"/host"_qs, {} });
+    asking(u"/host"_qs, host.get(), true);
+    m_nav->push(std::move(host));
+    QVERIFY(inner);
+    for (int i = 1; i <= innerRoutes; ++i) {
+        auto route = page(u"/in%1"_qs.arg(i));
+        asking(route->name(), route.get(), !(innerTopRefuses && i == innerRoutes));
+        inner->push(std::move(route));
+    }
+    QWidget* focused = inner->currentRoute()->widget();
+
+    QVERIFY(Navigator::backTarget(focused));
+    QCoro::waitFor(Navigator::back(focused));
+    QCOMPARE(m_nav->routeNames(), outerAfter);
+    if (outerAfter.contains(u"/host"_qs))
+        QCOMPARE(inner->routeNames(), innerAfter);
+    QCOMPARE(answered, asked);
+}
+
+void TstNavigator::backRequestOnAnOverlay_data()
+{
+    QTest::addColumn<bool>("barrierDismissible");
+    QTest::newRow("a dialog Escape may close goes") << true;
+    QTest::newRow("a dialog only its buttons close stays") << false;
+}
+
+void TstNavigator::backRequestOnAnOverlay()
+{
+    QFETCH(bool, barrierDismissible);
+    m_nav->pushNamed(u"/a"_qs);
+    auto dialog = page(u"dialog"_qs, Route::Kind::Overlay);
+    dialog->setBarrierDismissible(barrierDismissible);
+    m_nav->push(std::move(dialog));
+    QCOMPARE(QCoro::waitFor(Navigator::back(m_nav->currentRoute()->widget())), barrierDismissible);
+    QCOMPARE(m_nav->currentRouteName(), barrierDismissible ? u"/a"_qs : u"dialog"_qs);
+}
+
+void TstNavigator::backKeys_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("back");
+    QTest::newRow("Escape") << u"Escape"_qs << true;
+    QTest::newRow("Alt+Left") << u"Alt+Left"_qs << true;
+    QTest::newRow("the keyboard's Back key") << u"Back"_qs << true;
+    QTest::newRow("the mouse's back button") << u"mouse back"_qs << true;
+    QTest::newRow("Escape that the focused control takes") << u"Escape taken"_qs << false;
+    QTest::newRow("Left without Alt") << u"Left"_qs << false;
+    QTest::newRow("a left click") << u"mouse left"_qs << false;
+}
+
+void TstNavigator::backKeys()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, back);
+    // A window as the app frame is: the back keys on the frame, the navigator inside it.
+    QWidget frame;
+    frame.resize(400, 300);
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* nav = new Navigator(&frame);
+    layout->addWidget(nav);
+    new BackKeys(&frame);
+    nav->push(page(u"/home"_qs));
+    QLineEdit* field = nullptr;
+    EscapeTaker* taker = nullptr;
+    nav->push(std::make_unique<Route>(
+        [&field, &taker] {
+            auto* form = new QWidget;
+            auto* column = new QVBoxLayout(form);
+            field = new QLineEdit(form);
+            taker = new EscapeTaker;
+            column->addWidget(field);
+            column->addWidget(taker);
+            column->addStretch(1);
+            return form;
+        },
+        Route::Kind::Page, RouteSettings { u"/form"_qs, {} }));
+    frame.show();
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QWidget* focused = how == u"Escape taken"_qs ? static_cast<QWidget*>(taker) : field;
+    focused->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focused);
+
+    if (how.startsWith(u"Escape"))
+        QTest::keyClick(focused, Qt::Key_Escape);
+    else if (how == u"Alt+Left"_qs)
+        QTest::keyClick(focused, Qt::Key_Left, Qt::AltModifier);
+    else if (how == u"Left"_qs)
+        QTest::keyClick(focused, Qt::Key_Left);
+    else if (how == u"Back"_qs)
+        QTest::keyClick(focused, Qt::Key_Back);
+    else if (how == u"mouse back"_qs)
+        QTest::mouseClick(nav->currentRoute()->widget(), Qt::BackButton, {}, QPoint(200, 250));
+    else
+        QTest::mouseClick(nav->currentRoute()->widget(), Qt::LeftButton, {}, QPoint(200, 250));
+
+    QCOMPARE(nav->routeNames(), back ? QStringList { u"/home"_qs } : (QStringList { u"/home"_qs, u"/form"_qs }));
+    if (how == u"Escape taken"_qs)
+        QCOMPARE(taker->escapes, 1);
 }
 
 void TstNavigator::coveredPagesKeepStateHidden()

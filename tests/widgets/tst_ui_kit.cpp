@@ -19,6 +19,7 @@
 #include "core/api/api_error_popup.h"
 #include "core/utils/gradient_icon.h"
 #include "core/utils/string_utils.h"
+#include "platform/ui/back_keys.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/snack_bar.h"
@@ -40,6 +41,7 @@
 #include "presentation/widgets/popup_state.h"
 #include "presentation/widgets/responsive_dimension.h"
 #include "platform/storage/preference_store.h"
+#include "back_input.h"
 #include "ui_kit_support.h"
 
 using namespace Qt::StringLiterals;
@@ -78,6 +80,13 @@ QPushButton* button(Navigator& nav, const QString& name)
 {
     DialogOverlay* overlay = overlayOf(nav);
     return overlay ? overlay->findChild<QPushButton*>(name) : nullptr;
+}
+
+// A form's will-pop: the page may go only when the student says Yes to leaving unsaved input.
+QCoro::Task<bool> leaveOnlyIfConfirmed(QPointer<QWidget> page)
+{
+    const std::optional<bool> leave = co_await CustomDialog::showUnsavedChangesDialog(page);
+    co_return leave.value_or(false);
 }
 
 QString labelText(Navigator& nav, const QString& name)
@@ -127,6 +136,8 @@ private Q_SLOTS:
     void focusRingOnlyFromTheKeyboard();
     void snackBarsWaitTheirTurn();
     void backControls();
+    void backRequestAsksTheFormFirst_data();
+    void backRequestAsksTheFormFirst();
     void replaceComasTable_data();
     void replaceComasTable();
     void parseDate_data();
@@ -816,6 +827,61 @@ void TstUiKit::backControls()
     QTest::mouseClick(own->backButton(), Qt::LeftButton);
     QCOMPARE(backs, 1);
     QCOMPARE(m_nav->currentRouteName(), u"/form"_s);
+}
+
+void TstUiKit::backRequestAsksTheFormFirst_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("leave"); // the answer to "Unsaved Changes"
+    const QStringList hows = backInputs() << u"back button"_s << u"app bar"_s;
+    for (const QString& how : hows) {
+        QTest::addRow("%s, Yes", qPrintable(how)) << how << true;
+        QTest::addRow("%s, Cancel", qPrintable(how)) << how << false;
+    }
+}
+
+void TstUiKit::backRequestAsksTheFormFirst()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, leave);
+    // The app frame's back keys over the navigator, and a form with typed input on top of it.
+    new platform::BackKeys(m_nav.get());
+    QLineEdit* field = nullptr;
+    CustomBackPop* pop = nullptr;
+    GlobalAppBar* bar = nullptr;
+    auto form = std::make_unique<platform::Route>(
+        [&field, &pop, &bar] {
+            auto* page = new QWidget;
+            auto* column = new QVBoxLayout(page);
+            bar = new GlobalAppBar(u"Leave Request"_s, {}, {});
+            field = new QLineEdit(u"two days off"_s);
+            column->addWidget(bar);
+            column->addWidget(field);
+            column->addStretch(1);
+            pop = new CustomBackPop(page);
+            pop->move(0, 200);
+            return page;
+        },
+        platform::Route::Kind::Page, platform::RouteSettings { u"/form"_s, {} });
+    platform::Route* route = form.get();
+    m_nav->push(std::move(form));
+    QPointer<QWidget> page = route->widget();
+    route->setWillPop([page] { return leaveOnlyIfConfirmed(page); });
+    field->setFocus();
+
+    if (how == u"back button"_s)
+        QTest::mouseClick(pop, Qt::LeftButton, {}, QPoint(32, 32));
+    else if (how == u"app bar"_s)
+        QTest::mouseClick(bar->backButton(), Qt::LeftButton);
+    else
+        QVERIFY(sendBackInput(how == u"mouse back button"_s ? page.data() : field, how));
+    // The page is asked first, and its question waits for the student.
+    QTRY_COMPARE(m_nav->currentRouteName(), u"unsavedChangesDialog"_s);
+    QCOMPARE(m_nav->routeNames(), (QStringList { u"/home"_s, u"/form"_s, u"unsavedChangesDialog"_s }));
+    QTest::mouseClick(button(*m_nav, leave ? u"unsavedYes"_s : u"unsavedCancel"_s), Qt::LeftButton);
+    QTRY_COMPARE(m_nav->currentRouteName(), leave ? u"/home"_s : u"/form"_s);
+    if (!leave)
+        QCOMPARE(field->text(), u"two days off"_s);
 }
 
 void TstUiKit::replaceComasTable_data()

@@ -16,10 +16,12 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     installLogin();
     installDashboard();
     installStudent();
+    installCareer();
     installPolicies();
     installShell();
     servePublicFiles();
     serveVideos();
+    installResume();
 }
 
 QJsonObject DemoBackend::data(const QString& name) const

@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
+
+#include <optional>
 
 #include "backend_stub.h"
 
@@ -39,6 +42,8 @@ private:
     void installDashboard();
     // The user information and the device registration of the demo student.
     void installStudent();
+    // Workshop scores, events and the job board with its applications (demo_career.cpp).
+    void installCareer();
     // The two policy answers and the device details posted after them (demo_policies.cpp).
     void installPolicies();
     // Puts the policy answers given so far into a login record.
@@ -49,6 +54,10 @@ private:
     void servePublicFiles();
     // The media of the video popup (demo_videos.cpp).
     void serveVideos();
+    // The demo student's resume, kept in memory and changed by what the wizard saves, and the
+    // option lists of its steps (demo_resume.cpp).
+    void installResume();
+    QJsonObject& resume();
 
     QString studentId() const;
     // Whether the request carries the token this server issued at login, for the demo student
@@ -58,7 +67,10 @@ private:
     static StubAnswer unauthorized();
 
     BackendStub m_stub;
+    QSet<qint64> m_appliedJobs; // job ids the demo student applied for in this run
     QString m_dataDirectory;
     QString m_token;
     QHash<QString, QString> m_policyAnswers; // policy type -> "accepted" or "denied"
+    std::optional<QJsonObject> m_resume; // read on first use, when the origin is known
+    int m_uploads = 0;
 };

@@ -2,12 +2,9 @@
 
 #include <QApplication>
 #include <QJsonObject>
-#include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -24,6 +21,7 @@
 #include "app/providers/home_provider.h"
 #include "app/providers/notification_provider.h"
 #include "app/providers/update_provider.h"
+#include "app/routes/app_routes.h"
 #include "build_settings.h"
 #include "core/data/preference_keys.h"
 #include "core/data/shared_preferences_helper.h"
@@ -35,6 +33,7 @@
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/route.h"
 #include "platform/widgets/coach_mark_overlay.h"
+#include "platform/widgets/refresh_indicator.h"
 #include "platform/widgets/side_drawer.h"
 #include "presentation/screens/dashboard/coach_mark_desc.h"
 #include "presentation/screens/dashboard/pages/home/home_page.h"
@@ -48,6 +47,7 @@
 #include "presentation/screens/dashboard/widgets/student_details.h"
 #include "presentation/screens/placeholder_screens.h"
 #include "presentation/widgets/custom_dialog.h"
+#include "presentation/widgets/custom_scaffold_widget.h"
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +56,8 @@ Q_LOGGING_CATEGORY(lcDashboardPage, "velmora.dashboard.page")
 namespace {
 
 constexpr int kDefaultStepDelayMs = 1000;
+// Between the app bar and the refresh indicator below it.
+constexpr int kRefreshIndicatorGap = 16;
 
 platform::ProviderRegistry& registry()
 {
@@ -124,14 +126,14 @@ DashboardPage::~DashboardPage()
 
 QString DashboardPage::tabTitle(int index)
 {
-    switch (index) {
-    case DashboardProvider::Home:
+    switch (DashboardTab(index)) {
+    case DashboardTab::Home:
         return u"Home"_s;
-    case DashboardProvider::Timetable:
+    case DashboardTab::Timetable:
         return u"Timetable"_s;
-    case DashboardProvider::Vle:
+    case DashboardTab::Vle:
         return u"VLE"_s;
-    case DashboardProvider::Inquiry:
+    case DashboardTab::Inquiry:
         return u"Inquiry"_s;
     default:
         return QString();
@@ -166,7 +168,7 @@ void DashboardPage::buildUi()
     NotificationProvider& notifications = registry().of<NotificationProvider>();
     DesktopAppBar::Actions actions {
         .onMenu = [this] { openDrawer(); },
-        .onRefresh = [this] { refreshAllData(); },
+        .onRefresh = [this] { refreshFromAppBar(); },
         .onNotifications = [this] { onNotificationPressed(); },
         .onAvatar = [this] { onProfilePressed(); },
     };
@@ -191,13 +193,9 @@ void DashboardPage::buildUi()
     connect(&notifications, &platform::ChangeNotifier::changed, this,
         [this] { m_appBar->setUnreadCount(registry().of<NotificationProvider>().unreadCount()); });
 
-    // Alt+Left and the keyboard's back key, whatever inside the page has the focus (a scrolling
-    // view would take Left for itself); Escape goes through keyPressEvent, so that what has the
-    // focus and handles Escape (a dialog, the tutorial) comes first.
-    for (const QKeySequence& keys : { QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back) }) {
-        auto* back = new QShortcut(keys, this, this, &DashboardPage::requestBack);
-        back->setContext(Qt::WidgetWithChildrenShortcut);
-    }
+    // Over the tab's page, below the app bar while that is in view.
+    m_refreshIndicator = new platform::RefreshIndicator(bodyArea, [this] { return refreshAllData(); });
+    m_refreshIndicator->setColor(AppColors::primaryColor);
 
     m_sideDrawer = new platform::SideDrawer(this);
     m_sideDrawer->setBuilder([this] {
@@ -209,20 +207,21 @@ void DashboardPage::buildUi()
 
 DashboardPage::Body DashboardPage::bodyFor(int index) const
 {
-    switch (index) {
-    case DashboardProvider::Timetable:
+    switch (DashboardTab(index)) {
+    case DashboardTab::Timetable:
         return Body::Timetable;
-    case DashboardProvider::Vle: {
+    case DashboardTab::Vle: {
         // One student code of the build goes to face verification at once; none by default.
         const QString direct = BuildSettings::DIRECT_FACE_STUDENT_CODE();
         const auto& studentId = m_navProvider.studentId();
         return !direct.isEmpty() && studentId && *studentId == direct ? Body::FaceVerification : Body::VerificationFlow;
     }
-    case DashboardProvider::Inquiry:
+    case DashboardTab::Inquiry:
         return Body::Inquiry;
-    default:
-        return Body::Home;
+    case DashboardTab::Home:
+        break;
     }
+    return Body::Home;
 }
 
 void DashboardPage::refresh()
@@ -239,7 +238,14 @@ void DashboardPage::showBody(Body body)
     if (body == m_bodyKind)
         return;
     m_bodyKind = body;
-    delete m_body;
+    // The old page goes from the event loop: the tab may change from inside one of its own
+    // handlers (a card's click), which must not return into a deleted widget.
+    if (m_body) {
+        m_body->hide();
+        if (QLayout* holder = m_body->parentWidget() ? m_body->parentWidget()->layout() : nullptr)
+            holder->removeWidget(m_body);
+        m_body->deleteLater();
+    }
     QWidget* page = nullptr;
     const bool vle = body == Body::VerificationFlow || body == Body::FaceVerification;
     switch (body) {
@@ -269,6 +275,9 @@ void DashboardPage::showBody(Body body)
         m_stack->setCurrentWidget(m_scroll);
         m_scroll->verticalScrollBar()->setValue(0);
     }
+    // The stack raises the page it shows; a refresh under way stays in sight above it.
+    if (m_refreshIndicator->isRefreshing())
+        m_refreshIndicator->raise();
     // Shown now rather than on the layout's next pass, so that it is there when the tab is.
     if (isVisible())
         page->show();
@@ -363,6 +372,32 @@ QCoro::Task<> DashboardPage::refreshAllData()
     }
     if (self)
         self->m_providerLoadsRunning = false;
+}
+
+QCoro::Task<> DashboardPage::refreshFromAppBar()
+{
+    if (m_refreshIndicator->isRefreshing())
+        co_return;
+    QPointer self(this);
+    // Just below the app bar while it is in view, else at the top of the page.
+    const QWidget* host = m_refreshIndicator->parentWidget();
+    const int appBarBottom = m_appBar->isVisible() ? m_appBar->mapTo(host, QPoint(0, m_appBar->height())).y() : 0;
+    m_refreshIndicator->setDisplacement(qMax(0, appBarBottom) + kRefreshIndicatorGap);
+    const int failedBefore = failedLoadsOfRefresh();
+    co_await m_refreshIndicator->refresh();
+    if (!self)
+        co_return;
+    // The providers keep what they had; the student learns once that it is not new.
+    if (failedLoadsOfRefresh() > failedBefore)
+        CustomScaffoldWidget::buildErrorSnackbar(this, refreshFailedText);
+}
+
+int DashboardPage::failedLoadsOfRefresh() const
+{
+    platform::ProviderRegistry& providers = registry();
+    return providers.of<NotificationProvider>().failedLoads() + providers.of<UpdateProvider>().failedLoads()
+        + m_navProvider.failedLoads() + providers.of<HomeProvider>().failedLoads()
+        + providers.of<AttendanceProvider>().failedLoads() + providers.of<CoursesModelProvider>().failedLoads();
 }
 
 QCoro::Task<> DashboardPage::startupFlow()
@@ -494,7 +529,7 @@ void DashboardPage::tutorialNext(const QString& step)
     m_tutorial->next();
     const QList<DrawerItem>& items = DashboardDrawer::drawerItems();
     const auto evaluation = std::find_if(
-        items.begin(), items.end(), [](const DrawerItem& i) { return i.route == u"/teacherEvaluationRoute"_s; });
+        items.begin(), items.end(), [](const DrawerItem& i) { return i.route == AppRoutes::teacherEvaluationRoute; });
     if (m_drawer)
         m_drawer->handleDrawerItemTap(*evaluation);
     else if (platform::Navigator* navigator = platform::Navigator::of(this))
@@ -517,7 +552,8 @@ void DashboardPage::finishTutorial()
 void DashboardPage::onDashboardProviderChanged()
 {
     const int index = m_navProvider.selectedIndex();
-    const bool returnedHome = index == DashboardProvider::Home && m_lastSeenTab != DashboardProvider::Home;
+    const int home = int(DashboardTab::Home);
+    const bool returnedHome = index == home && m_lastSeenTab != home;
     m_lastSeenTab = index;
     if (returnedHome)
         showPopupsAgain(u"switched back to Home tab"_s);
@@ -543,13 +579,13 @@ QCoro::Task<> DashboardPage::popupsAgain(QString reason)
 void DashboardPage::onProfilePressed()
 {
     if (platform::Navigator* navigator = platform::Navigator::of(this))
-        navigator->pushNamed(u"/profileRoute"_s);
+        navigator->pushNamed(AppRoutes::profileRoute);
 }
 
 void DashboardPage::onNotificationPressed()
 {
     if (platform::Navigator* navigator = platform::Navigator::of(this))
-        navigator->pushNamed(u"/notification"_s);
+        navigator->pushNamed(AppRoutes::notification);
 }
 
 void DashboardPage::openDrawer()
@@ -578,36 +614,9 @@ void DashboardPage::handleBack()
         closeDrawer();
         return;
     }
-    if (m_navProvider.selectedIndex() != DashboardProvider::Home) {
-        m_navProvider.setIndex(DashboardProvider::Home);
+    if (m_navProvider.selectedIndex() != int(DashboardTab::Home)) {
+        m_navProvider.setIndex(DashboardTab::Home);
         return;
     }
     CustomDialog::showLogoutExitApp(this);
-}
-
-void DashboardPage::requestBack()
-{
-    // After the input event: going back may replace the tab's page, which may be the very widget
-    // the event is still being delivered to.
-    QTimer::singleShot(0, this, &DashboardPage::handleBack);
-}
-
-void DashboardPage::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        requestBack();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void DashboardPage::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::BackButton) {
-        requestBack();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
 }

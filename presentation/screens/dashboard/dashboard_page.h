@@ -21,13 +21,14 @@ class QStackedLayout;
 class QVBoxLayout;
 
 namespace platform {
+class RefreshIndicator;
 class SideDrawer;
 }
 
 // The signed-in shell behind "/dashboard": the app bar, the selected tab's page, the drawer and the
 // bottom bar. After its first frame it loads all data and then shows the welcome video when due,
-// the popups and, the first time, the tutorial. The back key (Escape, Alt+Left, the mouse's back
-// button) returns to Home, and on Home asks whether to exit.
+// the popups and, the first time, the tutorial. Its route never closes by a back request (the app
+// frame's back keys): back returns to Home, and on Home asks whether to exit.
 class DashboardPage final : public QWidget, public platform::RouteAware {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ public:
 
     static inline const QString menuKey = QStringLiteral("menu-key");
     static inline const QString teacherEvaKey = QStringLiteral("teacher-eva-key");
+    static inline const QString refreshFailedText = QStringLiteral("Could not refresh. Please try again.");
     // "Home", "Timetable", "VLE", "Inquiry" by tab number.
     static QString tabTitle(int index);
 
@@ -50,10 +52,11 @@ public:
     void onDashboardProviderChanged();
     void onProfilePressed();
     void onNotificationPressed();
-    // The back key: closes the drawer, else selects Home, else asks whether to exit.
+    // The back request: closes the drawer, else selects Home, else asks whether to exit.
     void handleBack();
-    // handleBack once the current input event has been delivered.
-    void requestBack();
+    // The app bar's refresh: refreshAllData under the refresh indicator; a refresh that failed
+    // keeps what is shown and says so once.
+    QCoro::Task<> refreshFromAppBar();
 
     void openDrawer();
     void closeDrawer();
@@ -67,14 +70,13 @@ public:
     QWidget* body() const { return m_body; }
     // The tutorial while it runs.
     platform::CoachMarkOverlay* tutorial() const { return m_tutorial; }
+    platform::RefreshIndicator* refreshIndicator() const { return m_refreshIndicator; }
 
     // RouteAware: coming back to the dashboard gives it the keyboard again.
     void didPopNext() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     enum class Body { None, Home, Timetable, Inquiry, VerificationFlow, FaceVerification };
@@ -90,6 +92,8 @@ private:
     void tutorialNext(const QString& step);
     void openDrawerThenNextMark();
     QCoro::Task<> popupsAgain(QString reason);
+    // The failed loads so far of the providers refreshAllData asks.
+    int failedLoadsOfRefresh() const;
     // The home data load of the start-up and the refresh: HomeProvider::fetchDashboardData, or the
     // provider's own first loads when this page's lookup created it.
     QCoro::Task<> loadHomeData();
@@ -112,6 +116,7 @@ private:
     QPointer<QWidget> m_body;
     Body m_bodyKind = Body::None;
 
+    platform::RefreshIndicator* m_refreshIndicator = nullptr;
     platform::SideDrawer* m_sideDrawer = nullptr;
     QPointer<DashboardDrawer> m_drawer;
 

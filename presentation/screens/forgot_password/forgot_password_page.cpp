@@ -7,7 +7,7 @@
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/login_provider.h"
-#include "platform/ui/dialog_route.h"
+#include "app/routes/app_routes.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/positioned.h"
 #include "platform/ui/provider_registry.h"
@@ -108,8 +108,8 @@ QCoro::Task<> ForgotPasswordPage::forgotPassword()
         provider.forgotEmailController().clear();
         if (!self)
             return;
-        if (platform::Navigator* nav = platform::dialogNavigatorFor(self))
-            nav->pushReplacementNamed(u"/login"_s);
+        if (platform::Navigator* nav = platform::Navigator::of(self))
+            nav->pushReplacementNamed(AppRoutes::login);
     };
     CustomDialog::show(this,
         u"A link to reset your password has been sent to your registered email address. Please follow the "

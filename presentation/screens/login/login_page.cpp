@@ -8,12 +8,12 @@
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/login_provider.h"
+#include "app/routes/app_routes.h"
 #include "build_settings.h"
 #include "core/data/shared_preferences_provider.h"
 #include "core/utils/app_version.h"
 #include "core/utils/string_utils.h"
 #include "platform/engine/bench_mark.h"
-#include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/positioned.h"
 #include "platform/ui/provider_registry.h"
@@ -130,8 +130,8 @@ LoginPage::LoginPage(QWidget* parent)
     m_forgotLink->setStyleSheet(u"QPushButton { border: none; background: transparent; padding: 2px; }"_s);
     platform::applyScaledStyle(m_forgotLink, [] { return CustomTextWidget::bodyTextNormal(AppColors::txtBtnColor); });
     connect(m_forgotLink, &QPushButton::clicked, this, [this] {
-        if (platform::Navigator* nav = platform::dialogNavigatorFor(this))
-            nav->pushNamed(u"/forgotPassword"_s);
+        if (platform::Navigator* nav = platform::Navigator::of(this))
+            nav->pushNamed(AppRoutes::forgotPassword);
     });
     remember->addWidget(m_forgotLink);
     rows->addWidget(rememberRow);
@@ -254,8 +254,8 @@ void LoginPage::verifyPolicyAndNavigate()
         navigateToDashboard();
         return;
     }
-    if (platform::Navigator* nav = platform::dialogNavigatorFor(this))
-        nav->pushNamed(u"/codeOfConduct"_s);
+    if (platform::Navigator* nav = platform::Navigator::of(this))
+        nav->pushNamed(AppRoutes::codeOfConduct);
 }
 
 QCoro::Task<> LoginPage::navigateToDashboard()
@@ -264,8 +264,8 @@ QCoro::Task<> LoginPage::navigateToDashboard()
     const std::function<void()> openDashboard = [self] {
         if (!self)
             return;
-        if (platform::Navigator* nav = platform::dialogNavigatorFor(self))
-            nav->pushReplacementNamed(u"/dashboard"_s);
+        if (platform::Navigator* nav = platform::Navigator::of(self))
+            nav->pushReplacementNamed(AppRoutes::dashboard);
     };
     QCoro::Task<> saving = AppProvider::registry().of<SharedPreferencesProvider>().saveLoginState(openDashboard);
     co_await std::move(saving);

@@ -6,8 +6,8 @@
 
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
+#include "app/routes/app_routes.h"
 #include "core/data/shared_preferences_provider.h"
-#include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/widgets/page_reveal_carousel.h"
@@ -19,8 +19,8 @@ namespace {
 
 void replaceByLogin(QWidget* screen)
 {
-    if (platform::Navigator* nav = platform::dialogNavigatorFor(screen))
-        nav->pushReplacementNamed(u"/login"_s);
+    if (platform::Navigator* nav = platform::Navigator::of(screen))
+        nav->pushReplacementNamed(AppRoutes::login);
 }
 
 }

@@ -6,8 +6,8 @@
 
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
+#include "app/routes/app_routes.h"
 #include "core/data/shared_preferences_provider.h"
-#include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/positioned.h"
 #include "platform/ui/provider_registry.h"
@@ -81,8 +81,8 @@ SplashScreen::SplashScreen(QWidget* parent)
 QString SplashScreen::nextRoute(bool isLoggedIn, bool isViewed)
 {
     if (isLoggedIn)
-        return u"/dashboard"_s;
-    return isViewed ? u"/login"_s : u"/onBoard"_s;
+        return AppRoutes::dashboard;
+    return isViewed ? AppRoutes::login : AppRoutes::onBoard;
 }
 
 QCoro::Task<> SplashScreen::checkLoginState()
@@ -93,7 +93,6 @@ QCoro::Task<> SplashScreen::checkLoginState()
     const bool isViewed = co_await preferences.loadIsViewed();
     if (!self)
         co_return;
-    // The navigator that shows this screen (else the root one).
-    if (platform::Navigator* nav = platform::dialogNavigatorFor(this))
+    if (platform::Navigator* nav = platform::Navigator::of(this))
         nav->pushReplacementNamed(nextRoute(isLoggedIn, isViewed));
 }

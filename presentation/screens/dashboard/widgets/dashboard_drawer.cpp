@@ -12,6 +12,7 @@
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/dashboard_provider.h"
+#include "app/routes/app_routes.h"
 #include "core/utils/app_version.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
@@ -151,7 +152,7 @@ QWidget* DashboardDrawer::buildEntryList()
     const QList<DrawerItem>& items = drawerItems();
     for (int i = 0; i < items.size(); ++i) {
         auto* entry = new DrawerEntry(i, items[i], m_size, this, listBody);
-        if (items[i].label == u"Evaluation Forms"_s)
+        if (items[i].route == AppRoutes::teacherEvaluationRoute)
             entry->setObjectName(m_evaluationKey);
         connect(entry, &QAbstractButton::clicked, this, [this, i] { handleDrawerItemTap(drawerItems().at(i)); });
         entries->addWidget(entry);

@@ -1,5 +1,6 @@
 #include "presentation/screens/dashboard/pages/home/home_page.h"
 
+#include <QAbstractScrollArea>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QShortcut>
@@ -15,12 +16,15 @@
 #include "app/providers/home_provider.h"
 #include "app/providers/notification_provider.h"
 #include "app/providers/update_provider.h"
+#include "app/routes/app_routes.h"
 #include "build_settings.h"
 #include "platform/modules/web_view.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
+#include "platform/ui/route.h"
 #include "platform/ui/screen_util.h"
 #include "platform/ui/snack_bar.h"
+#include "platform/widgets/refresh_indicator.h"
 #include "platform/widgets/update_prompt.h"
 #include "presentation/screens/dashboard/pages/home/event_widget.h"
 #include "presentation/screens/dashboard/pages/home/update_form_dialog.h"
@@ -49,6 +53,7 @@ constexpr char16_t kCheckInIcon = 0xe174;
 constexpr char16_t kScheduleIcon = 0xe8b5;
 constexpr char16_t kEventIcon = 0xe878;
 const QColor kOrange = QColor::fromRgba(0xFFFF9800);
+constexpr int kRefreshIndicatorGap = 16;
 
 double windowWidth()
 {
@@ -85,24 +90,94 @@ private:
 
 }
 
+// The page's one column: the hero (when shown), a gap of 40, the grid, inside the page's margin. As
+// high as that content at its width; the view around the page scrolls it.
+class HomePage::Column final : public QWidget {
+public:
+    static constexpr int kGap = 40;
+
+    Column(HomeHeroSection* hero, HomeCardGrid* grid)
+        : m_hero(hero)
+        , m_grid(grid)
+    {
+        setObjectName(u"homeBody"_s);
+        hero->setParent(this);
+        grid->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    void setMargin(int margin)
+    {
+        if (margin == m_margin)
+            return;
+        m_margin = margin;
+        relayout();
+    }
+    int margin() const { return m_margin; }
+
+    void relayout()
+    {
+        updateGeometry();
+        place();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int inner = qMax(1, width - 2 * m_margin);
+        return m_margin + heroHeight(inner) + kGap + m_grid->heightForWidth(inner) + m_margin;
+    }
+    QSize sizeHint() const override
+    {
+        const int w = width() > 0 ? width() : 1280;
+        return { w, heightForWidth(w) };
+    }
+    QSize minimumSizeHint() const override { return { 0, 0 }; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    int heroHeight(int inner) const
+    {
+        if (m_hero->isHidden())
+            return 0;
+        return m_hero->hasHeightForWidth() ? m_hero->heightForWidth(inner) : m_hero->sizeHint().height();
+    }
+
+    void place()
+    {
+        const int inner = qMax(1, width() - 2 * m_margin);
+        int y = m_margin;
+        const int hero = heroHeight(inner);
+        if (hero > 0) {
+            m_hero->setGeometry(m_margin, y, inner, hero);
+            y += hero;
+        }
+        y += kGap;
+        m_grid->setGeometry(m_margin, y, inner, m_grid->heightForWidth(inner));
+    }
+
+    HomeHeroSection* m_hero;
+    HomeCardGrid* m_grid;
+    int m_margin = 40;
+};
+
 HomePage::HomePage(QWidget* parent)
     : QWidget(parent)
     , m_dashboard(AppProvider::registry().of<DashboardProvider>())
     , m_home(AppProvider::registry().of<HomeProvider>())
 {
     setObjectName(u"homePage"_s);
-    m_body = new QWidget;
-    m_body->setObjectName(u"homeBody"_s);
-    m_column = new QVBoxLayout(m_body);
-    m_column->setSpacing(0);
-    m_hero = new HomeHeroSection(m_body);
-    m_column->addWidget(m_hero);
-    m_gap = new QWidget(m_body);
-    m_gap->setFixedHeight(40);
-    m_column->addWidget(m_gap);
-    m_grid = new HomeCardGrid(m_body);
-    m_column->addWidget(m_grid);
-    m_column->addStretch(1);
+    m_hero = new HomeHeroSection;
+    m_grid = new HomeCardGrid;
+    m_body = new Column(m_hero, m_grid);
 
     platform::UpdatePrompt::Options update;
     update.feedUrl = QUrl(BuildSettings::RELEASE_FEED_URL());
@@ -135,7 +210,7 @@ HomePage::HomePage(QWidget* parent)
 
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WindowShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { refreshAllData(); });
+    connect(f5, &QShortcut::activated, this, [this] { refreshFromKey(); });
 
     connect(&m_dashboard, &platform::ChangeNotifier::changed, this, &HomePage::refresh);
     connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &HomePage::applyMetrics);
@@ -143,7 +218,11 @@ HomePage::HomePage(QWidget* parent)
     applyMetrics();
 }
 
-HomePage::~HomePage() = default;
+HomePage::~HomePage()
+{
+    // It stands in the view around the page, which outlives the page.
+    delete m_refreshIndicator;
+}
 
 QList<HomeCard*> HomePage::cards() const
 {
@@ -176,7 +255,10 @@ HomePage::CardSet HomePage::dueCards() const
 void HomePage::refresh()
 {
     const CardSet set = dueCards();
-    m_hero->setVisible(set.orientation);
+    if (m_hero->isHidden() == set.orientation) {
+        m_hero->setVisible(set.orientation);
+        m_body->relayout();
+    }
     // The cards stay as they are while the same ones are due: the web cards keep their pages and
     // the charts do not sweep in again at every notification.
     if (m_cardSet == set)
@@ -202,9 +284,10 @@ void HomePage::buildMainGrid(const CardSet& set)
     if (set.videoGallery)
         add(new HomeCard(u"Video Gallery"_s, AppColors::green, kVideoCollectionIcon, new VideoCategoriesScreen));
     add(new HomeCard(u"Noticeboard"_s, kOrange, kAnnouncementIcon, new UpdatesWidget));
-    add(new HomeCard(u"Attendance"_s, AppColors::green, kCheckInIcon, new AttendanceWidget, u"/attendancePage"_s));
+    add(new HomeCard(u"Attendance"_s, AppColors::green, kCheckInIcon, new AttendanceWidget, AppRoutes::attendancePage));
     add(new HomeCard(u"Timetable"_s, AppColors::mediumPurple, kScheduleIcon, new TimetableWidget));
-    add(new HomeCard(u"Events"_s, AppColors::red, kEventIcon, new EventWidget, u"/eventsPage"_s));
+    add(new HomeCard(u"Events"_s, AppColors::red, kEventIcon, new EventWidget, AppRoutes::eventsPage));
+    m_body->relayout();
     if (m_veil)
         m_veil->raise();
 }
@@ -213,12 +296,13 @@ void HomePage::applyMetrics()
 {
     const double width = windowWidth();
     const int margin = pageMargin();
-    m_column->setContentsMargins(margin, margin, margin, margin);
     m_hero->setWindowWidth(width);
     const HomeCardGrid::Metrics metrics = HomeCardGrid::metricsFor(width);
     m_grid->setMetrics(metrics);
     for (HomeCard* card : cards())
         card->setInnerMargin(metrics.innerMargin);
+    m_body->setMargin(margin);
+    m_body->relayout();
 }
 
 void HomePage::resizeEvent(QResizeEvent* event)
@@ -235,6 +319,16 @@ void HomePage::showEvent(QShowEvent* event)
     if (m_started)
         return;
     m_started = true;
+    // Over the view that scrolls the page, so that it is in sight wherever the page is scrolled to.
+    QWidget* host = this;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<QAbstractScrollArea*>(w)) {
+            host = scroll->viewport();
+            break;
+        }
+    }
+    m_refreshIndicator = new platform::RefreshIndicator(host, [this] { return refreshAllData(); });
+    m_refreshIndicator->setColor(AppColors::primaryColor);
     if (m_fade) {
         m_veil->setGeometry(rect());
         m_veil->raise();
@@ -302,6 +396,19 @@ QCoro::Task<> HomePage::showUpdateFormDialog()
         platform::SnackBar::show(self, bar);
     else if (navigator)
         platform::SnackBar::show(navigator, bar);
+}
+
+QCoro::Task<> HomePage::refreshFromKey()
+{
+    // Not while a page or a dialog stands over the dashboard.
+    platform::Navigator* navigator = platform::Navigator::of(this);
+    platform::Route* top = navigator ? navigator->currentRoute() : nullptr;
+    if (!m_refreshIndicator || m_refreshIndicator->isRefreshing() || !top || !top->widget()
+        || !top->widget()->isAncestorOf(this))
+        co_return;
+    QWidget* host = m_refreshIndicator->parentWidget();
+    m_refreshIndicator->setDisplacement(qMax(0, mapTo(host, QPoint(0, 0)).y()) + kRefreshIndicatorGap);
+    co_await m_refreshIndicator->refresh();
 }
 
 QCoro::Task<> HomePage::refreshAllData()

@@ -18,6 +18,8 @@ class HomeProvider;
 class QVBoxLayout;
 class QVariantAnimation;
 
+#include "platform/widgets/refresh_indicator.h"
+
 namespace platform {
 class UpdatePrompt;
 }
@@ -48,6 +50,8 @@ public:
     // F5: notifications, noticeboard, dashboard record, profile, saved data, attendance and courses,
     // started together; ends when all have ended.
     QCoro::Task<> refreshAllData();
+    // F5: refreshAllData under the refresh indicator, while nothing covers the page.
+    QCoro::Task<> refreshFromKey();
 
     HomeHeroSection* hero() const { return m_hero; }
     HomeCardGrid* grid() const { return m_grid; }
@@ -55,12 +59,16 @@ public:
     // The margin the page keeps on every side.
     int pageMargin() const;
     bool isFadingIn() const;
+    // Made when the page is first shown, over the view it scrolls in.
+    platform::RefreshIndicator* refreshIndicator() const { return m_refreshIndicator; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class Column;
+
     struct CardSet {
         bool orientation = false;
         bool videoGallery = false;
@@ -77,13 +85,12 @@ private:
     DashboardProvider& m_dashboard;
     HomeProvider& m_home;
     platform::UpdatePrompt* m_prompt = nullptr;
-    QWidget* m_body = nullptr;
-    QVBoxLayout* m_column = nullptr;
+    Column* m_body = nullptr;
     HomeHeroSection* m_hero = nullptr;
-    QWidget* m_gap = nullptr;
     HomeCardGrid* m_grid = nullptr;
     QWidget* m_veil = nullptr;
     QVariantAnimation* m_fade = nullptr;
+    QPointer<platform::RefreshIndicator> m_refreshIndicator;
     std::optional<CardSet> m_cardSet;
     bool m_started = false;
 };

@@ -7,6 +7,6 @@ class RequestFormsPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit RequestFormsPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("requestFormsPage"), QStringLiteral("Inquiry"), parent)
+        : PlaceholderPage(QStringLiteral("requestFormsPage"), parent)
     { }
 };

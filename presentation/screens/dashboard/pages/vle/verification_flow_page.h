@@ -8,8 +8,6 @@ class VerificationFlowPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit VerificationFlowPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("verificationFlowPage"), QStringLiteral("VLE"), parent)
-    {
-        setDetail(QStringLiteral("Device check"));
-    }
+        : PlaceholderPage(QStringLiteral("verificationFlowPage"), parent)
+    { }
 };

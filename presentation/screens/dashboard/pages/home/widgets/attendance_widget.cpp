@@ -9,6 +9,7 @@
 #include "app/providers/app_provider.h"
 #include "app/providers/dashboard_provider.h"
 #include "app/providers/home_provider.h"
+#include "app/routes/app_routes.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
@@ -133,5 +134,5 @@ void AttendanceWidget::mouseReleaseEvent(QMouseEvent* event)
     }
     event->accept();
     if (platform::Navigator* navigator = platform::Navigator::of(this))
-        navigator->pushNamed(u"/attendancePage"_s);
+        navigator->pushNamed(AppRoutes::attendancePage);
 }

@@ -20,12 +20,12 @@ constexpr double kRadius = 16;
 
 platform::TextStyle titleStyle(const QColor& color)
 {
-    return CustomTextWidget::headingTextBold(color, 13);
+    return CustomTextWidget::headingTextBold(color, 15);
 }
 
 platform::TextStyle chipStyle(const QColor& color)
 {
-    return CustomTextWidget::bodyTextBold(color, 9);
+    return CustomTextWidget::bodyTextBold(color, 10);
 }
 
 // The square tile with the card's icon.

@@ -10,12 +10,12 @@ const QColor kNearBlack = QColor::fromRgba(0xFF212121);
 
 platform::TextStyle labelStyle(bool compact)
 {
-    return CustomTextWidget::bodyTextBold(kNearBlack, compact ? 9 : 11);
+    return CustomTextWidget::bodyTextBold(kNearBlack, compact ? 10 : 12);
 }
 
 platform::TextStyle valueStyle(const QColor& color, bool compact)
 {
-    return CustomTextWidget::bodyTextBold(color, compact ? 11 : 14);
+    return CustomTextWidget::bodyTextBold(color, compact ? 12 : 14);
 }
 
 double gap(bool compact)

@@ -27,15 +27,15 @@ const QColor kText = QColor::fromRgba(0xFF212121);
 
 platform::TextStyle titleStyle()
 {
-    return CustomTextWidget::bodyTextBold(kText, 11);
+    return CustomTextWidget::bodyTextBold(kText, 12);
 }
 platform::TextStyle timeStyle()
 {
-    return CustomTextWidget::bodyTextNormal(QColor::fromRgba(0xFF616161), 10);
+    return CustomTextWidget::bodyTextNormal(QColor::fromRgba(0xFF616161), 11);
 }
 platform::TextStyle chipStyle()
 {
-    return CustomTextWidget::bodyTextBold(Qt::white, 9);
+    return CustomTextWidget::bodyTextBold(Qt::white, 10);
 }
 
 // The purple strip behind the tabs, its upper corners rounded.
@@ -194,7 +194,7 @@ void TimetableTabButton::setSelected(bool selected)
 
 QSize TimetableTabButton::sizeHint() const
 {
-    const QFontMetrics metrics(CustomTextWidget::bodyTextBold(Qt::white, 11).font());
+    const QFontMetrics metrics(CustomTextWidget::bodyTextBold(Qt::white, 12).font());
     return { metrics.horizontalAdvance(text()) + 24, int(metrics.height() * 2.2) };
 }
 
@@ -205,7 +205,7 @@ void TimetableTabButton::paintEvent(QPaintEvent*)
     if (isHovered()) {
         p.fillRect(rect(), QColor(255, 255, 255, 28));
     }
-    const platform::TextStyle style = CustomTextWidget::bodyTextBold(Qt::white, 11);
+    const platform::TextStyle style = CustomTextWidget::bodyTextBold(Qt::white, 12);
     p.setFont(style.font());
     QColor color = Qt::white;
     if (!m_selected)
@@ -260,6 +260,7 @@ TimetableWidget::TimetableWidget(QWidget* parent)
     m_rowsLayout->setSpacing(6);
     m_rowsLayout->addStretch(1);
     m_list->setWidget(rows);
+    rows->setAutoFillBackground(false); // the card's white shows through
     m_today->addWidget(m_list);
     m_empty = new QLabel(noClassText, today);
     m_empty->setObjectName(u"noClassLabel"_s);
@@ -363,7 +364,7 @@ void TimetableWidget::handleTabSelection(int index, bool changing)
         return;
     if (index == Weekly && !m_switchPending) {
         m_switchPending = true;
-        m_dashboard.setIndex(DashboardProvider::Timetable);
+        m_dashboard.setIndex(DashboardTab::Timetable);
         // Right after this task: the card (if it is still there) is back on "Today".
         QTimer::singleShot(0, this, [this] { setTab(Today, false); });
     } else if (index == Today && m_switchPending) {

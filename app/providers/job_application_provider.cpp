@@ -1,0 +1,144 @@
+#include "app/providers/job_application_provider.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLoggingCategory>
+
+#include <cmath>
+
+#include "core/data/stored_credentials.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcJobApplication, "velmora.jobs.apply")
+
+namespace {
+
+const auto kUnexpected = u"An unexpected error occurred while applying"_s;
+
+// A body status that is a number, or a text holding one, outside the 2xx range: the backend
+// answered but did not take the application ("Resume required", say).
+bool isRefusal(const QJsonValue& status)
+{
+    double code = 0;
+    if (status.isDouble()) {
+        code = status.toDouble();
+    } else if (status.isString()) {
+        bool ok = false;
+        code = status.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            return false;
+    } else {
+        return false;
+    }
+    return std::isfinite(code) && (code < 200 || code > 299);
+}
+
+// The reply's body as an object: a text is decoded as JSON and must give one; what is neither
+// counts as an empty object. None when the text is not a JSON object.
+std::optional<QJsonObject> bodyObject(const QJsonValue& body)
+{
+    if (body.isObject())
+        return body.toObject();
+    if (!body.isString())
+        return QJsonObject();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body.toString().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+}
+
+QCoro::Task<std::optional<JobApplicationResponse>> JobApplicationProvider::applyForJob(qint64 jobId)
+{
+    const SessionGuard session;
+    const auto credentials = StoredCredentials::read();
+    if (!credentials) {
+        m_errorMessage = u"Authentication details not found"_s;
+        notifyListeners();
+        co_return std::nullopt;
+    }
+    m_isApplying = true;
+    m_errorMessage.clear();
+    notifyListeners();
+
+    const QJsonValue studentId = credentials->record.value(u"student_id"_s);
+    if (!studentId.isString() && !studentId.isNull() && !studentId.isUndefined()) {
+        qCDebug(lcJobApplication) << "application for job" << jobId << "not sent: the student_id is not a text";
+        co_return fail(kUnexpected);
+    }
+    ApiFields fields {
+        { u"std_id"_s, studentId.toString() },
+        { u"auth_token"_s, credentials->token },
+        { u"job_id"_s, QString::number(jobId) },
+        { u"what_data"_s, u"apply_job_post"_s },
+    };
+    qCDebug(lcJobApplication) << "applying for job" << jobId;
+    ApiResponse response;
+    try {
+        response = co_await m_api.postRequest(u"vle_apis.php"_s, std::move(fields));
+    } catch (const ApiException& e) {
+        if (session.expired())
+            co_return std::nullopt;
+        co_return fail(e.message());
+    } catch (const std::exception& e) {
+        if (session.expired())
+            co_return std::nullopt;
+        qCDebug(lcJobApplication) << "application for job" << jobId << "failed:" << e.what();
+        co_return fail(kUnexpected);
+    }
+    // Begun for the previous student: whatever the answer, it is theirs.
+    if (session.expired()) {
+        qCDebug(lcJobApplication) << "answer to the application for job" << jobId
+                                  << "dropped: sent before the last logout";
+        co_return std::nullopt;
+    }
+    if (!response.statusCode) {
+        qCDebug(lcJobApplication).noquote()
+            << u"application for job %1 failed: %2"_s.arg(jobId).arg(response.statusMessage);
+        co_return fail(response.statusMessage);
+    }
+    const std::optional<QJsonObject> body = bodyObject(response.body);
+    if (!body) {
+        qCDebug(lcJobApplication) << "application for job" << jobId << "answered with HTTP" << *response.statusCode
+                                  << "and a body that is not a JSON object";
+        co_return fail(kUnexpected);
+    }
+    JobApplicationResponse answer = JobApplicationResponse::fromJson(*body);
+    qCDebug(lcJobApplication).noquote() << u"application for job %1 answered with HTTP %2: %3"_s.arg(jobId)
+                                               .arg(*response.statusCode)
+                                               .arg(answer.message());
+    if (isRefusal(body->value(u"status"_s))) {
+        qCDebug(lcJobApplication) << "application for job" << jobId << "refused by the backend";
+        co_return fail(answer.message());
+    }
+    m_appliedJobIds.insert(jobId);
+    m_errorMessage.clear();
+    m_isApplying = false;
+    notifyListeners();
+    co_return answer;
+}
+
+std::optional<JobApplicationResponse> JobApplicationProvider::fail(QString text)
+{
+    m_errorMessage = std::move(text);
+    m_isApplying = false;
+    notifyListeners();
+    return std::nullopt;
+}
+
+void JobApplicationProvider::markJobAsApplied(qint64 jobId)
+{
+    m_appliedJobIds.insert(jobId);
+    notifyListeners();
+}
+
+void JobApplicationProvider::reset()
+{
+    m_isApplying = false;
+    m_errorMessage.clear();
+    m_appliedJobIds.clear();
+    notifyListeners();
+}

@@ -1,0 +1,285 @@
+#include "app/providers/resume_entry_provider.h"
+
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <stdexcept>
+#include <vector>
+
+#include "app/providers/app_provider.h"
+#include "app/providers/resume_builder_provider.h"
+#include "core/data/shared_preferences_helper.h"
+#include "core/models/json_reader.h"
+#include "core/models/resume_entry_request_model.h"
+#include "platform/ui/provider_registry.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcResumeEntries, "velmora.resume")
+
+namespace {
+
+const QString kScript = u"vle_apis.php"_s;
+
+// The words of a message that report success, as whole words: "unsuccessful" is none of them.
+const QList<QStringList> kSaved { { u"success"_s }, { u"successful"_s }, { u"successfully"_s }, { u"inserted"_s },
+    { u"updated"_s }, { u"nothing"_s, u"to"_s, u"update"_s } };
+const QList<QStringList> kDeleted { { u"success"_s }, { u"successful"_s }, { u"successfully"_s }, { u"deleted"_s },
+    { u"nothing"_s, u"to"_s, u"update"_s } };
+
+// Whether the message reports what `phrases` name and says nothing against it: "not updated",
+// "Record was not inserted" or "no record deleted" report a failure.
+bool reports(const QString& message, const QList<QStringList>& phrases)
+{
+    static const QRegularExpression separators(u"[^\\p{L}\\p{N}'\u2019]+"_s);
+    const QStringList words = message.toLower().split(separators, Qt::SkipEmptyParts);
+    for (const QString& word : words) {
+        if (word == u"not" || word == u"no" || word == u"never" || word == u"cannot" || word.endsWith(u"n't")
+            || word.endsWith(u"n\u2019t"))
+            return false;
+    }
+    for (const QStringList& phrase : phrases) {
+        for (qsizetype i = 0; i + phrase.size() <= words.size(); ++i)
+            if (words.mid(i, phrase.size()) == phrase)
+                return true;
+    }
+    return false;
+}
+
+// A status given as a number, or as the text of one ("200"); none for anything else.
+std::optional<qint64> statusOf(const QJsonValue& value)
+{
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 number = value.toString().trimmed().toLongLong(&ok);
+        return ok ? std::optional<qint64>(number) : std::nullopt;
+    }
+    return jsonInteger(value);
+}
+
+// The body of an accepted answer as an object; a text is read as JSON.
+QJsonObject bodyObject(const QJsonValue& body)
+{
+    if (body.isObject())
+        return body.toObject();
+    if (body.isString()) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(body.toString().toUtf8(), &error);
+        if (doc.isObject())
+            return doc.object();
+        if (error.error != QJsonParseError::NoError)
+            throw std::runtime_error("the reply is not JSON: " + error.errorString().toStdString());
+    }
+    throw std::runtime_error("the reply is not a JSON object");
+}
+
+QJsonValue firstPresent(const QJsonObject& body, std::initializer_list<QString> keys)
+{
+    for (const QString& key : keys) {
+        const QJsonValue value = body.value(key);
+        if (!value.isUndefined() && !value.isNull())
+            return value;
+    }
+    return QJsonValue();
+}
+
+// The id the backend gave a saved entry; empty when it gave none.
+QString returnedId(const QJsonObject& body)
+{
+    QJsonValue id = firstPresent(body, { u"id"_s, u"insert_id"_s, u"last_id"_s });
+    if (id.isNull() && body.value(u"data"_s).isObject())
+        id = body.value(u"data"_s).toObject().value(u"id"_s);
+    const QString text = jsonTextForm(id).value_or(QString());
+    return text == u"0" ? QString() : text;
+}
+
+bool isSaved(const QString& id)
+{
+    return !id.isEmpty() && id != u"0";
+}
+
+}
+
+ResumeEntryProvider::ResumeEntryProvider(ResumeEntryType type)
+    : m_kind(ResumeEntryKind::of(type))
+{ }
+
+QCoro::Task<std::optional<QString>> ResumeEntryProvider::getStudentId()
+{
+    QString problem;
+    const std::optional<QJsonObject> record = SharedPreferencesHelper::loginRecord(&problem);
+    if (!record) {
+        if (!problem.isEmpty())
+            qCDebug(lcResumeEntries).noquote() << m_kind.logTag + u"Error parsing login response: "_s + problem;
+        co_return std::nullopt;
+    }
+    const QJsonValue value = record->value(u"student_id"_s);
+    std::optional<QString> id;
+    if (value.isString() || jsonInteger(value))
+        id = jsonTextForm(value);
+    if (!id || id->isEmpty())
+        co_return std::nullopt;
+    co_return id;
+}
+
+void ResumeEntryProvider::setLoading(bool loading)
+{
+    m_isLoading = loading;
+    notifyListeners();
+}
+
+void ResumeEntryProvider::reset()
+{
+    m_isLoading = false;
+    m_message.clear();
+    notifyListeners();
+}
+
+QCoro::Task<ResumeEntryProvider::Reply> ResumeEntryProvider::post(ApiFields fields)
+{
+    const ApiResponse response = co_await m_api.postRequest(kScript, std::move(fields));
+    Reply reply;
+    if (response.statusCode != 200 && response.statusCode != 201) {
+        const QString code = response.statusCode ? QString::number(*response.statusCode) : u"Unknown"_s;
+        reply.serverError = u"Server error ("_s + code + u")."_s;
+        co_return reply;
+    }
+    reply.body = bodyObject(response.body);
+    reply.status = statusOf(reply.body.value(u"status"_s));
+    reply.message = jsonTextForm(reply.body.value(u"message"_s));
+    co_return reply;
+}
+
+QCoro::Task<bool> ResumeEntryProvider::saveList(ResumeEntryList entries)
+{
+    const SessionGuard session;
+    m_message.clear();
+    setLoading(true);
+    if (m_kind.logsSaveStart) {
+        qCDebug(lcResumeEntries).noquote() << u"--- "_s + m_kind.logTag + u"Starting Save/Update Operations ---"_s;
+        qCDebug(lcResumeEntries).noquote()
+            << m_kind.logTag + u"Total Items to process: "_s + QString::number(entries.size());
+    }
+    const QString token = SharedPreferencesHelper::authToken();
+    const std::optional<QString> studentId = co_await getStudentId();
+    bool accepted = false;
+    bool reload = false;
+    std::optional<QString> error;
+    if (studentId) {
+        // All in flight together; each one writes its own failure when it ends.
+        std::vector<QCoro::Task<EntryOutcome>> requests;
+        requests.reserve(size_t(entries.size()));
+        for (const ResumeEntryPtr& entry : entries)
+            requests.push_back(saveEntry(entry, token, *studentId, session));
+        accepted = true;
+        for (QCoro::Task<EntryOutcome>& request : requests) {
+            const EntryOutcome outcome = co_await std::move(request);
+            accepted = accepted && outcome.accepted;
+            reload = reload || outcome.insertedWithoutId;
+            if (outcome.error && !error)
+                error = outcome.error;
+        }
+    }
+    if (session.expired()) // the student who saved has signed out
+        co_return false;
+    if (error) {
+        accepted = false;
+        m_message = u"An error occurred: "_s + *error;
+        qCDebug(lcResumeEntries).noquote() << m_kind.saveErrorLine + *error;
+    }
+    if (reload) {
+        co_await AppProvider::registry().of<ResumeBuilderProvider>().reloadResumeData();
+        if (session.expired())
+            co_return false;
+    }
+    setLoading(false);
+    co_return accepted;
+}
+
+QCoro::Task<ResumeEntryProvider::EntryOutcome> ResumeEntryProvider::saveEntry(
+    ResumeEntryPtr entry, QString token, QString studentId, SessionGuard session)
+{
+    EntryOutcome outcome;
+    if (!entry) { // not an entry: nothing to send
+        outcome.accepted = true;
+        co_return outcome;
+    }
+    const QString id = m_kind.entryId(*entry);
+    const bool isInsert = !isSaved(id);
+    ResumeEntryRequestModel request(m_kind, *entry, id, std::move(studentId),
+        isInsert ? ResumeEntryRequestModel::insertKind : ResumeEntryRequestModel::updateKind);
+    if (isInsert && request.isBlank()) {
+        outcome.accepted = true;
+        co_return outcome;
+    }
+    try {
+        ApiFields fields = request.toMap(token);
+        Reply reply = co_await post(std::move(fields));
+        if (!reply.serverError && isInsert && m_kind.retriesConflictAsUpdate && reply.status == 409) {
+            qCDebug(lcResumeEntries).noquote()
+                << m_kind.logTag + u"409 Detected on Insert. Retrying with 'update'..."_s;
+            request.setRequestKind(ResumeEntryRequestModel::updateKind);
+            ApiFields again = request.toMap(token);
+            Reply retry = co_await post(std::move(again));
+            if (!retry.serverError)
+                reply = std::move(retry);
+        }
+        if (session.expired())
+            co_return outcome;
+        if (reply.serverError) {
+            m_message = *reply.serverError;
+            co_return outcome;
+        }
+        // Before the answer is judged: a refused entry that the backend stored keeps its id too.
+        if (const QString newId = returnedId(reply.body); !newId.isEmpty())
+            entry->insert(u"id"_s, newId);
+        const bool numeric = reply.status.has_value();
+        outcome.accepted = numeric ? *reply.status == 200 : reply.message && reports(*reply.message, kSaved);
+        if (!outcome.accepted)
+            m_message = reply.message.value_or(m_kind.saveFailureText);
+        outcome.insertedWithoutId = isInsert && outcome.accepted && !isSaved(m_kind.entryId(*entry));
+    } catch (const std::exception& e) {
+        outcome.error = QString::fromUtf8(e.what());
+    }
+    co_return outcome;
+}
+
+QCoro::Task<bool> ResumeEntryProvider::deleteEntry(QString id)
+{
+    if (m_kind.trimsId)
+        id = id.trimmed();
+    if (!isSaved(id))
+        co_return true;
+    const SessionGuard session;
+    m_message.clear();
+    setLoading(true);
+    const QString token = SharedPreferencesHelper::authToken();
+    const std::optional<QString> studentId = co_await getStudentId();
+    bool deleted = false;
+    if (studentId) {
+        try {
+            ApiFields fields = ResumeEntryRequestModel::forDelete(m_kind, id, *studentId).toMap(token);
+            const Reply reply = co_await post(std::move(fields));
+            if (session.expired())
+                co_return false;
+            if (reply.serverError) {
+                m_message = *reply.serverError;
+            } else {
+                const bool numeric = reply.status.has_value();
+                deleted = numeric || !m_kind.deleteAcceptedByMessage
+                    ? reply.status == 200
+                    : reply.message && reports(*reply.message, kDeleted);
+                if (!deleted)
+                    m_message = reply.message.value_or(u"Failed to delete entry."_s);
+            }
+        } catch (const std::exception& e) {
+            if (session.expired())
+                co_return false;
+            m_message = u"An error occurred: "_s + QString::fromUtf8(e.what());
+            qCDebug(lcResumeEntries).noquote() << m_kind.deleteErrorLine + QString::fromUtf8(e.what());
+        }
+    }
+    setLoading(false);
+    co_return deleted;
+}

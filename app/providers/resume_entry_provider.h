@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+#include "app/providers/my_change_notifier.h"
+#include "core/api/api_service.h"
+#include "core/models/resume_entry_kind.h"
+#include "core/models/resume_record.h"
+
+// Saves and deletes the entries of one resume list on the backend, one request an entry. The four
+// lists (education, experience, skills, activities) share this mechanism; what differs between
+// them is their ResumeEntryKind. The entries stay in the resume record: a save gets the step's list
+// and writes the ids the backend gives back into those very entries.
+class ResumeEntryProvider : public MyChangeNotifier {
+    Q_OBJECT
+public:
+    bool isLoading() const { return m_isLoading; }
+    // The last failure's text, for the step's snackbar; empty when the step should use its own.
+    const QString& message() const { return m_message; }
+    const ResumeEntryKind& kind() const { return m_kind; }
+
+    // The signed-in student's id; none without a readable login record holding one.
+    QCoro::Task<std::optional<QString>> getStudentId();
+
+    // Logout: not loading, no message, notify.
+    void reset() override;
+
+protected:
+    explicit ResumeEntryProvider(ResumeEntryType type);
+
+    // Sends every entry at once and waits for all: true when each was accepted. When a new entry
+    // was accepted without an id coming back, the record is reloaded before the answer, so that
+    // the next save updates that entry instead of inserting it again.
+    QCoro::Task<bool> saveList(ResumeEntryList entries);
+    // Deletes the saved entry with this id; an entry that was never saved needs no request.
+    QCoro::Task<bool> deleteEntry(QString id);
+
+private:
+    // An answer as the entry's judge reads it.
+    struct Reply {
+        // "Server error (…)." for an answer whose HTTP status is not 200 or 201, or that never came.
+        std::optional<QString> serverError;
+        QJsonObject body;
+        std::optional<qint64> status; // the body's status when it is a number or a number's text
+        std::optional<QString> message; // the body's message as the server wrote it
+    };
+    struct EntryOutcome {
+        bool accepted = false;
+        bool insertedWithoutId = false;
+        std::optional<QString> error; // a failure that ends the whole save
+    };
+
+    QCoro::Task<EntryOutcome> saveEntry(ResumeEntryPtr entry, QString token, QString studentId, SessionGuard session);
+    // Posts the fields and reads the answer; throws std::runtime_error for a body that is no object.
+    QCoro::Task<Reply> post(ApiFields fields);
+    void setLoading(bool loading);
+
+    const ResumeEntryKind& m_kind;
+    ApiService m_api;
+    bool m_isLoading = false;
+    QString m_message;
+};
