@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/modules/module_loader.h"
 #include "platform/ui/provider_registry.h"
 #include "app/providers/activities_provider.h"
 #include "app/providers/answer_review_list_provider.h"
@@ -290,6 +291,8 @@ ProviderResetReport AppProvider::resetProviders(const QList<platform::ChangeNoti
 QCoro::Task<> AppProvider::logout()
 {
     clearAllProviders();
+    // The web pages of the student (cards, forms, answered log-ins) go with the session.
+    platform::ModuleLoader::endWebSession();
     // A failure here is logged and the login screen still replaces every route: the next student
     // must not find the previous one's screens.
     try {

@@ -201,7 +201,8 @@ HomePage::HomePage(QWidget* parent)
         m_fade->setStartValue(0.0);
         m_fade->setEndValue(1.0);
         m_fade->setEasingCurve(QEasingCurve::InOutCubic);
-        connect(m_fade, &QVariantAnimation::valueChanged, veil, [veil](const QVariant& v) { veil->setOpacity(v.toDouble()); });
+        connect(m_fade, &QVariantAnimation::valueChanged, veil,
+            [veil](const QVariant& v) { veil->setOpacity(v.toDouble()); });
         connect(m_fade, &QVariantAnimation::finished, this, [this] {
             delete m_veil;
             m_veil = nullptr;
@@ -277,7 +278,8 @@ void HomePage::buildMainGrid(const CardSet& set)
         m_grid->addCard(card);
     };
     if (set.orientation) {
-        add(new HomeCard(u"ScoreCard"_s, AppColors::primaryColor, kAnalyticsIcon, new ScoreboardWebView(set.studentId)));
+        add(new HomeCard(
+            u"ScoreCard"_s, AppColors::primaryColor, kAnalyticsIcon, new ScoreboardWebView(set.studentId)));
         add(new HomeCard(
             u"Video Upload"_s, AppColors::mediumPurple, kVideoCallIcon, new OrientationImageWebView(set.studentId)));
     }
@@ -380,7 +382,7 @@ QCoro::Task<> HomePage::showUpdateFormDialog()
     // The form stands over the whole window: while it is up, another start of the page (the
     // record arriving again) does not put up a second one.
     platform::Navigator* navigator = platform::Navigator::of(this);
-    if (navigator && navigator->hasRoute(UpdateFormDialog::routeName))
+    if (navigator && navigator->routeNames().contains(UpdateFormDialog::routeName))
         co_return;
     const bool completed = co_await UpdateFormDialog::show(this, updateFormAddress(*link, studentId));
     if (!completed)
