@@ -8,6 +8,9 @@
 #include "platform/modules/web_view.h"
 #include "presentation/screens/dashboard/pages/home/update_form_dialog.h"
 #include "presentation/screens/dashboard/pages/home/updateform_widget.h"
+#include "presentation/screens/dashboard/pages/home/widgets/attendance_widget.h"
+#include "presentation/screens/dashboard/pages/home/widgets/responsive_bar_chart.h"
+#include "platform/widgets/doughnut_chart.h"
 #include "presentation/screens/dashboard/pages/new_students/portal_card_web_view.h"
 
 using namespace Qt::StringLiterals;
@@ -116,7 +119,7 @@ void TstHomeScreenshot::homePages()
         auto* form = m_shell.window->findChild<UpdateformWidget*>();
         QVERIFY(form->webViewController());
         QTRY_COMPARE_WITH_TIMEOUT(form->webViewController()->title(), u"Student details"_s, 20000);
-        QTest::qWait(800);
+        QTRY_VERIFY_WITH_TIMEOUT(colourCount(form->webViewController()->grab().toImage()) > 8, 10000);
         QVERIFY(colourCount(m_shell.window->grab().toImage()) > 20);
         QVERIFY(writeScreenshot(*m_shell.window, u"home_update_form_"_s + tag));
         return;
@@ -127,18 +130,18 @@ void TstHomeScreenshot::homePages()
         QTRY_VERIFY_WITH_TIMEOUT(
             !card->view()->title().isEmpty() && card->view()->title() != card->address().toString(), 20000);
     }
-    QTest::qWait(1500); // the chart's sweep and the pages' first paint
+    // The chart's sweep done and the pages drawn.
+    auto* attendance = page->findChild<AttendanceWidget*>();
+    QVERIFY(attendance);
+    QTRY_VERIFY_WITH_TIMEOUT(!attendance->chart()->chart()->isSweeping(), 5000);
+    for (auto* card : page->findChildren<PortalCardWebView*>())
+        QTRY_VERIFY_WITH_TIMEOUT(colourCount(card->view()->grab().toImage()) > 8, 10000);
     QVERIFY(colourCount(m_shell.window->grab().toImage()) > 40);
     QVERIFY(writeScreenshot(*m_shell.window, u"home_"_s + tag));
-    for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        qDebug() << "DUMP" << w << w->geometry() << w->isVisible();
-    for (QWidget* w : page->findChild<QWidget*>(u"homeBody"_s)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        qDebug() << "DUMP body" << w << w->geometry() << w->isVisible();
-    qDebug() << "DUMP page" << page->geometry() << page->parentWidget()->geometry();
     // Further down: the rest of the grid.
     auto* scroll = dashboard->findChild<QScrollArea*>(u"dashboardScroll"_s);
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
     QVERIFY(writeScreenshot(*m_shell.window, u"home_bottom_"_s + tag));
 }
 
