@@ -18,6 +18,7 @@
 #include "app/providers/update_provider.h"
 #include "app/routes/app_routes.h"
 #include "build_settings.h"
+#include "platform/engine/bench_mark.h"
 #include "platform/modules/web_view.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
@@ -321,6 +322,7 @@ void HomePage::showEvent(QShowEvent* event)
     if (m_started)
         return;
     m_started = true;
+    platform::benchMark("home_shown");
     // Over the view that scrolls the page, so that it is in sight wherever the page is scrolled to.
     QWidget* host = this;
     for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {

@@ -1,7 +1,9 @@
 #include "presentation/screens/dashboard/pages/new_students/portal_card_web_view.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/engine/bench_mark.h"
 #include "platform/modules/web_view.h"
 #include "platform/widgets/web_view_frame.h"
 
@@ -23,6 +25,14 @@ PortalCardWebView::PortalCardWebView(const QString& objectName, const QUrl& addr
     settings.errorPage = true;
     web->setSettings(settings);
     web->setNavigationFilter(&platform::WebView::isWebAddress);
+    // For the benchmarks: the first page of the card drawn.
+    const QByteArray mark = objectName.toLatin1() + "_drawn";
+    connect(web, &platform::WebView::loadFinished, this, [this, mark, done = false](bool ok) mutable {
+        if (!ok || done)
+            return;
+        done = true;
+        QTimer::singleShot(0, this, [mark] { platform::benchMark(mark.constData()); });
+    });
     if (platform::WebView::isWebAddress(address))
         web->load(address);
 }
