@@ -14,6 +14,7 @@
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/route_observer.h"
 #include "platform/ui/screen_util.h"
+#include "app/api_error_presenter.h"
 #include "app/constants/app_theme.h"
 #include "app/main.h"
 #include "app/providers/app_provider.h"
@@ -46,8 +47,7 @@ void Core::build()
     setWindowTitle(title());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
-    platform::ProviderRegistry& providers = AppProvider::registry();
-    providers.watch<ThemeNotifier>(this, &Core::applyTheme);
+    connect(&AppProvider::registry().of<ThemeNotifier>(), &platform::ChangeNotifier::changed, this, &Core::applyTheme);
     applyTheme();
 
     // No layout: the navigator takes the new size only after the metrics are updated, so that the
@@ -58,6 +58,8 @@ void Core::build()
     m_navigator->addObserver(&routeObserver());
     m_navigator->setGeometry(rect());
     platform::Navigator::setRoot(m_navigator);
+    // The API client only reports; the frame shows its popups and signs out an expired session.
+    new ApiErrorPresenter(this);
 
     // Tab and Shift+Tab go through the controls in reading order; Enter activates a button.
     new platform::ReadingOrderFocus(this);

@@ -13,7 +13,6 @@
 #include "app/providers/app_provider.h"
 #include "app/providers/dashboard_provider.h"
 #include "app/providers/session_request.h"
-#include "core/data/stored_credentials.h"
 #include "core/models/app_data.h"
 #include "platform/ui/provider_registry.h"
 #include "presentation/widgets/custom_dialog.h"
@@ -33,45 +32,34 @@ QCoro::Task<> signOut()
 }
 }
 
-void HomeProvider::setLoading(bool loading)
+QCoro::Task<> HomeProvider::fetchDashboardData()
 {
-    m_isLoading = loading;
-    notifyListeners();
-}
-
-QCoro::Task<> HomeProvider::fetchDashboardData(const QWidget* context)
-{
-    Q_UNUSED(context)
     return m_load.run(this, &HomeProvider::loadDashboardData);
 }
 
+// Runs as the flight's load: its end lowers the flag and notifies. Nothing of this provider is
+// touched after the wait, so a reset or the end of this provider meanwhile needs no check.
 QCoro::Task<> HomeProvider::loadDashboardData()
 {
-    const SessionGuard session;
-    setLoading(true);
+    notifyListeners(); // loading
     try {
         co_await AppProvider::registry().of<DashboardProvider>().getDashboardData();
     } catch (const std::exception& e) {
         qCDebug(lcHome).noquote() << u"home data not loaded: "_s + QString::fromUtf8(e.what());
         countFailedLoad();
     }
-    if (!session.expired()) // a logout lowered the flag already
-        setLoading(false);
 }
 
 QCoro::Task<std::optional<QString>> HomeProvider::checkDeviceDetails()
 {
-    const auto credentials = StoredCredentials::read();
-    if (!credentials)
+    const std::optional<SessionRequest> request = SessionRequest::begin();
+    if (!request)
         co_return u"no stored login record"_s;
     const auto details = co_await ApiService::getDeviceDetails();
     const QString key = details ? details->value(u"uniqueKey"_s) : QString();
 
-    ApiQuery query {
-        { u"student_id"_s, credentials->studentId() },
-        { u"auth_token"_s, credentials->token },
-    };
-    const SessionReply reply = co_await fetchForSession(m_api, u"userdata"_s, std::move(query));
+    ApiQuery query { { u"student_id"_s, {} }, { u"auth_token"_s, {} } };
+    const SessionReply reply = co_await request->get(m_api, u"userdata"_s, std::move(query));
     if (reply.stale) // the previous student's registration
         co_return std::nullopt;
     if (!reply.body)
@@ -122,11 +110,11 @@ QCoro::Task<> HomeProvider::checkDeviceStatus(const QWidget* context)
     }
     qCDebug(lcHome).noquote() << u"device status: "_s + *status;
     // A computer the institution turned away signs the student out, as the drawer's logout does.
-    CustomDialog::show(page, message, platform::AlertKind::Info, [] { signOut(); }, title, false);
+    CustomDialog::show(
+        page, message, platform::AlertKind::Info, [] { signOut(); }, title, false);
 }
 
 void HomeProvider::reset()
 {
-    m_isLoading = false;
-    m_load.detach();
+    m_load.forget();
 }

@@ -6,14 +6,14 @@
 
 #include <optional>
 
-#include "app/providers/my_change_notifier.h"
 #include "core/api/api_service.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "platform/ui/single_flight.h"
 
 class QWidget;
 
-// The home page's state: the loading flag of the home cards and the check of this computer's
-// device registration.
+// The home page's state: the home data load that the dashboard starts, with the loading flag of the
+// home cards, and the check of this computer's device registration.
 class HomeProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
@@ -25,12 +25,11 @@ public:
         = QStringLiteral("Your device is blocked, kindly contact the IT software department.");
 
     // True while fetchDashboardData runs.
-    bool isLoading() const { return m_isLoading; }
-    void setLoading(bool loading);
+    bool isLoading() const { return m_load.isRunning(); }
 
     // Loads the dashboard record through DashboardProvider, with isLoading raised meanwhile. A call
     // while one runs waits for that one. Failures are dropped; the flag is lowered either way.
-    QCoro::Task<> fetchDashboardData(const QWidget* context);
+    QCoro::Task<> fetchDashboardData();
 
     // This computer's registration status ("approved", "denied", ...) from the first complete
     // record that carries its key; "new" when none does; none when the reply holds no records (or
@@ -47,6 +46,5 @@ private:
     QCoro::Task<> loadDashboardData();
 
     ApiService m_api;
-    platform::SingleFlight m_load;
-    bool m_isLoading = false;
+    platform::SingleFlight m_load { [this] { notifyListeners(); } };
 };

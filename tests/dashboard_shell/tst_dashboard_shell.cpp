@@ -54,12 +54,9 @@ platform::PreferenceStore& prefs()
 
 // The (route, what_data) of every request the dashboard's start-up sends.
 const QList<QPair<QString, QString>> kStartupRequests {
-    { u"std_dashboard_api.php"_s, u"std_dash_board_api"_s },
-    { u"vle_apis.php"_s, u"userinfo"_s },
-    { u"vle_apis.php"_s, u"notification"_s },
-    { u"vle_apis.php"_s, u"noticeboards_career_get"_s },
-    { u"vle_apis.php"_s, u"std_subject_attendance_api"_s },
-    { u"vle_apis.php"_s, u"std_subjects_api"_s },
+    { u"std_dashboard_api.php"_s, u"std_dash_board_api"_s }, { u"vle_apis.php"_s, u"userinfo"_s },
+    { u"vle_apis.php"_s, u"notification"_s }, { u"vle_apis.php"_s, u"noticeboards_career_get"_s },
+    { u"vle_apis.php"_s, u"std_subject_attendance_api"_s }, { u"vle_apis.php"_s, u"std_subjects_api"_s },
 };
 
 // A card of a tab's page that selects another tab from its own click, as the home page's cards do.
@@ -307,7 +304,9 @@ void TstDashboardShell::startupRequestsReachTheBackendOnce()
     for (const auto& [route, whatData] : kStartupRequests)
         QVERIFY2(requestsTo(route, whatData) == 1,
             qPrintable(whatData + u": "_s + QString::number(requestsTo(route, whatData))));
-    QCOMPARE(m_shell.stub.requests().size(), kStartupRequests.size());
+    // And the home page's device check.
+    QTRY_COMPARE(requestsTo(u"userdata"_s, QString()), 1);
+    QCOMPARE(m_shell.stub.requests().size(), kStartupRequests.size() + 1);
     QCOMPARE(AppProvider::registry().of<NotificationProvider>().unreadCount(), 3);
 }
 

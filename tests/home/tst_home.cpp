@@ -148,14 +148,15 @@ HomePage* TstHome::openHome(const QJsonObject& extra, QSize size)
     HomePage* page = home::homePageOf(dashboard);
     if (!page)
         return nullptr;
-    // The page's own start: the dashboard record again (after the shell's own load) and the device
+    // The page's own start: the dashboard record (joining the shell's own load) and the device
     // lookup, and their answers taken in.
     DashboardProvider& provider = AppProvider::registry().of<DashboardProvider>();
     const bool started = QTest::qWaitFor(
         [&] {
             return m_shell.stub.requestsTo(u"userdata"_s).size() >= 1
-                && m_shell.stub.requestsTo(u"std_dashboard_api.php"_s, u"std_dash_board_api"_s).size() >= 2
-                && !provider.isLoading() && provider.dashboardModel().has_value();
+                && m_shell.stub.requestsTo(u"std_dashboard_api.php"_s, u"std_dash_board_api"_s).size() >= 1
+                && !provider.isLoading() && provider.dashboardModel().has_value()
+                && !AppProvider::registry().of<HomeProvider>().isLoading();
         },
         5000);
     if (!started)
@@ -528,10 +529,14 @@ void TstHome::attendanceCardInThePage()
     QCOMPARE(card->chart()->centreText(), u"90%"_s);
     // While the shell loads the home data: the shimmering box, and a click still opens the page.
     HomeProvider& homeProvider = AppProvider::registry().of<HomeProvider>();
-    homeProvider.setLoading(true);
+    StubAnswer slow = StubAnswer::json(home::dashboardRecord());
+    slow.delayMs = 400;
+    m_shell.stub.script(u"std_dashboard_api.php"_s, u"std_dash_board_api"_s, slow, 2);
+    auto load = homeProvider.fetchDashboardData();
+    QVERIFY(homeProvider.isLoading());
     QVERIFY(card->isShowingPlaceholder());
     QVERIFY(card->placeholder()->isVisible());
-    homeProvider.setLoading(false);
+    QCoro::waitFor(std::move(load));
     QVERIFY(!card->isShowingPlaceholder());
 
     // The layout follows the room the card's content has.
@@ -549,10 +554,11 @@ void TstHome::attendanceCardInThePage()
             QVERIFY(legend.left() >= chart.right());
     }
 
-    homeProvider.setLoading(true);
+    load = homeProvider.fetchDashboardData();
+    QVERIFY(card->isShowingPlaceholder());
     QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
     QTRY_COMPARE(topScreen(m_shell.nav), u"AttendancePage"_s);
-    homeProvider.setLoading(false);
+    QCoro::waitFor(std::move(load));
 }
 
 void TstHome::timetableCardInThePage()

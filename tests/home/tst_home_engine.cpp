@@ -70,8 +70,9 @@ int homeOf(const char* email)
     const bool started = QTest::qWaitFor(
         [&] {
             return backend.stub().requestsTo(u"userdata"_s).size() >= 1
-                && backend.stub().requestsTo(u"std_dashboard_api.php"_s, u"std_dash_board_api"_s).size() >= 2
-                && !dashboard.isLoading() && dashboard.dashboardModel().has_value();
+                && backend.stub().requestsTo(u"std_dashboard_api.php"_s, u"std_dash_board_api"_s).size() >= 1
+                && !dashboard.isLoading() && dashboard.dashboardModel().has_value()
+                && !AppProvider::registry().of<HomeProvider>().isLoading();
         },
         20000);
     if (!started)

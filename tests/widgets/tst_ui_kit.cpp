@@ -16,8 +16,8 @@
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "backend_stub.h"
-#include "core/api/api_error_popup.h"
-#include "core/utils/gradient_icon.h"
+#include "presentation/widgets/api_error_popup.h"
+#include "presentation/widgets/gradient_icon.h"
 #include "core/utils/string_utils.h"
 #include "platform/ui/back_keys.h"
 #include "platform/ui/dialog_route.h"
@@ -308,7 +308,7 @@ void TstUiKit::responsiveDimension()
     QFETCH(QSize, media);
     QFETCH(double, result);
     platform::MediaQuery::set({ QSizeF(media), 0.4, 1.0 });
-    QCOMPARE(getResponsiveDimension(m_nav.get(), 10), result);
+    QCOMPARE(getResponsiveDimension(10), result);
 }
 
 void TstUiKit::textStyles_data()
