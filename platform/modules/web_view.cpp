@@ -44,8 +44,7 @@ private:
 
 WebView::WebView(QWidget* parent)
     : QWidget(parent)
-{
-}
+{ }
 
 WebView::~WebView()
 {

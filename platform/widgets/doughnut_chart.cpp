@@ -119,8 +119,10 @@ void DoughnutChart::paintEvent(QPaintEvent*)
     const QRectF square = chartRect();
     const QPointF centre = square.center();
     const double half = square.width() / 2.0;
-    const QRectF outer(centre.x() - half * m_outer, centre.y() - half * m_outer, 2 * half * m_outer, 2 * half * m_outer);
-    const QRectF inner(centre.x() - half * m_inner, centre.y() - half * m_inner, 2 * half * m_inner, 2 * half * m_inner);
+    const QRectF outer(
+        centre.x() - half * m_outer, centre.y() - half * m_outer, 2 * half * m_outer, 2 * half * m_outer);
+    const QRectF inner(
+        centre.x() - half * m_inner, centre.y() - half * m_inner, 2 * half * m_inner, 2 * half * m_inner);
     const double swept = 360.0 * m_progress;
     double from = 0;
     for (const Slice& slice : m_slices) {

@@ -18,7 +18,8 @@ PlaceholderCard::PlaceholderCard(const QString& objectName, QWidget* parent)
     m_message->setWordWrap(true);
     layout->addWidget(m_message);
     applyTextSize();
-    connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &PlaceholderCard::applyTextSize);
+    connect(
+        platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &PlaceholderCard::applyTextSize);
 }
 
 void PlaceholderCard::applyTextSize()

@@ -54,9 +54,12 @@ platform::PreferenceStore& prefs()
 
 // The (route, what_data) of every request the dashboard's start-up sends.
 const QList<QPair<QString, QString>> kStartupRequests {
-    { u"std_dashboard_api.php"_s, u"std_dash_board_api"_s }, { u"vle_apis.php"_s, u"userinfo"_s },
-    { u"vle_apis.php"_s, u"notification"_s }, { u"vle_apis.php"_s, u"noticeboards_career_get"_s },
-    { u"vle_apis.php"_s, u"std_subject_attendance_api"_s }, { u"vle_apis.php"_s, u"std_subjects_api"_s },
+    { u"std_dashboard_api.php"_s, u"std_dash_board_api"_s },
+    { u"vle_apis.php"_s, u"userinfo"_s },
+    { u"vle_apis.php"_s, u"notification"_s },
+    { u"vle_apis.php"_s, u"noticeboards_career_get"_s },
+    { u"vle_apis.php"_s, u"std_subject_attendance_api"_s },
+    { u"vle_apis.php"_s, u"std_subjects_api"_s },
 };
 
 // A card of a tab's page that selects another tab from its own click, as the home page's cards do.

@@ -11,9 +11,10 @@ const QString kCompletion = u"It appears that either you have already requested 
 
 StubAnswer page(const QString& title, const QString& body)
 {
-    const QString html = u"<!doctype html><html><head><meta charset=\"utf-8\"><title>%1</title>"
-                         "<link rel=\"stylesheet\" href=\"/demo/pages/orientation.css\"></head><body>%2</body></html>"_s
-                             .arg(title, body);
+    const QString html
+        = u"<!doctype html><html><head><meta charset=\"utf-8\"><title>%1</title>"
+          "<link rel=\"stylesheet\" href=\"/demo/pages/orientation.css\"></head><body>%2</body></html>"_s.arg(
+              title, body);
     return StubAnswer::raw(html.toUtf8(), 200, "text/html; charset=utf-8");
 }
 
@@ -45,8 +46,9 @@ void DemoBackend::installOrientation()
         QString rows;
         for (const QJsonValue value : scores.value(u"items"_s).toArray()) {
             const QJsonObject item = value.toObject();
-            rows += u"<tr><td>%1</td><td class=\"score\">%2 / %3</td></tr>"_s.arg(escaped(item.value(u"title"_s).toString()),
-                QString::number(item.value(u"obtained"_s).toInt()), QString::number(item.value(u"total"_s).toInt()));
+            rows += u"<tr><td>%1</td><td class=\"score\">%2 / %3</td></tr>"_s.arg(
+                escaped(item.value(u"title"_s).toString()), QString::number(item.value(u"obtained"_s).toInt()),
+                QString::number(item.value(u"total"_s).toInt()));
         }
         return page(u"Scorecard"_s,
             u"<main class=\"card\"><h1>Orientation scorecard</h1><p>%1</p><table>%2</table></main>"_s.arg(
@@ -68,6 +70,7 @@ void DemoBackend::installOrientation()
             "<label>Phone number<input name=\"phone\" value=\"03009876543\"></label>"
             "<label>Emergency contact<input name=\"emergency\" value=\"Ngozi Idowu\"></label>"
             "<label>Address<input name=\"address\" value=\"7 Orchard Road, Velmora\"></label>"
-            "<button type=\"submit\">Send</button></form></main>"_s.arg(QString::fromLatin1(QUrl::toPercentEncoding(id))));
+            "<button type=\"submit\">Send</button></form></main>"_s.arg(
+                QString::fromLatin1(QUrl::toPercentEncoding(id))));
     });
 }

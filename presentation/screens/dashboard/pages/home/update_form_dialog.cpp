@@ -40,7 +40,8 @@ protected:
             p.setBrush(QColor(0, 0, 0, isDown() ? 40 : 20));
             p.drawEllipse(r);
         }
-        platform::MaterialIcons::paint(p, r, platform::MaterialIcons::refresh, r.height() * 0.6, AppColors::primaryColor);
+        platform::MaterialIcons::paint(
+            p, r, platform::MaterialIcons::refresh, r.height() * 0.6, AppColors::primaryColor);
         if (showsFocusRing())
             paintFocusRing(p, r.adjusted(1, 1, -1, -1), r.height() / 2, AppColors::primaryColor);
     }

@@ -19,8 +19,7 @@ class WebViewFrame;
 class UpdateformWidget final : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString completionText
-        = QStringLiteral("It appears that either you have already requested");
+    static inline const QString completionText = QStringLiteral("It appears that either you have already requested");
     static inline const QString pageTextScript = QStringLiteral("document.body.innerText || document.body.textContent");
     static constexpr int kCheckIntervalMs = 1000;
 

@@ -7,8 +7,7 @@ using namespace Qt::StringLiterals;
 OrientationImageWebView::OrientationImageWebView(const QString& studentId, QWidget* parent)
     : PortalCardWebView(u"orientationImageWebView"_s, videoUploadUrl(), parent)
     , m_studentId(studentId)
-{
-}
+{ }
 
 QUrl OrientationImageWebView::videoUploadUrl()
 {

@@ -6,12 +6,11 @@ using namespace Qt::StringLiterals;
 
 ScoreboardWebView::ScoreboardWebView(const QString& studentId, QWidget* parent)
     : PortalCardWebView(u"scoreboardWebView"_s, scoreboardUrl(studentId), parent)
-{
-}
+{ }
 
 QUrl ScoreboardWebView::scoreboardUrl(const QString& studentId)
 {
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(studentId));
-    return QUrl(BuildSettings::PORTAL_URL() + u"/velmora/pages/apis/scoreboard.php?student_id="_s + encoded,
-        QUrl::StrictMode);
+    return QUrl(
+        BuildSettings::PORTAL_URL() + u"/velmora/pages/apis/scoreboard.php?student_id="_s + encoded, QUrl::StrictMode);
 }

@@ -52,7 +52,8 @@ AttendanceWidget::AttendanceWidget(QWidget* parent)
 
     connect(&m_dashboard, &platform::ChangeNotifier::changed, this, &AttendanceWidget::refresh);
     connect(&m_home, &platform::ChangeNotifier::changed, this, &AttendanceWidget::refresh);
-    connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &AttendanceWidget::applyLayout);
+    connect(
+        platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &AttendanceWidget::applyLayout);
     applyLayout();
     refresh();
 }

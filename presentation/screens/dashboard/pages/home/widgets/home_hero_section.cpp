@@ -45,7 +45,8 @@ protected:
 
 }
 
-HomeProgressIndicator::HomeProgressIndicator(const QString& label, double fraction, const QColor& color, QWidget* parent)
+HomeProgressIndicator::HomeProgressIndicator(
+    const QString& label, double fraction, const QColor& color, QWidget* parent)
     : QWidget(parent)
     , m_label(label)
     , m_fraction(qBound(0.0, fraction, 1.0))
@@ -84,7 +85,8 @@ void HomeProgressIndicator::paintEvent(QPaintEvent*)
     p.drawRoundedRect(track, barHeight / 2, barHeight / 2);
     // The fill in the bar's colour, lightened so that it reads on the hero's dark background.
     p.setBrush(m_color.lighter(m_color.lightness() < 100 ? 220 : 125));
-    p.drawRoundedRect(QRectF(track.topLeft(), QSizeF(track.width() * m_fraction, barHeight)), barHeight / 2, barHeight / 2);
+    p.drawRoundedRect(
+        QRectF(track.topLeft(), QSizeF(track.width() * m_fraction, barHeight)), barHeight / 2, barHeight / 2);
 }
 
 HomeHeroSection::HomeHeroSection(QWidget* parent)

@@ -47,8 +47,8 @@ protected:
         double top = disc.center().y() - total / 2;
         p.setFont(numberFont);
         p.setPen(Qt::black);
-        p.drawText(QRectF(disc.left(), top, disc.width(), numberMetrics.height()), Qt::AlignCenter,
-            m_owner->centreText());
+        p.drawText(
+            QRectF(disc.left(), top, disc.width(), numberMetrics.height()), Qt::AlignCenter, m_owner->centreText());
         if (caption) {
             top += numberMetrics.height();
             p.setFont(captionFont);

@@ -35,7 +35,8 @@ double ResponsiveChartData::percentage(const std::optional<QString>& text)
 QList<ResponsiveChartData> ResponsiveChartData::fromRecord(const std::optional<DashboardModel>& record)
 {
     const std::optional<DashboardAttendance> summary = record ? record->attendance() : std::nullopt;
-    auto value = [&summary](auto total) { return summary ? percentage(percentageOf(std::invoke(total, *summary))) : 0.0; };
+    auto value
+        = [&summary](auto total) { return summary ? percentage(percentageOf(std::invoke(total, *summary))) : 0.0; };
     return {
         { u"Present"_s, value(&DashboardAttendance::totalOverallPresent), kPresent },
         { u"Absent"_s, value(&DashboardAttendance::totalOverallAbsent), kAbsent },
