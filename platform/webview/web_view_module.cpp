@@ -193,7 +193,7 @@ protected:
     void evaluateScript(const QString& script, std::function<void(const QVariant&)> done) override
     {
         // Our scripts run beside the page's own, which can then neither see nor replace them.
-        m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, std::move(done));
+        m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
     }
 
 private:

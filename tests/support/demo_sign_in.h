@@ -23,7 +23,7 @@ inline QJsonObject signInAtDemoBackend(const char* email = DemoBackend::demoEmai
             { u"username"_s, QString::fromLatin1(email) },
             { u"raw_pass"_s, QString::fromLatin1(DemoBackend::demoPassword) },
         }));
-    const QJsonObject record = response.body.toObject();
+    QJsonObject record = response.body.toObject();
     platform::PreferenceStore::instance().setString(
         PreferenceKeys::loginResponse, QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
     platform::PreferenceStore::instance().setString(PreferenceKeys::authToken, record.value(u"token"_s).toString());

@@ -361,7 +361,7 @@ QCoro::Task<> HomePage::initializeHomeData()
 
 QUrl HomePage::updateFormAddress(const QString& link, const QString& studentId)
 {
-    const QUrl given(link, QUrl::StrictMode);
+    QUrl given(link, QUrl::StrictMode);
     if (!link.isEmpty() && platform::WebView::isWebAddress(given))
         return given;
     const QString id = QString::fromLatin1(QUrl::toPercentEncoding(studentId));
