@@ -23,6 +23,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     serveVideos();
     installResume();
     installOrientation();
+    installVle();
 }
 
 QJsonObject DemoBackend::data(const QString& name) const

@@ -69,6 +69,8 @@ private:
     void installOrientation();
     // The orientation keys of the dashboard record of the student signed in now.
     void applyOrientation(QJsonObject& reply) const;
+    // The learning environment's start address, enciphered as the backend hands it out (demo_vle.cpp).
+    void installVle();
 
     QString studentId() const;
     // Whether the request carries the token this server issued at login, for the demo student
@@ -86,4 +88,5 @@ private:
     int m_uploads = 0;
     QString m_studentFolder; // of the student signed in now; empty for the demo student
     QSet<QString> m_detailsUpdated; // students who sent the details form in this run
+    int m_startAddressAnswers = 0;
 };
