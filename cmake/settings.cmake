@@ -24,6 +24,7 @@ velmora_setting(RELEASE_FEED_URL "" "Release feed of the update prompt; empty ch
 velmora_setting(DIRECT_FACE_STUDENT_CODE "" "Student code that goes to face verification without the device check; empty for none")
 velmora_setting(SETTINGS_AUTH_TOKEN "000" "Three-digit auth_token of the face-service settings request")
 velmora_setting(STUDENT_DETAILS_URL "https://www.portal.velmora.example/velmora/pages/orientation/update_std_details.php" "Fallback student-details form")
+velmora_setting(VIDEO_UPLOAD_URL "" "Video-upload page of the new students' home card; empty shows an empty card")
 velmora_setting(WHATSAPP_BASE_URL "https://wa.me/" "Click-to-chat base address")
 velmora_setting(SUPPORT_WHATSAPP "" "Fallback support WhatsApp number")
 velmora_setting(SUPPORT_EMAIL "" "Fallback support e-mail address")

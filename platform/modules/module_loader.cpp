@@ -131,4 +131,10 @@ bool ModuleLoader::isMediaLoaded()
     return state().media != nullptr;
 }
 
+void ModuleLoader::endWebSession()
+{
+    if (state().webView)
+        state().webView->endSession();
+}
+
 }

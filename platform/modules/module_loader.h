@@ -21,6 +21,10 @@ public:
 
     static bool isWebViewLoaded();
     static bool isMediaLoaded();
+
+    // The end of a signed-in session: the web views' session environment is dropped (nothing to
+    // do while the web-view module has not loaded, as no such environment exists then).
+    static void endWebSession();
 };
 
 }

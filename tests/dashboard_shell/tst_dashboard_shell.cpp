@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -306,7 +307,9 @@ void TstDashboardShell::startupRequestsReachTheBackendOnce()
     for (const auto& [route, whatData] : kStartupRequests)
         QVERIFY2(requestsTo(route, whatData) == 1,
             qPrintable(whatData + u": "_s + QString::number(requestsTo(route, whatData))));
-    QCOMPARE(m_shell.stub.requests().size(), kStartupRequests.size());
+    // And the home page's device check.
+    QTRY_COMPARE(requestsTo(u"userdata"_s, QString()), 1);
+    QCOMPARE(m_shell.stub.requests().size(), kStartupRequests.size() + 1);
     QCOMPARE(AppProvider::registry().of<NotificationProvider>().unreadCount(), 3);
 }
 
@@ -660,9 +663,10 @@ void TstDashboardShell::tutorialEndsOnAPageWithAWayBack()
     QCOMPARE(currentScreen(), u"DashboardPage"_s);
     QCOMPARE(dashboardProvider().selectedIndex(), 0);
     // The tab's own page has no back button: the tabs lead away from it.
-    auto* home = qobject_cast<PlaceholderPage*>(page->body());
-    QVERIFY(home);
-    QVERIFY(!home->backButton()->isVisible());
+    QWidget* home = page->body();
+    QCOMPARE(className(home), u"HomePage"_s);
+    for (const CustomBackPop* back : home->findChildren<CustomBackPop*>())
+        QVERIFY(!back->isVisible());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -799,7 +803,8 @@ void TstDashboardShell::appBarBadgeAndActions()
     QVERIFY(page);
     DesktopAppBar* bar = page->appBar();
     QCOMPARE(bar->height(), DesktopAppBar::kPreferredHeight);
-    QCOMPARE(bar->width(), page->width());
+    // As wide as the view it scrolls in (the page less a scroll bar, when the tab's page is long).
+    QCOMPARE(bar->width(), page->findChild<QScrollArea*>(u"dashboardScroll"_s)->viewport()->width());
     QCOMPARE(bar->menuButton()->toolTip(), u"Menu"_s);
     QCOMPARE(bar->refreshButton()->toolTip(), u"Refresh"_s);
     QCOMPARE(bar->notificationsButton()->toolTip(), u"Notifications"_s);

@@ -20,12 +20,15 @@ void DemoBackend::installStudent()
             return unauthorized();
         return StubAnswer::json(data(u"userinfo"_s));
     });
-    // The demo student's computer is registered and approved, with a registered face photo.
-    m_stub.setHandler(u"vle_apis.php"_s, u"getuserdata"_s, [this](const RecordedRequest& r) {
+    // The demo student's computer is registered and approved, with a registered face photo. The
+    // home page asks for the same records under a path of its own.
+    auto deviceRecords = [this](const RecordedRequest& r) {
         if (!isSignedIn(r, true))
             return unauthorized();
         QJsonObject record = data(u"device_record"_s);
         record.insert(u"device_id"_s, thisComputersKey());
         return StubAnswer::json(QJsonObject { { u"status"_s, 200 }, { u"app_data"_s, QJsonArray { record } } });
-    });
+    };
+    m_stub.setHandler(u"vle_apis.php"_s, u"getuserdata"_s, deviceRecords);
+    m_stub.setHandler(u"userdata"_s, QString(), deviceRecords);
 }
