@@ -4,6 +4,7 @@
 
 namespace platform {
 
+class CameraFactory;
 class WebViewFactory;
 class VideoPlayerFactory;
 
@@ -17,10 +18,12 @@ public:
     // nullptr when the module is missing or broken; lastError() says why.
     static WebViewFactory* webViewFactory();
     static VideoPlayerFactory* videoPlayerFactory();
+    static CameraFactory* cameraFactory();
     static QString lastError();
 
     static bool isWebViewLoaded();
     static bool isMediaLoaded();
+    static bool isCameraLoaded();
 };
 
 }
