@@ -24,6 +24,7 @@
 #include "app/providers/my_change_notifier.h"
 #include "core/api/api_error_popup.h"
 #include "core/api/auth_provider.h"
+#include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -88,16 +89,6 @@ bool declaresJson(const QByteArray& contentType)
 {
     const QByteArray mime = contentType.split(';').first().trimmed().toLower();
     return mime == "application/json" || mime == "text/json" || mime.endsWith("+json");
-}
-
-// Any JSON text, a bare number or string included.
-std::optional<QJsonValue> parseJson(const QByteArray& data)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson('[' + data + ']', &error);
-    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
-        return std::nullopt;
-    return doc.array().first();
 }
 
 bool hasExpiredSessionStatus(const QJsonValue& body)
@@ -362,7 +353,7 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
         response.body = QString::fromUtf8(data);
     } else if (data.trimmed().isEmpty()) {
         response.body = QJsonValue(QJsonValue::Null);
-    } else if (const std::optional<QJsonValue> json = parseJson(data)) {
+    } else if (const std::optional<QJsonValue> json = parseJsonText(data)) {
         response.body = *json;
     } else {
         co_return fail(ApiFailure { ApiFailureKind::Unknown, status, u"the JSON body could not be read"_s });

@@ -8,6 +8,19 @@
 
 using namespace Qt::StringLiterals;
 
+std::optional<QJsonValue> parseJsonText(const QByteArray& text, QString* error)
+{
+    // Wrapped in a list, as the document parser takes only lists and objects at the top.
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + text + ']', &parseError);
+    if (parseError.error != QJsonParseError::NoError || doc.array().size() != 1) {
+        if (error)
+            *error = parseError.error != QJsonParseError::NoError ? parseError.errorString() : u"not one value"_s;
+        return std::nullopt;
+    }
+    return doc.array().first();
+}
+
 std::optional<qint64> jsonInteger(const QJsonValue& value)
 {
     if (!value.isDouble())
