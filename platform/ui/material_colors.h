@@ -55,6 +55,7 @@ inline const MaterialSwatch amber { 0xFFFFC107, { { 50, 0xFFFFF8E1 }, { 100, 0xF
     { 300, 0xFFFFD54F }, { 400, 0xFFFFCA28 }, { 500, 0xFFFFC107 }, { 600, 0xFFFFB300 }, { 700, 0xFFFFA000 },
     { 800, 0xFFFF8F00 }, { 900, 0xFFFF6F00 } } };
 inline const QColor redAccent = QColor::fromRgba(0xFFFF5252);
+inline const QColor orange = QColor::fromRgba(0xFFFF9800);
 inline const QColor purple = QColor::fromRgba(0xFF9C27B0);
 // clang-format on
 }
