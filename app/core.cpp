@@ -46,8 +46,7 @@ void Core::build()
     setWindowTitle(title());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
-    platform::ProviderRegistry& providers = AppProvider::registry();
-    providers.watch<ThemeNotifier>(this, &Core::applyTheme);
+    connect(&AppProvider::registry().of<ThemeNotifier>(), &platform::ChangeNotifier::changed, this, &Core::applyTheme);
     applyTheme();
 
     // No layout: the navigator takes the new size only after the metrics are updated, so that the

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include "platform/ui/change_notifier.h"
+#include "core/notifiers/session_data_holder.h"
 
 // Placeholder until its screen lands: holds no data yet.
 class AnswerReviewProvider final : public platform::ChangeNotifier, public SessionDataHolder {

@@ -6,8 +6,6 @@
 
 #include <QCoroTask>
 
-#include <functional>
-
 namespace platform {
 class ChangeNotifier;
 class ProviderRegistry;
@@ -30,24 +28,18 @@ public:
     // The registry the root view placed, with its entries.
     static platform::ProviderRegistry& registry();
 
-    // The logout reset: looks up every provider (creating the missing ones), starts a new session
-    // (replies to requests of the old one are dropped), then resets in registry order every
-    // MyChangeNotifier and clears the data of every other SessionDataHolder. Throws
-    // std::runtime_error with "All providers are not added to notifiers, Invalid Operation" when
-    // the lookup list and the registry differ, and then resets nothing.
+    // The logout reset: starts a new session (replies to requests of the old one are dropped),
+    // then resets, in registry order, every MyChangeNotifier already created and clears the data
+    // of every other SessionDataHolder already created; it creates none. Throws std::runtime_error
+    // with "All providers are not added to notifiers, Invalid Operation" when the provider table
+    // and the registry differ, and then resets nothing.
     static ProviderResetReport clearAllProviders();
 
     // The walk of the reset over `providers`, in their order. A provider whose reset throws is
     // logged and skipped: one faulty provider must not leave the others holding a student's data.
     static ProviderResetReport resetProviders(const QList<platform::ChangeNotifier*>& providers);
 
-    // The whole logout: the reset above, the stored login cleared, and the login screen left as
-    // the only route of the root navigator.
+    // The whole logout: the reset above, the stored login and "student_id" cleared, and the login
+    // screen left as the only route of the root navigator.
     static QCoro::Task<> logout();
-
-    // The lookup list: every provider type in registry order.
-    static QList<platform::ChangeNotifier*> providerNotifiers(platform::ProviderRegistry& registry);
-
-    // For tests: a lookup list that leaves entries out, to prove the count check.
-    static void setLookupFilterForTesting(std::function<bool(const QString& typeName)> keep);
 };

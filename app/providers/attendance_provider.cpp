@@ -3,7 +3,6 @@
 #include <QLoggingCategory>
 
 #include "app/providers/session_request.h"
-#include "core/data/stored_credentials.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,32 +10,27 @@ Q_LOGGING_CATEGORY(lcAttendance, "velmora.attendance")
 
 AttendanceProvider::AttendanceProvider(std::optional<QString> subject)
     : m_subjectName(std::move(subject))
-{
-    getAttendanceData();
-}
+{ }
 
 QCoro::Task<> AttendanceProvider::getAttendanceData()
 {
     return m_load.run(this, &AttendanceProvider::fetch);
 }
 
+// Runs as the flight's load: its end (whatever the path) notifies once, with isLoading() false.
 QCoro::Task<> AttendanceProvider::fetch()
 {
-    const auto credentials = StoredCredentials::read();
-    if (!credentials) {
-        m_isLoading = false;
-        notifyListeners();
+    const auto request = SessionRequest::begin(m_load);
+    if (!request) // signed out: nothing to ask for
         co_return;
-    }
-    m_isLoading = true;
-    notifyListeners();
+    notifyListeners(); // loading
     ApiQuery query { { u"what_data"_s, u"std_subject_attendance_api"_s } };
     if (m_subjectName)
         query.append({ u"subjectt"_s, *m_subjectName });
-    query.append({ u"student_id"_s, credentials->studentId() });
-    query.append({ u"auth_token"_s, credentials->token });
-    const SessionReply reply = co_await fetchForSession(m_api, u"vle_apis.php"_s, std::move(query));
-    if (reply.stale) // the previous student's summary
+    query.append({ u"student_id"_s, {} });
+    query.append({ u"auth_token"_s, {} });
+    const SessionReply reply = co_await request->get(m_api, u"vle_apis.php"_s, std::move(query));
+    if (reply.stale) // the previous student's summary, or nobody's
         co_return;
     if (!reply.body) {
         qCDebug(lcAttendance).noquote() << u"attendance not refreshed: "_s + reply.failure;
@@ -44,8 +38,6 @@ QCoro::Task<> AttendanceProvider::fetch()
     } else if (const QJsonValue summary = reply.body->value(u"attendance"_s); summary.isObject()) {
         m_attendance = summary.toObject();
     }
-    m_isLoading = false;
-    notifyListeners();
 }
 
 void AttendanceProvider::setSubjectName(const QString& subject)
@@ -64,6 +56,5 @@ void AttendanceProvider::reset()
 {
     m_attendance.reset();
     m_subjectName.reset();
-    m_isLoading = false;
-    m_load.detach();
+    m_load.forget();
 }

@@ -3,7 +3,6 @@
 #include <QLoggingCategory>
 
 #include "app/providers/session_request.h"
-#include "core/data/stored_credentials.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,11 +32,11 @@ QCoro::Task<> CareerEventsProvider::ensureLoaded()
 
 QCoro::Task<> CareerEventsProvider::fetch()
 {
-    const auto credentials = StoredCredentials::read();
-    const QString studentId = credentials ? credentials->studentId() : QString();
+    const auto request = SessionRequest::begin(m_load);
+    const QString studentId = request ? request->studentId() : QString();
     if (studentId.isEmpty()) {
         // Without a student to name there is nothing to ask for.
-        if (credentials)
+        if (request)
             qCDebug(lcCareerEvents) << "career events not asked for: the login record names no student";
         m_isLoading = false;
         notifyListeners();
@@ -47,10 +46,10 @@ QCoro::Task<> CareerEventsProvider::fetch()
     notifyListeners();
     ApiQuery query {
         { u"std_id"_s, studentId },
-        { u"auth_token"_s, credentials->token },
+        { u"auth_token"_s, {} },
         { u"what_data"_s, u"eevents_get"_s },
     };
-    const SessionReply reply = co_await fetchForSession(m_api, u"vle_apis.php"_s, std::move(query));
+    const SessionReply reply = co_await request->get(m_api, u"vle_apis.php"_s, std::move(query));
     if (reply.stale) { // the previous student's events: the reset already cleared the flag
         qCDebug(lcCareerEvents) << "career events dropped: asked for before the last logout";
         co_return;
@@ -73,6 +72,6 @@ void CareerEventsProvider::reset()
     m_items.clear();
     m_isLoading = false;
     m_loaded = false;
-    m_load.detach();
+    m_load.forget();
     notifyListeners();
 }

@@ -6,7 +6,7 @@
 
 #include <QCoroTask>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "core/api/api_service.h"
 #include "core/models/career_events.h"
 #include "platform/ui/single_flight.h"

@@ -3,7 +3,6 @@
 #include <QLoggingCategory>
 
 #include "app/providers/session_request.h"
-#include "core/data/stored_credentials.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,11 +23,11 @@ QCoro::Task<> CareerJobsProvider::ensureLoaded()
 
 QCoro::Task<> CareerJobsProvider::fetch()
 {
-    const auto credentials = StoredCredentials::read();
+    const auto request = SessionRequest::begin(m_load);
     // The job board names the student only by a text id.
-    const QJsonValue studentId = credentials ? credentials->record.value(u"student_id"_s) : QJsonValue();
+    const QJsonValue studentId = request ? request->loginRecord().value(u"student_id"_s) : QJsonValue();
     if (!studentId.isString()) {
-        if (credentials)
+        if (request)
             qCDebug(lcCareerJobs) << "job list not asked for: the login record's student_id is not a text";
         m_isLoading = false;
         notifyListeners();
@@ -38,10 +37,10 @@ QCoro::Task<> CareerJobsProvider::fetch()
     notifyListeners();
     ApiQuery query {
         { u"std_id"_s, studentId.toString() },
-        { u"auth_token"_s, credentials->token },
+        { u"auth_token"_s, {} },
         { u"what_data"_s, u"fetch_jobs_get"_s },
     };
-    const SessionReply reply = co_await fetchForSession(m_api, u"vle_apis.php"_s, std::move(query));
+    const SessionReply reply = co_await request->get(m_api, u"vle_apis.php"_s, std::move(query));
     if (reply.stale) { // the previous student's jobs: the reset already cleared the flag
         qCDebug(lcCareerJobs) << "job list dropped: asked for before the last logout";
         co_return;
@@ -64,6 +63,6 @@ void CareerJobsProvider::reset()
     m_jobs.clear();
     m_isLoading = false;
     m_loaded = false;
-    m_load.detach();
+    m_load.forget();
     notifyListeners();
 }

@@ -4,7 +4,7 @@
 
 #include <QCoroTask>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "core/api/api_service.h"
 #include "core/models/career_jobs.h"
 #include "platform/ui/single_flight.h"

@@ -2,12 +2,11 @@
 
 #include <QList>
 
-#include "app/providers/my_change_notifier.h"
-#include "core/api/api_service.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "core/models/chat_message.h"
 #include "core/models/group_chat_msg.h"
 
-// The chat's state: two message lists that nothing fills yet, and the chat's own client.
+// The chat's state: two message lists that nothing fills yet.
 class ChatProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
@@ -20,7 +19,6 @@ public:
     void reset() override;
 
 private:
-    ApiService m_api;
     QList<GroupChatMsg> m_groupMessages;
     QList<ChatMessage> m_messages;
 };

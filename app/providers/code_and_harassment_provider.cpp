@@ -14,8 +14,8 @@
 #include "core/api/api_provider.h"
 #include "core/data/preference_keys.h"
 #include "core/data/shared_preferences_helper.h"
+#include "core/models/json_reader.h"
 #include "core/utils/app_version.h"
-#include "platform/storage/preference_store.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "presentation/widgets/popup_state.h"
@@ -44,32 +44,18 @@ const PolicyKeys& keysFor(const QString& type)
     return type == CodeAndHarassmentProvider::codeConduct ? codeOfConduct : harassment;
 }
 
-platform::PreferenceStore& store()
-{
-    return platform::PreferenceStore::instance();
-}
-
 // The stored answer of a policy: its first key, or the second when the first is absent.
 QString storedAnswer(const PolicyKeys& keys)
 {
-    if (const auto value = store().getString(keys.preference))
+    if (const auto value = SharedPreferencesHelper::getString(keys.preference))
         return *value;
-    return store().getString(keys.preferenceValue).value_or(QString());
+    return SharedPreferencesHelper::getString(keys.preferenceValue).value_or(QString());
 }
 
 // A record value as the text a form field carries; the empty text for absent and null.
 QString fieldText(const QJsonValue& value)
 {
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return QString::number(value.toDouble(), 'g', 17);
-    case QJsonValue::Bool:
-        return value.toBool() ? u"true"_s : u"false"_s;
-    default:
-        return {};
-    }
+    return jsonTextForm(value).value_or(QString());
 }
 
 // Clears the whole stack, the login screen below included, and opens `route`.
@@ -143,7 +129,7 @@ QCoro::Task<> CodeAndHarassmentProvider::sendCodeAndHarassmentData(
 
     // The answer goes into the stored login record too; a record that cannot take it stays as it was.
     QString studentId;
-    if (const auto text = store().getString(PreferenceKeys::loginResponse)) {
+    if (const auto text = SharedPreferencesHelper::getString(PreferenceKeys::loginResponse)) {
         const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
         const QJsonValue id = doc.object().value(u"student_id"_s);
         if (!doc.isObject()) {
@@ -154,7 +140,7 @@ QCoro::Task<> CodeAndHarassmentProvider::sendCodeAndHarassmentData(
             studentId = id.toString();
             QJsonObject record = doc.object();
             record.insert(keys.recordKey, answer);
-            store().setString(
+            SharedPreferencesHelper::setString(
                 PreferenceKeys::loginResponse, QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
         }
     }
@@ -162,8 +148,8 @@ QCoro::Task<> CodeAndHarassmentProvider::sendCodeAndHarassmentData(
     int& answers = keys.isCodeOfConduct ? m_codeConductAnswers : m_harassmentAnswers;
     ++answers;
     setLoading(true);
-    store().setString(keys.preference, answer);
-    store().setString(keys.preferenceValue, answer);
+    SharedPreferencesHelper::setString(keys.preference, answer);
+    SharedPreferencesHelper::setString(keys.preferenceValue, answer);
     try {
         LoginProvider& login = AppProvider::registry().of<LoginProvider>();
         if (keys.isCodeOfConduct)
@@ -177,7 +163,7 @@ QCoro::Task<> CodeAndHarassmentProvider::sendCodeAndHarassmentData(
     bool synchronised = false;
     if (!token.isEmpty())
         synchronised = co_await postAnswer(token, studentId, answer, type);
-    store().setBool(keys.pendingSync, !synchronised);
+    SharedPreferencesHelper::setBool(keys.pendingSync, !synchronised);
     setLoading(false);
 
     if (context)
@@ -199,7 +185,7 @@ void CodeAndHarassmentProvider::handleLoginResponse(
     }
 
     if (answer == denied) {
-        store().setBool(PreferenceKeys::isLoggedIn, false);
+        SharedPreferencesHelper::setBool(PreferenceKeys::isLoggedIn, false);
         // The login screen starts fresh: the password of the sign-in that led here is not kept.
         try {
             AppProvider::registry().of<LoginProvider>().passwordController().clear();
@@ -212,7 +198,7 @@ void CodeAndHarassmentProvider::handleLoginResponse(
     const bool otherPolicyOpen = (type == harrasmentPolicy && answer == accepted && codeStatus != accepted)
         || (type == codeConduct && answer == accepted && harassmentStatus != accepted);
     if ((codeStatus == accepted && harassmentStatus == accepted) || !otherPolicyOpen) {
-        store().setBool(PreferenceKeys::isLoggedIn, true);
+        SharedPreferencesHelper::setBool(PreferenceKeys::isLoggedIn, true);
         openAlone(context, AppRoutes::dashboard);
         sendDataInternal(context);
         return;
@@ -293,7 +279,7 @@ QCoro::Task<> CodeAndHarassmentProvider::syncPendingAnswers(QJsonObject loginRec
     QList<Pending> pending;
     for (const QString& type : { codeConduct, harrasmentPolicy }) {
         const PolicyKeys& keys = keysFor(type);
-        if (!store().getBool(keys.pendingSync).value_or(false))
+        if (!SharedPreferencesHelper::getBool(keys.pendingSync).value_or(false))
             continue;
         const QString answer = storedAnswer(keys);
         if (answer.isEmpty())
@@ -312,7 +298,7 @@ QCoro::Task<> CodeAndHarassmentProvider::syncPendingAnswers(QJsonObject loginRec
         const PolicyKeys& keys = keysFor(p.type);
         const int now = keys.isCodeOfConduct ? m_codeConductAnswers : m_harassmentAnswers;
         if (confirmed && now == p.generation) {
-            store().setBool(keys.pendingSync, false);
+            SharedPreferencesHelper::setBool(keys.pendingSync, false);
             qCDebug(lcPolicies).noquote() << "[CodeAndHarassmentProvider] pending" << p.type << "answer synchronised";
         }
     }

@@ -9,7 +9,7 @@
 
 #include <chrono>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "core/api/api_service.h"
 
 // The answers to the two policies: each is recorded on this computer (login record, preference keys,
@@ -33,10 +33,6 @@ public:
     // Records `answer` for the policy `type` (any type but "code_conduct" is the harassment policy),
     // posts it and, while the page `context` still exists, moves on from it.
     QCoro::Task<> sendCodeAndHarassmentData(QPointer<QWidget> context, QString answer, QString type);
-    // Where the student goes after an answer; nothing when the page is gone.
-    void handleLoginResponse(QPointer<QWidget> context, const QString& answer, const QString& type);
-    // Reads the stored record and token and posts the device details through sendData.
-    QCoro::Task<> sendDataInternal(QPointer<QWidget> context);
     // The device-details post, while the accepting page `context` still exists.
     QCoro::Task<> sendData(QPointer<QWidget> context, QJsonObject loginRecord, QString token);
 
@@ -55,6 +51,10 @@ public:
     void reset() override;
 
 private:
+    // Where the student goes after an answer; nothing when the page is gone.
+    void handleLoginResponse(QPointer<QWidget> context, const QString& answer, const QString& type);
+    // Reads the stored record and token and posts the device details through sendData.
+    QCoro::Task<> sendDataInternal(QPointer<QWidget> context);
     // The policy-answer post; true when the backend confirmed it.
     QCoro::Task<bool> postAnswer(QString token, QString studentId, QString answer, QString type);
     void setLoading(bool loading);

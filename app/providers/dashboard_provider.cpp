@@ -6,12 +6,12 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include "app/providers/session_request.h"
 #include "build_settings.h"
 #include "core/data/preference_keys.h"
 #include "core/data/shared_preferences_helper.h"
 #include "core/models/app_data.h"
 #include "core/models/json_reader.h"
-#include "platform/storage/preference_store.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,29 +26,6 @@ int repaintIntervalMs()
     bool ok = false;
     const int ms = BuildSettings::DASHBOARD_REPAINT_MS().toInt(&ok);
     return ok && ms > 0 ? ms : kDefaultRepaintMs;
-}
-
-// The login record's student_id as the backend expects it in a request: its text form, the empty
-// text when the record has none.
-QString requestStudentId(const QJsonObject& record)
-{
-    return jsonTextForm(record.value(u"student_id"_s)).value_or(QString());
-}
-
-// What every request of this provider sends: the stored login record and token.
-struct Credentials {
-    QJsonObject record;
-    QString token;
-};
-
-// None while signed out: without a login record or a token there is nothing to ask for.
-std::optional<Credentials> storedCredentials()
-{
-    auto record = SharedPreferencesHelper::loginRecord();
-    QString token = SharedPreferencesHelper::authToken();
-    if (!record || token.isEmpty())
-        return std::nullopt;
-    return Credentials { std::move(*record), std::move(token) };
 }
 
 // A text of the login record for the profile: the empty text when absent, none when not a text.
@@ -66,17 +43,16 @@ std::optional<QString> profileText(const QJsonObject& record, const QString& key
 
 }
 
-DashboardProvider::DashboardProvider()
-{
-    getDashboardData();
-    getUserSavedData();
-    getProfileData();
-    startTimer();
-}
+DashboardProvider::DashboardProvider() = default;
 
 DashboardProvider::~DashboardProvider()
 {
     dispose();
+}
+
+bool DashboardProvider::isLoading() const
+{
+    return m_dashboardLoad.isRunning() || m_profileLoad.isRunning() || m_deviceCheck.isRunning();
 }
 
 bool DashboardProvider::isTimerRunning() const
@@ -84,106 +60,89 @@ bool DashboardProvider::isTimerRunning() const
     return m_timer && m_timer->isActive();
 }
 
-DashboardProvider::Load DashboardProvider::beginLoad()
+QCoro::Task<> DashboardProvider::ensureLoaded()
 {
-    Load load { QPointer<DashboardProvider>(this), SessionGuard(), m_resets };
-    ++m_runningLoads;
-    notifyListeners();
-    return load;
-}
-
-void DashboardProvider::endLoad(const Load& load)
-{
-    if (!load.current())
-        return;
-    if (m_runningLoads > 0)
-        --m_runningLoads;
-    notifyListeners();
-    if (m_runningLoads == 0)
-        releaseLoadWaiters();
-}
-
-QCoro::Task<> DashboardProvider::loadsEnded()
-{
-    co_await LoadsEnd { this };
-}
-
-void DashboardProvider::releaseLoadWaiters()
-{
-    if (m_loadWaiters.isEmpty())
-        return;
-    // Taken now: a waiter that starts waiting again before the queued call runs waits for the
-    // next end, and none is resumed twice.
-    QMetaObject::invokeMethod(
-        this,
-        [waiters = std::exchange(m_loadWaiters, {})] {
-            for (std::coroutine_handle<> waiter : waiters)
-                waiter.resume();
-        },
-        Qt::QueuedConnection);
+    if (!m_loaded) {
+        m_loaded = true;
+        getDashboardData();
+        getUserSavedData();
+        getProfileData();
+        startTimer();
+    }
+    return platform::SingleFlight::joinAll({ &m_dashboardLoad, &m_profileLoad, &m_deviceCheck });
 }
 
 QCoro::Task<> DashboardProvider::getDashboardData()
 {
-    const Load load = beginLoad();
-    const auto credentials = storedCredentials();
-    if (!credentials) {
-        notifyListeners();
-        endLoad(load);
-        co_return;
-    }
+    return m_dashboardLoad.run(this, &DashboardProvider::loadDashboard);
+}
 
-    // Built before the await: GCC 12 cannot keep a braced list alive across one.
+QCoro::Task<> DashboardProvider::getProfileData()
+{
+    return m_profileLoad.run(this, &DashboardProvider::loadProfile);
+}
+
+QCoro::Task<std::optional<QString>> DashboardProvider::checkDeviceDetails()
+{
+    return m_deviceCheck.run(this, &DashboardProvider::lookUpDevice);
+}
+
+// The loads below run as their flights' loads: the end of each, whatever the path, notifies once.
+
+QCoro::Task<> DashboardProvider::loadDashboard()
+{
+    const auto request = SessionRequest::begin(m_dashboardLoad);
+    if (!request) // signed out: nothing to ask for
+        co_return;
+    notifyListeners(); // loading
+
     ApiFields fields {
         { u"what_data"_s, u"std_dash_board_api"_s },
-        { u"auth_token"_s, credentials->token },
-        { u"student_id"_s, requestStudentId(credentials->record) },
+        { u"auth_token"_s, {} },
+        { u"student_id"_s, {} },
     };
-    const ApiResponse response = co_await m_api.postRequest(u"std_dashboard_api.php"_s, std::move(fields));
-    if (!load.current()) // the student signed out meanwhile: this is the previous student's record
+    const SessionPost posted = co_await request->post(m_api, u"std_dashboard_api.php"_s, std::move(fields));
+    if (posted.stale) // the previous student's record, or nobody's
         co_return;
 
-    if (response.statusCode == 200 && response.hasBody() && !response.body.isNull()) {
-        QString error;
-        std::optional<DashboardModel> model;
-        if (response.body.isObject())
-            model = DashboardModel::fromJson(response.body.toObject(), &error);
-        else
-            error = u"the reply is not an object but "_s + jsonKindName(response.body);
-        if (model) {
-            m_dashboardModel = std::move(model);
-            m_studentData = m_dashboardModel->studentdata();
-            m_studentDataLink = m_dashboardModel->studentdatalink();
-            m_preoriration = m_dashboardModel->preoriration();
-            if (const auto& house = m_dashboardModel->house())
-                m_houses = { *house };
-            if (const auto& videos = m_dashboardModel->vleVideo())
-                m_vleVideos = videos->getVlevideo();
-            qCDebug(lcDashboard).noquote() << u"✅ Dashboard Parsed: Houses: "_s + QString::number(m_houses.size())
-                    + u", Videos: "_s + QString::number(m_vleVideos.size()) + u", Popups: "_s
-                    + QString::number(m_dashboardModel->popups().size());
-            notifyListeners();
-            // A logout stopped the repaint; the next student's dashboard needs it again.
-            if (!isTimerRunning())
-                startTimer();
-        } else {
-            qCDebug(lcDashboard).noquote() << u"❌ Provider Error: "_s + error;
-            countFailedLoad();
-            notifyListeners();
-        }
-    } else {
-        countFailedLoad();
+    const ApiResponse& response = posted.response;
+    if (response.statusCode != 200 || !response.hasBody() || response.body.isNull()) {
+        countFailedLoad(); // no reply: nothing changes
+        co_return;
     }
-    endLoad(load);
+    QString error;
+    std::optional<DashboardModel> model;
+    if (response.body.isObject())
+        model = DashboardModel::fromJson(response.body.toObject(), &error);
+    else
+        error = u"the reply is not an object but "_s + jsonKindName(response.body);
+    if (!model) {
+        qCDebug(lcDashboard).noquote() << u"❌ Provider Error: "_s + error;
+        countFailedLoad();
+        co_return;
+    }
+    m_dashboardModel = std::move(model);
+    m_studentData = m_dashboardModel->studentdata();
+    m_studentDataLink = m_dashboardModel->studentdatalink();
+    m_preoriration = m_dashboardModel->preoriration();
+    if (const auto& house = m_dashboardModel->house())
+        m_houses = { *house };
+    if (const auto& videos = m_dashboardModel->vleVideo())
+        m_vleVideos = videos->getVlevideo();
+    qCDebug(lcDashboard).noquote() << u"✅ Dashboard Parsed: Houses: "_s + QString::number(m_houses.size())
+            + u", Videos: "_s + QString::number(m_vleVideos.size()) + u", Popups: "_s
+            + QString::number(m_dashboardModel->popups().size());
+    // A logout stopped the repaint; the next student's dashboard needs it again.
+    if (!isTimerRunning())
+        startTimer();
 }
 
 QCoro::Task<> DashboardProvider::getUserSavedData()
 {
-    platform::PreferenceStore& store = platform::PreferenceStore::instance();
-    const auto recordText = store.getString(PreferenceKeys::loginResponse);
-    m_welcomeVideo = store.getString(PreferenceKeys::welcomeVideo);
-    m_welcomeVideoLink = store.getString(PreferenceKeys::welcomeVideoLink);
-    m_studentId = store.getString(PreferenceKeys::studentCode);
+    const auto recordText = SharedPreferencesHelper::getString(PreferenceKeys::loginResponse);
+    m_welcomeVideo = SharedPreferencesHelper::getString(PreferenceKeys::welcomeVideo);
+    m_welcomeVideoLink = SharedPreferencesHelper::getString(PreferenceKeys::welcomeVideoLink);
+    m_studentId = SharedPreferencesHelper::getString(PreferenceKeys::studentCode);
     m_hasWelcomeVideoLink = m_welcomeVideoLink && !m_welcomeVideoLink->isEmpty();
 
     if (recordText) {
@@ -197,10 +156,10 @@ QCoro::Task<> DashboardProvider::getUserSavedData()
         } else {
             const QJsonObject record = doc.object();
             if (!m_studentId || m_studentId->isEmpty()) {
-                const QString id = requestStudentId(record);
+                const QString id = jsonTextForm(record.value(u"student_id"_s)).value_or(QString());
                 if (!id.isEmpty()) {
                     m_studentId = id;
-                    store.setString(PreferenceKeys::studentId, id);
+                    SharedPreferencesHelper::setString(PreferenceKeys::studentId, id);
                 }
             }
             const auto name = profileText(record, u"name"_s, &error);
@@ -217,78 +176,66 @@ QCoro::Task<> DashboardProvider::getUserSavedData()
     co_return;
 }
 
-QCoro::Task<> DashboardProvider::getProfileData()
+QCoro::Task<> DashboardProvider::loadProfile()
 {
-    const Load load = beginLoad();
-    const auto credentials = storedCredentials();
-    if (!credentials) {
-        notifyListeners();
-        endLoad(load);
+    const auto request = SessionRequest::begin(m_profileLoad);
+    if (!request) // signed out: nothing to ask for
         co_return;
-    }
+    notifyListeners(); // loading
 
     ApiQuery query {
         { u"what_data"_s, u"userinfo"_s },
-        { u"auth_token"_s, credentials->token },
-        { u"student_id"_s, requestStudentId(credentials->record) },
+        { u"auth_token"_s, {} },
+        { u"student_id"_s, {} },
     };
-    try {
-        const QJsonObject reply = co_await m_api.fetchDataWithParams(u"vle_apis.php"_s, std::move(query));
-        if (!load.current())
-            co_return;
-        if (!reply.isEmpty()) {
-            const QJsonValue value = reply.value(u"userinfo"_s);
-            QString error;
-            std::optional<Userinfo> info;
-            if (value.isObject())
-                info = Userinfo::fromJson(value.toObject(), &error);
-            else
-                error = u"userinfo: expected an object, found "_s + jsonKindName(value);
-            if (info) {
-                m_userinfo = std::move(info);
-            } else {
-                qCDebug(lcDashboard).noquote() << u"[DashboardProvider] user information not read: "_s + error;
-                countFailedLoad();
-            }
-        }
-        notifyListeners();
-    } catch (const ApiException& e) {
-        if (!load.current())
-            co_return;
-        qCDebug(lcDashboard).noquote() << u"[DashboardProvider] user information not loaded: "_s + e.message();
+    const SessionReply reply = co_await request->get(m_api, u"vle_apis.php"_s, std::move(query));
+    if (reply.stale)
+        co_return;
+    if (!reply.body) {
+        qCDebug(lcDashboard).noquote() << u"[DashboardProvider] user information not loaded: "_s + reply.failure;
         countFailedLoad();
-        notifyListeners();
+        co_return;
     }
-    endLoad(load);
+    if (reply.body->isEmpty())
+        co_return;
+    const QJsonValue value = reply.body->value(u"userinfo"_s);
+    QString error;
+    std::optional<Userinfo> info;
+    if (value.isObject())
+        info = Userinfo::fromJson(value.toObject(), &error);
+    else
+        error = u"userinfo: expected an object, found "_s + jsonKindName(value);
+    if (info) {
+        m_userinfo = std::move(info);
+    } else {
+        qCDebug(lcDashboard).noquote() << u"[DashboardProvider] user information not read: "_s + error;
+        countFailedLoad();
+    }
 }
 
-QCoro::Task<std::optional<QString>> DashboardProvider::checkDeviceDetails()
+QCoro::Task<std::optional<QString>> DashboardProvider::lookUpDevice()
 {
-    const auto credentials = storedCredentials();
-    if (!credentials) {
-        notifyListeners();
+    const auto request = SessionRequest::begin(m_deviceCheck);
+    if (!request) // signed out: nothing to ask for
         co_return std::nullopt;
-    }
-    const Load load = beginLoad();
+    notifyListeners(); // loading
 
     const auto details = co_await ApiService::getDeviceDetails();
-    if (!load.current())
+    if (request->stale())
         co_return std::nullopt;
     const QString key = details ? details->value(u"uniqueKey"_s) : QString();
 
+    ApiQuery query { { u"what_data"_s, u"getuserdata"_s }, { u"student_id"_s, {} }, { u"auth_token"_s, {} } };
+    const SessionReply reply = co_await request->get(m_api, u"vle_apis.php"_s, std::move(query));
+    if (reply.stale)
+        co_return std::nullopt;
+
     std::optional<QString> result;
-    QString failure;
-    ApiQuery query {
-        { u"what_data"_s, u"getuserdata"_s },
-        { u"student_id"_s, requestStudentId(credentials->record) },
-        { u"auth_token"_s, credentials->token },
-    };
-    try {
-        const QJsonObject reply = co_await m_api.fetchDataWithParams(u"vle_apis.php"_s, std::move(query));
-        if (!load.current())
-            co_return std::nullopt;
-        const QJsonValue appData = reply.value(u"app_data"_s);
-        if (reply.isEmpty()) {
+    QString failure = reply.failure;
+    if (reply.body) {
+        const QJsonObject& answer = *reply.body;
+        const QJsonValue appData = answer.value(u"app_data"_s);
+        if (answer.isEmpty()) {
             result = u"new"_s;
         } else if (appData.isUndefined() || appData.isNull() || (appData.isArray() && appData.toArray().isEmpty())) {
             qCDebug(lcDashboard).noquote() << u"🚫 app_data is null or empty - device not registered, returning new"_s;
@@ -314,21 +261,14 @@ QCoro::Task<std::optional<QString>> DashboardProvider::checkDeviceDetails()
                 m_devicePicStatus = mine->picStatus();
                 qCDebug(lcDashboard).noquote()
                     << u"📸 Device found - pic_status: "_s + m_devicePicStatus.value_or(u"null"_s);
-                notifyListeners();
                 result = mine->status();
             }
         }
-    } catch (const ApiException& e) {
-        if (!load.current())
-            co_return std::nullopt;
-        failure = e.message();
     }
     if (!failure.isEmpty()) {
         qCDebug(lcDashboard).noquote() << u"[DashboardProvider] device lookup failed: "_s + failure;
-        notifyListeners();
         result = std::nullopt;
     }
-    endLoad(load);
     co_return result;
 }
 
@@ -366,12 +306,14 @@ void DashboardProvider::startTimer()
 
 void DashboardProvider::reset()
 {
-    ++m_resets; // loads still under way belong to the previous student now
+    // Loads still under way belong to the previous student now; those waiting for them go on.
+    m_dashboardLoad.forget();
+    m_profileLoad.forget();
+    m_deviceCheck.forget();
+    m_loaded = false;
     m_dashboardModel.reset();
     m_userinfo.reset();
     m_timer.reset();
-    m_runningLoads = 0;
-    releaseLoadWaiters();
     m_selectedIndex = int(DashboardTab::Home);
     // The next student must not be shown, or have the face compared with, the previous student's.
     m_studentId.reset();

@@ -1,18 +1,14 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QTime>
 
 #include <QCoroTask>
 
-#include <coroutine>
 #include <memory>
 #include <optional>
 
-#include "app/providers/my_change_notifier.h"
-#include "app/routes/dashboard_tab.h"
 #include "core/api/api_service.h"
 #include "core/models/dashboard_model.h"
 #include "core/models/house.h"
@@ -21,13 +17,16 @@
 #include "core/models/time_table.h"
 #include "core/models/userinfo.h"
 #include "core/models/vle_video.h"
+#include "app/routes/dashboard_tab.h"
+#include "core/notifiers/my_change_notifier.h"
+#include "platform/ui/single_flight.h"
 
 class QTimer;
 
 // The signed-in student's dashboard: the dashboard record and what other screens take from it, the
 // student's details and short profile, the selected dashboard tab, the picture fields of this
 // computer's device registration, and a repaint timer for the views that depend on the clock.
-// Created on its first lookup; its constructor starts the loads and the timer.
+// Created on its first lookup, doing nothing; its first use is ensureLoaded().
 class DashboardProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
@@ -41,10 +40,12 @@ public:
     // From the stored login record; a placeholder until it is read.
     const Profile& profile() const { return m_profile; }
     // True while any load of this provider is still under way.
-    bool isLoading() const { return m_runningLoads > 0; }
-    // Ends once no load is under way (at once when none is); a logout's reset ends the wait too.
-    // The waiter resumes from the event loop, never inside the load or the reset that ended it.
-    QCoro::Task<> loadsEnded();
+    bool isLoading() const;
+    // The first use since the provider was created or reset: reads the saved user data, starts the
+    // dashboard record and user information loads and the repaint timer. Later calls start
+    // nothing. Every call ends once no load of this provider is under way (at once when none is),
+    // a logout's reset ending the wait too; the waiter resumes from the event loop.
+    QCoro::Task<> ensureLoaded();
     int selectedIndex() const { return m_selectedIndex; }
     // The stored "student_code", else the login record's student_id.
     const std::optional<QString>& studentId() const { return m_studentId; }
@@ -65,14 +66,15 @@ public:
     // Whether the repaint timer runs.
     bool isTimerRunning() const;
 
-    // Loads the dashboard record.
+    // Loads the dashboard record; a call while a load runs waits for that one.
     QCoro::Task<> getDashboardData();
     // Reads the stored login record and the welcome-video preferences.
     QCoro::Task<> getUserSavedData();
-    // Loads the student's details.
+    // Loads the student's details; a call while a load runs waits for that one.
     QCoro::Task<> getProfileData();
     // The registration status of this computer's device record ("processing", "approved", ...),
     // "new" when the backend has none for it, none on failure; keeps the record's picture fields.
+    // A call while a lookup runs gets that lookup's answer.
     QCoro::Task<std::optional<QString>> checkDeviceDetails();
 
     // Selects the tab of number `index` (DashboardTab gives the four).
@@ -92,38 +94,14 @@ public:
     void dispose();
 
 private:
-    // A run of one of the loads: whether it may still touch the provider.
-    struct Load {
-        QPointer<DashboardProvider> provider;
-        SessionGuard session;
-        quint64 resets = 0;
-
-        // False once the provider is gone, the student signed out or the provider was reset.
-        bool current() const { return provider && !session.expired() && provider->m_resets == resets; }
-    };
-
-    // Counts a load as running (isLoading) and notifies; the load tells later whether it still
-    // belongs to this provider's current session.
-    Load beginLoad();
-    // Ends a load that still belongs to the current session, and notifies.
-    void endLoad(const Load& load);
-    // Awaits the end of the loads under way.
-    struct LoadsEnd {
-        DashboardProvider* provider;
-        bool await_ready() const noexcept { return !provider->isLoading(); }
-        void await_suspend(std::coroutine_handle<> handle) { provider->m_loadWaiters.append(handle); }
-        void await_resume() const noexcept { }
-    };
-    // Resumes, from the event loop, everyone waiting in loadsEnded() now.
-    void releaseLoadWaiters();
+    QCoro::Task<> loadDashboard();
+    QCoro::Task<> loadProfile();
+    QCoro::Task<std::optional<QString>> lookUpDevice();
 
     ApiService m_api;
     std::optional<DashboardModel> m_dashboardModel;
     std::optional<Userinfo> m_userinfo;
     Profile m_profile = Profile::placeholder();
-    int m_runningLoads = 0;
-    // Waiting in loadsEnded(); never resumed if the provider goes first.
-    QList<std::coroutine_handle<>> m_loadWaiters;
     int m_selectedIndex = int(DashboardTab::Home);
     std::optional<QString> m_studentId;
     std::optional<QString> m_preoriration;
@@ -137,5 +115,10 @@ private:
     std::optional<QString> m_deviceProfileImage;
     std::optional<QString> m_devicePicStatus;
     std::unique_ptr<QTimer> m_timer;
-    quint64 m_resets = 0;
+    // ensureLoaded() has started the first loads since the provider was created or reset.
+    bool m_loaded = false;
+    // Each load's end notifies once, with isLoading() already telling the new state.
+    platform::SingleFlight m_dashboardLoad { [this] { notifyListeners(); } };
+    platform::SingleFlight m_profileLoad { [this] { notifyListeners(); } };
+    platform::SingleFlight m_deviceCheck { [this] { notifyListeners(); } };
 };

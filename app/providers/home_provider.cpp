@@ -12,34 +12,25 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcHome, "velmora.home")
 
-void HomeProvider::setLoading(bool loading)
+QCoro::Task<> HomeProvider::fetchDashboardData()
 {
-    m_isLoading = loading;
-    notifyListeners();
-}
-
-QCoro::Task<> HomeProvider::fetchDashboardData(const QWidget* context)
-{
-    Q_UNUSED(context)
     return m_load.run(this, &HomeProvider::loadDashboardData);
 }
 
+// Runs as the flight's load: its end lowers the flag and notifies. Nothing of this provider is
+// touched after the wait, so a reset or the end of this provider meanwhile needs no check.
 QCoro::Task<> HomeProvider::loadDashboardData()
 {
-    const SessionGuard session;
-    setLoading(true);
+    notifyListeners(); // loading
     try {
         co_await AppProvider::registry().of<DashboardProvider>().getDashboardData();
     } catch (const std::exception& e) {
         qCDebug(lcHome).noquote() << u"home data not loaded: "_s + QString::fromUtf8(e.what());
         countFailedLoad();
     }
-    if (!session.expired()) // a logout lowered the flag already
-        setLoading(false);
 }
 
 void HomeProvider::reset()
 {
-    m_isLoading = false;
-    m_load.detach();
+    m_load.forget();
 }

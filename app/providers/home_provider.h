@@ -2,11 +2,8 @@
 
 #include <QCoroTask>
 
-#include "app/providers/my_change_notifier.h"
-#include "core/api/api_service.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "platform/ui/single_flight.h"
-
-class QWidget;
 
 // The home page's state. Until the home page lands it only carries the home data load that the
 // dashboard starts and the loading flag of the home cards.
@@ -14,12 +11,11 @@ class HomeProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
     // True while fetchDashboardData runs.
-    bool isLoading() const { return m_isLoading; }
-    void setLoading(bool loading);
+    bool isLoading() const { return m_load.isRunning(); }
 
     // Loads the dashboard record through DashboardProvider, with isLoading raised meanwhile. A call
     // while one runs waits for that one. Failures are dropped; the flag is lowered either way.
-    QCoro::Task<> fetchDashboardData(const QWidget* context);
+    QCoro::Task<> fetchDashboardData();
 
     // Logout: the flag goes down, without notifying.
     void reset() override;
@@ -27,7 +23,5 @@ public:
 private:
     QCoro::Task<> loadDashboardData();
 
-    ApiService m_api; // the home page's device check uses it
-    platform::SingleFlight m_load;
-    bool m_isLoading = false;
+    platform::SingleFlight m_load { [this] { notifyListeners(); } };
 };

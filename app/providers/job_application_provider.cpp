@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "core/data/stored_credentials.h"
+#include "app/providers/session_request.h"
 
 using namespace Qt::StringLiterals;
 
@@ -53,9 +53,8 @@ std::optional<QJsonObject> bodyObject(const QJsonValue& body)
 
 QCoro::Task<std::optional<JobApplicationResponse>> JobApplicationProvider::applyForJob(qint64 jobId)
 {
-    const SessionGuard session;
-    const auto credentials = StoredCredentials::read();
-    if (!credentials) {
+    const auto request = SessionRequest::begin();
+    if (!request) {
         m_errorMessage = u"Authentication details not found"_s;
         notifyListeners();
         co_return std::nullopt;
@@ -64,33 +63,34 @@ QCoro::Task<std::optional<JobApplicationResponse>> JobApplicationProvider::apply
     m_errorMessage.clear();
     notifyListeners();
 
-    const QJsonValue studentId = credentials->record.value(u"student_id"_s);
+    const QJsonValue studentId = request->loginRecord().value(u"student_id"_s);
     if (!studentId.isString() && !studentId.isNull() && !studentId.isUndefined()) {
         qCDebug(lcJobApplication) << "application for job" << jobId << "not sent: the student_id is not a text";
         co_return fail(kUnexpected);
     }
     ApiFields fields {
         { u"std_id"_s, studentId.toString() },
-        { u"auth_token"_s, credentials->token },
+        { u"auth_token"_s, {} },
         { u"job_id"_s, QString::number(jobId) },
         { u"what_data"_s, u"apply_job_post"_s },
     };
     qCDebug(lcJobApplication) << "applying for job" << jobId;
-    ApiResponse response;
+    SessionPost posted;
     try {
-        response = co_await m_api.postRequest(u"vle_apis.php"_s, std::move(fields));
+        posted = co_await request->post(m_api, u"vle_apis.php"_s, std::move(fields));
     } catch (const ApiException& e) {
-        if (session.expired())
+        if (request->stale())
             co_return std::nullopt;
         co_return fail(e.message());
     } catch (const std::exception& e) {
-        if (session.expired())
+        if (request->stale())
             co_return std::nullopt;
         qCDebug(lcJobApplication) << "application for job" << jobId << "failed:" << e.what();
         co_return fail(kUnexpected);
     }
+    const ApiResponse& response = posted.response;
     // Begun for the previous student: whatever the answer, it is theirs.
-    if (session.expired()) {
+    if (posted.stale) {
         qCDebug(lcJobApplication) << "answer to the application for job" << jobId
                                   << "dropped: sent before the last logout";
         co_return std::nullopt;

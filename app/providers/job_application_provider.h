@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "core/api/api_service.h"
 #include "core/models/job_application_response.h"
 

@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QPointer>
 
 #include <stdexcept>
 
@@ -12,8 +11,9 @@
 #include "core/api/api_error_popup.h"
 #include "core/data/preference_keys.h"
 #include "core/data/secure_storage_helper.h"
+#include "core/data/shared_preferences_helper.h"
 #include "core/models/app_data.h"
-#include "platform/storage/preference_store.h"
+#include "core/models/json_reader.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/route.h"
@@ -37,22 +37,11 @@ std::optional<QString> optionalText(const QJsonObject& object, const QString& ke
     return value.toString();
 }
 
-// Any JSON value as the text the record's policy answers are compared with.
+// Any JSON value as the text the record's policy answers are compared with and the welcome-video
+// link is stored as; the empty text for null and absent.
 QString asText(const QJsonValue& value)
 {
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return QString::number(value.toDouble());
-    case QJsonValue::Bool:
-        return value.toBool() ? u"true"_s : u"false"_s;
-    case QJsonValue::Array:
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument::fromVariant(value.toVariant()).toJson(QJsonDocument::Compact));
-    default:
-        return QString();
-    }
+    return jsonTextForm(value).value_or(QString());
 }
 
 bool isNumber(const QJsonValue& value, int number)
@@ -157,39 +146,45 @@ void LoginProvider::setForgotErrorMessage(const QString& message)
 
 QCoro::Task<> LoginProvider::initializePreferences()
 {
-    m_preferences = &platform::PreferenceStore::instance();
-    co_await loadCredentials();
+    return m_restore.run(this, &LoginProvider::loadCredentials);
 }
+
+// The operations below run as their flights' loads; after each wait, the flight's guard tells
+// whether the provider may still be touched.
 
 QCoro::Task<> LoginProvider::loadCredentials()
 {
-    if (!m_preferences)
-        co_return;
-    QPointer<LoginProvider> self(this);
+    const platform::SingleFlight::Guard run = m_restore.guard();
     const std::optional<QString> email
         = co_await SecureStorageHelper::getEncryptedString(PreferenceKeys::encryptedEmail);
-    if (!self)
+    if (!run.current())
         co_return;
     const std::optional<QString> password
         = co_await SecureStorageHelper::getEncryptedString(PreferenceKeys::encryptedPassword);
-    if (!self)
+    if (!run.current())
         co_return;
     if (email && password && !email->isEmpty() && !password->isEmpty()) {
         m_emailController->setText(*email);
         m_passwordController->setText(*password);
-        m_rememberMe = m_preferences->getBool(PreferenceKeys::rememberMe).value_or(false);
+        m_rememberMe = SharedPreferencesHelper::getBool(PreferenceKeys::rememberMe).value_or(false);
     }
-    m_authToken = m_preferences->getString(PreferenceKeys::authToken);
-    m_agreeCodeConduct = acceptedOrNone(m_preferences->getString(PreferenceKeys::agreeCodeConduct),
-        m_preferences->getString(PreferenceKeys::agreeCodeConductValue));
-    m_agreeHarassmentPolicy = acceptedOrNone(m_preferences->getString(PreferenceKeys::agreeHarrasmentPolicy),
-        m_preferences->getString(PreferenceKeys::agreeHarassmentValue));
+    m_authToken = SharedPreferencesHelper::getString(PreferenceKeys::authToken);
+    m_agreeCodeConduct = acceptedOrNone(SharedPreferencesHelper::getString(PreferenceKeys::agreeCodeConduct),
+        SharedPreferencesHelper::getString(PreferenceKeys::agreeCodeConductValue));
+    m_agreeHarassmentPolicy = acceptedOrNone(SharedPreferencesHelper::getString(PreferenceKeys::agreeHarrasmentPolicy),
+        SharedPreferencesHelper::getString(PreferenceKeys::agreeHarassmentValue));
+    m_preferencesReady = true;
     notifyListeners();
 }
 
 QCoro::Task<bool> LoginProvider::login(QString username, QString password)
 {
-    QPointer<LoginProvider> self(this);
+    return m_loginRequest.run(this, &LoginProvider::sendLogin, std::move(username), std::move(password));
+}
+
+QCoro::Task<bool> LoginProvider::sendLogin(QString username, QString password)
+{
+    const platform::SingleFlight::Guard run = m_loginRequest.guard();
     setLoading(true);
     bool success = false;
     try {
@@ -199,21 +194,21 @@ QCoro::Task<bool> LoginProvider::login(QString username, QString password)
             { u"raw_pass"_s, password },
         };
         const ApiResponse reply = co_await m_api.postRequest(u"std_login_api.php"_s, fields);
-        if (!self)
+        if (!run.current())
             co_return false;
         const FormReply outcome = readFormReply(reply, u"Email not found"_s, u"Invalid password"_s);
         if (outcome.body) {
             // Policy answers given while offline or without a token go to the backend now.
             AppProvider::registry().of<CodeAndHarassmentProvider>().syncPendingAnswers(*outcome.body);
             co_await saveLoginResponse(*outcome.body);
-            if (!self)
+            if (!run.current())
                 co_return false;
             success = true;
         } else {
             m_errorMessage = outcome.error;
         }
     } catch (const std::exception& e) {
-        if (!self)
+        if (!run.current())
             co_return false;
         m_errorMessage = describe(e);
     }
@@ -225,8 +220,6 @@ QCoro::Task<bool> LoginProvider::login(QString username, QString password)
 
 QCoro::Task<> LoginProvider::saveLoginResponse(QJsonObject record)
 {
-    if (!m_preferences)
-        co_return;
     const QString json = QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
     // Every value is checked before anything is kept, so a record of the wrong shape stores nothing.
     std::optional<QString> studentCode = optionalText(record, u"student_code"_s, "The record's student_code");
@@ -237,57 +230,58 @@ QCoro::Task<> LoginProvider::saveLoginResponse(QJsonObject record)
     const QJsonValue link = record.value(u"welcome_video_link"_s);
     m_studentCode = std::move(studentCode);
     m_authToken = std::move(token);
-    notifyListeners();
 
     const QString welcomeText = welcome.isBool() ? (welcome.toBool() ? u"true"_s : u"false"_s) : QString();
     const QString linkText = asText(link);
 
-    platform::PreferenceStore& store = *m_preferences;
-    store.setString(PreferenceKeys::loginResponse, json);
+    SharedPreferencesHelper::setString(PreferenceKeys::loginResponse, json);
 
     const bool codeAccepted = asText(record.value(u"agree_code_conduct"_s)).trimmed() == accepted;
     const bool harassmentAccepted = asText(record.value(u"agree_harrasment_policy"_s)).trimmed() == accepted;
     m_agreeCodeConduct = codeAccepted ? std::optional(accepted) : std::nullopt;
     m_agreeHarassmentPolicy = harassmentAccepted ? std::optional(accepted) : std::nullopt;
     if (codeAccepted) {
-        store.setString(PreferenceKeys::agreeCodeConduct, accepted);
-        store.setString(PreferenceKeys::agreeCodeConductValue, accepted);
+        SharedPreferencesHelper::setString(PreferenceKeys::agreeCodeConduct, accepted);
+        SharedPreferencesHelper::setString(PreferenceKeys::agreeCodeConductValue, accepted);
     } else {
-        store.remove({ PreferenceKeys::agreeCodeConduct, PreferenceKeys::agreeCodeConductValue });
+        SharedPreferencesHelper::remove({ PreferenceKeys::agreeCodeConduct, PreferenceKeys::agreeCodeConductValue });
     }
     if (harassmentAccepted) {
-        store.setString(PreferenceKeys::agreeHarrasmentPolicy, accepted);
-        store.setString(PreferenceKeys::agreeHarassmentValue, accepted);
+        SharedPreferencesHelper::setString(PreferenceKeys::agreeHarrasmentPolicy, accepted);
+        SharedPreferencesHelper::setString(PreferenceKeys::agreeHarassmentValue, accepted);
     } else {
-        store.remove({ PreferenceKeys::agreeHarrasmentPolicy, PreferenceKeys::agreeHarassmentValue });
+        SharedPreferencesHelper::remove(
+            { PreferenceKeys::agreeHarrasmentPolicy, PreferenceKeys::agreeHarassmentValue });
     }
 
-    store.setString(PreferenceKeys::authToken, m_authToken.value_or(QString()));
-    store.setString(PreferenceKeys::welcomeVideo, welcomeText);
-    store.setString(PreferenceKeys::welcomeVideoLink, linkText);
+    SharedPreferencesHelper::setString(PreferenceKeys::authToken, m_authToken.value_or(QString()));
+    SharedPreferencesHelper::setString(PreferenceKeys::welcomeVideo, welcomeText);
+    SharedPreferencesHelper::setString(PreferenceKeys::welcomeVideoLink, linkText);
     // Signed in only once the device check has passed: a refused device must not reach the
     // dashboard by restarting the program.
-    store.setBool(PreferenceKeys::isLoggedIn, false);
+    SharedPreferencesHelper::setBool(PreferenceKeys::isLoggedIn, false);
     co_await saveIsViewed();
 }
 
 QCoro::Task<> LoginProvider::saveIsViewed()
 {
-    if (m_preferences)
-        m_preferences->setBool(PreferenceKeys::isViewed, true);
-    notifyListeners();
-    co_return;
+    co_await SharedPreferencesHelper::saveIsViewed();
 }
 
 QCoro::Task<std::optional<QString>> LoginProvider::checkDeviceDetails()
 {
-    QPointer<LoginProvider> self(this);
+    return m_deviceCheck.run(this, &LoginProvider::lookUpDevice);
+}
+
+QCoro::Task<std::optional<QString>> LoginProvider::lookUpDevice()
+{
+    const platform::SingleFlight::Guard run = m_deviceCheck.guard();
     setLoading(true);
     m_deviceCheckFailedSilently = false;
     std::optional<QString> result;
     try {
         const std::optional<DeviceDetails> details = co_await ApiService::getDeviceDetails();
-        if (!self)
+        if (!run.current())
             co_return std::nullopt;
         const QString key = details ? details->value(u"uniqueKey"_s) : QString();
         const ApiQuery query {
@@ -296,7 +290,7 @@ QCoro::Task<std::optional<QString>> LoginProvider::checkDeviceDetails()
             { u"auth_token"_s, m_authToken.value_or(QString()) },
         };
         const QJsonObject answer = co_await m_api.fetchDataWithParams(u"vle_apis.php"_s, query);
-        if (!self)
+        if (!run.current())
             co_return std::nullopt;
         const QJsonValue appData = answer.value(u"app_data"_s);
         if (answer.isEmpty()) {
@@ -318,16 +312,15 @@ QCoro::Task<std::optional<QString>> LoginProvider::checkDeviceDetails()
                 result = record.status();
                 break;
             }
-            notifyListeners();
         }
     } catch (const ApiException& e) {
-        if (!self)
+        if (!run.current())
             co_return std::nullopt;
         qCDebug(lcLogin) << "device lookup failed:" << e.message();
         result.reset();
         m_deviceCheckFailedSilently = !apiErrorPopupShown();
     } catch (const std::exception& e) {
-        if (!self)
+        if (!run.current())
             co_return std::nullopt;
         qCDebug(lcLogin) << "device lookup failed:" << e.what();
         result.reset();
@@ -340,11 +333,10 @@ QCoro::Task<std::optional<QString>> LoginProvider::checkDeviceDetails()
     co_return result;
 }
 
+// Neither of the two below touches the provider after a wait: each tick of Remember Me must act,
+// so they are not joined.
 QCoro::Task<> LoginProvider::saveCredentials()
 {
-    if (!m_preferences)
-        co_return;
-    QPointer<LoginProvider> self(this);
     // What the fields hold now, at the tick.
     const QString email = m_emailController->text();
     const QString password = m_passwordController->text();
@@ -355,37 +347,27 @@ QCoro::Task<> LoginProvider::saveCredentials()
             = co_await SecureStorageHelper::saveEncryptedString(PreferenceKeys::encryptedPassword, password);
         if (!emailSaved || !passwordSaved)
             qCWarning(lcLogin) << "the remembered credentials could not be stored";
-        if (!self)
-            co_return;
-        m_preferences->setBool(PreferenceKeys::rememberMe, true);
+        SharedPreferencesHelper::setBool(PreferenceKeys::rememberMe, true);
     } else {
         co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::encryptedEmail);
         co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::encryptedPassword);
-        if (!self)
-            co_return;
-        m_preferences->remove(PreferenceKeys::rememberMe);
+        SharedPreferencesHelper::remove({ PreferenceKeys::rememberMe });
     }
 }
 
 QCoro::Task<> LoginProvider::clearCredentials()
 {
-    if (!m_preferences)
-        co_return;
-    QPointer<LoginProvider> self(this);
-    co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::encryptedEmail);
-    co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::encryptedPassword);
-    if (!self)
-        co_return;
-    platform::PreferenceStore& store = *m_preferences;
-    store.remove({ PreferenceKeys::rememberMe, PreferenceKeys::loginResponse, PreferenceKeys::authToken,
-        PreferenceKeys::agreeCodeConduct, PreferenceKeys::agreeCodeConductValue, PreferenceKeys::agreeHarrasmentPolicy,
-        PreferenceKeys::agreeHarassmentValue });
-    store.setBool(PreferenceKeys::isLoggedIn, false);
-    store.setBool(PreferenceKeys::isViewed, false);
-    store.setBool(PreferenceKeys::isWatched, false);
     m_agreeCodeConduct.reset();
     m_agreeHarassmentPolicy.reset();
     notifyListeners();
+    co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::encryptedEmail);
+    co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::encryptedPassword);
+    SharedPreferencesHelper::remove({ PreferenceKeys::rememberMe, PreferenceKeys::loginResponse,
+        PreferenceKeys::authToken, PreferenceKeys::agreeCodeConduct, PreferenceKeys::agreeCodeConductValue,
+        PreferenceKeys::agreeHarrasmentPolicy, PreferenceKeys::agreeHarassmentValue });
+    SharedPreferencesHelper::setBool(PreferenceKeys::isLoggedIn, false);
+    SharedPreferencesHelper::setBool(PreferenceKeys::isViewed, false);
+    SharedPreferencesHelper::setBool(PreferenceKeys::isWatched, false);
 }
 
 void LoginProvider::setRememberMe(bool value)
@@ -415,20 +397,25 @@ void LoginProvider::toggleNewPasswordVisibility()
 
 QCoro::Task<bool> LoginProvider::forgotPasswordData(QString email)
 {
-    QPointer<LoginProvider> self(this);
+    return m_forgotRequest.run(this, &LoginProvider::sendForgotPassword, std::move(email));
+}
+
+QCoro::Task<bool> LoginProvider::sendForgotPassword(QString email)
+{
+    const platform::SingleFlight::Guard run = m_forgotRequest.guard();
     setForgotLoading(true);
     bool success = false;
     try {
         const ApiFields fields { { u"email"_s, email } };
         const ApiResponse reply = co_await m_api.postRequest(u"forgot_password"_s, fields);
-        if (!self)
+        if (!run.current())
             co_return false;
         const FormReply outcome = readFormReply(reply, u"Email not found"_s, u"incorrect email address"_s);
         success = outcome.body.has_value();
         if (!success)
             m_forgotErrorMessage = outcome.error;
     } catch (const std::exception& e) {
-        if (!self)
+        if (!run.current())
             co_return false;
         m_forgotErrorMessage = describe(e);
     }
@@ -444,7 +431,11 @@ void LoginProvider::initForgotState()
 
 void LoginProvider::reset()
 {
+    m_loginRequest.forget();
+    m_deviceCheck.forget();
+    m_forgotRequest.forget();
     m_isLoading = false;
+    m_isForgotLoading = false;
     m_forgotEmailController->clear();
     m_forgotEmailFocus->unfocus();
     m_forgotErrorMessage.clear();

@@ -7,14 +7,11 @@
 
 #include <optional>
 
-#include "app/providers/my_change_notifier.h"
 #include "core/api/api_service.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "platform/ui/focus_node.h"
+#include "platform/ui/single_flight.h"
 #include "platform/ui/text_editing_controller.h"
-
-namespace platform {
-class PreferenceStore;
-}
 
 // The sign-in state: the login and forgotten-password forms, the login request with the storing of
 // the login record, the device lookup that follows it, Remember Me and the policy answers that the
@@ -58,21 +55,15 @@ public:
     void setForgotErrorMessage(const QString& message);
     bool isForgotLoading() const { return m_isForgotLoading; }
 
-    // Whether the preference store is ready (set by initializePreferences).
-    bool preferencesReady() const { return m_preferences != nullptr; }
+    // Whether the remembered credentials have been restored (the creation's initializePreferences
+    // has ended).
+    bool preferencesReady() const { return m_preferencesReady; }
 
-    // Obtains the preference store, then restores the remembered credentials.
-    QCoro::Task<> initializePreferences();
-    QCoro::Task<> loadCredentials();
     // The login request; true when the backend accepted the credentials and the record was stored.
+    // A call while one runs gets that one's answer.
     QCoro::Task<bool> login(QString username, QString password);
-    // Stores the login record and the flags derived from it. Throws std::runtime_error with its
-    // description when a value of the record has the wrong type; nothing is written then. The
-    // signed-in flag is written false here: only a device check that passes sets it.
-    QCoro::Task<> saveLoginResponse(QJsonObject record);
-    QCoro::Task<> saveIsViewed();
     // The status of this device's record: "new" when the backend has none for it; none when the
-    // lookup answered nothing usable or failed.
+    // lookup answered nothing usable or failed. A call while one runs gets that one's answer.
     QCoro::Task<std::optional<QString>> checkDeviceDetails();
     // Whether the last device lookup failed without the API client telling the user (a reply of
     // an unexpected shape). The login page then shows its own message.
@@ -85,16 +76,30 @@ public:
     void validatePassword(const QString& text);
     void toggleNewPasswordVisibility();
 
-    // The reset request; true when the backend confirmed it.
+    // The reset request; true when the backend confirmed it. A call while one runs gets that one's
+    // answer.
     QCoro::Task<bool> forgotPasswordData(QString email);
     // Empties the forgotten-password field and its message, without notifying.
     void initForgotState();
 
     // Logout: clears the busy flag, the forgotten-password part and the password field (and the
-    // e-mail field unless Remember Me holds it). Does not notify.
+    // e-mail field unless Remember Me holds it); answers still on their way are dropped. Does not
+    // notify.
     void reset() override;
 
 private:
+    // Restores the remembered credentials and the stored policy answers.
+    QCoro::Task<> initializePreferences();
+    QCoro::Task<> loadCredentials();
+    QCoro::Task<bool> sendLogin(QString username, QString password);
+    // Stores the login record and the flags derived from it. Throws std::runtime_error with its
+    // description when a value of the record has the wrong type; nothing is written then. The
+    // signed-in flag is written false here: only a device check that passes sets it. The login's
+    // end notifies.
+    QCoro::Task<> saveLoginResponse(QJsonObject record);
+    QCoro::Task<> saveIsViewed();
+    QCoro::Task<std::optional<QString>> lookUpDevice();
+    QCoro::Task<bool> sendForgotPassword(QString email);
     void setLoading(bool loading);
     void setForgotLoading(bool loading);
 
@@ -113,9 +118,13 @@ private:
     bool m_obscurePassword = true;
     std::optional<QString> m_agreeCodeConduct;
     std::optional<QString> m_agreeHarassmentPolicy;
-    platform::PreferenceStore* m_preferences = nullptr;
+    bool m_preferencesReady = false;
     platform::FocusNode* m_passwordFocus;
     QString m_passwordError;
     bool m_isForgotLoading = false;
     bool m_deviceCheckFailedSilently = false;
+    platform::SingleFlight m_restore;
+    platform::SingleFlight m_loginRequest;
+    platform::SingleFlight m_deviceCheck;
+    platform::SingleFlight m_forgotRequest;
 };

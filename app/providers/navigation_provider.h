@@ -3,12 +3,12 @@
 #include "platform/ui/change_notifier.h"
 
 // Navigation for code without a page at hand. Both do nothing while the root navigator does not
-// exist.
+// exist; they need no instance (the logout navigates without creating one).
 class NavigationProvider final : public platform::ChangeNotifier {
     Q_OBJECT
 public:
     // Pushes "/profileRoute".
-    void navigateTo();
+    static void navigateTo();
     // Pushes "/login" and removes every other route.
-    void navigateToAndClearStack();
+    static void navigateToAndClearStack();
 };

@@ -5,13 +5,12 @@
 
 #include <QCoroTask>
 
-#include "app/providers/my_change_notifier.h"
 #include "core/api/api_service.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "platform/ui/single_flight.h"
 
 // The student's notifications, unread first, and the number of unread ones (the badge of the
 // dashboard's bell). Until the notification page lands each notification is the backend's object.
-// Fetches nothing when created.
 class NotificationProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
@@ -20,16 +19,15 @@ public:
 
     // Loads the notifications and notifies; a call while a load runs waits for that one.
     QCoro::Task<> refreshNotifications();
-    QCoro::Task<> getNotificationData();
 
     // Logout: no notifications, no unread count; no notification.
     void reset() override;
 
 private:
-    QCoro::Task<> refresh();
+    QCoro::Task<> getNotificationData();
 
     ApiService m_api;
-    platform::SingleFlight m_load;
+    platform::SingleFlight m_load { [this] { notifyListeners(); } };
     QList<QJsonObject> m_notifications;
     int m_unreadCount = 0;
 };

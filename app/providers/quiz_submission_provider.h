@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 
 // Placeholder until its screen lands: holds no data yet.
 class QuizSubmissionProvider final : public MyChangeNotifier {

@@ -42,36 +42,48 @@ QList<FormOptionItem> optionsOf(const QJsonObject& body)
 
 ResumeBuilderProvider::ResumeBuilderProvider()
     : m_resumeData(std::make_shared<ResumeRecord>(ResumeRecord::defaults()))
+{ }
+
+QCoro::Task<> ResumeBuilderProvider::ensureLoaded()
 {
-    fetchResumeData();
-    for (const auto& type : { u"institute"_s, u"qualification"_s, u"result_status"_s, u"experience"_s })
-        fetchFormOptions(type);
+    if (!m_loaded)
+        fetchResumeData();
+    if (!m_optionsAsked) {
+        m_optionsAsked = true;
+        for (const auto& type : { u"institute"_s, u"qualification"_s, u"result_status"_s, u"experience"_s })
+            fetchFormOptions(type);
+    }
+    return m_load.join();
 }
 
 QCoro::Task<> ResumeBuilderProvider::fetchResumeData()
 {
+    m_loaded = true;
     return m_load.run(this, &ResumeBuilderProvider::loadResumeData);
 }
 
 QCoro::Task<> ResumeBuilderProvider::reloadResumeData()
 {
     // A load under way may have been answered before the backend took the latest change.
+    const platform::SingleFlight::Guard provider = m_load.guard();
     co_await m_load.join();
+    if (!provider.current()) // reset (a logout) or gone meanwhile
+        co_return;
     co_await fetchResumeData();
 }
 
 QCoro::Task<> ResumeBuilderProvider::loadResumeData()
 {
-    const QString studentId = studentIdOf(SharedPreferencesHelper::loginRecord());
-    const QString token = SharedPreferencesHelper::authToken();
+    // Asked for signed out too, with empty values.
+    const SessionRequest request = SessionRequest::beginWithStoredLogin(m_load);
     m_isLoading = true;
     notifyListeners();
     ApiQuery query {
-        { u"std_id"_s, studentId },
-        { u"auth_token"_s, token },
+        { u"std_id"_s, request.studentId() },
+        { u"auth_token"_s, {} },
         { u"what_data"_s, u"get_profile_case"_s },
     };
-    const SessionReply reply = co_await fetchForSession(m_api, kScript, std::move(query));
+    const SessionReply reply = co_await request.get(m_api, kScript, std::move(query));
     if (reply.stale) // the previous student's resume
         co_return;
     if (!reply.body) {
@@ -137,7 +149,8 @@ void ResumeBuilderProvider::reset()
 {
     m_resumeData = std::make_shared<ResumeRecord>(ResumeRecord::defaults());
     m_isLoading = false;
-    m_load.detach();
+    m_loaded = false;
+    m_load.forget();
     notifyListeners();
 }
 

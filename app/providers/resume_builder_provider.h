@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "core/api/api_service.h"
 #include "core/models/form_option_item.h"
 #include "core/models/resume_record.h"
@@ -21,7 +21,7 @@
 class ResumeBuilderProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    // Starts the record load and the four option loads.
+    // Sends nothing: its first use is ensureLoaded().
     ResumeBuilderProvider();
 
     // The record itself, not a copy: the steps edit its entries in place. A load puts a new record
@@ -31,6 +31,9 @@ public:
     const QHash<QString, QList<FormOptionItem>>& formOptions() const { return m_formOptions; }
     const QHash<QString, bool>& optionsLoading() const { return m_optionsLoading; }
 
+    // The first use: the record load since the provider was created or reset, and the four option
+    // loads once. Later calls start nothing; every call ends when no record load is under way.
+    QCoro::Task<> ensureLoaded();
     // Loads the record; never fails towards the caller. A call while a load runs waits for that
     // load instead of sending the request again.
     QCoro::Task<> fetchResumeData();
@@ -61,6 +64,8 @@ private:
     platform::SingleFlight m_load;
     std::shared_ptr<ResumeRecord> m_resumeData;
     bool m_isLoading = false;
+    bool m_loaded = false;
+    bool m_optionsAsked = false;
     QHash<QString, QList<FormOptionItem>> m_formOptions;
     QHash<QString, bool> m_optionsLoading;
 };

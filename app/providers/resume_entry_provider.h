@@ -7,10 +7,11 @@
 
 #include <optional>
 
-#include "app/providers/my_change_notifier.h"
 #include "core/api/api_service.h"
+#include "core/data/session_guard.h"
 #include "core/models/resume_entry_kind.h"
 #include "core/models/resume_record.h"
+#include "core/notifiers/my_change_notifier.h"
 
 // Saves and deletes the entries of one resume list on the backend, one request an entry. The four
 // lists (education, experience, skills, activities) share this mechanism; what differs between

@@ -1,10 +1,72 @@
 #include "app/providers/session_request.h"
 
-#include "app/providers/my_change_notifier.h"
+#include "core/data/shared_preferences_helper.h"
+#include "core/models/json_reader.h"
 
-QCoro::Task<SessionReply> fetchForSession(ApiService& api, QString path, ApiQuery query)
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kStudentId = u"student_id"_s;
+const QString kToken = u"auth_token"_s;
+
+template <typename Entries, typename Value> void fill(Entries& entries, const QString& name, const Value& value)
 {
-    const SessionGuard session;
+    for (auto& entry : entries)
+        if (entry.first == name)
+            entry.second = value;
+}
+
+}
+
+SessionRequest::SessionRequest(QJsonObject record, QString token, std::optional<platform::SingleFlight::Guard> load)
+    : m_record(std::move(record))
+    , m_studentId(jsonTextForm(m_record.value(kStudentId)).value_or(QString()))
+    , m_token(std::move(token))
+    , m_load(std::move(load))
+{ }
+
+std::optional<SessionRequest> SessionRequest::beginFor(std::optional<platform::SingleFlight::Guard> load)
+{
+    std::optional<QJsonObject> record = SharedPreferencesHelper::loginRecord();
+    QString token = SharedPreferencesHelper::authToken();
+    if (!record || token.isEmpty())
+        return std::nullopt;
+    return SessionRequest(std::move(*record), std::move(token), std::move(load));
+}
+
+std::optional<SessionRequest> SessionRequest::begin(const platform::SingleFlight& load)
+{
+    return beginFor(load.guard());
+}
+
+std::optional<SessionRequest> SessionRequest::begin()
+{
+    return beginFor(std::nullopt);
+}
+
+SessionRequest SessionRequest::beginWithStoredLogin(const platform::SingleFlight& load)
+{
+    return SessionRequest(SharedPreferencesHelper::loginRecord().value_or(QJsonObject()),
+        SharedPreferencesHelper::authToken(), load.guard());
+}
+
+QCoro::Task<SessionReply> SessionRequest::get(ApiService& api, QString path, ApiQuery query) const
+{
+    fill(query, kStudentId, m_studentId);
+    fill(query, kToken, m_token);
+    return runGet(*this, api, std::move(path), std::move(query));
+}
+
+QCoro::Task<SessionPost> SessionRequest::post(ApiService& api, QString path, ApiFields fields) const
+{
+    fill(fields, kStudentId, ApiField(m_studentId));
+    fill(fields, kToken, ApiField(m_token));
+    return runPost(*this, api, std::move(path), std::move(fields));
+}
+
+QCoro::Task<SessionReply> SessionRequest::runGet(SessionRequest request, ApiService& api, QString path, ApiQuery query)
+{
     SessionReply reply;
     try {
         QJsonObject body = co_await api.fetchDataWithParams(std::move(path), std::move(query));
@@ -12,6 +74,15 @@ QCoro::Task<SessionReply> fetchForSession(ApiService& api, QString path, ApiQuer
     } catch (const ApiException& e) {
         reply.failure = e.message();
     }
-    reply.stale = session.expired();
+    reply.stale = request.stale();
     co_return reply;
+}
+
+QCoro::Task<SessionPost> SessionRequest::runPost(
+    SessionRequest request, ApiService& api, QString path, ApiFields fields)
+{
+    SessionPost post;
+    post.response = co_await api.postRequest(std::move(path), std::move(fields));
+    post.stale = request.stale();
+    co_return post;
 }

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "build_settings.h"
+#include "core/data/session_guard.h"
 #include "core/models/json_reader.h"
 #include "platform/ui/material_colors.h"
 #include "platform/ui/snack_bar.h"

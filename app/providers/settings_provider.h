@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "core/api/api_service.h"
 
 // The backend's settings for the signed-in student: the address and key of the face-comparison

@@ -5,8 +5,8 @@
 
 #include <QCoroTask>
 
-#include "app/providers/my_change_notifier.h"
 #include "core/api/api_service.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "platform/ui/single_flight.h"
 
 // The noticeboard's notices. Until the noticeboard lands it keeps each notice as the backend's
@@ -14,11 +14,8 @@
 class UpdateProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    // Starts getNoticeboardData.
-    UpdateProvider();
-
     const QList<QJsonObject>& noticeboards() const { return m_noticeboards; }
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_load.isRunning(); }
 
     // Loads the notices; a call while a load runs waits for that one instead of asking again.
     QCoro::Task<> getNoticeboardData();
@@ -30,7 +27,6 @@ private:
     QCoro::Task<> loadNoticeboard();
 
     ApiService m_api;
-    platform::SingleFlight m_load;
+    platform::SingleFlight m_load { [this] { notifyListeners(); } };
     QList<QJsonObject> m_noticeboards;
-    bool m_isLoading = false;
 };

@@ -3,7 +3,6 @@
 #include <QLoggingCategory>
 
 #include "app/providers/session_request.h"
-#include "core/data/stored_credentials.h"
 #include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;
@@ -25,8 +24,8 @@ QCoro::Task<> WorkshopProvider::ensureLoaded()
 
 QCoro::Task<> WorkshopProvider::fetch()
 {
-    const auto credentials = StoredCredentials::read();
-    if (!credentials) {
+    const auto request = SessionRequest::begin(m_load);
+    if (!request) {
         m_errorMessage = u"Authentication details not found"_s;
         m_isLoading = false;
         notifyListeners();
@@ -36,11 +35,11 @@ QCoro::Task<> WorkshopProvider::fetch()
     m_errorMessage.clear();
     notifyListeners();
     ApiQuery query {
-        { u"std_id"_s, credentials->studentId() },
-        { u"auth_token"_s, credentials->token },
+        { u"std_id"_s, request->studentId() },
+        { u"auth_token"_s, {} },
         { u"what_data"_s, u"combined_student_data_get"_s },
     };
-    const SessionReply reply = co_await fetchForSession(m_api, u"vle_apis.php"_s, std::move(query));
+    const SessionReply reply = co_await request->get(m_api, u"vle_apis.php"_s, std::move(query));
     if (reply.stale) { // the previous student's scores: the reset already cleared the flag
         qCDebug(lcWorkshops) << "workshop scores dropped: asked for before the last logout";
         co_return;
@@ -85,6 +84,6 @@ void WorkshopProvider::reset()
     m_errorMessage.clear();
     m_isLoading = false;
     m_loaded = false;
-    m_load.detach();
+    m_load.forget();
     notifyListeners();
 }

@@ -5,7 +5,7 @@
 
 #include <QCoroTask>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 #include "core/api/api_service.h"
 #include "core/models/workshop_scores.h"
 #include "platform/ui/single_flight.h"

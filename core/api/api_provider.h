@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/session_data_holder.h"
 #include "platform/ui/change_notifier.h"
 #include "core/api/api_service.h"
 

@@ -21,9 +21,8 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/route.h"
 #include "app/providers/app_provider.h"
-#include "app/providers/my_change_notifier.h"
+#include "core/data/session_guard.h"
 #include "core/api/api_error_popup.h"
-#include "core/api/auth_provider.h"
 #include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;
@@ -95,13 +94,6 @@ bool hasExpiredSessionStatus(const QJsonValue& body)
 {
     const QJsonValue status = body.toObject().value(u"status"_s);
     return status.isDouble() && status.toDouble() == 401;
-}
-
-// Nothing listens to it: an expired-session status inside a 200 answer changes nothing visible.
-void tellAuthProvider()
-{
-    AuthProvider auth;
-    auth.notifyListeners();
 }
 
 QByteArray dispositionValue(const QString& text)
@@ -388,10 +380,8 @@ QCoro::Task<QJsonObject> ApiService::fetchDataWithParams(QString path, ApiQuery 
     const ApiResponse& response = std::get<ApiResponse>(outcome);
     if (response.statusCode != 200 || !response.body.isObject())
         co_return QJsonObject();
-    if (hasExpiredSessionStatus(response.body)) {
-        tellAuthProvider();
+    if (hasExpiredSessionStatus(response.body)) // an expired session inside a 200 answer: nothing to read
         co_return QJsonObject();
-    }
     co_return response.body.toObject();
 }
 
@@ -406,10 +396,8 @@ QCoro::Task<QJsonValue> ApiService::fetchDataWithParamsVarix(QString path, ApiQu
     const ApiResponse& response = std::get<ApiResponse>(outcome);
     if (response.statusCode != 200 || response.body.isNull() || response.body.isUndefined())
         co_return QJsonObject();
-    if (response.body.isObject() && hasExpiredSessionStatus(response.body)) {
-        tellAuthProvider();
+    if (response.body.isObject() && hasExpiredSessionStatus(response.body))
         co_return QJsonObject();
-    }
     co_return response.body;
 }
 

@@ -2,8 +2,7 @@
 
 #include "platform/ui/change_notifier.h"
 
-// Holds nothing. The API client creates one and tells it when a 200 answer carries the status 401;
-// no one listens, so nothing visible happens.
+// Holds nothing and does nothing: it only holds its place in the registry.
 class AuthProvider final : public platform::ChangeNotifier {
     Q_OBJECT
 public:

@@ -1,15 +1,12 @@
 #include "core/data/secure_storage_helper.h"
 
 #include <QLoggingCategory>
-#include <QObject>
-#include <QScopeGuard>
-
-#include <QCoroSignal>
 
 #include "core/data/preference_keys.h"
 #include "platform/crypto/crypto.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/protected_store.h"
+#include "platform/ui/single_flight.h"
 
 Q_LOGGING_CATEGORY(lcSecureStorage, "velmora.securestorage")
 
@@ -17,20 +14,14 @@ namespace {
 constexpr int keyLength = 32;
 const QString currentFormPrefix = QStringLiteral("v2:");
 
-// Key lookups run one at a time: two operations starting together on a fresh installation must
-// not each create a key, or the value encrypted under the key that lost would never decrypt again.
-class KeyCreation final : public QObject {
-    Q_OBJECT
-public:
-    static KeyCreation& gate()
-    {
-        static KeyCreation g;
-        return g;
-    }
-    bool running = false;
-Q_SIGNALS:
-    void done();
-};
+// Key lookups that overlap share one: two operations starting together on a fresh installation
+// must not each create a key, or the value encrypted under the key that lost would never decrypt
+// again.
+platform::SingleFlight& keyLookup()
+{
+    static platform::SingleFlight flight;
+    return flight;
+}
 
 std::optional<QByteArray> decodeBase64(const QString& text)
 {
@@ -120,15 +111,11 @@ QCoro::Task<QString> SecureStorageHelper::decryptData(QString text)
 
 QCoro::Task<std::optional<QByteArray>> SecureStorageHelper::getEncryptionKey()
 {
-    KeyCreation& gate = KeyCreation::gate();
-    while (gate.running)
-        co_await qCoro(&gate, &KeyCreation::done);
-    gate.running = true;
-    const auto release = qScopeGuard([&gate] {
-        gate.running = false;
-        Q_EMIT gate.done();
-    });
+    return keyLookup().run(&SecureStorageHelper::lookUpEncryptionKey);
+}
 
+QCoro::Task<std::optional<QByteArray>> SecureStorageHelper::lookUpEncryptionKey()
+{
     platform::ProtectedStore& storage = platform::ProtectedStore::instance();
     const auto stored = co_await storage.read(ProtectedStorageKeys::encryptionKey);
     if (stored) {
@@ -151,5 +138,3 @@ QCoro::Task<std::optional<QByteArray>> SecureStorageHelper::getEncryptionIV()
     const auto stored = co_await platform::ProtectedStore::instance().read(ProtectedStorageKeys::encryptionIv);
     co_return decodeKeyMaterial(stored, platform::crypto::aesBlockSize);
 }
-
-#include "secure_storage_helper.moc"

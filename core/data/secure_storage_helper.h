@@ -25,6 +25,8 @@ public:
 private:
     static QCoro::Task<std::optional<QString>> encryptData(QString text);
     static QCoro::Task<QString> decryptData(QString text);
+    // The key, created on first use; lookups that overlap share one.
     static QCoro::Task<std::optional<QByteArray>> getEncryptionKey();
+    static QCoro::Task<std::optional<QByteArray>> lookUpEncryptionKey();
     static QCoro::Task<std::optional<QByteArray>> getEncryptionIV();
 };

@@ -78,3 +78,28 @@ QString SharedPreferencesHelper::authToken()
 {
     return store().getString(PreferenceKeys::authToken).value_or(QString());
 }
+
+std::optional<QString> SharedPreferencesHelper::getString(const QString& key)
+{
+    return store().getString(key);
+}
+
+std::optional<bool> SharedPreferencesHelper::getBool(const QString& key)
+{
+    return store().getBool(key);
+}
+
+bool SharedPreferencesHelper::setString(const QString& key, const QString& value)
+{
+    return store().setString(key, value);
+}
+
+bool SharedPreferencesHelper::setBool(const QString& key, bool value)
+{
+    return store().setBool(key, value);
+}
+
+bool SharedPreferencesHelper::remove(const QStringList& keys)
+{
+    return store().remove(keys);
+}

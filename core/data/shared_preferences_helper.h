@@ -2,14 +2,17 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
 #include <optional>
 
-// The login state in the preference store. The store answers from memory, so these operations
-// finish at once; they keep the asynchronous form that callers await. A save answers whether the
-// value reached the disk (it holds in memory for this run either way).
+// The preference store as screens and providers see it: the login state, and the other keys of
+// PreferenceKeys by name. Nothing else of the app opens the store itself. The store answers from
+// memory, so the login-state operations finish at once; they keep the asynchronous form that
+// callers await. A save answers whether the value reached the disk (it holds in memory for this
+// run either way).
 class SharedPreferencesHelper {
 public:
     static QCoro::Task<bool> saveLoginState();
@@ -27,4 +30,11 @@ public:
     static std::optional<QJsonObject> loginRecord(QString* problem = nullptr);
     // The stored token; empty when absent.
     static QString authToken();
+
+    // Any key of PreferenceKeys. A read gives none when the key is absent or holds another type.
+    static std::optional<QString> getString(const QString& key);
+    static std::optional<bool> getBool(const QString& key);
+    static bool setString(const QString& key, const QString& value);
+    static bool setBool(const QString& key, bool value);
+    static bool remove(const QStringList& keys);
 };

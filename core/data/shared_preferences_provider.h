@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 
 // The login state that screens listen to. Its flags mirror the store only after the matching load
 // or save; nothing is read at creation.

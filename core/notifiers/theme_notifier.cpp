@@ -1,6 +1,7 @@
 #include "core/notifiers/theme_notifier.h"
 
-#include "platform/storage/preference_store.h"
+#include "core/data/preference_keys.h"
+#include "core/data/shared_preferences_helper.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,5 +19,5 @@ QCoro::Task<> ThemeNotifier::loadFromPrefs()
 
 QCoro::Task<std::optional<bool>> ThemeNotifier::getDarkMode()
 {
-    co_return platform::PreferenceStore::instance().getBool(u"darkMode"_s);
+    co_return SharedPreferencesHelper::getBool(PreferenceKeys::darkMode);
 }

@@ -13,12 +13,20 @@ ProviderRegistry& ProviderRegistry::global()
     return registry;
 }
 
-int ProviderRegistry::indexOf(std::type_index type, const char* name) const
+int ProviderRegistry::indexOf(std::type_index type) const
 {
     for (size_t i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].type == type)
             return int(i);
-    throw std::logic_error(std::string("No provider registered for ") + name);
+    return -1;
+}
+
+int ProviderRegistry::requireIndexOf(std::type_index type, const char* name) const
+{
+    const int index = indexOf(type);
+    if (index < 0)
+        throw std::logic_error(std::string("No provider registered for ") + name);
+    return index;
 }
 
 QObject* ProviderRegistry::instantiate(int index)

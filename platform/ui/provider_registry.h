@@ -44,7 +44,7 @@ public:
     // (a programming error, like a lookup of a provider that was never placed).
     template <typename T> T& of()
     {
-        return *static_cast<T*>(instantiate(indexOf(std::type_index(typeid(T)), typeid(T).name())));
+        return *static_cast<T*>(instantiate(requireIndexOf(std::type_index(typeid(T)), typeid(T).name())));
     }
     // The provider of type T when it exists already, else nullptr (never creates).
     template <typename T> T* find() const
@@ -54,15 +54,9 @@ public:
                 return static_cast<T*>(e.instance.get());
         return nullptr;
     }
-    // Looks up T and connects its changed() to `slot` of `receiver`: lookup with listening.
-    template <typename T, typename Receiver, typename Slot> T& watch(Receiver* receiver, Slot slot)
-    {
-        T& provider = of<T>();
-        QObject::connect(&provider, &T::changed, receiver, slot);
-        return provider;
-    }
-
     int size() const { return int(m_entries.size()); }
+    // The entry of `type`; -1 when it has none.
+    int indexOf(std::type_index type) const;
     const Entry& entry(int index) const { return m_entries.at(size_t(index)); }
     bool isCreated(int index) const { return m_entries.at(size_t(index)).instance != nullptr; }
     // Creates the entry's provider when it does not exist yet and returns it.
@@ -72,7 +66,7 @@ public:
     void clear();
 
 private:
-    int indexOf(std::type_index type, const char* name) const;
+    int requireIndexOf(std::type_index type, const char* name) const;
 
     std::vector<Entry> m_entries;
     std::vector<int> m_creationOrder;

@@ -1,80 +1,154 @@
 #pragma once
 
-#include <QList>
-#include <QObject>
+#include <QtGlobal>
 
 #include <QCoroTask>
 
+#include <any>
 #include <coroutine>
 #include <exception>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
-// One run of an asynchronous operation at a time: a call while a run is under way waits for that
-// run to end instead of doing the same work again (the same request sent twice at once, say).
+// A load that a second caller joins: one run of an asynchronous operation at a time. A call while a
+// run is under way waits for that run and gets its result instead of doing the same work again.
 //
-//   QCoro::Task<> NoticeProvider::getNotices() { return m_flight.run(this, &NoticeProvider::loadNotices); }
+//   QCoro::Task<> NoticeProvider::getNotices() { return m_load.run(this, &NoticeProvider::loadNotices); }
 //
-// Waiters are resumed directly when their run ends (no queued signal: a run that ends twice
-// before a queued resumption is delivered must not resume a waiter twice). Waiters of a flight
-// that is destroyed meanwhile are never resumed; keep the flight as long as its owner.
+// Everyone waiting for a run, the caller that started it included, resumes from the event loop once
+// it has ended, never inside the code that ended it. A flight that goes away (with its owner) or
+// forgets its run releases those waiting the same way: they get a default result and must not
+// touch the owner. The operation itself asks a Guard after each of its waits whether it may still
+// touch its owner; the operation's frame belongs to whatever it waits for, not to its callers.
 class SingleFlight final {
+    struct Run;
+    struct State;
+
 public:
-    SingleFlight() = default;
+    // `ended` runs when a run ends that was not forgotten, before those waiting resume (never after
+    // the flight is gone): where the owner tells its listeners that its loading state changed.
+    explicit SingleFlight(std::function<void()> ended = {});
+    ~SingleFlight();
     SingleFlight(const SingleFlight&) = delete;
     SingleFlight& operator=(const SingleFlight&) = delete;
 
-    bool isRunning() const { return m_current != 0; }
+    bool isRunning() const;
 
-    // Starts `operation` on `object` when no run is under way, else waits for the running one.
-    // Ends when that run has ended. A failure of the run reaches only the caller that started it.
-    template <typename T> QCoro::Task<> run(T* object, QCoro::Task<> (T::*operation)())
+    // Whether an operation may still touch its owner after a wait: no once the flight (and so the
+    // owner holding it) is gone, or forget() was called since the guard was taken.
+    class Guard {
+    public:
+        bool current() const;
+
+    private:
+        friend class SingleFlight;
+        std::shared_ptr<const State> m_state;
+        quint64 m_epoch = 0;
+    };
+    Guard guard() const;
+
+    // Starts `operation` on `owner` (with `args`) unless a run is under way, whose result it then
+    // waits for. A failure of the run reaches only the caller that started it.
+    template <typename Owner, typename Result, typename... Params, typename... Args>
+    QCoro::Task<Result> run(Owner* owner, QCoro::Task<Result> (Owner::*operation)(Params...), Args... args)
     {
-        if (m_current != 0) {
-            co_await RunEnd { this, m_current };
-            co_return;
-        }
-        const quint64 id = ++m_lastId;
-        m_current = id;
-        std::exception_ptr failure;
-        try {
-            co_await (object->*operation)();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (m_current == id)
-            m_current = 0;
-        resumeWaitersOf(id);
-        if (failure)
-            std::rethrow_exception(failure);
+        return start([owner, operation, args...]() { return (owner->*operation)(args...); });
     }
+    template <typename Result> QCoro::Task<Result> run(QCoro::Task<Result> (*operation)()) { return start(operation); }
 
     // Waits for the run under way; ends at once when there is none.
-    QCoro::Task<> join();
+    QCoro::Task<> join() const;
+    // Waits until none of `flights` has a run under way (at once when none has).
+    static QCoro::Task<> joinAll(std::initializer_list<const SingleFlight*> flights);
 
-    // Forgets the run under way (its results belong to a state that was reset): the next call starts
-    // a new run. Callers already waiting still wait for the old one.
-    void detach() { m_current = 0; }
+    // Forgets the run under way: its result belongs to a state that was reset. The next call starts
+    // a new run; those waiting for the forgotten one are released without its result, and guards
+    // taken before stop being current.
+    void forget();
 
 private:
-    struct Waiter {
-        quint64 run;
-        std::coroutine_handle<> handle;
+    template <typename T> struct TaskResult;
+    template <typename R> struct TaskResult<QCoro::Task<R>> {
+        using type = R;
     };
-    // Awaits the end of one run.
+
+    struct Run {
+        bool ended = false;
+        bool released = false;
+        std::any result;
+        std::exception_ptr failure;
+        std::vector<std::coroutine_handle<>> waiters;
+    };
+    struct State {
+        std::shared_ptr<Run> current;
+        quint64 epoch = 0;
+        bool destroyed = false;
+        std::function<void()> ended;
+    };
+    // Awaits the end (or the release) of one run.
     struct RunEnd {
-        SingleFlight* flight;
-        quint64 run;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> handle) { flight->m_waiters.append(Waiter { run, handle }); }
+        std::shared_ptr<Run> run;
+        bool await_ready() const noexcept { return run->ended || run->released; }
+        void await_suspend(std::coroutine_handle<> handle) { run->waiters.push_back(handle); }
         void await_resume() const noexcept { }
     };
 
-    void resumeWaitersOf(quint64 run);
+    template <typename Start> auto start(Start operation)
+    {
+        using Result = typename TaskResult<std::invoke_result_t<Start&>>::type;
+        std::shared_ptr<Run> run = m_state->current;
+        const bool starter = !run;
+        if (starter) {
+            run = std::make_shared<Run>();
+            m_state->current = run;
+            // Runs the operation up to its first wait; it goes on without this caller's frame.
+            drive<Result>(m_state, run, operation());
+        }
+        return waitFor<Result>(run, starter);
+    }
 
-    quint64 m_current = 0;
-    quint64 m_lastId = 0;
-    QList<Waiter> m_waiters;
+    template <typename Result>
+    static QCoro::Task<> drive(std::shared_ptr<State> state, std::shared_ptr<Run> run, QCoro::Task<Result> task)
+    {
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                co_await task;
+            } else {
+                Result value = co_await task;
+                run->result = std::move(value);
+            }
+        } catch (...) {
+            run->failure = std::current_exception();
+        }
+        finish(state, run);
+    }
+
+    template <typename Result> static QCoro::Task<Result> waitFor(std::shared_ptr<Run> run, bool starter)
+    {
+        RunEnd end { run };
+        co_await end;
+        if (starter && run->failure)
+            std::rethrow_exception(run->failure);
+        if constexpr (!std::is_void_v<Result>) {
+            if (run->result.has_value())
+                co_return std::any_cast<Result>(run->result);
+            co_return Result {};
+        }
+    }
+
+    static QCoro::Task<> joinStates(std::vector<std::shared_ptr<State>> states);
+    // Marks `run` ended, ends it as the current run of `state` and releases those waiting.
+    static void finish(const std::shared_ptr<State>& state, const std::shared_ptr<Run>& run);
+    // Resumes, from the event loop, everyone waiting for `run` now.
+    static void release(Run& run);
+
+    std::shared_ptr<State> m_state;
 };
 
 }

@@ -50,6 +50,6 @@ WindowGap::WindowGap(double heightFraction, bool responsive, QWidget* parent)
 
 void WindowGap::applyMetrics()
 {
-    const double height = screenSize(this).height() * m_fraction;
-    setFixedHeight(int(m_responsive ? getResponsiveDimension(this, height) : height));
+    const double height = screenSize().height() * m_fraction;
+    setFixedHeight(int(m_responsive ? getResponsiveDimension(height) : height));
 }

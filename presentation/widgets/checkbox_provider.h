@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/my_change_notifier.h"
 
 // The ticks of named checkboxes ("checkbox_login", "checkbox_codeOfConduct", ...). The login page
 // holds an instance of its own with a change callback; the registry's has none.

@@ -95,7 +95,7 @@ void CustomCheckBox::setValue(bool value)
 
 void CustomCheckBox::applyMetrics()
 {
-    m_gap->setFixedWidth(int(getResponsiveDimension(this, 10)));
+    m_gap->setFixedWidth(int(getResponsiveDimension(10)));
     CustomTextWidget::bodyTextNormal(AppColors::txtBtnColor).applyTo(m_label);
 }
 

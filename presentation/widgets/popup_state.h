@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/session_data_holder.h"
 #include "platform/ui/change_notifier.h"
 
 // Whether the captured-photo preview popup is up, and the picture file it shows. Kept across

@@ -2,18 +2,17 @@
 
 #include "platform/ui/screen_util.h"
 
-QSizeF screenSize(const QWidget* context)
+QSizeF screenSize()
 {
-    Q_UNUSED(context)
     QSizeF size = platform::MediaQuery::of().size;
     if (!size.isValid() || size.isEmpty())
         size = platform::ScreenUtil::windowSize();
     return size;
 }
 
-double getResponsiveDimension(const QWidget* context, double value)
+double getResponsiveDimension(double value)
 {
-    const QSizeF size = screenSize(context);
+    const QSizeF size = screenSize();
     const double shortest = qMin(size.width(), size.height());
     if (shortest <= 480)
         return value * 0.8;

@@ -2,12 +2,10 @@
 
 #include <QSizeF>
 
-class QWidget;
-
 // The window size the screens lay out for: the media information's (the frame's usable size),
 // else the window's.
-QSizeF screenSize(const QWidget* context);
+QSizeF screenSize();
 
 // Grows or shrinks a size with the window: times 0.8 when the window's shortest side is at most
 // 480, times 1.2 when it is above 720, unchanged in between.
-double getResponsiveDimension(const QWidget* context, double value);
+double getResponsiveDimension(double value);

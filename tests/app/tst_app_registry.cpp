@@ -15,7 +15,11 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "app/providers/app_provider.h"
-#include "app/providers/my_change_notifier.h"
+#include "app/providers/dashboard_provider.h"
+#include "app/providers/fee_provider.h"
+#include "core/notifiers/my_change_notifier.h"
+#include "core/notifiers/session_data_holder.h"
+#include "core/data/session_guard.h"
 #include "app/providers/session_request.h"
 #include "app/routes/app_router.h"
 #include "platform/storage/preference_store.h"
@@ -146,23 +150,26 @@ class Plain final : public platform::ChangeNotifier {
 class TstAppRegistry final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup();
+    void init();
     void cleanupTestCase();
-    void logoutRightAfterStartResetsEveryProviderInOrder();
-    void lookupMismatchFailsAndResetsNothing();
+    void logoutCreatesNoProviderAndSendsNoRequest();
+    void logoutResetsTheCreatedProvidersInRegistryOrder_data();
+    void logoutResetsTheCreatedProvidersInRegistryOrder();
+    void tableAndRegistryMismatchFailsAndResetsNothing();
     void replyAfterLogoutLeavesProviderEmpty_data();
     void replyAfterLogoutLeavesProviderEmpty();
-    void sessionQueryTellsStaleAndFailedReplies_data();
-    void sessionQueryTellsStaleAndFailedReplies();
+    void sessionRequestTellsStaleAndFailedReplies_data();
+    void sessionRequestTellsStaleAndFailedReplies();
     void failingResetIsLoggedAndTheWalkGoesOn();
     void logoutLeavesTheLoginScreenAlone();
     void themeFromStoredPreference_data();
     void themeFromStoredPreference();
 };
 
-void TstAppRegistry::cleanup()
+void TstAppRegistry::init()
 {
-    AppProvider::setLookupFilterForTesting({});
+    // Every test starts as the program does: no provider created yet.
+    platform::ProviderRegistry::global().clear();
 }
 
 void TstAppRegistry::cleanupTestCase()
@@ -170,25 +177,73 @@ void TstAppRegistry::cleanupTestCase()
     platform::ProviderRegistry::global().clear();
 }
 
-void TstAppRegistry::logoutRightAfterStartResetsEveryProviderInOrder()
+void TstAppRegistry::logoutCreatesNoProviderAndSendsNoRequest()
 {
+    BackendStub stub;
+    QVERIFY(stub.listenLocal());
+    qputenv("VELMORA_BASE_URL", stub.apiBase().toUtf8());
+    auto& prefs = platform::PreferenceStore::instance();
+    prefs.setString(u"login_response"_qs, u"{\"student_id\": \"10452\"}"_qs);
+    prefs.setString(u"auth_token"_qs, u"tok-1"_qs);
+    prefs.setString(u"student_id"_qs, u"10452"_qs);
+    prefs.setBool(u"is_viewed"_qs, true);
+
     platform::ProviderRegistry& registry = AppProvider::registry();
     QCOMPARE(registry.size(), 67);
+    registry.of<DashboardProvider>().setIndex(DashboardTab::Inquiry);
+    registry.of<FeeProvider>();
+    const SessionGuard before;
+
+    QCoro::waitFor(AppProvider::logout());
+    QTest::qWait(50); // anything a logout had started would have reached the stub by now
+
+    QStringList created;
     for (int i = 0; i < registry.size(); ++i)
-        QVERIFY2(!registry.isCreated(i), qPrintable(registry.entry(i).typeName));
+        if (registry.isCreated(i))
+            created << registry.entry(i).typeName;
+    QCOMPARE(created, (QStringList { u"DashboardProvider"_qs, u"FeeProvider"_qs }));
+    QCOMPARE(registry.of<DashboardProvider>().selectedIndex(), int(DashboardTab::Home));
+    QVERIFY(stub.requests().isEmpty());
+    QVERIFY(before.expired());
+    // The stored login goes, and with it the student id later screens read first.
+    QVERIFY(!prefs.contains(u"login_response"_qs));
+    QVERIFY(!prefs.contains(u"auth_token"_qs));
+    QVERIFY(!prefs.contains(u"student_id"_qs));
+    QCOMPARE(prefs.getBool(u"is_viewed"_qs), true);
+}
+
+void TstAppRegistry::logoutResetsTheCreatedProvidersInRegistryOrder_data()
+{
+    QTest::addColumn<QStringList>("create"); // in this order; "*" creates every provider
+    QTest::addColumn<QStringList>("reset");
+    QTest::addColumn<QStringList>("cleared");
+    QTest::newRow("none created") << QStringList() << QStringList() << QStringList();
+    QTest::newRow("some, created out of order")
+        << QStringList { u"VleNotificationProvider"_qs, u"FeeProvider"_qs, u"ThemeNotifier"_qs, u"ChatProvider"_qs }
+        << QStringList { u"ChatProvider"_qs, u"VleNotificationProvider"_qs } << QStringList { u"FeeProvider"_qs };
+    QTest::newRow("all created") << QStringList { u"*"_qs } << kResetOrder << kClearedOrder;
+}
+
+void TstAppRegistry::logoutResetsTheCreatedProvidersInRegistryOrder()
+{
+    QFETCH(QStringList, create);
+    QFETCH(QStringList, reset);
+    QFETCH(QStringList, cleared);
+    platform::ProviderRegistry& registry = AppProvider::registry();
+    for (const QString& name : create)
+        for (int i = registry.size() - 1; i >= 0; --i)
+            if (name == u"*" || registry.entry(i).typeName == name)
+                registry.instantiate(i);
 
     const SessionGuard before;
     const ProviderResetReport report = AppProvider::clearAllProviders();
-
-    for (int i = 0; i < registry.size(); ++i)
-        QVERIFY2(registry.isCreated(i), qPrintable(registry.entry(i).typeName));
-    QCOMPARE(report.reset, kResetOrder);
-    QCOMPARE(report.reset.first(), u"ChatProvider"_qs);
-    QCOMPARE(report.reset.last(), u"VleNotificationProvider"_qs);
-    QCOMPARE(report.cleared, kClearedOrder);
+    QCOMPARE(report.reset, reset);
+    QCOMPARE(report.cleared, cleared);
     QVERIFY(report.failed.isEmpty());
     QVERIFY(before.expired());
 
+    if (create != QStringList { u"*"_qs })
+        return;
     // The 37 are MyChangeNotifiers and the other 30 are not.
     int resettable = 0;
     for (int i = 0; i < registry.size(); ++i)
@@ -196,9 +251,11 @@ void TstAppRegistry::logoutRightAfterStartResetsEveryProviderInOrder()
     QCOMPARE(resettable, 37);
 }
 
-void TstAppRegistry::lookupMismatchFailsAndResetsNothing()
+void TstAppRegistry::tableAndRegistryMismatchFailsAndResetsNothing()
 {
-    AppProvider::setLookupFilterForTesting([](const QString& type) { return type != u"FeeProvider"; });
+    platform::ProviderRegistry& registry = AppProvider::registry();
+    registry.of<DashboardProvider>().setIndex(DashboardTab::Inquiry);
+    registry.add<Plain>(u"Plain"_qs); // placed in the registry but not in the provider table
     const SessionGuard before;
     QString failure;
     try {
@@ -209,6 +266,7 @@ void TstAppRegistry::lookupMismatchFailsAndResetsNothing()
     QCOMPARE(failure, u"All providers are not added to notifiers, Invalid Operation"_qs);
     // Nothing was reset: the session (and every reply in flight) goes on.
     QVERIFY(!before.expired());
+    QCOMPARE(registry.of<DashboardProvider>().selectedIndex(), int(DashboardTab::Inquiry));
 }
 
 void TstAppRegistry::replyAfterLogoutLeavesProviderEmpty_data()
@@ -242,21 +300,22 @@ void TstAppRegistry::replyAfterLogoutLeavesProviderEmpty()
     QCOMPARE(provider.name(), expected);
 }
 
-void TstAppRegistry::sessionQueryTellsStaleAndFailedReplies_data()
+void TstAppRegistry::sessionRequestTellsStaleAndFailedReplies_data()
 {
     QTest::addColumn<bool>("drop");
-    QTest::addColumn<bool>("logoutWhileWaiting");
+    QTest::addColumn<QString>("whileWaiting"); // what happens while the reply is on its way
     QTest::addColumn<bool>("stale");
     QTest::addColumn<bool>("answered");
-    QTest::newRow("answered") << false << false << false << true;
-    QTest::newRow("logout while the reply is on its way") << false << true << true << true;
-    QTest::newRow("connection dropped") << true << false << false << false;
+    QTest::newRow("answered") << false << QString() << false << true;
+    QTest::newRow("logout while the reply is on its way") << false << u"logout"_qs << true << true;
+    QTest::newRow("the load reset while the reply is on its way") << false << u"reset"_qs << true << true;
+    QTest::newRow("connection dropped") << true << QString() << false << false;
 }
 
-void TstAppRegistry::sessionQueryTellsStaleAndFailedReplies()
+void TstAppRegistry::sessionRequestTellsStaleAndFailedReplies()
 {
     QFETCH(bool, drop);
-    QFETCH(bool, logoutWhileWaiting);
+    QFETCH(QString, whileWaiting);
     QFETCH(bool, stale);
     QFETCH(bool, answered);
     BackendStub stub;
@@ -265,18 +324,31 @@ void TstAppRegistry::sessionQueryTellsStaleAndFailedReplies()
     StubAnswer answer = drop ? StubAnswer::dropped() : StubAnswer::json(QJsonObject { { u"status"_qs, 200 } });
     answer.delayMs = 300;
     stub.script(u"vle_apis.php"_qs, u"notification"_qs, answer);
+    auto& prefs = platform::PreferenceStore::instance();
+    prefs.setString(u"login_response"_qs, u"{\"student_id\": 10452}"_qs);
+    prefs.setString(u"auth_token"_qs, u"tok-1"_qs);
 
     ApiService api;
+    platform::SingleFlight load;
+    const std::optional<SessionRequest> request = SessionRequest::begin(load);
+    QVERIFY(request);
     SessionReply reply;
     bool done = false;
-    [](ApiService& client, SessionReply& out, bool& finished) -> QCoro::Task<> {
-        ApiQuery query { { u"what_data"_qs, u"notification"_qs } };
-        out = co_await fetchForSession(client, u"vle_apis.php"_qs, std::move(query));
+    [](SessionRequest asking, ApiService& client, SessionReply& out, bool& finished) -> QCoro::Task<> {
+        ApiQuery query { { u"what_data"_qs, u"notification"_qs }, { u"auth_token"_qs, {} }, { u"student_id"_qs, {} } };
+        out = co_await asking.get(client, u"vle_apis.php"_qs, std::move(query));
         finished = true;
-    }(api, reply, done);
+    }(*request, api, reply, done);
     QTRY_COMPARE(stub.requests().size(), 1);
-    if (logoutWhileWaiting)
+    // The student id (in its text form) and the token where the call names them.
+    const QUrlQuery sent = stub.requests().first().query;
+    QCOMPARE(sent.queryItems(),
+        (QList<QPair<QString, QString>> { { u"what_data"_qs, u"notification"_qs }, { u"auth_token"_qs, u"tok-1"_qs },
+            { u"student_id"_qs, u"10452"_qs } }));
+    if (whileWaiting == u"logout")
         AppProvider::clearAllProviders();
+    else if (whileWaiting == u"reset")
+        load.forget();
     QTRY_VERIFY(done);
     QCOMPARE(reply.stale, stale);
     QCOMPARE(reply.body.has_value(), answered);
@@ -284,6 +356,7 @@ void TstAppRegistry::sessionQueryTellsStaleAndFailedReplies()
         QCOMPARE(reply.body->value(u"status"_qs).toInt(), 200);
     else
         QVERIFY(!reply.failure.isEmpty());
+    prefs.remove(QStringList { u"login_response"_qs, u"auth_token"_qs });
 }
 
 void TstAppRegistry::failingResetIsLoggedAndTheWalkGoesOn()

@@ -26,7 +26,8 @@
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/route.h"
 #include "app/providers/app_provider.h"
-#include "app/providers/my_change_notifier.h"
+#include "app/providers/dashboard_provider.h"
+#include "core/data/session_generation.h"
 #include "core/api/api_error_popup.h"
 #include "core/api/api_provider.h"
 #include "core/api/api_service.h"
@@ -587,13 +588,9 @@ void TstApiService::sessionExpiredOkSignsOut()
     m_nav->pushNamed(u"/dashboard"_s);
     m_nav->pushNamed(u"/profile"_s);
     m_stub->script(u"vle_apis.php"_s, u"x"_s, StubAnswer::raw("{}", 401));
-    QStringList looked;
-    AppProvider::setLookupFilterForTesting([&looked](const QString& name) {
-        looked << name;
-        return true;
-    });
-    const auto restore = qScopeGuard([] { AppProvider::setLookupFilterForTesting(nullptr); });
     platform::ProviderRegistry& registry = AppProvider::registry();
+    DashboardProvider& dashboard = registry.of<DashboardProvider>();
+    dashboard.setIndex(DashboardTab::Inquiry);
     // A signed-in student on this computer.
     auto& prefs = platform::PreferenceStore::instance();
     prefs.setString(u"login_response"_s, u"{\"student_id\":\"7\"}"_s);
@@ -604,15 +601,13 @@ void TstApiService::sessionExpiredOkSignsOut()
     const ApiResponse record = QCoro::waitFor(api.postRequest(u"vle_apis.php"_s, { { u"what_data"_s, u"x"_s } }));
     QCOMPARE(record.statusMessage, kSession);
     QCOMPARE(popupTitles(), QStringList { kSessionTitle });
-    QVERIFY(looked.isEmpty());
+    QCOMPARE(dashboard.selectedIndex(), int(DashboardTab::Inquiry));
 
     QTest::mouseClick(popups().first()->findChild<QPushButton*>(u"apiErrorPopupOk"_s), Qt::LeftButton);
-    // The full logout: every provider looked up (created when missing) and reset, and the login
-    // screen left as the only route, so the back key cannot return to the signed-out screens.
+    // The full logout: the providers reset, and the login screen left as the only route, so the
+    // back key cannot return to the signed-out screens.
     QTRY_COMPARE(m_nav->routeNames(), QStringList { u"/login"_s });
-    QCOMPARE(looked.size(), registry.size());
-    for (int i = 0; i < registry.size(); ++i)
-        QVERIFY2(registry.isCreated(i), qPrintable(registry.entry(i).typeName));
+    QCOMPARE(dashboard.selectedIndex(), int(DashboardTab::Home));
     QVERIFY(popups().isEmpty());
     QVERIFY(!m_nav->canPop());
     // The stored login is gone.
@@ -716,7 +711,7 @@ void TstApiService::sendDataMessages()
             m_stub->script(u"set_notification"_s, {}, StubAnswer::json(kObject, s), 1);
     ApiProvider provider;
     int notified = 0;
-    provider.addListener([&notified] { ++notified; });
+    QObject::connect(&provider, &platform::ChangeNotifier::changed, &provider, [&notified] { ++notified; });
 
     ApiFields body { { u"student_id"_s, u"7"_s }, { u"auto_id"_s, 3 } };
     if (unreadableFile)

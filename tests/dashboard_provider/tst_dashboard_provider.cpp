@@ -106,6 +106,27 @@ const auto kUserinfo
       uR"( "school_short_name": "VC", "school_logo": "https://img.example/logo.png", "student_qrcode": "QR",)"
       uR"( "ecard": "https://portal.example/ecard"}})"_s;
 
+// Callers of the provider's loads (free coroutines: a capturing lambda's frame would dangle).
+QCoro::Task<> awaitLoad(QCoro::Task<> load, bool* done)
+{
+    co_await std::move(load);
+    *done = true;
+}
+
+QCoro::Task<> awaitLookup(QCoro::Task<std::optional<QString>> lookup, std::optional<QString>* result, bool* done)
+{
+    *result = co_await std::move(lookup);
+    *done = true;
+}
+
+StubAnswer approvedDevice()
+{
+    return StubAnswer::raw(
+        uR"({"app_data": [{"device_id": "%1", "status": "approved",)"
+        uR"( "profile_image": "https://d.example/a.jpg", "pic_status": "1"}]})"_s.arg(deviceKey(u"10452"_s))
+            .toUtf8());
+}
+
 }
 
 class TstDashboardProvider final : public QObject {
@@ -129,7 +150,11 @@ private Q_SLOTS:
     void isClassOngoing_data();
     void isClassOngoing();
     void parallelLoadsKeepLoadingUntilTheLastEnds();
-    void loadsEndedWaitsForTheLastLoadOrAReset();
+    void ensureLoadedWaitsForTheLastLoadOrAReset();
+    void aSecondCallJoinsTheLoadUnderWay_data();
+    void aSecondCallJoinsTheLoadUnderWay();
+    void providerGoneWhileItsCallersWait_data();
+    void providerGoneWhileItsCallersWait();
     void resetStopsTheTimerAndTheNextDashboardRestartsIt();
     void logoutForgetsThePreviousStudent();
     void chatProviderHoldsNothing();
@@ -178,7 +203,7 @@ void TstDashboardProvider::scriptDefaults()
 std::unique_ptr<DashboardProvider> TstDashboardProvider::makeProvider()
 {
     auto provider = std::make_unique<DashboardProvider>();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(!provider->isLoading(), 10000); }();
+    QCoro::waitFor(provider->ensureLoaded());
     return provider;
 }
 
@@ -201,6 +226,7 @@ void TstDashboardProvider::signedOutSendsNothing()
     setPreference(PreferenceKeys::authToken, token);
 
     DashboardProvider provider;
+    provider.ensureLoaded();
     QVERIFY(!provider.isLoading()); // each load ended at once
     QSignalSpy changed(&provider, &platform::ChangeNotifier::changed);
     QCoro::waitFor(provider.getDashboardData());
@@ -384,7 +410,8 @@ void TstDashboardProvider::savedData()
     setPreference(PreferenceKeys::welcomeVideo, u"true"_s);
     setPreference(PreferenceKeys::welcomeVideoLink, u"https://video.example/w.mp4"_s);
 
-    DashboardProvider provider; // no token: only the stored values are read
+    DashboardProvider provider;
+    provider.ensureLoaded(); // no token: only the stored values are read
     QCOMPARE(provider.studentId(), studentId);
     QCOMPARE(PreferenceStore::instance().getString(PreferenceKeys::studentId), storedStudentId);
     QCOMPARE(provider.profile().name(), profileName.isNull() ? Profile::placeholder().name() : profileName);
@@ -516,7 +543,8 @@ void TstDashboardProvider::parallelLoadsKeepLoadingUntilTheLastEnds()
     m_stub.script(kApis, u"userinfo"_s, delayed(StubAnswer::json(json(kUserinfo)), 1200));
     m_stub.script(kApis, u"getuserdata"_s, delayed(StubAnswer::raw(R"({"app_data": []})"), 400));
 
-    DashboardProvider provider; // the dashboard and the user information load at once
+    DashboardProvider provider;
+    provider.ensureLoaded(); // the dashboard and the user information load at once
     provider.checkDeviceDetails();
     QVERIFY(provider.isLoading());
     QTRY_VERIFY_WITH_TIMEOUT(provider.dashboardModel(), 5000);
@@ -529,19 +557,19 @@ void TstDashboardProvider::parallelLoadsKeepLoadingUntilTheLastEnds()
     QVERIFY(!provider.isLoading());
 }
 
-void TstDashboardProvider::loadsEndedWaitsForTheLastLoadOrAReset()
+void TstDashboardProvider::ensureLoadedWaitsForTheLastLoadOrAReset()
 {
     const auto waitFor = [](DashboardProvider& provider, bool& ended) -> QCoro::Task<> {
-        co_await provider.loadsEnded();
+        co_await provider.ensureLoaded();
         ended = true;
     };
     signIn();
     m_stub.script(kDashboard, kDashboardWhat, delayed(StubAnswer::json(dashboardReply()), 200));
     m_stub.script(kApis, u"userinfo"_s, delayed(StubAnswer::json(json(kUserinfo)), 800), 1);
 
-    DashboardProvider provider; // the dashboard and the user information load at once
+    DashboardProvider provider;
     bool ended = false;
-    waitFor(provider, ended);
+    waitFor(provider, ended); // the first use: the dashboard and the user information load at once
     QTRY_VERIFY_WITH_TIMEOUT(provider.dashboardModel(), 5000);
     QVERIFY(!ended); // the user information is still on its way
     QTRY_VERIFY_WITH_TIMEOUT(ended, 5000);
@@ -549,7 +577,9 @@ void TstDashboardProvider::loadsEndedWaitsForTheLastLoadOrAReset()
 
     bool idle = false;
     waitFor(provider, idle);
-    QVERIFY(idle); // nothing under way: at once
+    QVERIFY(idle); // nothing under way: at once, and nothing sent again
+    QCOMPARE(m_stub.requestsTo(kDashboard, kDashboardWhat).size(), 1);
+    QCOMPARE(m_stub.requestsTo(kApis, u"userinfo"_s).size(), 1);
 
     // A logout's reset ends the wait, from the event loop rather than inside the reset.
     m_stub.script(kApis, u"userinfo"_s, delayed(StubAnswer::json(json(kUserinfo)), 3000), 1);
@@ -560,6 +590,93 @@ void TstDashboardProvider::loadsEndedWaitsForTheLastLoadOrAReset()
     provider.reset();
     QVERIFY(!afterReset);
     QTRY_VERIFY_WITH_TIMEOUT(afterReset, 1000);
+}
+
+void TstDashboardProvider::aSecondCallJoinsTheLoadUnderWay_data()
+{
+    QTest::addColumn<QString>("whatData");
+    QTest::newRow("dashboard record") << kDashboardWhat;
+    QTest::newRow("user information") << u"userinfo"_s;
+    QTest::newRow("device lookup") << u"getuserdata"_s;
+}
+
+void TstDashboardProvider::aSecondCallJoinsTheLoadUnderWay()
+{
+    QFETCH(QString, whatData);
+    signIn();
+    m_stub.script(kDashboard, kDashboardWhat, delayed(StubAnswer::json(dashboardReply()), 200));
+    m_stub.script(kApis, u"userinfo"_s, delayed(StubAnswer::json(json(kUserinfo)), 200));
+    m_stub.script(kApis, u"getuserdata"_s, delayed(approvedDevice(), 200));
+    const QString route = whatData == kDashboardWhat ? kDashboard : kApis;
+
+    DashboardProvider provider;
+    const auto call = [&](bool* done, std::optional<QString>* status) {
+        if (whatData == kDashboardWhat)
+            awaitLoad(provider.getDashboardData(), done);
+        else if (whatData == u"userinfo")
+            awaitLoad(provider.getProfileData(), done);
+        else
+            awaitLookup(provider.checkDeviceDetails(), status, done);
+    };
+    bool first = false, second = false;
+    std::optional<QString> firstStatus, secondStatus;
+    call(&first, &firstStatus);
+    call(&second, &secondStatus);
+    QVERIFY(provider.isLoading());
+    QTRY_VERIFY_WITH_TIMEOUT(first && second, 5000);
+    QVERIFY(!provider.isLoading());
+    QCOMPARE(m_stub.requestsTo(route, whatData).size(), 1);
+    QCOMPARE(firstStatus, secondStatus);
+    if (whatData == u"getuserdata")
+        QCOMPARE(firstStatus, u"approved"_s);
+    QCOMPARE(bool(provider.dashboardModel()), whatData == kDashboardWhat);
+    QCOMPARE(bool(provider.userinfo()), whatData == u"userinfo");
+
+    // Once it has ended, the next call asks again.
+    bool third = false;
+    call(&third, &firstStatus);
+    QTRY_VERIFY_WITH_TIMEOUT(third, 5000);
+    QCOMPARE(m_stub.requestsTo(route, whatData).size(), 2);
+}
+
+void TstDashboardProvider::providerGoneWhileItsCallersWait_data()
+{
+    QTest::addColumn<bool>("failing"); // the answers on their way fail
+    QTest::newRow("answers") << false;
+    QTest::newRow("failures") << true;
+}
+
+void TstDashboardProvider::providerGoneWhileItsCallersWait()
+{
+    QFETCH(bool, failing);
+    signIn();
+    const StubAnswer error = StubAnswer::raw("down", 500, "text/plain");
+    m_stub.script(kDashboard, kDashboardWhat, delayed(failing ? error : StubAnswer::json(dashboardReply()), 300));
+    m_stub.script(kApis, u"userinfo"_s, delayed(failing ? error : StubAnswer::json(json(kUserinfo)), 300));
+    m_stub.script(kApis, u"getuserdata"_s, delayed(failing ? error : approvedDevice(), 300));
+
+    auto provider = std::make_unique<DashboardProvider>();
+    bool loaded = false, recordDone = false, lookupDone = false;
+    std::optional<QString> status = u"not yet"_s;
+    awaitLoad(provider->ensureLoaded(), &loaded);
+    awaitLoad(provider->getDashboardData(), &recordDone); // joins the first load
+    awaitLookup(provider->checkDeviceDetails(), &status, &lookupDone);
+    QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests().size(), 3, 5000);
+
+    provider.reset();
+    // Every caller goes on, from the event loop, without an answer.
+    QVERIFY(!loaded && !recordDone && !lookupDone);
+    QTRY_VERIFY(loaded && recordDone && lookupDone);
+    QCOMPARE(status, std::nullopt);
+
+    // The answers still arrive; nothing may resume into the provider that is gone. A request
+    // answered after them shows that they have been sent.
+    m_stub.script(kApis, u"probe"_s, delayed(StubAnswer::json(QJsonObject { { u"status"_s, 200 } }), 600));
+    ApiService probe;
+    QCOMPARE(
+        QCoro::waitFor(probe.fetchDataWithParams(kApis, { { u"what_data"_s, u"probe"_s } })).value(u"status"_s).toInt(),
+        200);
+    QCoreApplication::processEvents();
 }
 
 void TstDashboardProvider::resetStopsTheTimerAndTheNextDashboardRestartsIt()
@@ -609,7 +726,7 @@ void TstDashboardProvider::logoutForgetsThePreviousStudent()
             .toUtf8());
     m_stub.script(kApis, u"getuserdata"_s, registered, 1);
     DashboardProvider& provider = AppProvider::registry().of<DashboardProvider>();
-    QTRY_VERIFY_WITH_TIMEOUT(!provider.isLoading(), 10000);
+    QCoro::waitFor(provider.ensureLoaded());
     QCOMPARE(QCoro::waitFor(provider.checkDeviceDetails()), u"approved"_s);
     provider.setIndex(DashboardTab::Inquiry);
     QCOMPARE(provider.selectedIndex(), 3);

@@ -100,7 +100,7 @@ void TstDemoStudent::theDemoStudentsDashboardReadsWhole()
     QVERIFY(!login.value(u"token"_s).toString().isEmpty());
 
     DashboardProvider provider;
-    QTRY_VERIFY_WITH_TIMEOUT(!provider.isLoading(), 10000);
+    QCoro::waitFor(provider.ensureLoaded());
     QVERIFY(provider.dashboardModel());
     QVERIFY(!provider.houses().isEmpty());
     QVERIFY(!provider.vleVideos().isEmpty());

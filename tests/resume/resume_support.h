@@ -106,8 +106,9 @@ inline void installResumeBackend(BackendStub& stub)
 }
 
 // Waits until the provider's record load and its four option loads have ended.
-inline void waitUntilLoaded(const ResumeBuilderProvider& provider)
+inline void waitUntilLoaded(ResumeBuilderProvider& provider)
 {
+    provider.ensureLoaded();
     QTRY_VERIFY_WITH_TIMEOUT(!provider.isLoading(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(provider.formOptions().size(), 4, 10000);
     for (const QString& type : kOptionTypes)

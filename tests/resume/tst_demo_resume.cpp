@@ -91,6 +91,7 @@ void TstDemoResume::signInAsDemoStudent()
 ResumeBuilderProvider& TstDemoResume::reloaded()
 {
     ResumeBuilderProvider& provider = AppProvider::registry().of<ResumeBuilderProvider>();
+    provider.ensureLoaded(); // the option lists, once
     QCoro::waitFor(provider.reloadResumeData());
     return provider;
 }

@@ -344,6 +344,7 @@ void TstResumeRecord::optionsLoadEachWithItsFlag()
         return r.value(u"type"_s) == u"result_status" ? delayed(answer, 400) : answer;
     });
     ResumeBuilderProvider provider;
+    provider.ensureLoaded();
     QVERIFY(provider.isOptionsLoading(u"result_status"_s));
     QTRY_VERIFY_WITH_TIMEOUT(!provider.isOptionsLoading(u"institute"_s), 10000);
     QVERIFY(provider.isOptionsLoading(u"result_status"_s));
@@ -418,11 +419,12 @@ void TstResumeRecord::updateFieldAndReset()
 
 void TstResumeRecord::twoLoadsSendOneRequest()
 {
-    // The provider's own load and the wizard's at its first frame: one request, one replacement,
-    // and the flag stays set until it has come.
+    // The provider's first use and the wizard's load at its first frame: one request, one
+    // replacement, and the flag stays set until it has come.
     signIn();
     m_stub.script(kApis, kProfileCase, delayed(success(uR"({"profile": {"name": "Amara"}})"_s), 300), 1);
     ResumeBuilderProvider provider;
+    provider.ensureLoaded();
     QVERIFY(provider.isLoading());
     QCoro::Task<> wizard = provider.fetchResumeData();
     QVERIFY(provider.isLoading());
@@ -445,7 +447,7 @@ void TstResumeRecord::logoutDropsTheReplyOfALoadUnderWay()
         return delayed(StubAnswer::json(fixture(u"form_options/"_s + r.value(u"type"_s) + u".json"_s)), 500);
     });
     ResumeBuilderProvider& provider = AppProvider::registry().of<ResumeBuilderProvider>();
-    QTRY_VERIFY_WITH_TIMEOUT(!provider.isLoading(), 10000);
+    QCoro::waitFor(provider.ensureLoaded());
     QCOMPARE(provider.resumeData()->text(u"name"_s), u"Amara Okafor"_s);
     QVERIFY(provider.isOptionsLoading(u"institute"_s));
 

@@ -135,6 +135,8 @@ private Q_SLOTS:
     void loginStoresTheRecord();
     void loginRecordOfTheWrongShapeStoresNothing_data();
     void loginRecordOfTheWrongShapeStoresNothing();
+    void loginRecordValuesStoredAsText_data();
+    void loginRecordValuesStoredAsText();
     void loginFormValidatesAndShowsTheFailure();
     void loginFormByKeyboard();
     void deviceStatus_data();
@@ -458,6 +460,32 @@ void TstSignIn::loginRecordOfTheWrongShapeStoresNothing()
     for (const QString& k : { PreferenceKeys::loginResponse, PreferenceKeys::authToken, PreferenceKeys::welcomeVideo,
              PreferenceKeys::agreeCodeConduct, PreferenceKeys::isLoggedIn, PreferenceKeys::isViewed })
         QVERIFY2(!prefs().contains(k), qPrintable(k));
+}
+
+void TstSignIn::loginRecordValuesStoredAsText_data()
+{
+    QTest::addColumn<QJsonValue>("link"); // the record's welcome_video_link
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("text") << QJsonValue(u"https://v.example/w.mp4"_s) << u"https://v.example/w.mp4"_s;
+    QTest::newRow("a large whole number") << QJsonValue(1234567) << u"1234567"_s;
+    QTest::newRow("a fraction") << QJsonValue(2.5) << u"2.5"_s;
+    QTest::newRow("a boolean") << QJsonValue(false) << u"false"_s;
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QString();
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << QString();
+}
+
+void TstSignIn::loginRecordValuesStoredAsText()
+{
+    QFETCH(QJsonValue, link);
+    QFETCH(QString, stored);
+    QJsonObject record = loginRecord(true);
+    record.remove(u"welcome_video_link"_s);
+    if (!link.isUndefined())
+        record.insert(u"welcome_video_link"_s, link);
+    m_stub->script(u"std_login_api.php"_s, u"login_user_std"_s, StubAnswer::json(record));
+    LoginProvider login;
+    QVERIFY(QCoro::waitFor(login.login(u"student@velmora.example"_s, u"pw"_s)));
+    QCOMPARE(prefs().getString(PreferenceKeys::welcomeVideoLink), std::optional(stored));
 }
 
 void TstSignIn::loginFormValidatesAndShowsTheFailure()

@@ -1,5 +1,7 @@
 #include <QTest>
 
+#include <memory>
+
 #include "platform/ui/change_notifier.h"
 #include "platform/ui/provider_registry.h"
 
@@ -49,15 +51,17 @@ void TstProviderRegistry::listenersAreToldOfChanges()
 {
     ProviderRegistry registry;
     registry.add<First>(u"First"_qs);
-    int slotCalls = 0, listenerCalls = 0;
+    int slotCalls = 0, otherCalls = 0;
     QObject receiver;
-    First& f = registry.watch<First>(&receiver, [&] { ++slotCalls; });
-    const auto id = f.addListener([&] { ++listenerCalls; });
+    auto other = std::make_unique<QObject>();
+    First& f = registry.of<First>();
+    QObject::connect(&f, &ChangeNotifier::changed, &receiver, [&] { ++slotCalls; });
+    QObject::connect(&f, &ChangeNotifier::changed, other.get(), [&] { ++otherCalls; });
     f.notifyListeners();
-    f.removeListener(id);
+    other.reset(); // a listener that goes away stops listening
     f.notifyListeners();
     QCOMPARE(slotCalls, 2);
-    QCOMPARE(listenerCalls, 1);
+    QCOMPARE(otherCalls, 1);
 }
 
 QTEST_MAIN(TstProviderRegistry)

@@ -308,7 +308,7 @@ void TstUiKit::responsiveDimension()
     QFETCH(QSize, media);
     QFETCH(double, result);
     platform::MediaQuery::set({ QSizeF(media), 0.4, 1.0 });
-    QCOMPARE(getResponsiveDimension(m_nav.get(), 10), result);
+    QCOMPARE(getResponsiveDimension(10), result);
 }
 
 void TstUiKit::textStyles_data()

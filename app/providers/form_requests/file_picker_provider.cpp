@@ -13,6 +13,7 @@
 
 #include <QCoroFuture>
 
+#include "core/data/session_guard.h"
 #include "platform/storage/private_temp_dir.h"
 #include "platform/ui/file_dialog.h"
 

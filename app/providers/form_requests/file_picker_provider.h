@@ -8,7 +8,8 @@
 
 #include <optional>
 
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/session_data_holder.h"
+#include "platform/ui/change_notifier.h"
 
 // A file the student attached: its name with the extension, its size, its bytes when they are at
 // hand, and its full path.

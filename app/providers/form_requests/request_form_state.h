@@ -6,7 +6,8 @@
 
 #include "app/providers/form_requests/form_option_list.h"
 #include "app/providers/form_requests/request_form_shape.h"
-#include "app/providers/my_change_notifier.h"
+#include "core/notifiers/session_data_holder.h"
+#include "platform/ui/change_notifier.h"
 #include "core/api/api_fields.h"
 #include "core/models/forms/form_arguments.h"
 #include "platform/ui/text_editing_controller.h"

@@ -19,7 +19,7 @@
 #include "app/providers/app_provider.h"
 #include "app/providers/code_and_harassment_provider.h"
 #include "core/data/preference_keys.h"
-#include "platform/storage/preference_store.h"
+#include "core/data/shared_preferences_helper.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
 #include "platform/ui/text_style.h"
@@ -123,8 +123,8 @@ PolicyPage::PolicyPage(Policy policy, QWidget* parent)
     setObjectName(policy.objectName);
     buildUi();
     platform::ProviderRegistry& registry = AppProvider::registry();
-    registry.watch<CheckboxProvider>(this, &PolicyPage::refresh);
-    registry.watch<CodeAndHarassmentProvider>(this, &PolicyPage::refresh);
+    connect(&registry.of<CheckboxProvider>(), &platform::ChangeNotifier::changed, this, &PolicyPage::refresh);
+    connect(&registry.of<CodeAndHarassmentProvider>(), &platform::ChangeNotifier::changed, this, &PolicyPage::refresh);
     connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &PolicyPage::applyMetrics);
     getLoginData();
     updateLogo();
@@ -245,7 +245,7 @@ std::pair<CustomMainButton*, platform::CircularProgressIndicator*> PolicyPage::a
 
 void PolicyPage::getLoginData()
 {
-    const auto text = platform::PreferenceStore::instance().getString(PreferenceKeys::loginResponse);
+    const auto text = SharedPreferencesHelper::getString(PreferenceKeys::loginResponse);
     if (!text)
         return;
     const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
@@ -311,8 +311,8 @@ platform::HtmlPrepass::Options PolicyPage::styleOptions(double windowWidth, doub
 void PolicyPage::applyMetrics()
 {
     const QSizeF window = MediaQuery::of().size.isValid() ? MediaQuery::of().size : ScreenUtil::windowSize();
-    const int side = int(getResponsiveDimension(this, 16));
-    const int vertical = int(getResponsiveDimension(this, 8));
+    const int side = int(getResponsiveDimension(16));
+    const int vertical = int(getResponsiveDimension(8));
     // The card's shadow takes part of the side room.
     const QMargins shadow = PolicyCard::shadowMargins();
     m_scroll->widget()->layout()->setContentsMargins(side - shadow.left(), vertical, side - shadow.right(), vertical);
@@ -321,7 +321,7 @@ void PolicyPage::applyMetrics()
     m_boxGap->setFixedHeight(int(window.height() * 0.03));
     m_buttonGap->setFixedHeight(int(window.height() * 0.02));
     m_bottomGap->setFixedHeight(int(window.height() * 0.15));
-    const int logo = int(getResponsiveDimension(this, 200));
+    const int logo = int(getResponsiveDimension(200));
     m_logo->setFixedSize(logo, logo);
     m_logoFallback->setBoxSize(QSizeF(logo, logo));
     renderText();

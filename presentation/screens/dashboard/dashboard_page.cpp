@@ -27,7 +27,6 @@
 #include "core/data/shared_preferences_helper.h"
 #include "core/data/shared_preferences_provider.h"
 #include "platform/engine/bench_mark.h"
-#include "platform/storage/preference_store.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
@@ -105,13 +104,13 @@ bool welcomeVideoAskedFor()
 
 DashboardPage::DashboardPage(QWidget* parent)
     : QWidget(parent)
-    , m_providerLoadsRunning(registry().find<DashboardProvider>() == nullptr)
     , m_navProvider(registry().of<DashboardProvider>())
 {
     setObjectName(u"dashboardPage"_s);
     setFocusPolicy(Qt::ClickFocus);
-    // Without a stored login its loads have ended already.
-    m_providerLoadsRunning = m_providerLoadsRunning && m_navProvider.isLoading();
+    // The provider's first loads, when it has not had them since it was made or reset; the
+    // start-up's own loads of the record and the profile join them.
+    m_navProvider.ensureLoaded();
     m_lastSeenTab = m_navProvider.selectedIndex();
     buildUi();
     connect(&m_navProvider, &platform::ChangeNotifier::changed, this, &DashboardPage::onDashboardProviderChanged);
@@ -328,20 +327,11 @@ void DashboardPage::afterFirstFrame()
 
 QCoro::Task<> DashboardPage::loadHomeData()
 {
-    HomeProvider& home = registry().of<HomeProvider>();
-    if (!m_providerLoadsRunning) {
-        co_await home.fetchDashboardData(this);
-        co_return;
-    }
-    // The provider's own first load is fetching the record: the home cards wait for that one.
-    home.setLoading(true);
-    co_await m_navProvider.loadsEnded();
-    home.setLoading(false);
+    return registry().of<HomeProvider>().fetchDashboardData();
 }
 
 QCoro::Task<> DashboardPage::refreshAllData()
 {
-    QPointer self(this);
     try {
         NotificationProvider& notifications = registry().of<NotificationProvider>();
         UpdateProvider& updates = registry().of<UpdateProvider>();
@@ -349,15 +339,15 @@ QCoro::Task<> DashboardPage::refreshAllData()
         AttendanceProvider& attendance = registry().of<AttendanceProvider>();
         CoursesModelProvider& courses = registry().of<CoursesModelProvider>();
         HomeProvider& home = registry().of<HomeProvider>();
-        const bool providerLoading = m_providerLoadsRunning;
 
         // Started together; each provider lets a second call join its running load, so the loads
-        // the first frame started are not sent again. The dashboard record is one request for both
-        // DashboardProvider and the home cards: the home data load asks for it.
+        // the first frame and the provider's first use started are not sent again. The dashboard
+        // record is one request for both DashboardProvider and the home cards: the home data load
+        // asks for it.
         auto notificationsLoad = notifications.refreshNotifications();
         auto noticesLoad = updates.getNoticeboardData();
-        auto homeLoad = providerLoading ? dashboard.loadsEnded() : home.fetchDashboardData(this);
-        auto profileLoad = providerLoading ? dashboard.loadsEnded() : dashboard.getProfileData();
+        auto homeLoad = home.fetchDashboardData();
+        auto profileLoad = dashboard.getProfileData();
         auto savedDataLoad = dashboard.getUserSavedData();
         auto attendanceLoad = attendance.getAttendanceData();
         auto coursesLoad = courses.fetchCourses();
@@ -371,8 +361,6 @@ QCoro::Task<> DashboardPage::refreshAllData()
     } catch (const std::exception& e) {
         qCDebug(lcDashboardPage).noquote() << u"Error refreshing data: "_s + QString::fromUtf8(e.what());
     }
-    if (self)
-        self->m_providerLoadsRunning = false;
 }
 
 QCoro::Task<> DashboardPage::refreshFromAppBar()
@@ -446,7 +434,7 @@ QCoro::Task<> DashboardPage::isWatchWelcomeVideo()
 
 QCoro::Task<> DashboardPage::showTutorialsCoachMark()
 {
-    const bool shown = platform::PreferenceStore::instance().getBool(PreferenceKeys::isTutorialShown).value_or(false);
+    const bool shown = SharedPreferencesHelper::getBool(PreferenceKeys::isTutorialShown).value_or(false);
     if (shown || m_tutorial)
         co_return;
     auto* tutorial = new platform::CoachMarkOverlay(this);
@@ -522,7 +510,7 @@ void DashboardPage::tutorialNext(const QString& step)
     if (!m_tutorial)
         return;
     if (step == menuKey) {
-        platform::PreferenceStore::instance().setBool(PreferenceKeys::isTutorialShown, true);
+        SharedPreferencesHelper::setBool(PreferenceKeys::isTutorialShown, true);
         openDrawerThenNextMark();
         return;
     }
@@ -547,7 +535,7 @@ void DashboardPage::openDrawerThenNextMark()
 
 void DashboardPage::finishTutorial()
 {
-    platform::PreferenceStore::instance().setBool(PreferenceKeys::isTutorialShown, true);
+    SharedPreferencesHelper::setBool(PreferenceKeys::isTutorialShown, true);
 }
 
 void DashboardPage::onDashboardProviderChanged()

@@ -94,14 +94,9 @@ private:
     QCoro::Task<> popupsAgain(QString reason);
     // The failed loads so far of the providers refreshAllData asks.
     int failedLoadsOfRefresh() const;
-    // The home data load of the start-up and the refresh: HomeProvider::fetchDashboardData, or the
-    // provider's own first loads when this page's lookup created it.
+    // The home data load of the start-up and the refresh (HomeProvider::fetchDashboardData).
     QCoro::Task<> loadHomeData();
 
-    // Set when this page's lookup created DashboardProvider: its constructor has started the loads
-    // of the record, the profile and the saved data, which the start-up then waits for instead of
-    // sending the same requests again.
-    bool m_providerLoadsRunning = false;
     DashboardProvider& m_navProvider;
     int m_lastSeenTab = 0;
     bool m_firstFrameDone = false;

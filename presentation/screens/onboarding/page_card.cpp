@@ -87,7 +87,7 @@ void PageCard::resizeEvent(QResizeEvent* event)
 void PageCard::applyMetrics()
 {
     // A landscape window leaves no room for the gaps and gives the animation more.
-    const QSizeF window = screenSize(this);
+    const QSizeF window = screenSize();
     const bool landscape = window.width() > window.height();
     m_topGap->setFixedHeight(landscape ? 0 : 80);
     m_animation->setFixedHeight(int(platform::ScreenUtil::h(landscape ? 440 : 380)));

@@ -191,7 +191,7 @@ QCoro::Task<> DeviceStatusHandlerPage::handleDeviceStatus()
 
 void DeviceStatusHandlerPage::buildStatusContent()
 {
-    const Sizes sizes = sizesFor(screenSize(this).width());
+    const Sizes sizes = sizesFor(screenSize().width());
     const StatusLook look = lookFor(m_isChecking, m_status);
 
     const double d = sizes.dimensionFactor;

@@ -1,15 +1,14 @@
-#include "app/providers/my_change_notifier.h"
+#include "core/data/session_generation.h"
 
 namespace {
 quint64 g_generation = 0;
 }
 
-SessionDataHolder::~SessionDataHolder() = default;
-
 quint64 SessionGeneration::current()
 {
     return g_generation;
 }
+
 void SessionGeneration::advance()
 {
     ++g_generation;

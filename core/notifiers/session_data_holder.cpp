@@ -1,0 +1,3 @@
+#include "core/notifiers/session_data_holder.h"
+
+SessionDataHolder::~SessionDataHolder() = default;

@@ -1,0 +1,242 @@
+#include <QTest>
+
+#include <QCoroSignal>
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/ui/single_flight.h"
+
+using platform::SingleFlight;
+
+namespace {
+
+// What an operation waits for; it outlives the owners, as a network reply or a keyring call does.
+class Gate final : public QObject {
+    Q_OBJECT
+public:
+    int value = 0;
+    void open(int v)
+    {
+        value = v;
+        Q_EMIT opened();
+    }
+Q_SIGNALS:
+    void opened();
+};
+
+// A provider-like owner: one load at a time, its result kept unless the owner was reset or is gone.
+class Owner final {
+public:
+    explicit Owner(Gate& gate)
+        : m_gate(gate)
+        , m_flight([this] {
+            ++ends;
+            if (atEnd)
+                atEnd();
+        })
+    { }
+
+    QCoro::Task<int> value() { return m_flight.run(this, &Owner::load); }
+    QCoro::Task<int> immediate() { return m_flight.run(this, &Owner::loadAtOnce); }
+    SingleFlight& flight() { return m_flight; }
+
+    int started = 0;
+    int stored = 0;
+    int ends = 0;
+    std::function<void()> atEnd;
+
+private:
+    QCoro::Task<int> load()
+    {
+        const SingleFlight::Guard run = m_flight.guard();
+        ++started;
+        Gate& gate = m_gate;
+        co_await qCoro(&gate, &Gate::opened);
+        if (!run.current()) // reset or gone meanwhile: nothing of this owner may be touched
+            co_return -1;
+        if (gate.value < 0)
+            throw std::runtime_error("refused");
+        stored = gate.value;
+        co_return gate.value;
+    }
+    QCoro::Task<int> loadAtOnce()
+    {
+        ++started;
+        co_return 5;
+    }
+
+    Gate& m_gate;
+    SingleFlight m_flight;
+};
+
+struct Outcome {
+    bool done = false;
+    std::optional<int> value;
+    QString failure;
+};
+
+// A caller awaiting one call (a free coroutine: a capturing lambda's frame would dangle).
+QCoro::Task<> await(QCoro::Task<int> call, Outcome* outcome)
+{
+    try {
+        outcome->value = co_await std::move(call);
+    } catch (const std::exception& e) {
+        outcome->failure = QString::fromUtf8(e.what());
+    }
+    outcome->done = true;
+}
+
+QCoro::Task<> awaitJoin(QCoro::Task<> join, bool* done)
+{
+    co_await std::move(join);
+    *done = true;
+}
+
+}
+
+class TstSingleFlight final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void aSecondCallerJoinsTheRunUnderWay();
+    void aFailureReachesOnlyTheStarter();
+    void aRunThatNeverWaitsEndsAtOnce();
+    void waitersAreReleasedWithoutAResult_data();
+    void waitersAreReleasedWithoutAResult();
+    void joinAllWaitsForEveryFlight();
+};
+
+void TstSingleFlight::aSecondCallerJoinsTheRunUnderWay()
+{
+    Gate gate;
+    Owner owner(gate);
+    Outcome first, second;
+    await(owner.value(), &first);
+    await(owner.value(), &second);
+    QCOMPARE(owner.started, 1);
+    QVERIFY(owner.flight().isRunning());
+
+    // Whatever the end of the run posts comes before anyone resumes: nobody resumed inside the code
+    // that ended it.
+    bool resumedInside = true;
+    owner.atEnd = [&] {
+        QMetaObject::invokeMethod(
+            &gate, [&] { resumedInside = first.done || second.done; }, Qt::QueuedConnection);
+    };
+    gate.open(7);
+    QTRY_VERIFY(first.done && second.done);
+    QCOMPARE(owner.ends, 1);
+    QVERIFY(!resumedInside);
+    QCOMPARE(first.value, 7);
+    QCOMPARE(second.value, 7);
+
+    // After the end the next call runs anew.
+    Outcome third;
+    await(owner.value(), &third);
+    QCOMPARE(owner.started, 2);
+    gate.open(8);
+    QTRY_COMPARE(third.value, 8);
+    QCOMPARE(owner.ends, 2);
+}
+
+void TstSingleFlight::aFailureReachesOnlyTheStarter()
+{
+    Gate gate;
+    Owner owner(gate);
+    Outcome starter, joiner;
+    await(owner.value(), &starter);
+    await(owner.value(), &joiner);
+    gate.open(-1);
+    QTRY_VERIFY(starter.done && joiner.done);
+    QCOMPARE(starter.failure, u"refused"_qs);
+    QCOMPARE(starter.value, std::nullopt);
+    QVERIFY(joiner.failure.isEmpty());
+    QCOMPARE(joiner.value, 0); // no result: the default
+    QCOMPARE(owner.ends, 1);
+}
+
+void TstSingleFlight::aRunThatNeverWaitsEndsAtOnce()
+{
+    Gate gate;
+    Owner owner(gate);
+    Outcome outcome;
+    await(owner.immediate(), &outcome);
+    QVERIFY(outcome.done);
+    QCOMPARE(outcome.value, 5);
+    QCOMPARE(owner.ends, 1);
+    QVERIFY(!owner.flight().isRunning());
+}
+
+void TstSingleFlight::waitersAreReleasedWithoutAResult_data()
+{
+    QTest::addColumn<bool>("ownerGone"); // else the owner's state was reset
+    QTest::newRow("owner reset") << false;
+    QTest::newRow("owner gone") << true;
+}
+
+void TstSingleFlight::waitersAreReleasedWithoutAResult()
+{
+    QFETCH(bool, ownerGone);
+    Gate gate;
+    auto owner = std::make_unique<Owner>(gate);
+    Outcome starter, joiner;
+    bool joined = false;
+    await(owner->value(), &starter);
+    await(owner->value(), &joiner);
+    awaitJoin(owner->flight().join(), &joined);
+    const SingleFlight::Guard guard = owner->flight().guard();
+    QVERIFY(guard.current());
+
+    if (ownerGone)
+        owner.reset();
+    else
+        owner->flight().forget();
+    QVERIFY(!guard.current());
+    QVERIFY(!starter.done && !joiner.done && !joined); // from the event loop, not inside
+    QTRY_VERIFY(starter.done && joiner.done && joined);
+    QCOMPARE(starter.value, 0);
+    QCOMPARE(joiner.value, 0);
+    QVERIFY(starter.failure.isEmpty());
+
+    // The operation's own wait ends later; it sees that it may touch nothing.
+    gate.open(9);
+    QCoreApplication::processEvents();
+    if (ownerGone)
+        return;
+    QCOMPARE(owner->stored, 0);
+    QCOMPARE(owner->ends, 0); // a forgotten run ends without telling the owner
+    // A call after the reset starts its own run.
+    Outcome next;
+    await(owner->value(), &next);
+    QCOMPARE(owner->started, 2);
+    gate.open(4);
+    QTRY_COMPARE(next.value, 4);
+    QCOMPARE(owner->stored, 4);
+}
+
+void TstSingleFlight::joinAllWaitsForEveryFlight()
+{
+    Gate first, second;
+    Owner a(first), b(second);
+    bool idle = false;
+    awaitJoin(SingleFlight::joinAll({ &a.flight(), &b.flight() }), &idle);
+    QVERIFY(idle); // nothing under way: at once
+
+    Outcome ra, rb;
+    await(a.value(), &ra);
+    await(b.value(), &rb);
+    bool joined = false;
+    awaitJoin(SingleFlight::joinAll({ &a.flight(), &b.flight() }), &joined);
+    first.open(1);
+    QTRY_VERIFY(ra.done);
+    QVERIFY(!joined);
+    second.open(2);
+    QTRY_VERIFY(joined);
+    QCOMPARE(rb.value, 2);
+}
+
+QTEST_MAIN(TstSingleFlight)
+#include "tst_single_flight.moc"
