@@ -4,7 +4,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 #include "backend_stub.h"
+#include "platform/modules/camera.h"
 #include "platform/modules/module_loader.h"
 #include "platform/modules/video_player.h"
 #include "platform/modules/web_view.h"
@@ -24,6 +27,7 @@ class TstModules final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void cameraLoadsOnFirstUse();
     void webViewLoadsOnFirstUse();
     void playerLoadsOnFirstUse();
 };
@@ -33,6 +37,32 @@ void TstModules::initTestCase()
     platform::ModuleLoader::setModuleDirectory(qEnvironmentVariable("VELMORA_BUILD_DIR") + u"/data/modules"_qs);
     QVERIFY(!mapped("libQt6WebEngineCore"));
     QVERIFY(!mapped("libmpv"));
+    QVERIFY(!mapped("libQt6Multimedia"));
+}
+
+void TstModules::cameraLoadsOnFirstUse()
+{
+    platform::CameraFactory* factory = platform::ModuleLoader::cameraFactory();
+    QVERIFY2(factory, qPrintable(platform::ModuleLoader::lastError()));
+    QVERIFY(mapped("libQt6Multimedia"));
+    QVERIFY(!mapped("libQt6WebEngineCore"));
+    // Its pictures are painted as images: no OpenGL context is made for it.
+    QVERIFY(!QOpenGLContext::globalShareContext());
+
+    // This computer has no camera: the listing is empty, and a camera that is not there fails to
+    // open with a reason instead of hanging or crashing.
+    std::unique_ptr<platform::Camera> camera(factory->createCamera(nullptr));
+    const auto listed = QCoro::waitFor(camera->availableCameras());
+    QVERIFY(listed.ok());
+    QVERIFY(listed.value->isEmpty());
+    const auto created = QCoro::waitFor(
+        camera->createCamera({ u"no-such-camera"_qs, u"Nowhere"_qs }, platform::ResolutionPreset::veryHigh, false));
+    QVERIFY(!created.ok());
+    QCOMPARE(created.failure.code, u"cameraNotFound"_qs);
+    QVERIFY(!QCoro::waitFor(camera->initializeCamera(7)).ok());
+    QVERIFY(!QCoro::waitFor(camera->takePicture(7)).ok());
+    QVERIFY(QCoro::waitFor(camera->dispose(7)).has_value());
+    QVERIFY(camera->latestFrame(7).isNull());
 }
 
 void TstModules::webViewLoadsOnFirstUse()
