@@ -17,6 +17,7 @@ namespace MaterialIcons {
 inline constexpr char16_t alternateEmail = 0xe0e6;
 inline constexpr char16_t arrowForwardIos = 0xe5e1;
 inline constexpr char16_t arrowBack = 0xe5c4;
+inline constexpr char16_t arrowDropDown = 0xe5c5;
 inline constexpr char16_t block = 0xe14b;
 inline constexpr char16_t check = 0xe5ca;
 inline constexpr char16_t checkCircle = 0xe86c;

@@ -17,6 +17,7 @@
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
 #include "platform/ui/text_style.h"
+#include "platform/widgets/material_icons.h"
 #include "platform/widgets/painted_button.h"
 #include "presentation/screens/face_register_verification/face_page_camera.h"
 
@@ -85,6 +86,23 @@ private:
     QColor m_foreground;
 };
 
+// The list of presets, with the arrow that says it opens (a styled list draws none of its own).
+class ResolutionList final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QComboBox::paintEvent(event);
+        QPainter p(this);
+        const int side = qMax(12, int(height() * 0.7));
+        const QPixmap arrow = platform::MaterialIcons::pixmap(
+            platform::MaterialIcons::arrowDropDown, side, Qt::black, devicePixelRatioF());
+        p.drawPixmap(QPoint(width() - side - 4, (height() - side) / 2), arrow);
+    }
+};
+
 QWidget* fixedGap(int height)
 {
     auto* gap = new QWidget;
@@ -126,7 +144,7 @@ FaceCameraPart::FaceCameraPart(FacePageCamera& camera, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kGap);
     row->addStretch(1);
-    m_resolutions = new QComboBox;
+    m_resolutions = new ResolutionList;
     m_resolutions->setObjectName(u"resolutionList"_s);
     m_resolutions->setAccessibleName(u"Resolution"_s);
     m_resolutions->setView(new QListView);
@@ -135,7 +153,7 @@ FaceCameraPart::FaceCameraPart(FacePageCamera& camera, QWidget* parent)
     m_resolutions->setStyleSheet(
         u"QComboBox { background: white; color: black; border: 1px solid grey;"
         u" border-radius: 10px; padding: 4px 8px; }"
-        u"QComboBox::drop-down { border: none; width: 20px; }"
+        u"QComboBox::drop-down { border: none; width: 24px; }"
         u"QComboBox QAbstractItemView { background: white; color: black; border: none;"
         u" border-radius: 10px; outline: none; }"
         u"QComboBox QAbstractItemView::item { padding: 8px; }"

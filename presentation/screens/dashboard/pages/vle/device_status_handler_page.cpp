@@ -1,5 +1,6 @@
 #include "presentation/screens/dashboard/pages/vle/device_status_handler_page.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -152,6 +153,7 @@ DeviceStatusHandlerPage::DeviceStatusHandlerPage(QWidget* parent)
     m_progress->setObjectName(u"deviceStatusProgress"_s);
     m_rows->addWidget(m_progress, 0, Qt::AlignHCenter);
 
+    m_scroll->viewport()->installEventFilter(this);
     connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this,
         &DeviceStatusHandlerPage::buildStatusContent);
     buildStatusContent();
@@ -166,10 +168,11 @@ void DeviceStatusHandlerPage::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { handleDeviceStatus(); });
 }
 
-void DeviceStatusHandlerPage::resizeEvent(QResizeEvent* event)
+bool DeviceStatusHandlerPage::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    placeColumn();
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        placeColumn();
+    return QWidget::eventFilter(watched, event);
 }
 
 QCoro::Task<> DeviceStatusHandlerPage::handleDeviceStatus()
@@ -223,5 +226,8 @@ void DeviceStatusHandlerPage::buildStatusContent()
 void DeviceStatusHandlerPage::placeColumn()
 {
     const int available = m_scroll->viewport()->width();
-    m_column->setFixedWidth(available > kNarrowColumnAbove ? int(kColumnWidth) : qMax(0, available));
+    const int width = available > kNarrowColumnAbove ? int(kColumnWidth) : qMax(0, available);
+    m_column->setFixedWidth(width);
+    const int height = m_rows->hasHeightForWidth() ? m_rows->totalHeightForWidth(width) : -1;
+    m_column->setFixedHeight(height >= 0 ? height : m_rows->totalSizeHint().height());
 }

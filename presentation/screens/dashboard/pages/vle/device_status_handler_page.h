@@ -46,9 +46,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Sizes the column to the scroll area's viewport: at most 600 wide above 800, and as high as
+    // its wrapped texts need at that width (the scroll area does not ask for it itself).
     void placeColumn();
 
     bool m_isChecking = true;
