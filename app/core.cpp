@@ -14,6 +14,7 @@
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/route_observer.h"
 #include "platform/ui/screen_util.h"
+#include "app/api_error_presenter.h"
 #include "app/constants/app_theme.h"
 #include "app/main.h"
 #include "app/providers/app_provider.h"
@@ -57,6 +58,8 @@ void Core::build()
     m_navigator->addObserver(&routeObserver());
     m_navigator->setGeometry(rect());
     platform::Navigator::setRoot(m_navigator);
+    // The API client only reports; the frame shows its popups and signs out an expired session.
+    new ApiErrorPresenter(this);
 
     // Tab and Shift+Tab go through the controls in reading order; Enter activates a button.
     new platform::ReadingOrderFocus(this);

@@ -11,6 +11,7 @@ velmora_setting(BASE_URL "https://portal.velmora.example/velmora/pages/apis" "AP
 velmora_setting(API_USER "Automation" "User name of the API's Basic authorization")
 velmora_setting(API_PASSWORD "velbrix_quantofiel@517" "Password of the API's Basic authorization")
 velmora_setting(API_TIMEOUT_MS "60000" "Send and receive time-out of API requests, milliseconds")
+velmora_setting(API_MAX_REPLY_BYTES "8388608" "Largest API answer read, bytes; a larger one is refused unread")
 velmora_setting(EMAIL_DOMAIN "velmora.example" "Student e-mail domain offered by the e-mail completion")
 velmora_setting(PORTAL_URL "https://www.portal.velmora.example" "Portal web site")
 velmora_setting(SITE_URL "https://www.velmora.example" "Institution's public web site")

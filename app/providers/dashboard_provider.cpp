@@ -10,6 +10,7 @@
 #include "build_settings.h"
 #include "core/data/preference_keys.h"
 #include "core/data/shared_preferences_helper.h"
+#include "core/api/off_thread.h"
 #include "core/models/app_data.h"
 #include "core/models/json_reader.h"
 
@@ -112,10 +113,22 @@ QCoro::Task<> DashboardProvider::loadDashboard()
     }
     QString error;
     std::optional<DashboardModel> model;
-    if (response.body.isObject())
-        model = DashboardModel::fromJson(response.body.toObject(), &error);
-    else
+    if (response.body.isObject()) {
+        // A large record is read off the GUI thread, as its body was decoded.
+        auto reader = [body = response.body.toObject()] {
+            QString failure;
+            std::optional<DashboardModel> record = DashboardModel::fromJson(body, &failure);
+            return std::pair { std::move(record), failure };
+        };
+        std::pair<std::optional<DashboardModel>, QString> read
+            = co_await offThreadIfLarge(this, response.size, std::move(reader));
+        if (request->stale())
+            co_return;
+        model = std::move(read.first);
+        error = read.second;
+    } else {
         error = u"the reply is not an object but "_s + jsonKindName(response.body);
+    }
     if (!model) {
         qCDebug(lcDashboard).noquote() << u"❌ Provider Error: "_s + error;
         countFailedLoad();

@@ -8,15 +8,12 @@
 
 #include "app/providers/app_provider.h"
 #include "app/providers/code_and_harassment_provider.h"
-#include "core/api/api_error_popup.h"
 #include "core/data/preference_keys.h"
 #include "core/data/secure_storage_helper.h"
 #include "core/data/shared_preferences_helper.h"
 #include "core/models/app_data.h"
 #include "core/models/json_reader.h"
-#include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
-#include "platform/ui/route.h"
 
 using namespace Qt::StringLiterals;
 
@@ -80,15 +77,6 @@ FormReply readFormReply(const ApiResponse& reply, const QString& notFound, const
 QString describe(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
-}
-
-// Whether the API client's own error popup is up on the root navigator: then the user has been
-// told why a request failed.
-bool apiErrorPopupShown()
-{
-    const platform::Navigator* nav = platform::Navigator::root();
-    const platform::Route* top = nav ? nav->currentRoute() : nullptr;
-    return top && top->isOverlay() && qobject_cast<ApiErrorPopup*>(top->widget());
 }
 
 std::optional<QString> acceptedOrNone(const std::optional<QString>& primary, const std::optional<QString>& secondary)
@@ -277,8 +265,10 @@ QCoro::Task<std::optional<QString>> LoginProvider::lookUpDevice()
 {
     const platform::SingleFlight::Guard run = m_deviceCheck.guard();
     setLoading(true);
-    m_deviceCheckFailedSilently = false;
     std::optional<QString> result;
+    // Every way the lookup can fail ends with the form's message, unless the app's own popup
+    // already tells the student (an expired session, a lost connection).
+    bool failed = false;
     try {
         const std::optional<DeviceDetails> details = co_await ApiService::getDeviceDetails();
         if (!run.current())
@@ -294,7 +284,10 @@ QCoro::Task<std::optional<QString>> LoginProvider::lookUpDevice()
             co_return std::nullopt;
         const QJsonValue appData = answer.value(u"app_data"_s);
         if (answer.isEmpty()) {
-            // Nothing usable came back (another success status, an expired session, no object).
+            // Nothing usable came back (another success status, an expired session, a body that
+            // is not an object): the student must not be left with a form that silently did nothing.
+            qCDebug(lcLogin) << "device lookup failed: the answer holds nothing usable";
+            failed = true;
         } else if (appData.isUndefined() || appData.isNull()) {
             m_errorMessage = u"No data found"_s;
         } else {
@@ -318,16 +311,15 @@ QCoro::Task<std::optional<QString>> LoginProvider::lookUpDevice()
             co_return std::nullopt;
         qCDebug(lcLogin) << "device lookup failed:" << e.message();
         result.reset();
-        m_deviceCheckFailedSilently = !apiErrorPopupShown();
+        failed = !e.shownToUser();
     } catch (const std::exception& e) {
         if (!run.current())
             co_return std::nullopt;
         qCDebug(lcLogin) << "device lookup failed:" << e.what();
         result.reset();
-        m_deviceCheckFailedSilently = true;
+        failed = true;
     }
-    // A failed lookup must not end the attempt in silence.
-    if (m_deviceCheckFailedSilently)
+    if (failed)
         m_errorMessage = kDeviceCheckFailed;
     setLoading(false);
     co_return result;

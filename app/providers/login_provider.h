@@ -63,11 +63,9 @@ public:
     // A call while one runs gets that one's answer.
     QCoro::Task<bool> login(QString username, QString password);
     // The status of this device's record: "new" when the backend has none for it; none when the
-    // lookup answered nothing usable or failed. A call while one runs gets that one's answer.
+    // lookup answered nothing usable or failed, and then the error message says so unless the
+    // app's own popup does. A call while one runs gets that one's answer.
     QCoro::Task<std::optional<QString>> checkDeviceDetails();
-    // Whether the last device lookup failed without the API client telling the user (a reply of
-    // an unexpected shape). The login page then shows its own message.
-    bool deviceCheckFailedSilently() const { return m_deviceCheckFailedSilently; }
     QCoro::Task<> saveCredentials();
     QCoro::Task<> clearCredentials();
 
@@ -122,7 +120,6 @@ private:
     platform::FocusNode* m_passwordFocus;
     QString m_passwordError;
     bool m_isForgotLoading = false;
-    bool m_deviceCheckFailedSilently = false;
     platform::SingleFlight m_restore;
     platform::SingleFlight m_loginRequest;
     platform::SingleFlight m_deviceCheck;

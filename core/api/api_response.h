@@ -21,6 +21,7 @@ struct ApiResponse {
     QJsonValue body = QJsonValue(QJsonValue::Undefined);
     QString statusMessage; // null when none
     ApiRequestOptions requestOptions;
+    qsizetype size = 0; // bytes of the body as it came
 
     bool hasBody() const { return !body.isUndefined(); }
 };

@@ -1,5 +1,6 @@
 #include "core/api/api_service.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHostAddress>
 #include <QHttpMultiPart>
@@ -7,22 +8,26 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QUrl>
 
-#include <QCoroNetworkReply>
+#include <QCoroSignal>
 
 #include <iterator>
 #include <stdexcept>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "build_settings.h"
-#include "platform/ui/navigator.h"
-#include "platform/ui/route.h"
-#include "app/providers/app_provider.h"
+#include "core/api/off_thread.h"
 #include "core/data/session_guard.h"
-#include "core/api/api_error_popup.h"
 #include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;
@@ -32,17 +37,21 @@ Q_LOGGING_CATEGORY(lcApi, "velmora.api")
 namespace {
 
 constexpr int kDefaultTimeoutMs = 60000;
-const auto kNoInternetTitle = u"No Internet Connection"_s;
-const auto kSessionExpiredTitle = u"Session Expired"_s;
+constexpr qint64 kDefaultMaxReplyBytes = 8 * 1024 * 1024;
+// After a large answer, the heap's free memory goes back to the system once things are quiet.
+constexpr int kReleaseMemoryDelayMs = 200;
 
-// Replies are deleted from the event loop: a reply may finish inside its own abort(), and must not
-// be deleted there.
-struct DeleteLater {
-    void operator()(QObject* object) const
-    {
-        if (object)
-            object->deleteLater();
-    }
+// The manager every client sends through.
+QNetworkAccessManager* g_manager = nullptr;
+
+// Ends a wait of the client: owned by the client's scope, it goes with the client, and then the
+// coroutine that waits on it is never resumed.
+class Relay final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+Q_SIGNALS:
+    void done();
 };
 
 int timeoutSetting()
@@ -50,6 +59,13 @@ int timeoutSetting()
     bool ok = false;
     const int ms = BuildSettings::API_TIMEOUT_MS().toInt(&ok);
     return ok && ms > 0 ? ms : kDefaultTimeoutMs;
+}
+
+qint64 maxReplySetting()
+{
+    bool ok = false;
+    const qint64 bytes = BuildSettings::API_MAX_REPLY_BYTES().toLongLong(&ok);
+    return ok && bytes > 0 ? bytes : kDefaultMaxReplyBytes;
 }
 
 bool isLoopbackHost(const QString& host)
@@ -181,54 +197,34 @@ ApiFailureKind kindOfNetworkError(QNetworkReply::NetworkError error)
     }
 }
 
-QCoro::Task<> onPopupOk(QPointer<ApiErrorPopup> popup, QString title)
+// The body as the client hands it out: the JSON value of a declared JSON reply (null when blank),
+// else the text. None when a JSON reply does not read.
+std::optional<QJsonValue> decodeBody(const QByteArray& data, bool json)
 {
-    popup->setBusy(true);
-    if (title != kNoInternetTitle) {
-        // An expired session signs out fully: every provider reset, the stored login cleared and
-        // the login screen the only route, so that the back key cannot return to the old screens.
-        try {
-            co_await AppProvider::logout();
-        } catch (const std::exception& e) {
-            qCWarning(lcApi) << "sign-out after an expired session failed:" << e.what();
-        }
+    if (!json)
+        return QJsonValue(QString::fromUtf8(data));
+    if (isBlankText(data))
+        return QJsonValue(QJsonValue::Null);
+    return parseJsonText(data);
+}
+
+// glibc keeps the pages of large freed blocks for reuse, so the memory of a large answer would
+// stay with the process after it is gone. Once the answer is over, they go back to the system.
+void releaseFreedMemorySoon()
+{
+#ifdef __GLIBC__
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(kReleaseMemoryDelayMs);
+        QObject::connect(timer, &QTimer::timeout, [] { malloc_trim(0); });
     }
-    if (!popup)
-        co_return;
-    platform::Navigator* nav = platform::Navigator::of(popup);
-    platform::Route* route = nav ? nav->routeOf(popup) : nullptr;
-    if (!route)
-        co_return;
-    if (nav->isCurrent(route))
-        nav->pop();
-    else
-        nav->removeRoute(route);
-}
-
-// The popup of one client, on the root navigator. Nothing is shown before the first frame (the
-// caller still gets the text), nor while this client's popup is open.
-QCoro::Task<> runErrorPopup(std::shared_ptr<bool> shown, QString message, QString title)
-{
-    platform::Navigator* nav = platform::Navigator::root();
-    if (!nav || !nav->window()->isVisible() || *shown)
-        co_return;
-    *shown = true;
-    auto route = std::make_unique<platform::Route>(
-        [message, title]() -> QWidget* {
-            auto* popup = new ApiErrorPopup(title, message);
-            QObject::connect(popup, &ApiErrorPopup::okClicked, popup,
-                [popup, title] { onPopupOk(QPointer<ApiErrorPopup>(popup), title); });
-            return popup;
-        },
-        platform::Route::Kind::Overlay);
-    route->setBarrierDismissible(false);
-    co_await nav->push(std::move(route));
-    // Closed by whatever means: the next failure may show a popup again.
-    *shown = false;
+    timer->start();
+#endif
 }
 
 }
-
 QString ApiFailure::userText() const
 {
     if (kind == ApiFailureKind::BadResponse && statusCode == 401)
@@ -236,13 +232,13 @@ QString ApiFailure::userText() const
     return kindText(kind).userText.toString();
 }
 
-QString ApiFailure::popupTitle() const
+std::optional<ApiReport::Kind> ApiFailure::reportKind() const
 {
     if (kind == ApiFailureKind::BadResponse && statusCode == 401)
-        return kSessionExpiredTitle;
+        return ApiReport::Kind::SessionExpired;
     if (kind == ApiFailureKind::ConnectionError)
-        return kNoInternetTitle;
-    return {};
+        return ApiReport::Kind::ConnectionLost;
+    return std::nullopt;
 }
 
 QString ApiFailure::description() const
@@ -259,9 +255,36 @@ ApiService::ApiService()
     : m_baseUrl(BuildSettings::BASE_URL())
     , m_authorization("Basic " + (BuildSettings::API_USER() + u':' + BuildSettings::API_PASSWORD()).toUtf8().toBase64())
     , m_timeoutMs(timeoutSetting())
+    , m_maxReplyBytes(maxReplySetting())
+    , m_scope(std::make_unique<QObject>())
 { }
 
-ApiService::~ApiService() = default;
+ApiService::~ApiService()
+{
+    // Requests still out are dropped unanswered. Their waits go with the scope first, so that the
+    // abort below resumes nothing of the provider that owned this client.
+    const QList<QNetworkReply*> replies = m_scope->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    for (QNetworkReply* reply : replies)
+        reply->setParent(nullptr);
+    m_scope.reset();
+    for (QNetworkReply* reply : replies) {
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+QNetworkAccessManager& ApiService::networkManager()
+{
+    if (!g_manager) {
+        g_manager = new QNetworkAccessManager;
+        // It goes as the application object does, while that can still see its connections off.
+        qAddPostRoutine([] {
+            delete g_manager;
+            g_manager = nullptr;
+        });
+    }
+    return *g_manager;
+}
 
 QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString path, ApiQuery query,
     std::unique_ptr<QHttpMultiPart> form, std::shared_ptr<ApiCancelToken> cancelToken)
@@ -282,25 +305,50 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     request.setTransferTimeout(m_timeoutMs);
 
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(
-        form ? m_client.post(request, form.get()) : m_client.get(request));
+    QNetworkAccessManager& manager = networkManager();
+    QNetworkReply* raw = form ? manager.post(request, form.get()) : manager.get(request);
+    raw->setParent(m_scope.get());
+    // Deleted from the event loop: a reply may finish inside its own abort(), and must not be
+    // deleted there. The client's destructor may have taken it over meanwhile.
+    const QPointer<QNetworkReply> reply(raw);
+    const auto release = qScopeGuard([reply] {
+        if (reply)
+            reply->deleteLater();
+    });
     if (form)
-        form.release()->setParent(reply.get());
+        form.release()->setParent(raw);
 
     // What happened to the reply, kept apart from this frame: the reply outlives it briefly.
     struct State {
         bool requestSent = false; // the headers are out
         bool uploadIncomplete = false; // a body is still going out
         bool cancelledByUser = false;
+        bool tooLarge = false;
     };
     auto state = std::make_shared<State>();
-    QObject::connect(reply.get(), &QNetworkReply::requestSent, reply.get(), [state] { state->requestSent = true; });
-    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, reply.get(), [state](qint64 sent, qint64 total) {
+    QObject::connect(raw, &QNetworkReply::requestSent, raw, [state] { state->requestSent = true; });
+    QObject::connect(raw, &QNetworkReply::uploadProgress, raw, [state](qint64 sent, qint64 total) {
         if (total > 0) // an aborted reply reports 0 of 0 at its end
             state->uploadIncomplete = sent < total;
     });
+    // An answer above the bound is refused as soon as it says how long it is, or once that much
+    // has come: it is never read whole.
+    const qint64 limit = m_maxReplyBytes;
+    const auto refuseIfTooLarge = [state, raw, limit](qint64 size) {
+        if (size <= limit || state->tooLarge)
+            return;
+        state->tooLarge = true;
+        // Not from inside the reply's own signal: the wait on it ends in the next turn.
+        QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, refuseIfTooLarge] {
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            refuseIfTooLarge(length.toLongLong());
+    });
+    QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+        [refuseIfTooLarge](qint64 received, qint64 total) { refuseIfTooLarge(qMax(received, total)); });
     if (cancelToken) {
-        QNetworkReply* raw = reply.get();
         QObject::connect(cancelToken.get(), &ApiCancelToken::cancelled, raw, [state, raw] {
             state->cancelledByUser = true;
             raw->abort();
@@ -308,14 +356,24 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
     }
 
     const SessionGuard session;
-    co_await reply.get();
+    if (!raw->isFinished()) {
+        auto* finished = new Relay(m_scope.get());
+        QObject::connect(raw, &QNetworkReply::finished, finished, &Relay::done);
+        co_await qCoro(finished, &Relay::done);
+        finished->deleteLater();
+    }
     const bool sessionEnded = session.expired();
     auto fail = [sessionEnded](ApiFailure failure) {
         failure.sessionEnded = sessionEnded;
         return failure;
     };
 
-    const QNetworkReply::NetworkError error = reply->error();
+    const QNetworkReply::NetworkError error = raw->error();
+    if (state->tooLarge) {
+        releaseFreedMemorySoon();
+        co_return fail(ApiFailure { ApiFailureKind::Unknown, std::nullopt,
+            u"the answer is larger than "_s + QString::number(limit) + u" bytes"_s });
+    }
     if (state->cancelledByUser)
         co_return fail(ApiFailure { ApiFailureKind::Cancelled, std::nullopt, {} });
     // Aborted by the transfer time-out (no user cancel was asked for): a send time-out while the
@@ -326,7 +384,7 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
             ApiFailure { sending ? ApiFailureKind::SendTimeout : ApiFailureKind::ReceiveTimeout, std::nullopt, {} });
     }
 
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttribute.isValid())
         co_return fail(
             ApiFailure { kindOfNetworkError(error), std::nullopt, u"network error "_s + QString::number(error) });
@@ -338,44 +396,55 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
 
     ApiResponse response;
     response.statusCode = status;
-    response.statusMessage = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    response.statusMessage = raw->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     response.requestOptions = { method, path };
-    const QByteArray data = reply->readAll();
-    if (!declaresJson(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray())) {
-        response.body = QString::fromUtf8(data);
-    } else if (data.trimmed().isEmpty()) {
-        response.body = QJsonValue(QJsonValue::Null);
-    } else if (const std::optional<QJsonValue> json = parseJsonText(data)) {
-        response.body = *json;
-    } else {
+    const bool json = declaresJson(raw->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+    QByteArray data = raw->readAll();
+    response.size = data.size();
+    auto decode = [data = std::exchange(data, {}), json] { return decodeBody(data, json); };
+    const std::optional<QJsonValue> body = co_await offThreadIfLarge(m_scope.get(), response.size, std::move(decode));
+    if (response.size >= kLargeBodyBytes)
+        releaseFreedMemorySoon();
+    if (!body)
         co_return fail(ApiFailure { ApiFailureKind::Unknown, status, u"the JSON body could not be read"_s });
-    }
+    response.body = std::move(*body);
     co_return response;
+}
+
+bool ApiService::report(const ApiFailure& failure)
+{
+    const std::optional<ApiReport::Kind> kind = failure.reportKind();
+    if (!kind || failure.sessionEnded)
+        return false;
+    // This client's report is still on screen: the student is being told already.
+    if (*m_reportShown)
+        return true;
+    auto* report = new ApiReport(*kind, failure.userText());
+    ApiEvents::instance().report(report);
+    if (!report->isAccepted()) {
+        delete report;
+        return false;
+    }
+    *m_reportShown = true;
+    QObject::connect(report, &ApiReport::closed, report, [shown = m_reportShown] { *shown = false; });
+    return true;
 }
 
 ApiResponse ApiService::handleError(const ApiFailure& failure, const ApiRequestOptions& options)
 {
-    const QString text = failure.userText();
-    const QString title = failure.popupTitle();
-    if (!title.isNull() && !failure.sessionEnded)
-        showErrorPopup(text, title);
+    report(failure);
     ApiResponse response;
-    response.statusMessage = text;
+    response.statusMessage = failure.userText();
     response.requestOptions = options;
     return response;
-}
-
-void ApiService::showErrorPopup(const QString& message, const QString& title)
-{
-    runErrorPopup(m_popupShown, message, title);
 }
 
 QCoro::Task<QJsonObject> ApiService::fetchDataWithParams(QString path, ApiQuery query)
 {
     Outcome outcome = co_await send("GET", path, std::move(query), nullptr, nullptr);
     if (const ApiFailure* failure = std::get_if<ApiFailure>(&outcome)) {
-        handleError(*failure, { "GET", path });
-        throw ApiException(failure->userText());
+        const bool told = report(*failure);
+        throw ApiException(failure->userText(), std::nullopt, told);
     }
     const ApiResponse& response = std::get<ApiResponse>(outcome);
     if (response.statusCode != 200 || !response.body.isObject())
@@ -390,8 +459,8 @@ QCoro::Task<QJsonValue> ApiService::fetchDataWithParamsVarix(QString path, ApiQu
     Outcome outcome = co_await send("GET", path, std::move(query), nullptr, nullptr);
     if (const ApiFailure* failure = std::get_if<ApiFailure>(&outcome)) {
         qCDebug(lcApi).noquote() << failure->description();
-        handleError(*failure, { "GET", path });
-        throw ApiException(failure->userText());
+        const bool told = report(*failure);
+        throw ApiException(failure->userText(), std::nullopt, told);
     }
     const ApiResponse& response = std::get<ApiResponse>(outcome);
     if (response.statusCode != 200 || response.body.isNull() || response.body.isUndefined())
@@ -432,3 +501,5 @@ QCoro::Task<std::optional<DeviceDetails>> ApiService::getDeviceDetails()
     auto details = co_await DeviceInformation::deviceDetailsMap();
     co_return details;
 }
+
+#include "api_service.moc"

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QNetworkAccessManager>
 #include <QString>
 #include <QVariantMap>
 
@@ -16,11 +15,14 @@
 #include <variant>
 
 #include "core/api/api_cancel_token.h"
+#include "core/api/api_events.h"
 #include "core/api/api_exception.h"
 #include "core/api/api_fields.h"
 #include "core/api/api_response.h"
 
 class QHttpMultiPart;
+class QNetworkAccessManager;
+class QObject;
 
 // The kinds of transport failure, each with its user text.
 enum class ApiFailureKind {
@@ -38,17 +40,25 @@ struct ApiFailure {
     ApiFailureKind kind = ApiFailureKind::Unknown;
     std::optional<int> statusCode; // of a bad response
     QString detail; // for the debug console: never the address, its query or a credential
-    // The request began before a logout: the student it was for is gone, so no popup speaks of it.
+    // The request began before a logout: the student it was for is gone, so nothing speaks of it.
     bool sessionEnded = false;
 
     QString userText() const;
-    // "Session Expired" or "No Internet Connection" where the failure shows a popup, else null.
-    QString popupTitle() const;
+    // The report the student must see for this failure (an expired session, a lost connection);
+    // none for the others.
+    std::optional<ApiReport::Kind> reportKind() const;
     QString description() const;
 };
 
 // The one transport to the backend: GETs with query parameters and multipart POSTs to the scripts
-// under the base address, with the build's Basic credential. Each provider owns its own client.
+// under the base address, with the build's Basic credential. Each provider owns its own client;
+// all clients send through one network manager (one connection cache, one TLS session per host)
+// and keep only their own state: the current cancel token, the report flag and the time-out.
+//
+// The client shows nothing itself: an expired session and a lost connection go to ApiEvents, once
+// per client while the student is being told. Answers above a size bound (a setting) are refused
+// unread; large bodies are decoded off the GUI thread. A client that is destroyed drops its
+// requests unanswered: nothing of its owner runs after it is gone.
 class ApiService final {
 public:
     ApiService();
@@ -76,19 +86,27 @@ public:
 
     const QString& baseUrl() const { return m_baseUrl; }
 
+    // The manager every client sends through; made on first use, it lives as long as the
+    // application object.
+    static QNetworkAccessManager& networkManager();
+
 private:
     using Outcome = std::variant<ApiResponse, ApiFailure>;
 
     QCoro::Task<Outcome> send(QByteArray method, QString path, ApiQuery query, std::unique_ptr<QHttpMultiPart> form,
         std::shared_ptr<ApiCancelToken> cancelToken);
     ApiResponse handleError(const ApiFailure& failure, const ApiRequestOptions& options);
-    void showErrorPopup(const QString& message, const QString& title);
+    // Reports the failure where one is due; true when the student is being told of it.
+    bool report(const ApiFailure& failure);
 
     QString m_baseUrl;
     QByteArray m_authorization;
     int m_timeoutMs;
-    QNetworkAccessManager m_client;
+    qint64 m_maxReplyBytes;
+    // Parent of this client's replies and waits under way; they go with the client.
+    std::unique_ptr<QObject> m_scope;
     std::shared_ptr<ApiCancelToken> m_cancelToken;
-    // Shared with the popup, which clears it when it closes, even after this client is gone.
-    std::shared_ptr<bool> m_popupShown = std::make_shared<bool>(false);
+    // True while a report of this client is on screen. Shared with the report, which clears it
+    // when it closes, even after this client is gone.
+    std::shared_ptr<bool> m_reportShown = std::make_shared<bool>(false);
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <QCoroSignal>
 
@@ -13,19 +14,6 @@ Q_LOGGING_CATEGORY(lcProtectedStore, "velmora.platform.protectedstore")
 
 namespace platform {
 
-namespace {
-// Starts a job and waits for its end. The wait is set up before start() so that an early
-// finished() cannot be missed.
-template <typename JobType> QCoro::Task<std::unique_ptr<JobType>> runJob(std::unique_ptr<JobType> job)
-{
-    job->setAutoDelete(false);
-    auto finished = qCoro(static_cast<QKeychain::Job*>(job.get()), &QKeychain::Job::finished);
-    job->start();
-    co_await std::move(finished);
-    co_return job;
-}
-}
-
 ProtectedStore::ProtectedStore(QString service)
     : m_service(std::move(service))
 { }
@@ -34,6 +22,27 @@ ProtectedStore& ProtectedStore::instance()
 {
     static ProtectedStore store(QCoreApplication::applicationName());
     return store;
+}
+
+QCoro::Task<> ProtectedStore::run(QKeychain::Job* job)
+{
+    job->setAutoDelete(false);
+    // Set up before start() so that an early finished() cannot be missed.
+    auto finished = qCoro(job, &QKeychain::Job::finished);
+    QTimer slow;
+    slow.setSingleShot(true);
+    bool counted = false;
+    connect(&slow, &QTimer::timeout, this, [this, &counted] {
+        counted = true;
+        if (m_slowCalls++ == 0)
+            Q_EMIT waitingChanged(true);
+    });
+    slow.start(kSlowCallMs);
+    job->start();
+    co_await std::move(finished);
+    slow.stop();
+    if (counted && --m_slowCalls == 0)
+        Q_EMIT waitingChanged(false);
 }
 
 void ProtectedStore::markUnavailable(const QString& operation, const QString& reason)
@@ -62,7 +71,7 @@ QCoro::Task<std::optional<QString>> ProtectedStore::read(QString key)
         co_return memoryValue(key);
     auto job = std::make_unique<QKeychain::ReadPasswordJob>(m_service);
     job->setKey(key);
-    job = co_await runJob(std::move(job));
+    co_await run(job.get());
     switch (job->error()) {
     case QKeychain::NoError:
         // Another call may have failed meanwhile: from now on this run answers from memory.
@@ -83,7 +92,7 @@ QCoro::Task<> ProtectedStore::write(QString key, QString value)
         auto job = std::make_unique<QKeychain::WritePasswordJob>(m_service);
         job->setKey(key);
         job->setTextData(value);
-        job = co_await runJob(std::move(job));
+        co_await run(job.get());
         if (job->error() != QKeychain::NoError)
             markUnavailable(QStringLiteral("write"), job->errorString());
         else if (!m_unavailable)
@@ -97,7 +106,7 @@ QCoro::Task<> ProtectedStore::remove(QString key)
     if (!m_unavailable) {
         auto job = std::make_unique<QKeychain::DeletePasswordJob>(m_service);
         job->setKey(key);
-        job = co_await runJob(std::move(job));
+        co_await run(job.get());
         const auto error = job->error();
         if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
             markUnavailable(QStringLiteral("remove"), job->errorString());

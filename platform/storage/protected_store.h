@@ -8,6 +8,10 @@
 
 #include <optional>
 
+namespace QKeychain {
+class Job;
+}
+
 namespace platform {
 
 // The operating system's protected storage for this user (Secret Service on Linux, Credential
@@ -32,17 +36,26 @@ public:
     bool isAvailable() const { return !m_unavailable; }
     QString service() const { return m_service; }
 
+    // Whether a call has been waiting for the secret service longer than kSlowCallMs (behind the
+    // system's prompt to unlock the keyring, say): the program can say why nothing happens.
+    bool isWaiting() const { return m_slowCalls > 0; }
+    static constexpr int kSlowCallMs = 1000;
+
 Q_SIGNALS:
     // Emitted once, when the secret service first fails.
     void unavailable();
+    void waitingChanged(bool waiting);
 
 private:
     explicit ProtectedStore(QString service);
+    // Starts a job and waits for its end, counting it as waiting while it is slow.
+    QCoro::Task<> run(QKeychain::Job* job);
     void markUnavailable(const QString& operation, const QString& reason);
     std::optional<QString> memoryValue(const QString& key) const;
 
     QString m_service;
     bool m_unavailable = false;
+    int m_slowCalls = 0;
     // Only used once unavailable: this run's values.
     QHash<QString, QString> m_memory;
 };

@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -25,10 +26,11 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/route.h"
+#include "app/api_error_presenter.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/dashboard_provider.h"
 #include "core/data/session_generation.h"
-#include "core/api/api_error_popup.h"
+#include "presentation/widgets/api_error_popup.h"
 #include "core/api/api_provider.h"
 #include "core/api/api_service.h"
 
@@ -96,6 +98,43 @@ template <typename T> Caught<T> waitCaught(QCoro::Task<T> task)
     }(std::move(task)));
 }
 
+// Repaints itself on every turn of the event loop and counts the paints, those made while a worker
+// of the global thread pool was busy included: a window that is still painting is not frozen.
+class PaintProbe final : public QWidget {
+public:
+    explicit PaintProbe(QWidget* parent)
+        : QWidget(parent)
+    {
+        setGeometry(0, 0, 8, 8);
+        connect(&m_tick, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+        m_tick.start(0);
+        show();
+    }
+    int paints = 0;
+    int paintsWhileAWorkerRuns = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        if (QThreadPool::globalInstance()->activeThreadCount() > 0)
+            ++paintsWhileAWorkerRuns;
+    }
+
+private:
+    QTimer m_tick;
+};
+
+// Waits for a late answer of `client`, then marks that it was resumed.
+QCoro::Task<> awaitAndMark(ApiService* client, bool* resumed)
+{
+    ApiQuery query { { u"what_data"_s, u"late"_s } };
+    try {
+        co_await client->fetchDataWithParams(u"vle_apis.php"_s, std::move(query));
+    } catch (const ApiException&) { }
+    *resumed = true;
+}
+
 QStringList g_log;
 void collectLog(QtMsgType, const QMessageLogContext&, const QString& message)
 {
@@ -117,7 +156,10 @@ private Q_SLOTS:
     void multipartFieldsAndFilesInOrder();
     void stalledUploadIsASendTimeout();
     void cancelRequestsCancelsTheLatestPostOnly();
-    void onePopupPerClientWhileShown();
+    void onePopupOfAKindAtATime();
+    void largeAnswers_data();
+    void largeAnswers();
+    void aClientGoneMidRequestResumesNothing();
     void noPopupBeforeTheFirstFrame();
     void noPopupForARequestOfAnEndedSession();
     void sessionExpiredOkSignsOut();
@@ -137,6 +179,8 @@ private:
     QTemporaryDir m_temp;
     QWidget m_window;
     platform::Navigator* m_nav = nullptr;
+    // The app frame's side of the reports: the popups seen here are its.
+    ApiErrorPresenter m_presenter;
 };
 
 void TstApiService::initTestCase()
@@ -504,7 +548,7 @@ void TstApiService::cancelRequestsCancelsTheLatestPostOnly()
     QVERIFY(popups().isEmpty());
 }
 
-void TstApiService::onePopupPerClientWhileShown()
+void TstApiService::onePopupOfAKindAtATime()
 {
     const ScopedEnv base("VELMORA_BASE_URL", configure(Server::RefusedPort).toUtf8());
     ApiService first;
@@ -517,29 +561,124 @@ void TstApiService::onePopupPerClientWhileShown()
     QCOMPARE(popupTitles(), QStringList { kNoInternetTitle });
     QCOMPARE(QCoro::waitFor(first.postRequest(u"vle_apis.php"_s, {})).statusMessage, kNetwork);
     QCOMPARE(popups().size(), 1);
-    QCOMPARE(fail(second), kNetwork); // another client has its own
-    QCOMPARE(popupTitles(), (QStringList { kNoInternetTitle, kNoInternetTitle }));
+    // Nor from another client: five loads failing at once must not stack five popups.
+    QCOMPARE(fail(second), kNetwork);
+    QCOMPARE(popupTitles(), QStringList { kNoInternetTitle });
 
     const QString out = qEnvironmentVariable("VELMORA_TEST_OUT");
     if (!out.isEmpty())
         m_window.grab().save(out + u"/api_error_popup.png"_s);
 
     // Neither Escape nor a tap on the barrier closes it.
-    ApiErrorPopup* top = popups().last();
-    QTest::keyClick(top, Qt::Key_Escape);
-    QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(popups().size(), 2);
-
-    // "OK" only closes it; routes stay; the client may show a popup again.
-    ApiErrorPopup* firsts = popups().first();
-    QTest::mouseClick(firsts->findChild<QPushButton*>(u"apiErrorPopupOk"_s), Qt::LeftButton);
+    ApiErrorPopup* popup = popups().first();
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(popups().size(), 1);
-    QCOMPARE(m_nav->currentRoute()->widget(), popups().first());
-    QTest::keyClick(popups().first(), Qt::Key_Return);
+
+    // "OK" only closes it; routes stay; each client that it spoke for may show one again.
+    QTest::keyClick(popup, Qt::Key_Return);
     QVERIFY(popups().isEmpty());
     QCOMPARE(m_nav->routeNames(), QStringList { u"/home"_s });
-    QCOMPARE(fail(first), kNetwork);
+    QCOMPARE(fail(second), kNetwork);
     QCOMPARE(popups().size(), 1);
+    QTest::mouseClick(popups().first()->findChild<QPushButton*>(u"apiErrorPopupOk"_s), Qt::LeftButton);
+    QVERIFY(popups().isEmpty());
+    QCOMPARE(fail(first), kNetwork);
+    QCOMPARE(popupTitles(), QStringList { kNoInternetTitle });
+
+    // An expired session is another matter: its popup comes over the connection's.
+    m_stub->script(u"vle_apis.php"_s, u"x"_s, StubAnswer::raw("{}", 401));
+    const ScopedEnv live("VELMORA_BASE_URL", m_stub->apiBase().toUtf8());
+    ApiService third;
+    QCOMPARE(fail(third), kSession);
+    QCOMPARE(popupTitles(), (QStringList { kNoInternetTitle, kSessionTitle }));
+}
+
+void TstApiService::largeAnswers_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<QByteArray>("bound"); // the size bound setting; empty for the built one
+    QTest::addColumn<bool>("withLength"); // the answer says how long it is
+    QTest::addColumn<bool>("read");
+
+    QTest::newRow("20 MB") << qsizetype(20'000'000) << QByteArray() << true << false;
+    QTest::newRow("32 MB of an unknown length") << qsizetype(32'000'000) << QByteArray() << false << false;
+    QTest::newRow("6 MB") << qsizetype(6'000'000) << QByteArray() << true << true;
+    QTest::newRow("2 MB over a 1 MB bound") << qsizetype(2'000'000) << QByteArray("1048576") << true << false;
+}
+
+void TstApiService::largeAnswers()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(QByteArray, bound);
+    QFETCH(bool, withLength);
+    QFETCH(bool, read);
+    const ScopedEnv limit("VELMORA_API_MAX_REPLY_BYTES", bound);
+    const QByteArray body = largeJsonObject(size);
+
+    // A server that states no length ends the answer by closing the connection.
+    QTcpServer raw;
+    qint64 rawSent = 0;
+    QString base = m_stub->apiBase();
+    if (withLength) {
+        m_stub->script(u"vle_apis.php"_s, u"big"_s, StubAnswer::raw(body));
+    } else {
+        QVERIFY(raw.listen(QHostAddress::LocalHost, 0));
+        connect(&raw, &QTcpServer::newConnection, this, [&raw, &rawSent, &body] {
+            QTcpSocket* socket = raw.nextPendingConnection();
+            connect(socket, &QTcpSocket::bytesWritten, socket, [&rawSent](qint64 n) { rawSent += n; });
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, &body] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+        });
+        base = u"http://127.0.0.1:%1"_s.arg(raw.serverPort()) + BackendStub::apiFolder();
+    }
+    const ScopedEnv address("VELMORA_BASE_URL", base.toUtf8());
+
+    PaintProbe probe(&m_window);
+    ApiService api;
+    const Caught<QJsonObject> got
+        = waitCaught(api.fetchDataWithParams(u"vle_apis.php"_s, { { u"what_data"_s, u"big"_s } }));
+    QVERIFY2(probe.paints > 0, "the window stopped painting while the answer came");
+    if (read) {
+        QCOMPARE(got.message(), QString());
+        QVERIFY(got.value);
+        QCOMPARE(
+            got.value->value(u"rows"_s).toArray().size(), QJsonDocument::fromJson(body)[u"rows"_s].toArray().size());
+        // Decoded on a worker, while the window went on painting.
+        QVERIFY(probe.paintsWhileAWorkerRuns > 0);
+    } else {
+        QCOMPARE(got.message(), kUnexpected);
+        QVERIFY(popups().isEmpty());
+        // Refused without being read whole: what the sockets' buffers cannot hold never went out.
+        const qint64 sent = withLength ? m_stub->bytesSent() : rawSent;
+        if (size > 16'000'000)
+            QVERIFY2(sent < body.size(), qPrintable(QString::number(sent)));
+    }
+}
+
+void TstApiService::aClientGoneMidRequestResumesNothing()
+{
+    // The client goes with its provider while its request is out; the manager all clients share
+    // stays, and must not hand the answer to code of the provider that is gone.
+    StubAnswer late = StubAnswer::json(kObject);
+    late.delayMs = 100;
+    m_stub->script(u"vle_apis.php"_s, u"late"_s, late);
+    m_stub->script(u"vle_apis.php"_s, u"barrier"_s, late);
+    auto api = std::make_unique<ApiService>();
+    bool resumed = false;
+    QCoro::Task<> pending = awaitAndMark(api.get(), &resumed);
+    QTRY_COMPARE(m_stub->requests().size(), 1);
+    api.reset();
+    QVERIFY(!resumed);
+    // A later request to the same server has its answer: the first one would have had its by now.
+    ApiService other;
+    QCOMPARE(
+        QCoro::waitFor(other.fetchDataWithParams(u"vle_apis.php"_s, { { u"what_data"_s, u"barrier"_s } })), kObject);
+    QVERIFY(!resumed);
 }
 
 void TstApiService::noPopupBeforeTheFirstFrame()
@@ -618,17 +757,17 @@ void TstApiService::sessionExpiredOkSignsOut()
 
 void TstApiService::httpsWithATrustedCertificate()
 {
-    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
-    const auto restore = qScopeGuard([&saved] { QSslConfiguration::setDefaultConfiguration(saved); });
-    QSslConfiguration trusting = saved;
-    trusting.addCaCertificate(m_identity->certificate);
-    QSslConfiguration::setDefaultConfiguration(trusting);
+    const TrustedCertificate trust(m_identity->certificate);
 
-    m_tlsStub->script(u"vle_apis.php"_s, u"tls"_s, StubAnswer::json(kObject));
-    const ScopedEnv base("VELMORA_BASE_URL", m_tlsStub->apiBase().toUtf8());
+    // A listener of its own: the clients' shared connection to the other one was set up under the
+    // configuration that did not trust it, and a connection keeps the configuration it began with.
+    BackendStub trusted;
+    QVERIFY(trusted.listenLocalTls(m_identity->certificate, m_identity->key) != 0);
+    trusted.script(u"vle_apis.php"_s, u"tls"_s, StubAnswer::json(kObject));
+    const ScopedEnv base("VELMORA_BASE_URL", trusted.apiBase().toUtf8());
     ApiService api;
     QCOMPARE(QCoro::waitFor(api.fetchDataWithParams(u"vle_apis.php"_s, { { u"what_data"_s, u"tls"_s } })), kObject);
-    QCOMPARE(m_tlsStub->requestsTo(u"vle_apis.php"_s, u"tls"_s).size(), 1);
+    QCOMPARE(trusted.requestsTo(u"vle_apis.php"_s, u"tls"_s).size(), 1);
 }
 
 void TstApiService::logsCarryNoSecrets()

@@ -11,12 +11,13 @@
 
 #include <memory>
 
+#include "app/api_error_presenter.h"
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "build_settings.h"
 #include "app/providers/login_provider.h"
 #include "backend_stub.h"
-#include "core/api/api_error_popup.h"
+#include "presentation/widgets/api_error_popup.h"
 #include "core/data/preference_keys.h"
 #include "core/data/secure_storage_helper.h"
 #include "core/settings/device_information.h"
@@ -159,6 +160,8 @@ private:
     std::unique_ptr<BackendStub> m_stub;
     std::unique_ptr<Navigator> m_nav;
     QString m_deviceKey;
+    // The app frame's side of the API client's reports, as the program has it.
+    ApiErrorPresenter m_presenter;
 };
 
 void TstSignIn::initTestCase()
@@ -600,8 +603,20 @@ void TstSignIn::deviceStatus_data()
         << u"Device Denied"_s << QString() << false << QString();
     QTest::newRow("no app_data") << true << 200 << QByteArray(R"({"status":200})") << login << QString()
                                  << u"No data found"_s << false << QString();
+    // Nothing usable came back: the form says the check failed and takes a new attempt.
     QTest::newRow("empty answer (status 401 in the body)")
-        << true << 200 << QByteArray(R"({"status":401})") << login << QString() << QString() << false << QString();
+        << true << 200 << QByteArray(R"({"status":401})") << login << QString() << kIncomplete << false << QString();
+    QTest::newRow("an empty object") << true << 200 << QByteArray("{}") << login << QString() << kIncomplete << false
+                                     << QString();
+    QByteArray nested = "[";
+    while (nested.size() < 200 * 1024)
+        nested += R"([[[[[[[[[[{"device_id":"{key}","status":"approved"}]]]]]]]]]],)";
+    nested += "0]";
+    QTest::newRow("a 200 KB list nested ten deep")
+        << true << 200 << nested << login << QString() << kIncomplete << false << QString();
+    QTest::newRow("a list nested past the reader's depth")
+        << true << 200 << QByteArray(4096, '[') + QByteArray(4096, ']') << login << QString() << kIncomplete << false
+        << QString();
     QTest::newRow("app_data not a list") << true << 200 << QByteArray(R"({"app_data":{"device_id":"{key}"}})") << login
                                          << QString() << kIncomplete << false << QString();
     QTest::newRow("profile_image not text")
@@ -651,6 +666,11 @@ void TstSignIn::deviceStatus()
     if (route == u"/login"_s && dialog.isEmpty() && popup.isEmpty()) {
         QVERIFY(page->loginButton()->isVisible());
         QCOMPARE(page->findChild<QLabel*>(u"loginError"_s)->isVisible(), !error.isEmpty());
+        // The form takes the next attempt.
+        QTest::mouseClick(page->loginButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getuserdata"_s).size(), 2);
+        QTRY_VERIFY(!registryLogin().isLoading());
+        QCOMPARE(registryLogin().errorMessage(), error);
     }
     if (!dialog.isEmpty()) {
         // The dialog's OK only closes it; the student stays on the login screen.

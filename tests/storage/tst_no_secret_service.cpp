@@ -7,12 +7,19 @@
 
 #include <QCoroTask>
 
+#include "app/constants/app_assets.h"
+#include "app/constants/app_fonts.h"
+#include "app/providers/app_provider.h"
 #include "core/data/preference_keys.h"
 #include "core/data/secure_storage_helper.h"
 #include "core/settings/device_information.h"
 #include "log_capture.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/protected_store.h"
+#include "platform/ui/provider_registry.h"
+#include "platform/ui/screen_util.h"
+#include "platform/ui/snack_bar.h"
+#include "presentation/screens/login/login_page.h"
 
 using platform::PreferenceStore;
 using platform::ProtectedStore;
@@ -44,6 +51,7 @@ private Q_SLOTS:
     void nothingSecretIsWrittenToDisk();
     void deviceIdentityStillWorks();
     void nothingSecretInTheLog();
+    void theSignInSaysOnceThatNothingIsRemembered();
 
 private:
     std::unique_ptr<QSignalSpy> m_unavailable;
@@ -108,5 +116,35 @@ void TstNoSecretService::nothingSecretInTheLog()
     QCOMPARE(LogCapture::linesContaining({ password, key.value_or(QString()) }), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TstNoSecretService)
+void TstNoSecretService::theSignInSaysOnceThatNothingIsRemembered()
+{
+    QVERIFY(!ProtectedStore::instance().isAvailable());
+    AppProvider::providers(platform::ProviderRegistry::global());
+    AppFonts::load(AppAssets::root());
+    platform::ScreenUtil::init(QSizeF(1280, 720));
+    platform::MediaQuery::set({ QSizeF(1280, 720 - 31), 0.4, 1.0 });
+    const auto openLogin = [] {
+        auto window = std::make_unique<QWidget>();
+        window->resize(1280, 720);
+        auto* page = new LoginPage(window.get());
+        page->resize(window->size());
+        window->show();
+        return std::pair { std::move(window), page };
+    };
+    const QString text = u"The system keyring is not available, so nothing will be remembered after the app closes."_s;
+
+    const auto [first, page] = openLogin();
+    QVERIFY(QTest::qWaitForWindowExposed(first.get()));
+    QTRY_VERIFY(platform::SnackBar::current(page));
+    QCOMPARE(platform::SnackBar::current(page)->message(), text);
+    if (const QString out = qEnvironmentVariable("VELMORA_TEST_OUT"); !out.isEmpty())
+        first->grab().save(out + u"/login_nothing_remembered.png"_s);
+
+    // Once a run: the login screen shown again (after a logout, say) says nothing more.
+    const auto [second, again] = openLogin();
+    QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+    QVERIFY(!platform::SnackBar::current(again));
+}
+
+QTEST_MAIN(TstNoSecretService)
 #include "tst_no_secret_service.moc"

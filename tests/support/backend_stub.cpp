@@ -8,11 +8,14 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QProcess>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include "build_settings.h"
+#include "http2_connection.h"
 
 namespace {
 
@@ -201,6 +204,18 @@ std::optional<StubTlsIdentity> makeSelfSignedIdentity(const QString& dir)
     return identity;
 }
 
+QByteArray largeJsonObject(qsizetype bytes)
+{
+    QByteArray json = R"({"status":200,"rows":[)";
+    for (int i = 0; json.size() < bytes; ++i) {
+        if (i > 0)
+            json += ',';
+        json += R"({"id":)" + QByteArray::number(i) + R"(,"title":"Notice number )" + QByteArray::number(i)
+            + R"(","read":false,"tags":["a","b"]})";
+    }
+    return json + "]}";
+}
+
 QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body)
 {
     QList<RecordedPart> parts;
@@ -275,6 +290,69 @@ QString BackendStub::apiBase() const
     return origin() + apiFolder();
 }
 
+quint16 BackendStub::listenLocalHttp2(const QSslCertificate& certificate, const QSslKey& key)
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    configuration.setAllowedNextProtocols({ QSslConfiguration::ALPNProtocolHTTP2 });
+    m_http2 = std::make_unique<QSslServer>();
+    m_http2->setSslConfiguration(configuration);
+    connect(m_http2.get(), &QSslServer::pendingConnectionAvailable, this, [this] {
+        while (auto* socket = qobject_cast<QSslSocket*>(m_http2->nextPendingConnection())) {
+            socket->setParent(this);
+            connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+            if (socket->sslConfiguration().nextNegotiatedProtocol() != QSslConfiguration::ALPNProtocolHTTP2) {
+                socket->abort();
+                continue;
+            }
+            new Http2Connection(socket, [this](Http2Connection* connection, const Http2Connection::Request& request) {
+                RecordedRequest r;
+                r.method = QString::fromLatin1(request.method);
+                const QUrl url(QString::fromLatin1(request.scheme + "://" + request.authority + request.path));
+                r.path = url.path(QUrl::FullyEncoded);
+                r.query = QUrlQuery(url.query(QUrl::FullyEncoded));
+                r.target = r.path + (url.hasQuery() ? u'?' + url.query(QUrl::FullyEncoded) : QString());
+                r.headers = request.headers;
+                r.body = request.body;
+                answerHttp2(connection, request.stream, take(std::move(r), connection->socket()));
+            });
+        }
+    });
+    if (!m_http2->listen(QHostAddress::LocalHost, 0))
+        return 0;
+    m_tls = true;
+    m_port = m_http2->serverPort();
+    return m_port;
+}
+
+void BackendStub::answerHttp2(Http2Connection* connection, quint32 stream, const StubAnswer& answer)
+{
+    const auto respond = [stream, answer](Http2Connection* c) {
+        if (answer.dropConnection) {
+            c->resetStream(stream);
+            return;
+        }
+        Http2Connection::Headers headers = answer.headers;
+        const bool bodyless = answer.status == 204 || answer.status == 304;
+        if (!bodyless) {
+            headers.prepend({ "content-length", QByteArray::number(answer.body.size()) });
+            headers.prepend({ "content-type", answer.contentType });
+        }
+        c->respond(stream, answer.status, headers, bodyless ? QByteArray() : answer.body);
+    };
+    if (answer.delayMs <= 0) {
+        respond(connection);
+        return;
+    }
+    QPointer<Http2Connection> guard(connection);
+    QTimer::singleShot(answer.delayMs, this, [guard, respond] {
+        if (guard)
+            respond(guard);
+    });
+}
+
 void BackendStub::setCredentials(const QString& user, const QString& password)
 {
     m_authorization = "Basic " + (user + u':' + password).toUtf8().toBase64();
@@ -333,6 +411,14 @@ void BackendStub::serveRedirectChain(const QString& prefix, int hops, const QStr
 void BackendStub::setPathHandler(const QString& path, Handler handler)
 {
     m_pathHandlers.insert(path, std::move(handler));
+}
+
+void BackendStub::clearRequests()
+{
+    m_requests.clear();
+    m_connections = 0;
+    m_bytesSent = 0;
+    ++m_generation;
 }
 
 QList<RecordedRequest> BackendStub::requestsTo(const QString& route, const QString& whatData) const
@@ -394,17 +480,7 @@ bool BackendStub::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     r.target = r.path + (url.hasQuery() ? u'?' + url.query(QUrl::FullyEncoded) : QString());
     r.headers = request.headers();
     r.body = request.body();
-    r.parts = parseMultipart(r.header("Content-Type"), r.body);
-    QString route = r.path;
-    if (route.startsWith(apiFolder()))
-        route = route.mid(apiFolder().size());
-    while (route.startsWith(u'/'))
-        route.remove(0, 1);
-    r.route = route;
-    m_requests << r;
-    Q_EMIT requestReceived(r);
-
-    const StubAnswer answer = answerFor(r);
+    const StubAnswer answer = take(std::move(r), socket);
     if (answer.delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
         QTimer::singleShot(answer.delayMs, this, [this, guard, answer] {
@@ -415,6 +491,28 @@ bool BackendStub::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         send(socket, answer);
     }
     return true;
+}
+
+StubAnswer BackendStub::take(RecordedRequest r, QTcpSocket* socket)
+{
+    r.parts = parseMultipart(r.header("Content-Type"), r.body);
+    QString route = r.path;
+    if (route.startsWith(apiFolder()))
+        route = route.mid(apiFolder().size());
+    while (route.startsWith(u'/'))
+        route.remove(0, 1);
+    r.route = route;
+    // A connection is counted once, at its first request since the counts were cleared.
+    const char* const counted = "velmoraStubCounted";
+    if (socket->property(counted).toULongLong() != m_generation) {
+        if (!socket->property(counted).isValid())
+            connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) { m_bytesSent += bytes; });
+        socket->setProperty(counted, m_generation);
+        ++m_connections;
+    }
+    m_requests << r;
+    Q_EMIT requestReceived(r);
+    return answerFor(r);
 }
 
 void BackendStub::missingHandler(const QHttpServerRequest&, QTcpSocket* socket)
@@ -437,14 +535,16 @@ void BackendStub::send(QTcpSocket* socket, const StubAnswer& answer)
     }
     for (const auto& [k, v] : answer.headers)
         out += k + ": " + v + "\r\n";
-    out += "Connection: close\r\n\r\n";
+    out += m_keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     if (hasBody && answer.bodyDelayMs > 0) {
         socket->write(out);
         QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(answer.bodyDelayMs, this, [guard, body = answer.body] {
+        const bool keepAlive = m_keepAlive;
+        QTimer::singleShot(answer.bodyDelayMs, this, [guard, body = answer.body, keepAlive] {
             if (guard) {
                 guard->write(body);
-                guard->disconnectFromHost();
+                if (!keepAlive)
+                    guard->disconnectFromHost();
             }
         });
         return;
@@ -452,5 +552,6 @@ void BackendStub::send(QTcpSocket* socket, const StubAnswer& answer)
     if (hasBody)
         out += answer.body;
     socket->write(out);
-    socket->disconnectFromHost();
+    if (!m_keepAlive)
+        socket->disconnectFromHost();
 }

@@ -8,13 +8,17 @@
 #include <QObject>
 #include <QPair>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslKey>
 #include <QString>
 #include <QUrlQuery>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class Http2Connection;
+class QSslServer;
 class QTcpSocket;
 
 // One part of a multipart/form-data body.
@@ -77,6 +81,9 @@ public:
     quint16 listenLocal(quint16 port = 0);
     // The same over TLS with the given certificate; origin() then says https.
     quint16 listenLocalTls(const QSslCertificate& certificate, const QSslKey& key, quint16 port = 0);
+    // The same over TLS speaking HTTP/2 only (negotiated as "h2"), as a backend behind a current web
+    // server does: a client that shares its connections sends every request over one.
+    quint16 listenLocalHttp2(const QSslCertificate& certificate, const QSslKey& key);
     quint16 port() const { return m_port; }
     QString origin() const; // http(s)://127.0.0.1:<port>
     QString apiBase() const; // origin + the API folder, no slash at the end
@@ -103,9 +110,19 @@ public:
     void serveRedirectChain(const QString& prefix, int hops, const QString& target);
     void setPathHandler(const QString& path, Handler handler);
 
+    // Answers keep the connection open for the client's next request (HTTP/1.1 keep-alive), as a
+    // real server does; by default every answer closes its connection.
+    void setKeepAlive(bool keepAlive) { m_keepAlive = keepAlive; }
+
     const QList<RecordedRequest>& requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString& route, const QString& whatData = QString()) const;
-    void clearRequests() { m_requests.clear(); }
+    // Also forgets the connections and bytes counted below.
+    void clearRequests();
+    // Connections that carried requests since the last clearRequests(). Over TLS each one began
+    // with its own handshake (the listener resumes no sessions).
+    int connectionCount() const { return m_connections; }
+    // Bytes of answers that went out on the connections, headers included.
+    qint64 bytesSent() const { return m_bytesSent; }
 
 Q_SIGNALS:
     void requestReceived(const RecordedRequest& request);
@@ -119,12 +136,19 @@ private:
         StubAnswer answer;
         int times = -1;
     };
+    // Records a request that came in on `socket` and gives what to answer.
+    StubAnswer take(RecordedRequest request, QTcpSocket* socket);
     StubAnswer answerFor(const RecordedRequest& request);
+    void answerHttp2(Http2Connection* connection, quint32 stream, const StubAnswer& answer);
     std::optional<StubAnswer> fixtureAnswer(const RecordedRequest& request) const;
     void send(QTcpSocket* socket, const StubAnswer& answer);
 
     quint16 m_port = 0;
     bool m_tls = false;
+    bool m_keepAlive = false;
+    int m_connections = 0;
+    qint64 m_bytesSent = 0;
+    quint64 m_generation = 1; // of the counting, so that clearRequests() starts afresh
     QByteArray m_authorization;
     QString m_fixtures;
     QHash<QString, QList<Scripted>> m_scripts;
@@ -132,6 +156,7 @@ private:
     QHash<QString, StubAnswer> m_static;
     QHash<QString, Handler> m_pathHandlers;
     QList<RecordedRequest> m_requests;
+    std::unique_ptr<QSslServer> m_http2;
 };
 
 // A port on 127.0.0.1 that nothing listens on: connections to it are refused.
@@ -144,6 +169,27 @@ struct StubTlsIdentity {
     QSslKey key;
 };
 std::optional<StubTlsIdentity> makeSelfSignedIdentity(const QString& dir);
+
+// The default TLS configuration trusts `certificate` for as long as this lives.
+class TrustedCertificate {
+public:
+    explicit TrustedCertificate(const QSslCertificate& certificate)
+        : m_saved(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration trusting = m_saved;
+        trusting.addCaCertificate(certificate);
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TrustedCertificate() { QSslConfiguration::setDefaultConfiguration(m_saved); }
+    TrustedCertificate(const TrustedCertificate&) = delete;
+    TrustedCertificate& operator=(const TrustedCertificate&) = delete;
+
+private:
+    QSslConfiguration m_saved;
+};
+
+// A JSON object of about `bytes` bytes, a list of many small records as the backend's lists are.
+QByteArray largeJsonObject(qsizetype bytes);
 
 // Parses a multipart/form-data body; empty when the content type has no boundary.
 QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body);

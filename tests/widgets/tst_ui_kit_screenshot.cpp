@@ -12,7 +12,7 @@
 #include <QCoroTask>
 
 #include "app/constants/app_colors.h"
-#include "core/utils/gradient_icon.h"
+#include "presentation/widgets/gradient_icon.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/text_editing_controller.h"
 #include "platform/widgets/material_icons.h"

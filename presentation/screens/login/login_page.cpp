@@ -14,6 +14,7 @@
 #include "core/utils/app_version.h"
 #include "core/utils/string_utils.h"
 #include "platform/engine/bench_mark.h"
+#include "platform/storage/protected_store.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/positioned.h"
 #include "platform/ui/provider_registry.h"
@@ -38,6 +39,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kVersionPrefix = u"Version-"_s;
+const QString kNothingRemembered
+    = u"The system keyring is not available, so nothing will be remembered after the app closes."_s;
 
 QWidget* centredRow(QWidget* child)
 {
@@ -139,6 +142,12 @@ LoginPage::LoginPage(QWidget* parent)
 
     m_error = SignInForm::errorLabel(u"loginError"_s, [] { return CustomTextWidget::bodyTextNormal(AppColors::red); });
     rows->addWidget(m_error);
+    // While the system keyring keeps a call waiting (behind its unlock prompt, say), the form
+    // says why nothing happens.
+    m_keyringWait = SignInForm::errorLabel(
+        u"keyringWait"_s, [] { return CustomTextWidget::bodyTextNormal(AppColors::blackPearl); });
+    m_keyringWait->setText(u"Waiting for the system keyring\u2026"_s);
+    rows->addWidget(m_keyringWait);
     rows->addWidget(new WindowGap(0.06));
 
     const SignInForm::BusyButton login = SignInForm::busyButton(u"Login"_s, [this] { onLoginPressed(); });
@@ -169,6 +178,9 @@ LoginPage::LoginPage(QWidget* parent)
 
     connect(&m_provider, &platform::ChangeNotifier::changed, this, &LoginPage::refresh);
     connect(m_checkboxes, &platform::ChangeNotifier::changed, this, &LoginPage::refresh);
+    platform::ProtectedStore& keyring = platform::ProtectedStore::instance();
+    connect(&keyring, &platform::ProtectedStore::waitingChanged, this, &LoginPage::refresh);
+    connect(&keyring, &platform::ProtectedStore::unavailable, this, &LoginPage::tellIfNothingIsRemembered);
     refresh();
     refuseBackNavigation(this);
     showVersion();
@@ -180,6 +192,20 @@ void LoginPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     platform::benchMark("login_page_shown");
+    tellIfNothingIsRemembered();
+}
+
+void LoginPage::tellIfNothingIsRemembered()
+{
+    static bool told = false;
+    if (told || !isVisible() || platform::ProtectedStore::instance().isAvailable())
+        return;
+    told = true;
+    platform::SnackBarOptions options;
+    options.message = kNothingRemembered;
+    options.textStyle.color = AppColors::white;
+    options.durationMs = 6000;
+    platform::SnackBar::show(this, options);
 }
 
 void LoginPage::refresh()
@@ -189,6 +215,7 @@ void LoginPage::refresh()
     m_spinner->setVisible(loading);
     m_error->setText(m_provider.errorMessage());
     m_error->setVisible(!m_provider.errorMessage().isEmpty());
+    m_keyringWait->setVisible(platform::ProtectedStore::instance().isWaiting());
     m_password->setObscureText(m_provider.obscurePassword());
     m_rememberMe->setValue(m_checkboxes->isChecked(CustomCheckBox::loginKey) || m_provider.rememberMe());
 }

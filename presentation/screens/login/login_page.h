@@ -53,6 +53,9 @@ private:
     void refresh();
     void onLoginPressed();
     void onRememberMeChanged(bool ticked);
+    // Once per run, when the system keyring cannot be used, the student learns that nothing of
+    // the sign-in will be kept.
+    void tellIfNothingIsRemembered();
     QCoro::Task<> showVersion();
 
     LoginProvider& m_provider;
@@ -64,6 +67,7 @@ private:
     CustomCheckBox* m_rememberMe = nullptr;
     QPushButton* m_forgotLink = nullptr;
     QLabel* m_error = nullptr;
+    QLabel* m_keyringWait = nullptr;
     CustomMainButton* m_loginButton = nullptr;
     platform::CircularProgressIndicator* m_spinner = nullptr;
     QLabel* m_version = nullptr;

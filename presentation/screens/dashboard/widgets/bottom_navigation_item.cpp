@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "app/constants/app_colors.h"
-#include "core/utils/gradient_icon.h"
+#include "presentation/widgets/gradient_icon.h"
 #include "platform/ui/screen_util.h"
 #include "presentation/screens/dashboard/widgets/dashboard_style.h"
 #include "presentation/widgets/custom_text_widget.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "app/constants/app_colors.h"
-#include "core/utils/gradient_icon.h"
+#include "presentation/widgets/gradient_icon.h"
 #include "platform/ui/navigator.h"
 #include "platform/widgets/material_icons.h"
 #include "presentation/screens/dashboard/widgets/dashboard_drawer.h"

@@ -1,4 +1,4 @@
-#include "core/api/api_error_popup.h"
+#include "presentation/widgets/api_error_popup.h"
 
 #include <QFont>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "core/utils/gradient_icon.h"
+#include "presentation/widgets/gradient_icon.h"
 
 #include "platform/ui/screen_util.h"
 #include "platform/widgets/svg_picture.h"
