@@ -15,6 +15,8 @@
 
 #include <QCoroFuture>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcQtCamera, "velmora.platform.camera.qt")
 
 namespace platform {
@@ -60,6 +62,11 @@ template <typename T> struct OneAnswer {
     }
     QFuture<T> future() const { return promise->future(); }
 };
+
+template <typename T> CameraResult<T> closedWhileWaiting()
+{
+    return CameraResult<T>::fail(QStringLiteral("disposed"), QStringLiteral("The camera was closed."));
+}
 
 CameraFailure unknownCamera(int cameraId)
 {
@@ -178,6 +185,7 @@ QCoro::Task<CameraResult<QSize>> QtCamera::initializeCamera(int cameraId)
     QTimer::singleShot(kStartTimeoutMs, waiting.get(), [answer] {
         answer(CameraResult<QSize>::fail(QStringLiteral("timeout"), QStringLiteral("The camera did not start.")));
     });
+    s->abandon.push_back([answer] { answer(closedWhileWaiting<QSize>()); });
     s->started = true;
     s->camera->start();
     if (s->camera->error() != QCamera::NoError)
@@ -217,6 +225,7 @@ QCoro::Task<CameraResult<QByteArray>> QtCamera::takePicture(int cameraId)
     QTimer::singleShot(kCaptureTimeoutMs, waiting.get(), [answer] {
         answer(CameraResult<QImage>::fail(QStringLiteral("timeout"), QStringLiteral("The camera took no picture.")));
     });
+    s->abandon.push_back([answer] { answer(closedWhileWaiting<QImage>()); });
     *request = s->capture->capture();
     if (*request < 0)
         answer(CameraResult<QImage>::fail(QStringLiteral("captureFailed"), s->capture->errorString()));
@@ -241,6 +250,8 @@ QCoro::Task<std::optional<CameraFailure>> QtCamera::dispose(int cameraId)
         co_return unknownCamera(cameraId);
     const std::shared_ptr<Session> s = it->second;
     s->closing = true;
+    for (const auto& abandon : std::exchange(s->abandon, {}))
+        abandon();
     s->camera->stop();
     s->holder->deleteLater();
     m_sessions.erase(it);

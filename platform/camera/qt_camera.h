@@ -2,8 +2,10 @@
 
 #include <QVideoFrame>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/modules/camera.h"
 
@@ -43,6 +45,8 @@ private:
         QVideoSink* sink = nullptr;
         QMediaCaptureSession* session = nullptr;
         QVideoFrame latest;
+        // Ends the waits of operations under way with a failure, when the camera is closed.
+        std::vector<std::function<void()>> abandon;
         bool started = false;
         bool closing = false;
     };

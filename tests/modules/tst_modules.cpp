@@ -27,6 +27,8 @@ class TstModules final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void presetChoosesAFormat_data();
+    void presetChoosesAFormat();
     void cameraLoadsOnFirstUse();
     void webViewLoadsOnFirstUse();
     void playerLoadsOnFirstUse();
@@ -38,6 +40,32 @@ void TstModules::initTestCase()
     QVERIFY(!mapped("libQt6WebEngineCore"));
     QVERIFY(!mapped("libmpv"));
     QVERIFY(!mapped("libQt6Multimedia"));
+}
+
+void TstModules::presetChoosesAFormat_data()
+{
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<QList<QSize>>("sizes"); // what the camera offers
+    QTest::addColumn<QSize>("chosen");
+    const QList<QSize> webcam { { 640, 480 }, { 1920, 1080 }, { 320, 240 }, { 1280, 720 }, { 800, 600 } };
+    using P = platform::ResolutionPreset;
+    QTest::newRow("low") << int(P::low) << webcam << QSize(320, 240);
+    QTest::newRow("medium: the largest within 720x480") << int(P::medium) << webcam << QSize(640, 480);
+    QTest::newRow("high") << int(P::high) << webcam << QSize(1280, 720);
+    QTest::newRow("veryHigh") << int(P::veryHigh) << webcam << QSize(1920, 1080);
+    QTest::newRow("ultraHigh: the largest there is") << int(P::ultraHigh) << webcam << QSize(1920, 1080);
+    QTest::newRow("max") << int(P::max) << webcam << QSize(1920, 1080);
+    QTest::newRow("low on a camera without small formats")
+        << int(P::low) << QList<QSize> { { 1920, 1080 }, { 1280, 720 } } << QSize(1280, 720);
+    QTest::newRow("no formats") << int(P::high) << QList<QSize>() << QSize();
+}
+
+void TstModules::presetChoosesAFormat()
+{
+    QFETCH(int, preset);
+    QFETCH(QList<QSize>, sizes);
+    QFETCH(QSize, chosen);
+    QCOMPARE(platform::chooseResolution(platform::ResolutionPreset(preset), sizes), chosen);
 }
 
 void TstModules::cameraLoadsOnFirstUse()
