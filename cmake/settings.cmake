@@ -14,6 +14,9 @@ velmora_setting(API_TIMEOUT_MS "60000" "Send and receive time-out of API request
 velmora_setting(API_MAX_REPLY_BYTES "8388608" "Largest API answer read, bytes; a larger one is refused unread")
 velmora_setting(EMAIL_DOMAIN "velmora.example" "Student e-mail domain offered by the e-mail completion")
 velmora_setting(PORTAL_URL "https://www.portal.velmora.example" "Portal web site")
+# The portal's web host without "www."; the browser's portal addresses use it and its www form.
+string(REGEX REPLACE "^[A-Za-z]+://(www\\.)?([^/:]+).*$" "\\2" velmora_portal_host "${VELMORA_PORTAL_URL}")
+velmora_setting(PORTAL_HOST "${velmora_portal_host}" "Portal web host, without www.")
 velmora_setting(SITE_URL "https://www.velmora.example" "Institution's public web site")
 velmora_setting(PRIVILEGE_CLUB_URL "https://www.velmora.example/privilege-club/" "Privilege-club page")
 velmora_setting(WELCOME_VIDEO_URL "" "Address of the welcome video")

@@ -138,6 +138,64 @@ std::optional<qint64> JsonReader::integer(const QString& key)
     return integer;
 }
 
+std::optional<double> JsonReader::number(const QString& key)
+{
+    const QJsonValue v = m_object.value(key);
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    if (!v.isDouble()) {
+        fail(key, u"expected a number, found "_s + jsonKindName(v));
+        return std::nullopt;
+    }
+    return v.toDouble();
+}
+
+std::optional<bool> JsonReader::boolean(const QString& key)
+{
+    const QJsonValue v = m_object.value(key);
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    if (!v.isBool()) {
+        fail(key, u"expected a boolean, found "_s + jsonKindName(v));
+        return std::nullopt;
+    }
+    return v.toBool();
+}
+
+std::optional<QStringList> JsonReader::textList(const QString& key)
+{
+    const QJsonValue v = m_object.value(key);
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    if (!v.isArray()) {
+        fail(key, u"expected a list, found "_s + jsonKindName(v));
+        return std::nullopt;
+    }
+    const QJsonArray elements = v.toArray();
+    QStringList texts;
+    texts.reserve(elements.size());
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        if (!elements.at(i).isString()) {
+            fail(key + u'[' + QString::number(i) + u']', u"expected a text, found "_s + jsonKindName(elements.at(i)));
+            return std::nullopt;
+        }
+        texts << elements.at(i).toString();
+    }
+    return texts;
+}
+
+std::optional<QJsonObject> JsonReader::object(const QString& key)
+{
+    const QJsonValue v = m_object.value(key);
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    if (!v.isObject()) {
+        fail(key, u"expected an object, found "_s + jsonKindName(v));
+        return std::nullopt;
+    }
+    return v.toObject();
+}
+
 void JsonReader::fail(const QString& field, const QString& problem)
 {
     if (m_error.isEmpty())

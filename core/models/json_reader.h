@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <concepts>
 #include <optional>
@@ -62,6 +63,17 @@ public:
     std::optional<QString> string(const QString& key);
     // A JSON integer or null; any other kind, a numeric text too, fails.
     std::optional<qint64> integer(const QString& key);
+    // A JSON number (with or without a fraction) or null; any other kind fails.
+    std::optional<double> number(const QString& key);
+    // A boolean or null; any other kind fails.
+    std::optional<bool> boolean(const QString& key);
+    // A list of texts or null; any other kind, or an element that is not a text, fails.
+    std::optional<QStringList> textList(const QString& key);
+    // An object or null; any other kind fails.
+    std::optional<QJsonObject> object(const QString& key);
+    // One of the readers above for a value that must be there: missing or null fails as well.
+    template <class T>
+    std::optional<T> required(const QString& key, std::optional<T> (JsonReader::*read)(const QString&));
     // The value as it came (undefined when missing).
     QJsonValue value(const QString& key) const { return m_object.value(key); }
 
@@ -180,6 +192,17 @@ template <JsonRecord T> std::optional<T> JsonReader::recordUnlessNull(const QStr
         return std::nullopt;
     }
     return parse<T>(key, v.toObject());
+}
+
+template <class T>
+std::optional<T> JsonReader::required(const QString& key, std::optional<T> (JsonReader::*read)(const QString&))
+{
+    const QJsonValue v = m_object.value(key);
+    if (v.isNull() || v.isUndefined()) {
+        fail(key, QStringLiteral("missing"));
+        return std::nullopt;
+    }
+    return (this->*read)(key);
 }
 
 template <class T> std::optional<T> JsonReader::result(T value, QString* error) const

@@ -13,10 +13,10 @@ enum class ResumeEntryType { Education, Experience, Skills, Activities };
 // from the entry, and what a delete sends in it.
 struct ResumeRequestField {
     using Reader = QString (*)(const ResumeEntry& entry);
-    ResumeRequestField(QString name, Reader read, QString onDelete = QString())
-        : name(std::move(name))
-        , read(read)
-        , onDelete(std::move(onDelete))
+    ResumeRequestField(QString fieldName, Reader reader, QString sentOnDelete = QString())
+        : name(std::move(fieldName))
+        , read(reader)
+        , onDelete(std::move(sentOnDelete))
     { }
     QString name;
     Reader read;

@@ -25,7 +25,9 @@ SideDrawer::SideDrawer(QWidget* host)
     connect(m_animation, &QVariantAnimation::valueChanged, this,
         [this](const QVariant& value) { setProgress(value.toDouble()); });
     connect(m_animation, &QVariantAnimation::finished, this, [this] {
-        if (!m_open)
+        if (m_open)
+            Q_EMIT fullyOpened();
+        else
             finishClose();
     });
     if (m_host)
@@ -75,7 +77,9 @@ void SideDrawer::animateTo(double target)
     const bool animate = m_durationMs > 0 && Navigator::animationsEnabled() && isVisible();
     if (!animate) {
         setProgress(target);
-        if (!m_open)
+        if (m_open)
+            Q_EMIT fullyOpened();
+        else
             finishClose();
         return;
     }

@@ -30,6 +30,8 @@ public:
 
     // Open or opening.
     bool isOpen() const { return m_open; }
+    // Open, and the panel has slid all the way in.
+    bool isFullyOpen() const { return m_open && m_progress >= 1.0; }
     // The panel while the drawer is open or closing, else nullptr.
     QWidget* panel() const { return m_panel; }
 
@@ -40,6 +42,7 @@ public Q_SLOTS:
 Q_SIGNALS:
     void opened(); // the panel is built and shown (its slide may still run)
     void closed(); // the panel is gone
+    void fullyOpened(); // the panel has slid all the way in
 
 protected:
     void paintEvent(QPaintEvent* event) override;

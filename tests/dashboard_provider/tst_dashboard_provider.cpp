@@ -38,7 +38,7 @@ const auto kRecord
 QJsonObject json(const QString& text)
 {
     QJsonParseError error;
-    const QJsonObject object = QJsonDocument::fromJson(text.toUtf8(), &error).object();
+    QJsonObject object = QJsonDocument::fromJson(text.toUtf8(), &error).object();
     if (error.error != QJsonParseError::NoError)
         qFatal("bad JSON in the test: %s", qPrintable(error.errorString()));
     return object;
@@ -651,9 +651,9 @@ void TstDashboardProvider::providerGoneWhileItsCallersWait()
     QFETCH(bool, failing);
     signIn();
     const StubAnswer error = StubAnswer::raw("down", 500, "text/plain");
-    m_stub.script(kDashboard, kDashboardWhat, delayed(failing ? error : StubAnswer::json(dashboardReply()), 300));
-    m_stub.script(kApis, u"userinfo"_s, delayed(failing ? error : StubAnswer::json(json(kUserinfo)), 300));
-    m_stub.script(kApis, u"getuserdata"_s, delayed(failing ? error : approvedDevice(), 300));
+    m_stub.script(kDashboard, kDashboardWhat, delayed(failing ? error : StubAnswer::json(dashboardReply()), 2000));
+    m_stub.script(kApis, u"userinfo"_s, delayed(failing ? error : StubAnswer::json(json(kUserinfo)), 2000));
+    m_stub.script(kApis, u"getuserdata"_s, delayed(failing ? error : approvedDevice(), 2000));
 
     auto provider = std::make_unique<DashboardProvider>();
     bool loaded = false, recordDone = false, lookupDone = false;
@@ -671,7 +671,7 @@ void TstDashboardProvider::providerGoneWhileItsCallersWait()
 
     // The answers still arrive; nothing may resume into the provider that is gone. A request
     // answered after them shows that they have been sent.
-    m_stub.script(kApis, u"probe"_s, delayed(StubAnswer::json(QJsonObject { { u"status"_s, 200 } }), 600));
+    m_stub.script(kApis, u"probe"_s, delayed(StubAnswer::json(QJsonObject { { u"status"_s, 200 } }), 2500));
     ApiService probe;
     QCOMPARE(
         QCoro::waitFor(probe.fetchDataWithParams(kApis, { { u"what_data"_s, u"probe"_s } })).value(u"status"_s).toInt(),

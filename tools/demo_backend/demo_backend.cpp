@@ -22,6 +22,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     servePublicFiles();
     serveVideos();
     installResume();
+    installVle();
 }
 
 QJsonObject DemoBackend::data(const QString& name) const

@@ -58,6 +58,8 @@ private:
     // option lists of its steps (demo_resume.cpp).
     void installResume();
     QJsonObject& resume();
+    // The learning environment's start address, enciphered as the backend hands it out (demo_vle.cpp).
+    void installVle();
 
     QString studentId() const;
     // Whether the request carries the token this server issued at login, for the demo student
@@ -73,4 +75,5 @@ private:
     QHash<QString, QString> m_policyAnswers; // policy type -> "accepted" or "denied"
     std::optional<QJsonObject> m_resume; // read on first use, when the origin is known
     int m_uploads = 0;
+    int m_startAddressAnswers = 0;
 };

@@ -528,9 +528,17 @@ void DashboardPage::tutorialNext(const QString& step)
 void DashboardPage::openDrawerThenNextMark()
 {
     openDrawer();
-    // The next mark points into the drawer, which needs a moment to slide in.
-    if (m_tutorial)
-        QTimer::singleShot(tutorialStepDelayMs(), m_tutorial.data(), &platform::CoachMarkOverlay::next);
+    // The next mark points into the drawer: it waits a moment, and on a slow machine also for the
+    // slide to end, since a mark whose target is still outside the window would end the tutorial.
+    if (!m_tutorial)
+        return;
+    QTimer::singleShot(tutorialStepDelayMs(), m_tutorial.data(), [this] {
+        if (m_sideDrawer->isOpen() && !m_sideDrawer->isFullyOpen())
+            connect(m_sideDrawer, &platform::SideDrawer::fullyOpened, m_tutorial.data(),
+                &platform::CoachMarkOverlay::next, Qt::SingleShotConnection);
+        else
+            m_tutorial->next();
+    });
 }
 
 void DashboardPage::finishTutorial()

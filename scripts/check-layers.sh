@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Checks the include rules between the layers (run by ./test.sh --lint):
+#   platform/ knows no portal code: nothing of app/, core/ or presentation/;
+#   core/ nothing of app/ or presentation/;
+#   host/ (the launcher) nothing of the app library, which it loads at run time;
+#   outside a module's own folder, nothing includes its internals (platform/webview, platform/media,
+#   platform/camera): the app reaches a module through its interface in platform/modules/, or the
+#   module's engine would load with the app.
+# Prints every include that breaks a rule and exits 1 when there is one.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+failed=0
+# check LABEL DIRS... -- PATTERN : lists the includes in DIRS matching PATTERN.
+check() {
+    local label=$1 pattern=$2
+    shift 2
+    local hits
+    hits=$(git ls-files -- "$@" | grep -E '\.(cpp|h)$' | xargs -r grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"($pattern)" || true)
+    if [ -n "$hits" ]; then
+        echo "$label:"
+        echo "$hits" | sed 's/^/  /'
+        failed=1
+    fi
+}
+
+check "platform/ includes portal code" 'app/|core/|presentation/' platform
+check "core/ includes app/ or presentation/" 'app/|presentation/' core
+check "host/ includes the app library's code" 'app/|core/|presentation/' host
+for module in webview media camera; do
+    # The module's own folder and its tests may include its internals.
+    others=$(git ls-files -- app core presentation host platform | grep -E '\.(cpp|h)$' | grep -v "^platform/$module/" || true)
+    hits=$(echo "$others" | xargs -r grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"platform/$module/" || true)
+    if [ -n "$hits" ]; then
+        echo "the internals of the $module module included from outside it:"
+        echo "$hits" | sed 's/^/  /'
+        failed=1
+    fi
+done
+if [ "$failed" = 1 ]; then
+    echo "layer check failed" >&2
+fi
+exit "$failed"
