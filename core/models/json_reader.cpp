@@ -8,6 +8,54 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The white space QByteArray::trimmed() removes.
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+qsizetype firstNonSpace(const QByteArray& data)
+{
+    qsizetype i = 0;
+    while (i < data.size() && isAsciiSpace(data[i]))
+        ++i;
+    return i;
+}
+
+std::optional<QJsonValue> failedParse(const QJsonParseError& parseError, QString* error)
+{
+    if (error)
+        *error = parseError.error != QJsonParseError::NoError ? parseError.errorString() : u"not one value"_s;
+    return std::nullopt;
+}
+
+}
+
+bool isBlankText(const QByteArray& text)
+{
+    return firstNonSpace(text) == text.size();
+}
+
+std::optional<QJsonValue> parseJsonText(const QByteArray& text, QString* error)
+{
+    QJsonParseError parseError;
+    const qsizetype first = firstNonSpace(text);
+    if (first < text.size() && (text[first] == '{' || text[first] == '[')) {
+        // Read as it is: a large body is not copied once more.
+        const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
+        if (parseError.error != QJsonParseError::NoError)
+            return failedParse(parseError, error);
+        return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+    }
+    // Wrapped in a list, as the document parser takes only lists and objects at the top.
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + text + ']', &parseError);
+    if (parseError.error != QJsonParseError::NoError || doc.array().size() != 1)
+        return failedParse(parseError, error);
+    return doc.array().first();
+}
+
 std::optional<qint64> jsonInteger(const QJsonValue& value)
 {
     if (!value.isDouble())

@@ -36,6 +36,12 @@ concept JsonRecord = FallibleJsonRecord<T> || PlainJsonRecord<T>;
 // "false", a list or an object as compact JSON; none for null or a missing value.
 std::optional<QString> jsonTextForm(const QJsonValue& value);
 
+// The value of a JSON text of any kind (a bare number or string too); none, with the parser's
+// reason in `error`, when the text is not JSON.
+std::optional<QJsonValue> parseJsonText(const QByteArray& text, QString* error = nullptr);
+// Whether the text holds nothing but white space (read without copying it).
+bool isBlankText(const QByteArray& text);
+
 // The integer a JSON number holds; none for a fraction, another type or a value beyond 64 bits.
 std::optional<qint64> jsonInteger(const QJsonValue& value);
 

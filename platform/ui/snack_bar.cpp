@@ -24,6 +24,8 @@ public:
     QPointer<SnackBar> shown;
 };
 
+const char* const kHostProperty = "platform.snackBarHost";
+
 SnackBarQueue* queueOf(QWidget* host)
 {
     auto* queue = host->findChild<SnackBarQueue*>(QStringLiteral("snackBarQueue"), Qt::FindDirectChildrenOnly);
@@ -58,7 +60,7 @@ void SnackBar::show(const QWidget* context, const SnackBarOptions& options)
 {
     if (!context)
         return;
-    QWidget* host = context->window();
+    QWidget* host = hostOf(context);
     SnackBarQueue* queue = queueOf(host);
     if (queue->shown) {
         queue->waiting.push_back(options);
@@ -83,8 +85,27 @@ SnackBar* SnackBar::current(const QWidget* context)
     if (!context)
         return nullptr;
     auto* queue
-        = context->window()->findChild<SnackBarQueue*>(QStringLiteral("snackBarQueue"), Qt::FindDirectChildrenOnly);
+        = hostOf(context)->findChild<SnackBarQueue*>(QStringLiteral("snackBarQueue"), Qt::FindDirectChildrenOnly);
     return queue ? queue->shown.data() : nullptr;
+}
+
+void SnackBar::setHost(QWidget* widget)
+{
+    if (widget)
+        widget->setProperty(kHostProperty, true);
+}
+
+QWidget* SnackBar::hostOf(const QWidget* context)
+{
+    if (!context)
+        return nullptr;
+    for (const QWidget* w = context; w; w = w->parentWidget()) {
+        if (w->property(kHostProperty).toBool())
+            return const_cast<QWidget*>(w);
+        if (w->isWindow())
+            break;
+    }
+    return context->window();
 }
 
 QString SnackBar::message() const

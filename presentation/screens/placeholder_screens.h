@@ -17,19 +17,12 @@ public:
     { }
 };
 
-class FaceRegistrationPage final : public PlaceholderPage {
+// The learning-environment browser of the VLE tab's flow.
+class Browser final : public PlaceholderPage {
     Q_OBJECT
 public:
-    explicit FaceRegistrationPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("faceRegistrationPage"), parent)
-    { }
-};
-
-class FaceVerificationPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit FaceVerificationPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("faceVerificationPage"), parent)
+    explicit Browser(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("browser"), parent)
     { }
 };
 

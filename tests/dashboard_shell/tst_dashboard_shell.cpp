@@ -374,7 +374,11 @@ void TstDashboardShell::tabTransitions()
     } else {
         QTest::qWait(100);
         QVERIFY(PlaceholderTrace::entries().isEmpty());
-        QCOMPARE(m_shell.stub.requests().size(), 0);
+        // Only the VLE tab's device check asks the backend for anything.
+        QStringList asked;
+        for (const RecordedRequest& request : m_shell.stub.requests())
+            asked << request.whatData();
+        QCOMPARE(asked, to == 2 ? QStringList { u"getuserdata"_s } : QStringList());
     }
 }
 
@@ -454,16 +458,19 @@ void TstDashboardShell::tabChangeFromTheBodysOwnClick()
 void TstDashboardShell::vleBody_data()
 {
     QTest::addColumn<QString>("directCode"); // the build's setting
-    QTest::addColumn<QString>("body");
-    QTest::newRow("setting empty") << QString() << u"VerificationFlowPage"_s;
-    QTest::newRow("another student's code") << u"KVR-3175-6283"_s << u"VerificationFlowPage"_s;
-    QTest::newRow("this student's code") << u"KVR-2024-2526"_s << u"FaceVerificationPage"_s;
+    QTest::addColumn<QString>("firstRoute"); // of the tab's own navigator
+    QTest::addColumn<QString>("firstPage");
+    QTest::newRow("setting empty") << QString() << u"device-check"_s << u"DeviceStatusHandlerPage"_s;
+    QTest::newRow("another student's code") << u"KVR-3175-6283"_s << u"device-check"_s << u"DeviceStatusHandlerPage"_s;
+    // Face verification within a flow of its own, whose navigator knows the browser's route.
+    QTest::newRow("this student's code") << u"KVR-2024-2526"_s << u"face-verification"_s << u"FaceVerificationPage"_s;
 }
 
 void TstDashboardShell::vleBody()
 {
     QFETCH(QString, directCode);
-    QFETCH(QString, body);
+    QFETCH(QString, firstRoute);
+    QFETCH(QString, firstPage);
     if (!directCode.isEmpty())
         qputenv("VELMORA_DIRECT_FACE_STUDENT_CODE", directCode.toUtf8());
     // The student's identifier the dashboard holds: the stored "student_code" first.
@@ -471,7 +478,11 @@ void TstDashboardShell::vleBody()
     DashboardPage* page = openAndSettle();
     QVERIFY(page);
     dashboardProvider().setIndex(2);
-    QCOMPARE(QString::fromLatin1(page->body()->metaObject()->className()), body);
+    auto* flow = qobject_cast<VerificationFlowPage*>(page->body());
+    QVERIFY(flow);
+    QCOMPARE(flow->navigator()->depth(), 1);
+    QCOMPARE(flow->navigator()->currentRouteName(), firstRoute);
+    QCOMPARE(className(flow->navigator()->currentRoute()->widget()), firstPage);
     QVERIFY(!page->appBar()->isVisible());
     QVERIFY(page->bottomBar()->isVisible());
 }

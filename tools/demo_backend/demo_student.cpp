@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include "build_settings.h"
 #include "platform/crypto/crypto.h"
 #include "platform/device/device_info.h"
 
@@ -31,4 +32,15 @@ void DemoBackend::installStudent()
     };
     m_stub.setHandler(u"vle_apis.php"_s, u"getuserdata"_s, deviceRecords);
     m_stub.setHandler(u"userdata"_s, QString(), deviceRecords);
+    });
+    // The face service's address and key, and the support contacts. The backend takes the build's
+    // fixed token here, not the student's, and answers for the demo student only.
+    m_stub.setHandler(u"vle_apis.php"_s, u"getsetting"_s, [this](const RecordedRequest& r) {
+        const QString student = r.value(u"student_id"_s);
+        const bool named
+            = student == studentId() || student == data(u"login_record"_s).value(u"student_code"_s).toString();
+        if (!named || r.value(u"auth_token"_s) != BuildSettings::SETTINGS_AUTH_TOKEN())
+            return unauthorized();
+        return StubAnswer::json(data(u"settings"_s));
+    });
 }
