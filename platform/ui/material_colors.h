@@ -58,7 +58,6 @@ inline const MaterialSwatch orange { 0xFFFF9800, { { 50, 0xFFFFF3E0 }, { 100, 0x
     { 300, 0xFFFFB74D }, { 400, 0xFFFFA726 }, { 500, 0xFFFF9800 }, { 600, 0xFFFB8C00 }, { 700, 0xFFF57C00 },
     { 800, 0xFFEF6C00 }, { 900, 0xFFE65100 } } };
 inline const QColor redAccent = QColor::fromRgba(0xFFFF5252);
-inline const QColor orange = QColor::fromRgba(0xFFFF9800);
 inline const QColor purple = QColor::fromRgba(0xFF9C27B0);
 // clang-format on
 }

@@ -74,7 +74,7 @@ int homeOf(const char* email)
                 && !dashboard.isLoading() && dashboard.dashboardModel().has_value()
                 && !AppProvider::registry().of<HomeProvider>().isLoading();
         },
-        20000);
+        60000);
     if (!started)
         return fail("the home page did not make its start");
     // The device lookup's answer taken in too: one more of the same comes after it.

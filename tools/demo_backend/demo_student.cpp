@@ -32,7 +32,6 @@ void DemoBackend::installStudent()
     };
     m_stub.setHandler(u"vle_apis.php"_s, u"getuserdata"_s, deviceRecords);
     m_stub.setHandler(u"userdata"_s, QString(), deviceRecords);
-    });
     // The face service's address and key, and the support contacts. The backend takes the build's
     // fixed token here, not the student's, and answers for the demo student only.
     m_stub.setHandler(u"vle_apis.php"_s, u"getsetting"_s, [this](const RecordedRequest& r) {
