@@ -3,6 +3,8 @@
 #   ./test.sh          all tests (CTest, in parallel)
 #   ./test.sh --lint   builds, then checks the formatting, the layers' include rules and clang-tidy on
 #                      the changed sources (scripts/lint.sh)
+#   ./test.sh --fuzz [seconds] [target ...]   the fuzz targets for that long each (default 60), clang tree build-fuzz/
+#   ./test.sh --sanitize         the whole suite under ASan and UBSan, g++ tree build-asan/
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -13,8 +15,18 @@ if [ "${1:-}" = "--lint" ]; then
     exec "$top/scripts/lint.sh"
 fi
 
+if [ "${1:-}" = "--fuzz" ]; then
+    "$top/scripts/install-deps.sh" --fuzz
+    shift
+    exec "$top/scripts/fuzz.sh" "$@"
+fi
+
 # The tests also need the packages only they use (the Windows cross-compiler).
 "$top/scripts/install-deps.sh" --tests
+if [ "${1:-}" = "--sanitize" ]; then
+    shift
+    exec "$top/scripts/sanitize.sh" "$@"
+fi
 "$top/scripts/build.sh"
 build="${VELMORA_BUILD:-$top/build}"
 # QtWebEngine refuses to run as root with its sandbox on; the tests run it without.

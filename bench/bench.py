@@ -7,6 +7,10 @@ Figures, each over N alternating runs:
   pss_dash   PSS of the program idle on the dashboard after signing in (demo backend)
   signin     sign-in submitted -> dashboard filled (all start-up loads answered)
   webengine  whether QtWebEngine was mapped on the road to the dashboard (must be no)
+  card       the new student's home page shown -> its scorecard card drawn, against a bare
+             QWebEngineView program's window shown -> the same page drawn
+  pss_cards  PSS of the program idle on the new student's home page with both web cards, against
+             the bare QWebEngineView program idle on the scorecard page
 Absolute times on shared machines are noisy: read the ratios and the medians.
 """
 import argparse
@@ -18,8 +22,11 @@ import statistics
 import subprocess
 import tempfile
 import time
+import urllib.request
 
 DEMO_EMAIL = "demo.student@velmora.example"
+NEW_EMAIL = "new.student@velmora.example"
+NEW_STUDENT_ID = "10477"
 DEMO_PASSWORD = "demo1234"
 SETTLE_S = 1.0
 
@@ -97,6 +104,8 @@ def fresh_env(home, extra=None):
     for k in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
         env.pop(k, None)
     env.update(HOME=home, VELMORA_BENCH="1", QT_QPA_PLATFORM="xcb")
+    if os.geteuid() == 0:
+        env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"  # the engine refuses to start its sandbox as root
     runtime = os.path.join(home, "runtime")
     os.makedirs(runtime, mode=0o700, exist_ok=True)
     env["XDG_RUNTIME_DIR"] = runtime
@@ -137,9 +146,17 @@ def main():
     backend = subprocess.Popen([backend_exe, "--policies-accepted"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     base = backend.stdout.readline().strip()
     origin = base.rsplit("/velmora/pages/apis", 1)[0]
-    demo = {"VELMORA_BASE_URL": base, "VELMORA_PORTAL_URL": origin, "VELMORA_SITE_URL": origin}
+    demo = {"VELMORA_BASE_URL": base, "VELMORA_PORTAL_URL": origin, "VELMORA_SITE_URL": origin,
+            "VELMORA_VIDEO_UPLOAD_URL": origin + "/demo/pages/video_upload.html",
+            "VELMORA_STUDENT_DETAILS_URL": origin + "/velmora/pages/orientation/update_std_details.php"}
+    # The new student has sent the details form already: the home page shows the two cards alone.
+    urllib.request.urlopen(urllib.request.Request(
+        f"{origin}/velmora/pages/orientation/update_std_details.php?id={NEW_STUDENT_ID}", data=b"phone=1"), timeout=10).read()
+    scorecard = f"{base}/scoreboard.php?student_id={NEW_STUDENT_ID}"
+    bare = os.path.join(args.build, "bench", "bare_web_view")
 
-    res = {k: [] for k in ("start_empty", "start_program", "pss_empty", "pss_program", "pss_dash", "signin")}
+    res = {k: [] for k in ("start_empty", "start_program", "pss_empty", "pss_program", "pss_dash", "signin",
+                           "card_program", "card_bare", "card_bare_start", "pss_cards", "pss_bare")}
     webengine_seen = False
     try:
         for run in range(args.runs):
@@ -153,6 +170,13 @@ def main():
                 for phase in phases:
                     time.sleep(SETTLE_S)
                     webengine_seen |= phase()
+                # The web cards: the program first, which signs the new student in (the backend then
+                # serves that student's scorecard), then the bare view on the same page.
+                if shutil.which("xdotool"):
+                    time.sleep(SETTLE_S)
+                    measure_new_student(program, home, demo, res)
+                    time.sleep(SETTLE_S)
+                    measure_bare(bare, home, scorecard, res)
             finally:
                 shutil.rmtree(home, ignore_errors=True)
     finally:
@@ -202,7 +226,37 @@ def measure_program(program, home, demo, res):
     return webengine_seen
 
 
-def xdotool_signin(marks):
+def measure_new_student(program, home, demo, res):
+    """The new student's home page: shown -> scorecard drawn, then the memory with both cards."""
+    seed_returning_student(home)
+    _, p, m = start([program], fresh_env(home, demo))
+    if m.wait("first_frame", 30) is not None:
+        xdotool_signin(m, NEW_EMAIL)
+        shown = m.wait("home_shown", 30)
+        drawn = m.wait("scoreboardWebView_drawn", 30)
+        other = m.wait("orientationImageWebView_drawn", 30)
+        if shown is not None and drawn is not None:
+            res["card_program"].append(drawn - shown)
+        if other is not None:
+            time.sleep(2.0)
+            res["pss_cards"].append(read_pss_kb(p.pid))
+    stop(p)
+
+
+def measure_bare(bare, home, url, res):
+    """The bare QWebEngineView: window shown -> page drawn, then its memory on the page."""
+    t0, p, m = start([bare, url], fresh_env(home))
+    painted = m.wait("window_shown", 30)
+    drawn = m.wait("page_drawn", 30)
+    if painted is not None and drawn is not None:
+        res["card_bare"].append(drawn - painted)
+        res["card_bare_start"].append(drawn - t0)
+        time.sleep(2.0)
+        res["pss_bare"].append(read_pss_kb(p.pid))
+    stop(p)
+
+
+def xdotool_signin(marks, email=DEMO_EMAIL):
     """Walks the splash and the login form with the keyboard, as a user could."""
     found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "velmora_student_portal_new"],
                            capture_output=True, text=True, timeout=10, check=False)
@@ -218,7 +272,7 @@ def xdotool_signin(marks):
         return
     time.sleep(0.5)  # the page's transition
     xdotool("key", "Tab")
-    xdotool("type", "--delay", "5", DEMO_EMAIL)
+    xdotool("type", "--delay", "5", email)
     xdotool("key", "Return")
     xdotool("type", "--delay", "5", DEMO_PASSWORD)
     xdotool("key", "Return")
@@ -243,6 +297,13 @@ def print_table(r):
     print(f"PSS, program idle on dashboard {fmt(r['pss_dash'], 'MB', 1 / 1024)}   {ratio(r['pss_dash'], r['pss_empty'])}")
     print(f"sign-in -> dashboard filled    {fmt(r['signin'], 'ms')}")
     print(f"QtWebEngine loaded on the road to the dashboard: {'yes' if r['webengine_on_road'] else 'no'}")
+    print("figure                         median (min, max)                          ratio to bare QWebEngineView")
+    print(f"shown -> page drawn, bare view {fmt(r['card_bare'], 'ms')}")
+    print(f"start -> page drawn, bare view {fmt(r['card_bare_start'], 'ms')}")
+    print(f"home -> scorecard drawn        {fmt(r['card_program'], 'ms')}   {ratio(r['card_program'], r['card_bare'])}"
+          f" (to the bare view's start: {ratio(r['card_program'], r['card_bare_start'])})")
+    print(f"PSS, bare web view on the page {fmt(r['pss_bare'], 'MB', 1 / 1024)}")
+    print(f"PSS, new student's home, cards {fmt(r['pss_cards'], 'MB', 1 / 1024)}   {ratio(r['pss_cards'], r['pss_bare'])}")
 
 
 if __name__ == "__main__":

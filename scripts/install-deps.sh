@@ -3,27 +3,29 @@
 # A fast no-op when everything is there.
 #   scripts/install-deps.sh           what building and running need
 #   scripts/install-deps.sh --tests   also the packages of the list's "[tests only]" section
+#   scripts/install-deps.sh --fuzz    also those of its "[fuzz only]" section (./test.sh --fuzz)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-with_tests=0
+wanted=(main)
 case "${1:-}" in
-    --tests) with_tests=1 ;;
+    --tests) wanted+=(tests) ;;
+    --fuzz) wanted+=(fuzz) ;;
     "") ;;
-    *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--tests|--fuzz]" >&2; exit 2 ;;
 esac
 
 missing=()
 section=main
 while read -r line; do
     line=${line%%#*}
-    if [[ "$line" =~ ^[[:space:]]*\[tests\ only\][[:space:]]*$ ]]; then
-        section=tests
+    if [[ "$line" =~ ^[[:space:]]*\[([a-z]+)\ only\][[:space:]]*$ ]]; then
+        section=${BASH_REMATCH[1]}
         continue
     fi
     read -r pkg cmd <<<"$line" || true
     [ -n "${pkg:-}" ] || continue
-    [ "$section" = main ] || [ "$with_tests" = 1 ] || continue
+    [[ " ${wanted[*]} " == *" $section "* ]] || continue
     # "pkg cmd:NAME" installs pkg only when no NAME is on PATH (npm comes with some Node builds).
     if [ -n "${cmd:-}" ] && command -v "${cmd#cmd:}" >/dev/null 2>&1; then
         continue

@@ -1,11 +1,50 @@
 #pragma once
 
-#include "platform/ui/change_notifier.h"
-#include "core/notifiers/session_data_holder.h"
+#include <QList>
+#include <QString>
 
-// Placeholder until its screen lands: holds no data yet.
+#include <QCoroTask>
+
+#include <optional>
+
+#include "core/api/api_service.h"
+#include "core/data/review_credentials.h"
+#include "core/notifiers/session_data_holder.h"
+#include "core/models/answer_review_list_model.h"
+#include "platform/ui/change_notifier.h"
+#include "platform/ui/latest_only.h"
+
+// The reviews the signed-in student has submitted, for the review list. Created on its first
+// lookup, doing nothing; the list screen fetches on every visit.
 class AnswerReviewListProvider final : public platform::ChangeNotifier, public SessionDataHolder {
     Q_OBJECT
 public:
-    void clearSessionData() override { }
+    AnswerReviewListProvider() = default;
+
+    // Of the last accepted reply, in its order; a failed fetch keeps them.
+    const QList<AnswerReviewListModel>& reviewList() const { return m_reviewList; }
+    bool isLoading() const { return m_isLoading; }
+    // Why the last fetch failed; none after a good one.
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+
+    // Fetches the list; never fails towards the caller. Every call sends its own request and the
+    // latest one wins: the answer to an earlier call changes nothing, and the loading lasts until
+    // the latest has ended, which is when every call ends.
+    QCoro::Task<> fetchAnswerReviews();
+    // The token and the student's identifier; a stored login record that cannot be read goes to
+    // the debug console.
+    ReviewCredentials getCredentials() const;
+
+    // Logout: no reviews, no error, not loading; answers to requests sent before are dropped.
+    void clearSessionData() override;
+
+private:
+    // Takes a reply of the latest fetch.
+    void takeReply(const QJsonValue& body);
+
+    ApiService m_api;
+    platform::LatestOnly m_fetches;
+    QList<AnswerReviewListModel> m_reviewList;
+    bool m_isLoading = false;
+    std::optional<QString> m_errorMessage;
 };

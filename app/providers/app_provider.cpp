@@ -74,6 +74,7 @@
 #include "core/data/shared_preferences_provider.h"
 #include "core/notifiers/authentication_notifier.h"
 #include "core/notifiers/theme_notifier.h"
+#include "platform/modules/module_loader.h"
 #include "platform/ui/provider_registry.h"
 #include "presentation/widgets/checkbox_provider.h"
 #include "presentation/widgets/popup_state.h"
@@ -239,6 +240,8 @@ ProviderResetReport AppProvider::resetProviders(const QList<platform::ChangeNoti
 QCoro::Task<> AppProvider::logout()
 {
     clearAllProviders();
+    // The web pages of the student (cards, forms, answered log-ins) go with the session.
+    platform::ModuleLoader::endWebSession();
     // Later screens read "student_id" before the login record: the next student must not send the
     // previous one's.
     SharedPreferencesHelper::remove({ PreferenceKeys::studentId });

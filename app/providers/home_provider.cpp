@@ -1,16 +1,36 @@
 #include "app/providers/home_provider.h"
 
+#include <QJsonArray>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QWidget>
 
+#include <QCoroTimer>
+
+#include <chrono>
 #include <exception>
 
 #include "app/providers/app_provider.h"
 #include "app/providers/dashboard_provider.h"
+#include "app/providers/session_request.h"
+#include "core/models/app_data.h"
 #include "platform/ui/provider_registry.h"
+#include "presentation/widgets/custom_dialog.h"
 
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcHome, "velmora.home")
+
+namespace {
+QCoro::Task<> signOut()
+{
+    try {
+        co_await AppProvider::logout();
+    } catch (const std::exception& e) {
+        qCWarning(lcHome) << "sign-out of a turned-away device stopped:" << e.what();
+    }
+}
+}
 
 QCoro::Task<> HomeProvider::fetchDashboardData()
 {
@@ -28,6 +48,70 @@ QCoro::Task<> HomeProvider::loadDashboardData()
         qCDebug(lcHome).noquote() << u"home data not loaded: "_s + QString::fromUtf8(e.what());
         countFailedLoad();
     }
+}
+
+QCoro::Task<std::optional<QString>> HomeProvider::checkDeviceDetails()
+{
+    const std::optional<SessionRequest> request = SessionRequest::begin();
+    if (!request)
+        co_return u"no stored login record"_s;
+    const auto details = co_await ApiService::getDeviceDetails();
+    const QString key = details ? details->value(u"uniqueKey"_s) : QString();
+
+    ApiQuery query { { u"student_id"_s, {} }, { u"auth_token"_s, {} } };
+    const SessionReply reply = co_await request->get(m_api, u"userdata"_s, std::move(query));
+    if (reply.stale) // the previous student's registration
+        co_return std::nullopt;
+    if (!reply.body)
+        co_return reply.failure;
+    const QJsonValue appData = reply.body->value(u"app_data"_s);
+    if (reply.body->isEmpty() || appData.isUndefined() || appData.isNull())
+        co_return std::nullopt;
+    if (!appData.isArray())
+        co_return u"app_data is not a list"_s;
+    const QJsonArray records = appData.toArray();
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const std::optional<AppData> record
+            = records.at(i).isObject() ? AppData::fromJson(records.at(i).toObject()) : std::nullopt;
+        if (!record) {
+            qCDebug(lcHome).noquote() << u"device record %1 does not read: skipped"_s.arg(i);
+            continue;
+        }
+        // A record without its key or its status says nothing about this computer.
+        if (!record->deviceId() || !record->status())
+            continue;
+        if (*record->deviceId() == key)
+            co_return *record->status();
+    }
+    co_return u"new"_s;
+}
+
+QCoro::Task<> HomeProvider::checkDeviceStatus(const QWidget* context)
+{
+    QPointer<const QWidget> page(context);
+    // After the frame being drawn now.
+    const auto nextFrame = std::chrono::milliseconds(0);
+    co_await QCoro::sleepFor(nextFrame);
+    if (!page)
+        co_return;
+    const std::optional<QString> status = co_await checkDeviceDetails();
+    if (!page || !status)
+        co_return;
+    QString title;
+    QString message;
+    if (*status == u"denied"_s) {
+        title = deniedTitle;
+        message = deniedMessage;
+    } else if (*status == u"blocked"_s) {
+        title = blockedTitle;
+        message = blockedMessage;
+    } else {
+        co_return;
+    }
+    qCDebug(lcHome).noquote() << u"device status: "_s + *status;
+    // A computer the institution turned away signs the student out, as the drawer's logout does.
+    CustomDialog::show(
+        page, message, platform::AlertKind::Info, [] { signOut(); }, title, false);
 }
 
 void HomeProvider::reset()

@@ -1,15 +1,29 @@
 #pragma once
 
+#include <QString>
+
 #include <QCoroTask>
 
+#include <optional>
+
+#include "core/api/api_service.h"
 #include "core/notifiers/my_change_notifier.h"
 #include "platform/ui/single_flight.h"
 
-// The home page's state. Until the home page lands it only carries the home data load that the
-// dashboard starts and the loading flag of the home cards.
+class QWidget;
+
+// The home page's state: the home data load that the dashboard starts, with the loading flag of the
+// home cards, and the check of this computer's device registration.
 class HomeProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
+    static inline const QString deniedTitle = QStringLiteral("Device Denied");
+    static inline const QString deniedMessage
+        = QStringLiteral("Your device is denied, kindly contact the registration department.");
+    static inline const QString blockedTitle = QStringLiteral("Device Blocked");
+    static inline const QString blockedMessage
+        = QStringLiteral("Your device is blocked, kindly contact the IT software department.");
+
     // True while fetchDashboardData runs.
     bool isLoading() const { return m_load.isRunning(); }
 
@@ -17,11 +31,20 @@ public:
     // while one runs waits for that one. Failures are dropped; the flag is lowered either way.
     QCoro::Task<> fetchDashboardData();
 
+    // This computer's registration status ("approved", "denied", ...) from the first complete
+    // record that carries its key; "new" when none does; none when the reply holds no records (or
+    // arrived after a logout); otherwise the text of what failed, which is no status.
+    QCoro::Task<std::optional<QString>> checkDeviceDetails();
+    // After the next frame: the check above, and for a denied or blocked computer a dialog whose
+    // "OK" signs the student out. Nothing is shown once `context` (the home page) has gone.
+    QCoro::Task<> checkDeviceStatus(const QWidget* context);
+
     // Logout: the flag goes down, without notifying.
     void reset() override;
 
 private:
     QCoro::Task<> loadDashboardData();
 
+    ApiService m_api;
     platform::SingleFlight m_load { [this] { notifyListeners(); } };
 };

@@ -7,13 +7,18 @@
 
 #include "app/routes/app_routes.h"
 #include "build_settings.h"
+#include "presentation/screens/career/career.h"
 #include "presentation/screens/code_of_conduct/code_of_conduct_page.h"
+#include "presentation/screens/dashboard/pages/answer_review/answer_review_list_page.h"
 #include "presentation/screens/dashboard/pages/settings/settings_page.h"
 #include "presentation/screens/hasrassment_policy/harassment_policy_page.h"
 #include "presentation/screens/forgot_password/forgot_password_page.h"
 #include "presentation/screens/login/login_page.h"
 #include "presentation/screens/onboarding/on_boarding_screen.h"
 #include "presentation/screens/dashboard/dashboard_page.h"
+#include "presentation/screens/dashboard/pages/requests/request_form_pages.h"
+#include "presentation/screens/face_register_verification/face_registration_page.h"
+#include "presentation/screens/face_register_verification/face_verification_page.h"
 #include "presentation/screens/placeholder_screens.h"
 #include "presentation/screens/splash/splash_screen.h"
 

@@ -28,6 +28,7 @@
 #include "build_settings.h"
 #include "core/api/off_thread.h"
 #include "core/data/session_guard.h"
+#include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -196,47 +197,15 @@ ApiFailureKind kindOfNetworkError(QNetworkReply::NetworkError error)
     }
 }
 
-// The white space QByteArray::trimmed() removes.
-bool isAsciiSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-qsizetype firstNonSpace(const QByteArray& data)
-{
-    qsizetype i = 0;
-    while (i < data.size() && isAsciiSpace(data[i]))
-        ++i;
-    return i;
-}
-
-// Any JSON text, a bare number or string included; none when it does not read.
-std::optional<QJsonValue> parseJson(const QByteArray& data)
-{
-    QJsonParseError error;
-    const qsizetype first = firstNonSpace(data);
-    if (first < data.size() && (data[first] == '{' || data[first] == '[')) {
-        // Read as it is: a large body is not copied once more.
-        const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
-        if (error.error != QJsonParseError::NoError)
-            return std::nullopt;
-        return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
-    }
-    const QJsonDocument doc = QJsonDocument::fromJson('[' + data + ']', &error);
-    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
-        return std::nullopt;
-    return doc.array().first();
-}
-
 // The body as the client hands it out: the JSON value of a declared JSON reply (null when blank),
 // else the text. None when a JSON reply does not read.
 std::optional<QJsonValue> decodeBody(const QByteArray& data, bool json)
 {
     if (!json)
         return QJsonValue(QString::fromUtf8(data));
-    if (firstNonSpace(data) == data.size())
+    if (isBlankText(data))
         return QJsonValue(QJsonValue::Null);
-    return parseJson(data);
+    return parseJsonText(data);
 }
 
 // glibc keeps the pages of large freed blocks for reuse, so the memory of a large answer would
@@ -433,7 +402,7 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
     QByteArray data = raw->readAll();
     response.size = data.size();
     auto decode = [data = std::exchange(data, {}), json] { return decodeBody(data, json); };
-    const std::optional<QJsonValue> body = co_await offThreadIfLarge(m_scope.get(), response.size, std::move(decode));
+    std::optional<QJsonValue> body = co_await offThreadIfLarge(m_scope.get(), response.size, std::move(decode));
     if (response.size >= kLargeBodyBytes)
         releaseFreedMemorySoon();
     if (!body)
@@ -463,9 +432,10 @@ bool ApiService::report(const ApiFailure& failure)
 
 ApiResponse ApiService::handleError(const ApiFailure& failure, const ApiRequestOptions& options)
 {
-    report(failure);
     ApiResponse response;
+    response.shownToUser = report(failure);
     response.statusMessage = failure.userText();
+    response.failureKind = failure.kind;
     response.requestOptions = options;
     return response;
 }

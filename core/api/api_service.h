@@ -17,24 +17,13 @@
 #include "core/api/api_cancel_token.h"
 #include "core/api/api_events.h"
 #include "core/api/api_exception.h"
+#include "core/api/api_failure_kind.h"
 #include "core/api/api_fields.h"
 #include "core/api/api_response.h"
 
 class QHttpMultiPart;
 class QNetworkAccessManager;
 class QObject;
-
-// The kinds of transport failure, each with its user text.
-enum class ApiFailureKind {
-    ConnectionTimeout,
-    SendTimeout,
-    ReceiveTimeout,
-    BadCertificate,
-    BadResponse, // an answer with a status outside 200 to 299
-    Cancelled,
-    ConnectionError, // no network, host refused or unreachable
-    Unknown,
-};
 
 struct ApiFailure {
     ApiFailureKind kind = ApiFailureKind::Unknown;

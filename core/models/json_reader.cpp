@@ -8,6 +8,54 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The white space QByteArray::trimmed() removes.
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+qsizetype firstNonSpace(const QByteArray& data)
+{
+    qsizetype i = 0;
+    while (i < data.size() && isAsciiSpace(data[i]))
+        ++i;
+    return i;
+}
+
+std::optional<QJsonValue> failedParse(const QJsonParseError& parseError, QString* error)
+{
+    if (error)
+        *error = parseError.error != QJsonParseError::NoError ? parseError.errorString() : u"not one value"_s;
+    return std::nullopt;
+}
+
+}
+
+bool isBlankText(const QByteArray& text)
+{
+    return firstNonSpace(text) == text.size();
+}
+
+std::optional<QJsonValue> parseJsonText(const QByteArray& text, QString* error)
+{
+    QJsonParseError parseError;
+    const qsizetype first = firstNonSpace(text);
+    if (first < text.size() && (text[first] == '{' || text[first] == '[')) {
+        // Read as it is: a large body is not copied once more.
+        const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
+        if (parseError.error != QJsonParseError::NoError)
+            return failedParse(parseError, error);
+        return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+    }
+    // Wrapped in a list, as the document parser takes only lists and objects at the top.
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + text + ']', &parseError);
+    if (parseError.error != QJsonParseError::NoError || doc.array().size() != 1)
+        return failedParse(parseError, error);
+    return doc.array().first();
+}
+
 std::optional<qint64> jsonInteger(const QJsonValue& value)
 {
     if (!value.isDouble())
@@ -88,6 +136,64 @@ std::optional<qint64> JsonReader::integer(const QString& key)
     if (!integer)
         fail(key, u"expected an integer, found "_s + jsonKindName(v));
     return integer;
+}
+
+std::optional<double> JsonReader::number(const QString& key)
+{
+    const QJsonValue v = m_object.value(key);
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    if (!v.isDouble()) {
+        fail(key, u"expected a number, found "_s + jsonKindName(v));
+        return std::nullopt;
+    }
+    return v.toDouble();
+}
+
+std::optional<bool> JsonReader::boolean(const QString& key)
+{
+    const QJsonValue v = m_object.value(key);
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    if (!v.isBool()) {
+        fail(key, u"expected a boolean, found "_s + jsonKindName(v));
+        return std::nullopt;
+    }
+    return v.toBool();
+}
+
+std::optional<QStringList> JsonReader::textList(const QString& key)
+{
+    const QJsonValue v = m_object.value(key);
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    if (!v.isArray()) {
+        fail(key, u"expected a list, found "_s + jsonKindName(v));
+        return std::nullopt;
+    }
+    const QJsonArray elements = v.toArray();
+    QStringList texts;
+    texts.reserve(elements.size());
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        if (!elements.at(i).isString()) {
+            fail(key + u'[' + QString::number(i) + u']', u"expected a text, found "_s + jsonKindName(elements.at(i)));
+            return std::nullopt;
+        }
+        texts << elements.at(i).toString();
+    }
+    return texts;
+}
+
+std::optional<QJsonObject> JsonReader::object(const QString& key)
+{
+    const QJsonValue v = m_object.value(key);
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    if (!v.isObject()) {
+        fail(key, u"expected an object, found "_s + jsonKindName(v));
+        return std::nullopt;
+    }
+    return v.toObject();
 }
 
 void JsonReader::fail(const QString& field, const QString& problem)

@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <concepts>
 #include <optional>
@@ -35,6 +36,12 @@ concept JsonRecord = FallibleJsonRecord<T> || PlainJsonRecord<T>;
 // "false", a list or an object as compact JSON; none for null or a missing value.
 std::optional<QString> jsonTextForm(const QJsonValue& value);
 
+// The value of a JSON text of any kind (a bare number or string too); none, with the parser's
+// reason in `error`, when the text is not JSON.
+std::optional<QJsonValue> parseJsonText(const QByteArray& text, QString* error = nullptr);
+// Whether the text holds nothing but white space (read without copying it).
+bool isBlankText(const QByteArray& text);
+
 // The integer a JSON number holds; none for a fraction, another type or a value beyond 64 bits.
 std::optional<qint64> jsonInteger(const QJsonValue& value);
 
@@ -56,6 +63,17 @@ public:
     std::optional<QString> string(const QString& key);
     // A JSON integer or null; any other kind, a numeric text too, fails.
     std::optional<qint64> integer(const QString& key);
+    // A JSON number (with or without a fraction) or null; any other kind fails.
+    std::optional<double> number(const QString& key);
+    // A boolean or null; any other kind fails.
+    std::optional<bool> boolean(const QString& key);
+    // A list of texts or null; any other kind, or an element that is not a text, fails.
+    std::optional<QStringList> textList(const QString& key);
+    // An object or null; any other kind fails.
+    std::optional<QJsonObject> object(const QString& key);
+    // One of the readers above for a value that must be there: missing or null fails as well.
+    template <class T>
+    std::optional<T> required(const QString& key, std::optional<T> (JsonReader::*read)(const QString&));
     // The value as it came (undefined when missing).
     QJsonValue value(const QString& key) const { return m_object.value(key); }
 
@@ -174,6 +192,17 @@ template <JsonRecord T> std::optional<T> JsonReader::recordUnlessNull(const QStr
         return std::nullopt;
     }
     return parse<T>(key, v.toObject());
+}
+
+template <class T>
+std::optional<T> JsonReader::required(const QString& key, std::optional<T> (JsonReader::*read)(const QString&))
+{
+    const QJsonValue v = m_object.value(key);
+    if (v.isNull() || v.isUndefined()) {
+        fail(key, QStringLiteral("missing"));
+        return std::nullopt;
+    }
+    return (this->*read)(key);
 }
 
 template <class T> std::optional<T> JsonReader::result(T value, QString* error) const

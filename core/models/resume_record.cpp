@@ -171,6 +171,12 @@ ResumeEntryList ResumeRecord::entries(const QString& key) const
     return list ? *list : ResumeEntryList();
 }
 
+bool ResumeRecord::isList(const QString& key) const
+{
+    const Value* value = find(key);
+    return value && std::holds_alternative<ResumeEntryList>(*value);
+}
+
 void ResumeRecord::set(const QString& key, Value value)
 {
     for (auto& field : m_fields) {

@@ -65,6 +65,8 @@ public:
     QString text(const QString& key) const;
     // The entries of a list key; empty when absent or not a list.
     ResumeEntryList entries(const QString& key) const;
+    // Whether the key holds a list (of entries), empty or not.
+    bool isList(const QString& key) const;
 
     // Stores the value under the key, adding the key at the end when absent.
     void set(const QString& key, Value value);

@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 #include <QPluginLoader>
 
+#include "platform/modules/camera.h"
 #include "platform/modules/video_player.h"
 #include "platform/modules/web_view.h"
 
@@ -23,6 +24,7 @@ struct LoaderState {
     QString lastError;
     WebViewFactory* webView = nullptr;
     VideoPlayerFactory* media = nullptr;
+    CameraFactory* camera = nullptr;
 };
 
 LoaderState& state()
@@ -71,9 +73,12 @@ void ensureShareContext()
     qAddPostRoutine(deleteShareContext);
 }
 
-template <typename Interface> Interface* loadModule(const QString& baseName)
+enum class Drawing { OpenGL, Software };
+
+template <typename Interface> Interface* loadModule(const QString& baseName, Drawing drawing)
 {
-    ensureShareContext();
+    if (drawing == Drawing::OpenGL)
+        ensureShareContext();
     const QString dir = ModuleLoader::moduleDirectory();
     const QString file = QDir(dir).filePath(QStringLiteral("lib") + baseName + QStringLiteral(VELMORA_MODULE_SUFFIX));
     QPluginLoader loader(file);
@@ -107,15 +112,23 @@ QString ModuleLoader::moduleDirectory()
 WebViewFactory* ModuleLoader::webViewFactory()
 {
     if (!state().webView)
-        state().webView = loadModule<WebViewFactory>(QStringLiteral("velmora_webview"));
+        state().webView = loadModule<WebViewFactory>(QStringLiteral("velmora_webview"), Drawing::OpenGL);
     return state().webView;
 }
 
 VideoPlayerFactory* ModuleLoader::videoPlayerFactory()
 {
     if (!state().media)
-        state().media = loadModule<VideoPlayerFactory>(QStringLiteral("velmora_media"));
+        state().media = loadModule<VideoPlayerFactory>(QStringLiteral("velmora_media"), Drawing::OpenGL);
     return state().media;
+}
+
+CameraFactory* ModuleLoader::cameraFactory()
+{
+    // The camera's pictures are painted as images: no OpenGL context is needed for them.
+    if (!state().camera)
+        state().camera = loadModule<CameraFactory>(QStringLiteral("velmora_camera"), Drawing::Software);
+    return state().camera;
 }
 
 QString ModuleLoader::lastError()
@@ -129,6 +142,16 @@ bool ModuleLoader::isWebViewLoaded()
 bool ModuleLoader::isMediaLoaded()
 {
     return state().media != nullptr;
+}
+bool ModuleLoader::isCameraLoaded()
+{
+    return state().camera != nullptr;
+}
+
+void ModuleLoader::endWebSession()
+{
+    if (state().webView)
+        state().webView->endSession();
 }
 
 }

@@ -4,6 +4,7 @@
 
 namespace platform {
 
+class CameraFactory;
 class WebViewFactory;
 class VideoPlayerFactory;
 
@@ -17,10 +18,16 @@ public:
     // nullptr when the module is missing or broken; lastError() says why.
     static WebViewFactory* webViewFactory();
     static VideoPlayerFactory* videoPlayerFactory();
+    static CameraFactory* cameraFactory();
     static QString lastError();
 
     static bool isWebViewLoaded();
     static bool isMediaLoaded();
+
+    // The end of a signed-in session: the web views' session environment is dropped (nothing to
+    // do while the web-view module has not loaded, as no such environment exists then).
+    static void endWebSession();
+    static bool isCameraLoaded();
 };
 
 }

@@ -1,39 +1,109 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <QWidget>
 #include <QtPlugin>
 
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
 namespace platform {
+
+// Which web environment (cookies, storage, cache, answered log-ins) a view belongs to.
+enum class WebEnvironment {
+    // The signed-in session's: held in memory only and dropped by endWebSession(), so that the next
+    // student finds nothing of the previous one (not even HTTP credentials the engine answered).
+    Session,
+    // The popup views': kept on disk in the folder that start-up fixed (WebEngineSettings).
+    Popup,
+};
+
+// What a page in a view may do. Applied as a whole; the defaults are the engine's usual ones.
+struct WebViewSettings {
+    bool javascriptEnabled = true;
+    // Media starts without a click in the page.
+    bool autoplayWithoutGesture = false;
+    // Scripts may ask for new windows (window.open); what opens then is the view's business (by
+    // default nothing does).
+    bool scriptsCanOpenWindows = false;
+    // The engine's own page when a load fails, instead of an empty view.
+    bool errorPage = true;
+    // The page's background is transparent: where the page paints nothing, the view's parent shows.
+    bool transparentBackground = false;
+
+    bool operator==(const WebViewSettings&) const = default;
+};
+
+class ScriptCall;
 
 // A browser view. The implementation lives in the web-view module so that only a screen that shows
 // web content pays for the web engine.
 class WebView : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
-    ~WebView() override = default;
+    // Decides, before it starts, whether the main frame may go to `url` (links, scripts, redirects
+    // and load() alike); a refused navigation leaves the page as it is.
+    using NavigationFilter = std::function<bool(const QUrl& url)>;
+
+    explicit WebView(QWidget* parent = nullptr);
+    ~WebView() override;
 
     virtual void load(const QUrl& url) = 0;
     virtual void setHtml(const QString& html, const QUrl& baseUrl) = 0;
+    virtual void reload() = 0;
     virtual QUrl url() const = 0;
     virtual QString title() const = 0;
+
+    virtual void setSettings(const WebViewSettings& settings) = 0;
+    virtual WebViewSettings settings() const = 0;
+    // An empty filter lets every navigation through.
+    virtual void setNavigationFilter(NavigationFilter filter) = 0;
+
+    // Runs `script` in the page and gives its value: none when it throws, gives no value (undefined
+    // or null), the view goes away, or `timeout` passes first. The wait always ends, and the caller
+    // resumes from the event loop, never inside the view's destruction: check that the view still
+    // exists before touching it again.
+    QCoro::Task<std::optional<QVariant>> runScript(
+        QString script, std::chrono::milliseconds timeout = std::chrono::seconds(1));
+
+    // Scripts given to runScript that have not answered yet.
+    int pendingScripts() const;
+
+    // Navigations only to http and https addresses.
+    static bool isWebAddress(const QUrl& url);
 
 Q_SIGNALS:
     void loadStarted();
     void loadFinished(bool ok);
     void urlChanged(const QUrl& url);
     void titleChanged(const QString& title);
+
+protected:
+    // The engine's half of runScript: evaluates `script` in the page and calls `done` with its value
+    // (an invalid QVariant for none). `done` may be called late or never; only the first call counts.
+    virtual void evaluateScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
+
+private:
+    QList<std::weak_ptr<ScriptCall>> m_scripts;
 };
 
 class WebViewFactory {
 public:
     virtual ~WebViewFactory() = default;
-    virtual WebView* createWebView(QWidget* parent) = 0;
+    virtual WebView* createWebView(QWidget* parent, WebEnvironment environment = WebEnvironment::Session) = 0;
+    // Drops the session environment: views made from now on start in a new, empty one. Views still
+    // open keep the old one until they close; it goes with the last of them.
+    virtual void endSession() = 0;
 };
 
 }
 
-#define VelmoraWebViewFactory_iid "org.velmora.platform.WebViewFactory/1.0"
+#define VelmoraWebViewFactory_iid "org.velmora.platform.WebViewFactory/1.1"
 Q_DECLARE_INTERFACE(platform::WebViewFactory, VelmoraWebViewFactory_iid)

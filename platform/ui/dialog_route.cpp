@@ -21,8 +21,19 @@ DialogOverlay::DialogOverlay(QWidget* dialog, const DialogOptions& options, QWid
     // Takes the focus when shown so that Escape reaches the navigator's handling of overlays.
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_NoSystemBackground);
-    if (m_dialog)
+    if (m_dialog) {
         m_dialog->setParent(this);
+        // A dialog whose content changes while it is up (a list that finished loading) is placed
+        // again at its new size.
+        m_dialog->installEventFilter(this);
+    }
+}
+
+bool DialogOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_dialog && event->type() == QEvent::LayoutRequest)
+        layoutDialog();
+    return QWidget::eventFilter(watched, event);
 }
 
 DialogOverlay* DialogOverlay::of(const QWidget* widget)

@@ -54,6 +54,9 @@ inline const MaterialSwatch blue { 0xFF2196F3, { { 50, 0xFFE3F2FD }, { 100, 0xFF
 inline const MaterialSwatch amber { 0xFFFFC107, { { 50, 0xFFFFF8E1 }, { 100, 0xFFFFECB3 }, { 200, 0xFFFFE082 },
     { 300, 0xFFFFD54F }, { 400, 0xFFFFCA28 }, { 500, 0xFFFFC107 }, { 600, 0xFFFFB300 }, { 700, 0xFFFFA000 },
     { 800, 0xFFFF8F00 }, { 900, 0xFFFF6F00 } } };
+inline const MaterialSwatch orange { 0xFFFF9800, { { 50, 0xFFFFF3E0 }, { 100, 0xFFFFE0B2 }, { 200, 0xFFFFCC80 },
+    { 300, 0xFFFFB74D }, { 400, 0xFFFFA726 }, { 500, 0xFFFF9800 }, { 600, 0xFFFB8C00 }, { 700, 0xFFF57C00 },
+    { 800, 0xFFEF6C00 }, { 900, 0xFFE65100 } } };
 inline const QColor redAccent = QColor::fromRgba(0xFFFF5252);
 inline const QColor purple = QColor::fromRgba(0xFF9C27B0);
 // clang-format on

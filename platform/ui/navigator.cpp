@@ -35,11 +35,15 @@ Navigator::Navigator(QWidget* parent)
 
 Navigator::~Navigator()
 {
-    // Routes complete (no result) as the navigator goes; last pushed first.
+    // Routes end (no result) as the navigator goes, last pushed first, and whoever awaited one
+    // resumes right here: so this navigator is no longer the root, nor takes new routes.
+    m_closing = true;
+    if (g_root == this)
+        g_root = nullptr;
     while (!m_stack.empty()) {
         std::unique_ptr<Route> route = std::move(m_stack.back());
         m_stack.pop_back();
-        route->complete({});
+        route->m_navigator = nullptr;
     }
 }
 
@@ -109,6 +113,8 @@ Route* Navigator::routeOf(const QWidget* widget) const
 
 Route* Navigator::pushRoute(std::unique_ptr<Route> owned, bool notify)
 {
+    if (m_closing)
+        return nullptr;
     Route* route = owned.get();
     Route* previous = currentRoute();
     route->m_navigator = this;
@@ -137,6 +143,8 @@ QCoro::Task<QVariant> Navigator::push(std::unique_ptr<Route> route)
     if (!route)
         co_return QVariant();
     Route* pushed = pushRoute(std::move(route));
+    if (!pushed)
+        co_return QVariant();
     co_return co_await pushed->popped();
 }
 
@@ -163,7 +171,7 @@ QCoro::Task<QVariant> Navigator::pushReplacementNamed(
 
 QCoro::Task<QVariant> Navigator::pushReplacement(std::unique_ptr<Route> route, const QVariant& result)
 {
-    if (!route)
+    if (!route || m_closing)
         co_return QVariant();
     std::unique_ptr<Route> old = m_stack.empty() ? nullptr : takeRoute(m_stack.size() - 1);
     // A replacement is reported as such, not as a push over the route below.
@@ -191,7 +199,7 @@ QCoro::Task<QVariant> Navigator::pushNamedAndRemoveUntil(
 
 QCoro::Task<QVariant> Navigator::pushAndRemoveUntil(std::unique_ptr<Route> route, const RoutePredicate& keep)
 {
-    if (!route)
+    if (!route || m_closing)
         co_return QVariant();
     Route* pushed = pushRoute(std::move(route));
     // Remove from just below the new route downwards until a route is kept.

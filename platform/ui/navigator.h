@@ -103,6 +103,7 @@ private:
     void notifyRemove(Route* route, Route* previous);
 
     RouteGenerator m_generator;
+    bool m_closing = false; // in the destructor: routes end, none are pushed
     std::vector<std::unique_ptr<Route>> m_stack;
     std::vector<NavigatorObserver*> m_observers;
 };

@@ -9,6 +9,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -51,7 +52,10 @@ public:
     bool isCompleted() const { return m_completed; }
     QVariant result() const { return m_result; }
 
-    // Ends when the route has been popped or removed; its result (null when removed).
+    // Ends when the route has been popped or removed; its result (null when removed). The waiting
+    // code resumes from the event loop once the navigator is done with the route, or when the
+    // route is destroyed, whichever comes first: a route that goes with its navigator (a window
+    // closed, a tab's stack dropped at a logout) still ends every wait on it.
     QCoro::Task<QVariant> popped();
 
 Q_SIGNALS:
@@ -59,6 +63,7 @@ Q_SIGNALS:
 
 private:
     friend class Navigator;
+    struct Outcome;
     QWidget* build();
     void complete(const QVariant& result);
 
@@ -71,6 +76,9 @@ private:
     QPointer<QWidget> m_widget;
     bool m_completed = false;
     QVariant m_result;
+    // Shared with the frames that await popped(): they read the result here, so they never need
+    // the route itself once they have been resumed.
+    std::shared_ptr<Outcome> m_outcome;
 };
 
 }

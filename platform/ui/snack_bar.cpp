@@ -11,6 +11,11 @@
 namespace platform {
 
 namespace {
+// Around a floating bar: to the window's sides and to its foot.
+constexpr int kFloatingSideMargin = 15;
+constexpr int kFloatingBottomMargin = 10;
+constexpr qreal kFloatingRadius = 4;
+
 // The bars of one window that wait for the one shown.
 class SnackBarQueue final : public QObject {
 public:
@@ -18,6 +23,8 @@ public:
     std::deque<SnackBarOptions> waiting;
     QPointer<SnackBar> shown;
 };
+
+const char* const kHostProperty = "platform.snackBarHost";
 
 SnackBarQueue* queueOf(QWidget* host)
 {
@@ -53,7 +60,7 @@ void SnackBar::show(const QWidget* context, const SnackBarOptions& options)
 {
     if (!context)
         return;
-    QWidget* host = context->window();
+    QWidget* host = hostOf(context);
     SnackBarQueue* queue = queueOf(host);
     if (queue->shown) {
         queue->waiting.push_back(options);
@@ -78,8 +85,27 @@ SnackBar* SnackBar::current(const QWidget* context)
     if (!context)
         return nullptr;
     auto* queue
-        = context->window()->findChild<SnackBarQueue*>(QStringLiteral("snackBarQueue"), Qt::FindDirectChildrenOnly);
+        = hostOf(context)->findChild<SnackBarQueue*>(QStringLiteral("snackBarQueue"), Qt::FindDirectChildrenOnly);
     return queue ? queue->shown.data() : nullptr;
+}
+
+void SnackBar::setHost(QWidget* widget)
+{
+    if (widget)
+        widget->setProperty(kHostProperty, true);
+}
+
+QWidget* SnackBar::hostOf(const QWidget* context)
+{
+    if (!context)
+        return nullptr;
+    for (const QWidget* w = context; w; w = w->parentWidget()) {
+        if (w->property(kHostProperty).toBool())
+            return const_cast<QWidget*>(w);
+        if (w->isWindow())
+            break;
+    }
+    return context->window();
 }
 
 QString SnackBar::message() const
@@ -98,9 +124,13 @@ void SnackBar::start()
 void SnackBar::place()
 {
     QWidget* host = parentWidget();
-    const int w = host->width();
-    const int h = qMin(heightForWidth(w) > 0 ? heightForWidth(w) : sizeHint().height(), host->height());
-    setGeometry(0, host->height() - h, w, h);
+    const int side = m_options.floating ? kFloatingSideMargin : 0;
+    const int bottom = m_options.floating ? kFloatingBottomMargin : 0;
+    int w = qMax(1, host->width() - 2 * side);
+    if (m_options.floating && m_options.width > 0)
+        w = qMin(w, m_options.width);
+    const int h = qMin(heightForWidth(w) > 0 ? heightForWidth(w) : sizeHint().height(), host->height() - bottom);
+    setGeometry((host->width() - w) / 2, host->height() - bottom - h, w, h);
 }
 
 bool SnackBar::eventFilter(QObject* watched, QEvent* event)
@@ -117,7 +147,14 @@ bool SnackBar::eventFilter(QObject* watched, QEvent* event)
 void SnackBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), m_options.background);
+    if (!m_options.floating) {
+        p.fillRect(rect(), m_options.background);
+        return;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_options.background);
+    p.drawRoundedRect(QRectF(rect()), kFloatingRadius, kFloatingRadius);
 }
 
 }

@@ -1,29 +1,55 @@
 #include "platform/webview/web_view_module.h"
 
 #include <QDir>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSet>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <utility>
+
 #include "platform/modules/web_engine_settings.h"
+
+Q_LOGGING_CATEGORY(lcWebView, "velmora.platform.webview")
 
 namespace platform {
 
 namespace {
 
-// The one profile of the process, set up from the values start-up fixed.
-QWebEngineProfile* sharedProfile()
+// Browser arguments reach the engine only through the environment, before its first profile.
+void applyEngineArguments()
+{
+    static bool applied = false;
+    if (applied)
+        return;
+    applied = true;
+    const WebEngineSettings& s = webEngineSettings();
+    if (s.extraArguments.isEmpty())
+        return;
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    for (const QString& arg : s.extraArguments)
+        flags += ' ' + arg.toUtf8();
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
+void applyStartupDefaults(QWebEngineProfile* profile)
+{
+    profile->settings()->setAttribute(
+        QWebEngineSettings::PlaybackRequiresUserGesture, !webEngineSettings().autoplayWithoutGesture);
+}
+
+// The popup views' environment, on disk in the private folder start-up chose.
+QWebEngineProfile* popupProfile()
 {
     static QWebEngineProfile* profile = [] {
+        applyEngineArguments();
         const WebEngineSettings& s = webEngineSettings();
-        if (!s.extraArguments.isEmpty()) {
-            QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-            for (const QString& arg : s.extraArguments)
-                flags += ' ' + arg.toUtf8();
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
-        }
         QWebEngineProfile* p = nullptr;
         if (s.storagePath.isEmpty()) {
             p = QWebEngineProfile::defaultProfile();
@@ -35,42 +61,157 @@ QWebEngineProfile* sharedProfile()
             p->setPersistentStoragePath(QDir(s.storagePath).filePath(QStringLiteral("storage")));
             p->setCachePath(QDir(s.storagePath).filePath(QStringLiteral("cache")));
         }
-        p->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !s.autoplayWithoutGesture);
+        applyStartupDefaults(p);
         return p;
     }();
     return profile;
 }
 
+// The signed-in session's environment: an off-the-record profile, so nothing of it reaches the
+// disk, replaced by a fresh one at the end of each session. A replaced profile stays until the last
+// page that uses it has gone (a profile must outlive its pages).
+class SessionProfiles {
+public:
+    static SessionProfiles& instance()
+    {
+        static SessionProfiles s;
+        return s;
+    }
+
+    QWebEngineProfile* current()
+    {
+        if (!m_current) {
+            applyEngineArguments();
+            m_current = new QWebEngineProfile; // no storage name: off the record
+            applyStartupDefaults(m_current);
+            m_pages.insert(m_current, 0);
+        }
+        return m_current;
+    }
+
+    void pageCreated(QWebEngineProfile* profile, QObject* page)
+    {
+        if (!m_pages.contains(profile))
+            return;
+        ++m_pages[profile];
+        QObject::connect(page, &QObject::destroyed, profile, [this, profile] { pageGone(profile); });
+    }
+
+    void endSession()
+    {
+        if (!m_current)
+            return;
+        QWebEngineProfile* ended = std::exchange(m_current, nullptr);
+        m_ended.insert(ended);
+        if (m_pages.value(ended) == 0)
+            release(ended);
+    }
+
+private:
+    void pageGone(QWebEngineProfile* profile)
+    {
+        if (--m_pages[profile] == 0 && m_ended.contains(profile))
+            release(profile);
+    }
+
+    void release(QWebEngineProfile* profile)
+    {
+        m_pages.remove(profile);
+        m_ended.remove(profile);
+        // Later: the page that was last is still being destroyed.
+        profile->deleteLater();
+    }
+
+    QWebEngineProfile* m_current = nullptr;
+    QHash<QWebEngineProfile*, int> m_pages;
+    QSet<QWebEngineProfile*> m_ended;
+};
+
+class FilteredPage final : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+    WebView::NavigationFilter filter;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        Q_UNUSED(type)
+        if (isMainFrame && filter && !filter(url)) {
+            qCDebug(lcWebView).noquote() << "navigation refused:" << url.scheme() + u':';
+            return false;
+        }
+        return true;
+    }
+};
+
 class EngineWebView final : public WebView {
 public:
-    explicit EngineWebView(QWidget* parent)
+    EngineWebView(QWidget* parent, WebEnvironment environment)
         : WebView(parent)
         , m_view(new QWebEngineView(this))
     {
-        m_view->setPage(new QWebEnginePage(sharedProfile(), m_view));
+        QWebEngineProfile* profile
+            = environment == WebEnvironment::Popup ? popupProfile() : SessionProfiles::instance().current();
+        m_page = new FilteredPage(profile, m_view);
+        SessionProfiles::instance().pageCreated(profile, m_page);
+        m_view->setPage(m_page);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_view);
+        setFocusProxy(m_view);
         connect(m_view, &QWebEngineView::loadStarted, this, &WebView::loadStarted);
         connect(m_view, &QWebEngineView::loadFinished, this, &WebView::loadFinished);
         connect(m_view, &QWebEngineView::urlChanged, this, &WebView::urlChanged);
         connect(m_view, &QWebEngineView::titleChanged, this, &WebView::titleChanged);
+        setSettings(m_settings);
     }
 
     void load(const QUrl& url) override { m_view->load(url); }
     void setHtml(const QString& html, const QUrl& baseUrl) override { m_view->setHtml(html, baseUrl); }
+    void reload() override { m_view->reload(); }
     QUrl url() const override { return m_view->url(); }
     QString title() const override { return m_view->title(); }
 
+    void setSettings(const WebViewSettings& settings) override
+    {
+        m_settings = settings;
+        QWebEngineSettings* s = m_page->settings();
+        s->setAttribute(QWebEngineSettings::JavascriptEnabled, settings.javascriptEnabled);
+        s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !settings.autoplayWithoutGesture);
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, settings.scriptsCanOpenWindows);
+        s->setAttribute(QWebEngineSettings::ErrorPageEnabled, settings.errorPage);
+        m_page->setBackgroundColor(settings.transparentBackground ? QColor(Qt::transparent) : QColor(Qt::white));
+        // A transparent page shows what lies under the view, which must then not paint its own.
+        m_view->setAttribute(Qt::WA_TranslucentBackground, settings.transparentBackground);
+    }
+    WebViewSettings settings() const override { return m_settings; }
+
+    void setNavigationFilter(NavigationFilter filter) override { m_page->filter = std::move(filter); }
+
+protected:
+    void evaluateScript(const QString& script, std::function<void(const QVariant&)> done) override
+    {
+        // Our scripts run beside the page's own, which can then neither see nor replace them.
+        m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
+    }
+
 private:
     QWebEngineView* m_view;
+    FilteredPage* m_page = nullptr;
+    WebViewSettings m_settings;
 };
 
 }
 
-WebView* WebViewModule::createWebView(QWidget* parent)
+WebView* WebViewModule::createWebView(QWidget* parent, WebEnvironment environment)
 {
-    return new EngineWebView(parent);
+    return new EngineWebView(parent, environment);
+}
+
+void WebViewModule::endSession()
+{
+    SessionProfiles::instance().endSession();
 }
 
 }

@@ -11,7 +11,8 @@ class WebViewModule final : public QObject, public WebViewFactory {
     Q_PLUGIN_METADATA(IID VelmoraWebViewFactory_iid)
     Q_INTERFACES(platform::WebViewFactory)
 public:
-    WebView* createWebView(QWidget* parent) override;
+    WebView* createWebView(QWidget* parent, WebEnvironment environment) override;
+    void endSession() override;
 };
 
 }

@@ -9,32 +9,12 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/dialog_route.h"
+#include "platform/widgets/calendar.h"
 #include "platform/widgets/material_icons.h"
 
 namespace platform {
 
 namespace {
-
-// Qt's calendar shades the days out of range but draws their numbers like any other: here they
-// are plainly greyed, so that nobody tries to choose them.
-class RangeCalendar final : public QCalendarWidget {
-public:
-    using QCalendarWidget::QCalendarWidget;
-
-protected:
-    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override
-    {
-        if (date >= minimumDate() && date <= maximumDate()) {
-            QCalendarWidget::paintCell(painter, rect, date);
-            return;
-        }
-        painter->save();
-        painter->fillRect(rect, Qt::white);
-        painter->setPen(QColor(0xBD, 0xBD, 0xBD));
-        painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
-        painter->restore();
-    }
-};
 
 QPushButton* makeButton(const QString& label, const QString& name, const QColor& color, QWidget* parent)
 {
@@ -67,7 +47,7 @@ DatePickerDialog::DatePickerDialog(const DatePickerOptions& options, QWidget* pa
     layout->setContentsMargins(12, 16, 12, 8);
     layout->setSpacing(8);
 
-    m_calendar = new RangeCalendar(this);
+    m_calendar = new Calendar(this);
     m_calendar->setObjectName(QStringLiteral("datePickerCalendar"));
     m_calendar->setGridVisible(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

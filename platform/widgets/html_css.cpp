@@ -2,17 +2,20 @@
 
 #include <QHash>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace platform {
 
 namespace css {
 
+// "inf" and "nan" read as numbers too, but mean nothing as a size.
 std::optional<qreal> parseNumber(QStringView v)
 {
     bool ok = false;
     const qreal n = v.toDouble(&ok);
-    return ok ? std::optional<qreal>(n) : std::nullopt;
+    return ok && std::isfinite(n) ? std::optional<qreal>(n) : std::nullopt;
 }
 
 std::optional<qreal> parseLength(QStringView v)

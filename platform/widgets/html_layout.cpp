@@ -1,7 +1,9 @@
 #include "platform/widgets/html_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,11 @@ using namespace Qt::StringLiterals;
 namespace platform::html {
 
 namespace {
+
+// Qt lays out a table inside a table again for every pass over the outer one: the time doubles
+// with each level. Lists and tables nest as tables at most this deep; deeper ones are written as
+// plain blocks.
+constexpr int kMaxTables = 8;
 
 // ---------------------------------------------------------------------------------------------
 // Markers
@@ -81,9 +88,17 @@ QString markerText(HtmlListStyle style, int n, const QList<int>& path)
 // ---------------------------------------------------------------------------------------------
 // Layout: the tree becomes a flat sequence of blocks and marker tables, with margins collapsed
 
+// Sizes beyond any screen (a style's 1e300px, a font grown by hundreds of nested <big>) are
+// written at this bound: Qt keeps lengths in int.
+qreal clampPixels(qreal v)
+{
+    constexpr qreal limit = 10000;
+    return std::isnan(v) ? 0 : std::clamp(v, -limit, limit);
+}
+
 QString px(qreal v)
 {
-    return QString::number(qRound(v * 100) / 100.0) + u"px"_s;
+    return QString::number(qRound(clampPixels(v) * 100) / 100.0) + u"px"_s;
 }
 
 QString escapeAttribute(QString v)
@@ -101,8 +116,8 @@ QString escapeText(QString v)
 QString charCss(const Computed& c, const Computed* parent)
 {
     QString css;
-    if (!parent || qRound(parent->fontSize) != qRound(c.fontSize))
-        css += u"font-size:" + QString::number(qRound(c.fontSize)) + u"px;";
+    if (!parent || qRound(clampPixels(parent->fontSize)) != qRound(clampPixels(c.fontSize)))
+        css += u"font-size:" + QString::number(qRound(clampPixels(c.fontSize))) + u"px;";
     if (!parent || parent->weight != c.weight)
         css += u"font-weight:" + QString::number(c.weight) + u';';
     if (!parent || parent->italic != c.italic)
@@ -156,6 +171,7 @@ struct Item {
 struct Context {
     qreal left = 0, right = 0;
     QList<int> path; // numbers of the enclosing ordered-list items
+    int tables = 0; // tables of the output around this content
 };
 
 class Layout {
@@ -193,7 +209,7 @@ public:
             } else if (child.tag == u"table") {
                 Item raw;
                 raw.kind = Item::Kind::Raw;
-                raw.html = serializeRaw(child);
+                raw.html = serializeRaw(child, ctx.tables);
                 raw.top = ccs.marginTop;
                 raw.bottom = ccs.marginBottom;
                 out.push_back(raw);
@@ -276,7 +292,7 @@ private:
             else if (ordered && c->hasAttribute(u"value"))
                 counter = c->attribute(u"value").trimmed().toInt();
             entries.push_back({ c.get(), is, c->tag == u"li" ? counter : 0 });
-            if (c->tag == u"li")
+            if (c->tag == u"li" && counter < std::numeric_limits<int>::max()) // "start" may be the largest int
                 ++counter;
         }
         if (entries.empty())
@@ -284,8 +300,9 @@ private:
 
         const bool anyMarker = std::any_of(
             entries.begin(), entries.end(), [](const Entry& e) { return e.style.listStyle != HtmlListStyle::None; });
-        if (!anyMarker) {
-            // No markers: plain indented blocks, as a browser shows them.
+        if (!anyMarker || ctx.tables >= kMaxTables) {
+            // No markers: plain indented blocks, as a browser shows them. Too deep for another
+            // table: the same, with each marker at the start of its item's first line.
             std::vector<Item> items;
             for (const Entry& e : entries) {
                 Context inner = ctx;
@@ -293,7 +310,11 @@ private:
                 inner.right += ls.marginRight + e.style.marginRight;
                 if (ordered && e.number)
                     inner.path << e.number;
+                const std::size_t first = items.size();
                 layoutEntry(*e.node, e.style, inner, items);
+                const QString marker = markerText(e.style.listStyle, e.number, ctx.path);
+                if (!marker.isEmpty() && first < items.size() && items[first].kind == Item::Kind::Block)
+                    items[first].html.prepend(escapeText(marker) + u"&nbsp;");
             }
             if (items.empty())
                 return;
@@ -312,6 +333,7 @@ private:
             Row row;
             Context inner;
             inner.path = ctx.path;
+            inner.tables = ctx.tables + 1;
             if (ordered && e.number)
                 inner.path << e.number;
             layoutEntry(*e.node, e.style, inner, row.content);
@@ -373,18 +395,34 @@ private:
         return css.isEmpty() ? inner : u"<span style=\"" + css + u"\">" + inner + u"</span>";
     }
 
-    static QString serializeRaw(const Node& n)
+    // `tables` counts the tables around `n`; past the limit, a table's rows become lines of text.
+    static QString serializeRaw(const Node& n, int tables)
     {
         if (n.isText())
             return escapeText(n.text);
+        static const QStringList tableParts { u"table"_s, u"caption"_s, u"colgroup"_s, u"col"_s, u"thead"_s, u"tbody"_s,
+            u"tfoot"_s, u"tr"_s, u"td"_s, u"th"_s };
+        if (n.tag == u"table")
+            ++tables;
+        if (tables > kMaxTables && tableParts.contains(n.tag)) {
+            QString content;
+            for (const auto& c : n.children)
+                content += serializeRaw(*c, tables);
+            return content + (n.tag == u"tr" ? u"<br />"_s : n.tag == u"td" || n.tag == u"th" ? u" "_s : QString());
+        }
         QString s = u'<' + n.tag;
-        for (const auto& [k, v] : n.attributes)
-            s += u' ' + k + u"=\"" + escapeAttribute(v) + u'"';
+        for (const auto& [k, v] : n.attributes) {
+            // A name with quotes or angle brackets in it would end the tag early.
+            const bool plain = std::all_of(k.begin(), k.end(),
+                [](QChar c) { return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u':' || c == u'.'; });
+            if (plain)
+                s += u' ' + k + u"=\"" + escapeAttribute(v) + u'"';
+        }
         if (voidTags().contains(n.tag))
             return s + u" />";
         s += u'>';
         for (const auto& c : n.children)
-            s += serializeRaw(*c);
+            s += serializeRaw(*c, tables);
         return s + u"</" + n.tag + u'>';
     }
 
@@ -418,8 +456,9 @@ QString emitItems(const std::vector<Item>& items, bool page)
             for (std::size_t r = 0; r < it.rows.size(); ++r) {
                 const Row& row = it.rows[r];
                 const qreal gap = r == 0 ? 0 : std::max(it.rows[r - 1].bottom, row.top);
-                const QString width
-                    = it.markerWidth > 0 ? u" width=\"" + QString::number(qRound(it.markerWidth)) + u'"' : QString();
+                const QString width = it.markerWidth > 0
+                    ? u" width=\"" + QString::number(qRound(clampPixels(it.markerWidth))) + u'"'
+                    : QString();
                 html += u"<tr><td valign=\"top\"" + width + u" style=\"padding-top:" + px(gap)
                     + u";\"><p align=\"right\" style=\"margin:0px;white-space:nowrap;"
                     + charCss(row.markerStyle, nullptr) + lineHeightCss(row.markerStyle) + u"\">"

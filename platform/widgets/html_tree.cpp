@@ -48,6 +48,11 @@ bool isHeading(QStringView tag)
 
 namespace {
 
+// Elements nest at most this deep; deeper start tags become siblings at the deepest level, as in
+// a browser's parser. Every later pass recurses over the tree, so a text of thousands of nested
+// elements would otherwise exhaust the stack.
+constexpr std::size_t kMaxDepth = 256;
+
 class Parser {
 public:
     explicit Parser(QStringView html)
@@ -182,7 +187,7 @@ private:
         }
         closeImplied(tag);
         Node* added = top()->append(std::move(node));
-        if (!voidTags().contains(tag) && !selfClosing)
+        if (!voidTags().contains(tag) && !selfClosing && m_stack.size() < kMaxDepth)
             m_stack.push_back(added);
         return i;
     }

@@ -71,6 +71,14 @@ ImageLoader::ImageLoader(QObject* parent)
     m_nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
+ImageLoader::~ImageLoader()
+{
+    // Loads still under way end now, cancelled: the manager would delete their replies without a
+    // word, and whoever awaits one would wait for ever (its frame never freed).
+    for (QNetworkReply* reply : m_nam->findChildren<QNetworkReply*>())
+        reply->abort();
+}
+
 QString ImageLoader::diskCacheDirectory() const
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(u"network-images"_s);

@@ -49,6 +49,7 @@ public:
 
 private:
     explicit ImageLoader(QObject* parent);
+    ~ImageLoader() override;
     class Pending;
     QCoro::Task<Result> fetch(QUrl url);
     void keepOnDisk(const QUrl& url);

@@ -17,6 +17,8 @@ namespace MaterialIcons {
 inline constexpr char16_t alternateEmail = 0xe0e6;
 inline constexpr char16_t arrowForwardIos = 0xe5e1;
 inline constexpr char16_t arrowBack = 0xe5c4;
+inline constexpr char16_t arrowDropDown = 0xe5c5;
+inline constexpr char16_t block = 0xe14b;
 inline constexpr char16_t check = 0xe5ca;
 inline constexpr char16_t checkCircle = 0xe86c;
 inline constexpr char16_t chevronLeft = 0xe5cb;
@@ -24,6 +26,10 @@ inline constexpr char16_t chevronRight = 0xe5cc;
 inline constexpr char16_t close = 0xe5cd;
 inline constexpr char16_t email = 0xe0be;
 inline constexpr char16_t error = 0xe000;
+inline constexpr char16_t helpOutline = 0xe8fd;
+// A circled cross drawn as an outline.
+inline constexpr char16_t highlightOff = 0xe888;
+inline constexpr char16_t hourglassEmpty = 0xe88b;
 inline constexpr char16_t info = 0xe88e;
 inline constexpr char16_t infoOutline = 0xe88f;
 inline constexpr char16_t lock = 0xe897;
@@ -35,6 +41,7 @@ inline constexpr char16_t notifications = 0xe7f4;
 inline constexpr char16_t person = 0xe7fd;
 inline constexpr char16_t playCircle = 0xe037;
 inline constexpr char16_t refresh = 0xe5d5;
+inline constexpr char16_t verifiedUser = 0xe8e8;
 inline constexpr char16_t visibility = 0xe8f4;
 inline constexpr char16_t visibilityOff = 0xe8f5;
 inline constexpr char16_t warning = 0xe002;

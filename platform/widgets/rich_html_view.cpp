@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -89,7 +90,8 @@ int RichHtmlView::heightForWidth(int width) const
         QTextDocument* doc = m_measure ? m_measure.get() : document();
         doc->setTextWidth(textWidth);
         m_measuredWidth = textWidth;
-        m_measuredHeight = int(std::ceil(doc->size().height()));
+        // A text of absurd margins may be taller than an int holds.
+        m_measuredHeight = int(std::min(std::ceil(doc->size().height()), qreal(std::numeric_limits<int>::max()) / 4));
     }
     return m_measuredHeight + margins.top() + margins.bottom();
 }

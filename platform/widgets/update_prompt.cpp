@@ -200,17 +200,18 @@ QCoro::Task<> UpdatePrompt::alert(Release release)
     const TextStyle button { {}, 600, 14, m_options.accentColor, false };
     QString text = tr("A new version of %1 is available! Version %2 is now available - you have %3.")
                        .arg(m_options.appName, release.versionText, m_options.currentVersion);
-    if (!release.notes.isEmpty())
+    if (m_options.showReleaseNotes && !release.notes.isEmpty())
         text += QStringLiteral("\n\n") + tr("Release Notes:") + u'\n' + release.notes;
     text += QStringLiteral("\n\n") + tr("Would you like to update it now?");
-    AlertContent content { tr("Update App?"), title, text, body,
-        {
-            { tr("IGNORE"), button, QStringLiteral("ignore"), QStringLiteral("updateIgnore") },
-            { tr("LATER"), button, QStringLiteral("later"), QStringLiteral("updateLater") },
-            { tr("UPDATE NOW"), button, QStringLiteral("update"), QStringLiteral("updateNow") },
-        } };
+    AlertContent content { tr("Update App?"), title, text, body, {} };
+    if (m_options.allowIgnore)
+        content.actions.append({ tr("IGNORE"), button, QStringLiteral("ignore"), QStringLiteral("updateIgnore") });
+    if (m_options.allowLater)
+        content.actions.append({ tr("LATER"), button, QStringLiteral("later"), QStringLiteral("updateLater") });
+    content.actions.append({ tr("UPDATE NOW"), button, QStringLiteral("update"), QStringLiteral("updateNow") });
     DialogOptions options;
     options.name = QStringLiteral("updatePromptDialog");
+    options.barrierDismissible = m_options.dismissible;
     const QVariant answer = co_await AlertDialog::show(this, content, options);
     if (answer == QStringLiteral("ignore"))
         PreferenceStore::instance().setString(ignoredVersionKey, release.versionText);

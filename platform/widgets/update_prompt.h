@@ -54,6 +54,12 @@ public:
         int alertAgainDays = 3; // after "LATER", or a dismissal
         int timeoutMs = 15000;
         QString os = currentReleaseOs();
+        // What the alert offers besides "update now", and whether a tap beside it or Escape
+        // closes it.
+        bool allowIgnore = true;
+        bool allowLater = true;
+        bool dismissible = true;
+        bool showReleaseNotes = true;
     };
 
     // Preference keys of the prompt's remembered answers.

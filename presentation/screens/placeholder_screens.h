@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "presentation/screens/placeholder_page.h"
+#include "presentation/widgets/global_app_bar.h"
 
 // Screens whose issues have not landed yet, under their own class names so that the route table is
 // already the real one. Each is replaced by its screen when that lands.
@@ -15,19 +17,12 @@ public:
     { }
 };
 
-class FaceRegistrationPage final : public PlaceholderPage {
+// The learning-environment browser of the VLE tab's flow.
+class Browser final : public PlaceholderPage {
     Q_OBJECT
 public:
-    explicit FaceRegistrationPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("faceRegistrationPage"), parent)
-    { }
-};
-
-class FaceVerificationPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit FaceVerificationPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("faceVerificationPage"), parent)
+    explicit Browser(QWidget* parent = nullptr)
+        : PlaceholderPage(QStringLiteral("browser"), parent)
     { }
 };
 
@@ -63,14 +58,6 @@ public:
     { }
 };
 
-class BatchChangePage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit BatchChangePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("batchChangePage"), parent)
-    { }
-};
-
 class CoursesPage final : public PlaceholderPage {
     Q_OBJECT
 public:
@@ -103,46 +90,6 @@ public:
     { }
 };
 
-class CampusChangePage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CampusChangePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("campusChangePage"), parent)
-    { }
-};
-
-class LeaveRequestPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit LeaveRequestPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("leaveRequestPage"), parent)
-    { }
-};
-
-class MeetingCounselingPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit MeetingCounselingPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("meetingCounselingPage"), parent)
-    { }
-};
-
-class NewCardRequestPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit NewCardRequestPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("newCardRequestPage"), parent)
-    { }
-};
-
-class InquiryFormPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit InquiryFormPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("inquiryFormPage"), parent)
-    { }
-};
-
 class ExamReportPage final : public PlaceholderPage {
     Q_OBJECT
 public:
@@ -151,27 +98,11 @@ public:
     { }
 };
 
-class AnswerReviewListPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit AnswerReviewListPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("answerReviewListPage"), parent)
-    { }
-};
-
 class EvaluationFormPage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit EvaluationFormPage(QWidget* parent = nullptr)
         : PlaceholderPage(QStringLiteral("evaluationFormPage"), parent)
-    { }
-};
-
-class Career final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit Career(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("career"), parent)
     { }
 };
 

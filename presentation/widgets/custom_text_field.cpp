@@ -35,6 +35,9 @@ CustomTextField::CustomTextField(const Options& options, QWidget* parent)
 
 CustomTextField::~CustomTextField()
 {
+    // The base widget loses the focus while it is destroyed, after this part of it is gone: its
+    // focus change must not reach this part's slot.
+    disconnect(focusNode(), nullptr, this, nullptr);
     removeOverlay();
 }
 

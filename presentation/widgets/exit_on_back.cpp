@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "platform/ui/navigator.h"
-#include "platform/ui/route.h"
 
 Q_LOGGING_CATEGORY(lcBack, "velmora.navigation")
 
@@ -20,13 +19,12 @@ QCoro::Task<bool> refuseAndStay()
     co_return false;
 }
 
-// Binds the refusal to the page's route the first time the page is shown (a route exists only
-// once the navigator has built the page).
-class BackRefusal final : public QObject {
+class WillPopBinding final : public QObject {
 public:
-    explicit BackRefusal(QWidget* page)
+    WillPopBinding(QWidget* page, platform::Route::WillPop willPop)
         : QObject(page)
         , m_page(page)
+        , m_willPop(std::move(willPop))
     {
         page->installEventFilter(this);
     }
@@ -37,18 +35,24 @@ protected:
         if (watched == m_page && event->type() == QEvent::Show) {
             platform::Navigator* nav = platform::Navigator::of(m_page);
             if (platform::Route* route = nav ? nav->routeOf(m_page) : nullptr)
-                route->setWillPop(&refuseAndStay);
+                route->setWillPop(m_willPop);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QPointer<QWidget> m_page;
+    platform::Route::WillPop m_willPop;
 };
 
 }
 
+void bindWillPop(QWidget* page, platform::Route::WillPop willPop)
+{
+    new WillPopBinding(page, std::move(willPop));
+}
+
 void refuseBackNavigation(QWidget* page)
 {
-    new BackRefusal(page);
+    bindWillPop(page, &refuseAndStay);
 }

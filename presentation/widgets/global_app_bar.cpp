@@ -21,19 +21,14 @@ GlobalAppBar::GlobalAppBar(const QString& title, QList<QWidget*> actions, std::f
     : QWidget(parent)
     , m_onBack(std::move(onBack))
     , m_fullTitle(title)
+    , m_background(AppColors::creamColor)
 {
     setObjectName(u"globalAppBar"_s);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 0, 10, 0);
     row->setSpacing(8);
-    m_back = new QPushButton(QString(QChar(platform::MaterialIcons::arrowBack)), this);
+    m_back = iconButton(platform::MaterialIcons::arrowBack, u"Back"_s, this);
     m_back->setObjectName(u"appBarBack"_s);
-    m_back->setFont(platform::MaterialIcons::font(25));
-    m_back->setFlat(true);
-    m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setFixedSize(40, 40);
-    m_back->setStyleSheet(u"QPushButton { border: none; border-radius: 20px; color: black; background: transparent; }"
-                          "QPushButton:hover, QPushButton:focus { background: rgba(0, 0, 0, 20); }"_s);
     connect(m_back, &QPushButton::clicked, this, &GlobalAppBar::goBack);
     row->addWidget(m_back);
     m_title = new QLabel(title, this);
@@ -52,6 +47,26 @@ GlobalAppBar::GlobalAppBar(const QString& title, QList<QWidget*> actions, std::f
     row->addWidget(right);
     connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &GlobalAppBar::applyMetrics);
     applyMetrics();
+}
+
+QPushButton* GlobalAppBar::iconButton(char16_t icon, const QString& label, QWidget* parent)
+{
+    auto* button = new QPushButton(QString(QChar(icon)), parent);
+    button->setFont(platform::MaterialIcons::font(25));
+    button->setAccessibleName(label);
+    button->setToolTip(label);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(40, 40);
+    button->setStyleSheet(u"QPushButton { border: none; border-radius: 20px; color: black; background: transparent; }"
+                          "QPushButton:hover, QPushButton:focus { background: rgba(0, 0, 0, 20); }"_s);
+    return button;
+}
+
+void GlobalAppBar::setBackground(const QColor& color)
+{
+    m_background = color;
+    update();
 }
 
 QString GlobalAppBar::title() const
@@ -97,7 +112,7 @@ void GlobalAppBar::goBack()
 void GlobalAppBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), AppColors::creamColor);
+    p.fillRect(rect(), m_background);
 }
 
 QWidget* GlobalAppBar::scrollView(GlobalAppBar* bar, QWidget* content, QWidget* parent)

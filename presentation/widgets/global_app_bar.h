@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -25,6 +26,10 @@ public:
 
     QString title() const;
     QPushButton* backButton() const { return m_back; }
+    // The cream of the inner pages by default.
+    void setBackground(const QColor& color);
+    // A round icon button of the back arrow's look, for the bar's actions; `label` says what it does.
+    static QPushButton* iconButton(char16_t icon, const QString& label, QWidget* parent = nullptr);
     // max(50 height units, the 56-pixel toolbar).
     int barHeight() const;
 
@@ -44,6 +49,7 @@ private:
     QLabel* m_title = nullptr;
     std::function<void()> m_onBack;
     QString m_fullTitle;
+    QColor m_background;
 };
 
 // The scrolling page under a floating GlobalAppBar.

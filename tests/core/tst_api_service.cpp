@@ -152,6 +152,8 @@ private Q_SLOTS:
 
     void answers_data();
     void answers();
+    void postFailureKinds_data();
+    void postFailureKinds();
     void requestReachesServerAsSent();
     void multipartFieldsAndFilesInOrder();
     void stalledUploadIsASendTimeout();
@@ -407,6 +409,33 @@ void TstApiService::answers()
         QVERIFY2(m_tlsStub->requests().isEmpty(), "the request went through an untrusted certificate");
     if (server == Server::Stalled)
         QVERIFY2(clock.elapsed() < 3000, "the time-out setting was not applied");
+}
+
+void TstApiService::postFailureKinds_data()
+{
+    // A caller tells an answer with an error status from no answer at all by the record's kind.
+    QTest::addColumn<Server>("server");
+    QTest::addColumn<std::optional<ApiFailureKind>>("kind");
+    using K = std::optional<ApiFailureKind>;
+    QTest::newRow("200") << Server::Object << K();
+    QTest::newRow("201") << Server::Created << K();
+    QTest::newRow("404") << Server::NotFound << K(ApiFailureKind::BadResponse);
+    QTest::newRow("500") << Server::ServerError << K(ApiFailureKind::BadResponse);
+    QTest::newRow("refused port") << Server::RefusedPort << K(ApiFailureKind::ConnectionError);
+    QTest::newRow("stalled past the time-out") << Server::Stalled << K(ApiFailureKind::ReceiveTimeout);
+    QTest::newRow("self-signed certificate") << Server::SelfSigned << K(ApiFailureKind::BadCertificate);
+}
+
+void TstApiService::postFailureKinds()
+{
+    QFETCH(Server, server);
+    QFETCH(std::optional<ApiFailureKind>, kind);
+    const ScopedEnv base("VELMORA_BASE_URL", configure(server).toUtf8());
+    const ScopedEnv timeout("VELMORA_API_TIMEOUT_MS", server == Server::Stalled ? "300" : "10000");
+    ApiService api;
+    const ApiResponse record = QCoro::waitFor(api.postRequest(u"vle_apis.php"_s, { { u"what_data"_s, u"table"_s } }));
+    QCOMPARE(record.failureKind, kind);
+    QCOMPARE(record.statusCode.has_value(), !kind.has_value());
 }
 
 void TstApiService::requestReachesServerAsSent()

@@ -164,9 +164,22 @@ private:
     // A provider whose start-up loads have all ended.
     std::unique_ptr<DashboardProvider> makeProvider();
     void scriptDefaults();
+    // Sends a request that is answered `ms` from now and waits for it: the answers due before it
+    // have arrived by then.
+    void awaitAnswersDueWithin(int ms);
 
     BackendStub m_stub;
 };
+
+void TstDashboardProvider::awaitAnswersDueWithin(int ms)
+{
+    m_stub.script(kApis, u"probe"_s, delayed(StubAnswer::json(QJsonObject { { u"status"_s, 200 } }), ms));
+    ApiService probe;
+    QCOMPARE(
+        QCoro::waitFor(probe.fetchDataWithParams(kApis, { { u"what_data"_s, u"probe"_s } })).value(u"status"_s).toInt(),
+        200);
+    QCoreApplication::processEvents();
+}
 
 void TstDashboardProvider::initTestCase()
 {
@@ -590,6 +603,11 @@ void TstDashboardProvider::ensureLoadedWaitsForTheLastLoadOrAReset()
     provider.reset();
     QVERIFY(!afterReset);
     QTRY_VERIFY_WITH_TIMEOUT(afterReset, 1000);
+
+    // The previous student's answer still arrives, and fills nothing in.
+    awaitAnswersDueWithin(3100);
+    QVERIFY(!provider.userinfo());
+    QVERIFY(!provider.isLoading());
 }
 
 void TstDashboardProvider::aSecondCallJoinsTheLoadUnderWay_data()
@@ -669,14 +687,8 @@ void TstDashboardProvider::providerGoneWhileItsCallersWait()
     QTRY_VERIFY(loaded && recordDone && lookupDone);
     QCOMPARE(status, std::nullopt);
 
-    // The answers still arrive; nothing may resume into the provider that is gone. A request
-    // answered after them shows that they have been sent.
-    m_stub.script(kApis, u"probe"_s, delayed(StubAnswer::json(QJsonObject { { u"status"_s, 200 } }), 2500));
-    ApiService probe;
-    QCOMPARE(
-        QCoro::waitFor(probe.fetchDataWithParams(kApis, { { u"what_data"_s, u"probe"_s } })).value(u"status"_s).toInt(),
-        200);
-    QCoreApplication::processEvents();
+    // The answers still arrive; nothing may resume into the provider that is gone.
+    awaitAnswersDueWithin(2500);
 }
 
 void TstDashboardProvider::resetStopsTheTimerAndTheNextDashboardRestartsIt()

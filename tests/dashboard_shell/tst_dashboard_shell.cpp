@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -306,7 +307,9 @@ void TstDashboardShell::startupRequestsReachTheBackendOnce()
     for (const auto& [route, whatData] : kStartupRequests)
         QVERIFY2(requestsTo(route, whatData) == 1,
             qPrintable(whatData + u": "_s + QString::number(requestsTo(route, whatData))));
-    QCOMPARE(m_shell.stub.requests().size(), kStartupRequests.size());
+    // And the home page's device check.
+    QTRY_COMPARE(requestsTo(u"userdata"_s, QString()), 1);
+    QCOMPARE(m_shell.stub.requests().size(), kStartupRequests.size() + 1);
     QCOMPARE(AppProvider::registry().of<NotificationProvider>().unreadCount(), 3);
 }
 
@@ -371,7 +374,11 @@ void TstDashboardShell::tabTransitions()
     } else {
         QTest::qWait(100);
         QVERIFY(PlaceholderTrace::entries().isEmpty());
-        QCOMPARE(m_shell.stub.requests().size(), 0);
+        // Only the VLE tab's device check asks the backend for anything.
+        QStringList asked;
+        for (const RecordedRequest& request : m_shell.stub.requests())
+            asked << request.whatData();
+        QCOMPARE(asked, to == 2 ? QStringList { u"getuserdata"_s } : QStringList());
     }
 }
 
@@ -451,16 +458,19 @@ void TstDashboardShell::tabChangeFromTheBodysOwnClick()
 void TstDashboardShell::vleBody_data()
 {
     QTest::addColumn<QString>("directCode"); // the build's setting
-    QTest::addColumn<QString>("body");
-    QTest::newRow("setting empty") << QString() << u"VerificationFlowPage"_s;
-    QTest::newRow("another student's code") << u"KVR-3175-6283"_s << u"VerificationFlowPage"_s;
-    QTest::newRow("this student's code") << u"KVR-2024-2526"_s << u"FaceVerificationPage"_s;
+    QTest::addColumn<QString>("firstRoute"); // of the tab's own navigator
+    QTest::addColumn<QString>("firstPage");
+    QTest::newRow("setting empty") << QString() << u"device-check"_s << u"DeviceStatusHandlerPage"_s;
+    QTest::newRow("another student's code") << u"KVR-3175-6283"_s << u"device-check"_s << u"DeviceStatusHandlerPage"_s;
+    // Face verification within a flow of its own, whose navigator knows the browser's route.
+    QTest::newRow("this student's code") << u"KVR-2024-2526"_s << u"face-verification"_s << u"FaceVerificationPage"_s;
 }
 
 void TstDashboardShell::vleBody()
 {
     QFETCH(QString, directCode);
-    QFETCH(QString, body);
+    QFETCH(QString, firstRoute);
+    QFETCH(QString, firstPage);
     if (!directCode.isEmpty())
         qputenv("VELMORA_DIRECT_FACE_STUDENT_CODE", directCode.toUtf8());
     // The student's identifier the dashboard holds: the stored "student_code" first.
@@ -468,7 +478,11 @@ void TstDashboardShell::vleBody()
     DashboardPage* page = openAndSettle();
     QVERIFY(page);
     dashboardProvider().setIndex(2);
-    QCOMPARE(QString::fromLatin1(page->body()->metaObject()->className()), body);
+    auto* flow = qobject_cast<VerificationFlowPage*>(page->body());
+    QVERIFY(flow);
+    QCOMPARE(flow->navigator()->depth(), 1);
+    QCOMPARE(flow->navigator()->currentRouteName(), firstRoute);
+    QCOMPARE(className(flow->navigator()->currentRoute()->widget()), firstPage);
     QVERIFY(!page->appBar()->isVisible());
     QVERIFY(page->bottomBar()->isVisible());
 }
@@ -660,9 +674,10 @@ void TstDashboardShell::tutorialEndsOnAPageWithAWayBack()
     QCOMPARE(currentScreen(), u"DashboardPage"_s);
     QCOMPARE(dashboardProvider().selectedIndex(), 0);
     // The tab's own page has no back button: the tabs lead away from it.
-    auto* home = qobject_cast<PlaceholderPage*>(page->body());
-    QVERIFY(home);
-    QVERIFY(!home->backButton()->isVisible());
+    QWidget* home = page->body();
+    QCOMPARE(className(home), u"HomePage"_s);
+    for (const CustomBackPop* back : home->findChildren<CustomBackPop*>())
+        QVERIFY(!back->isVisible());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -799,7 +814,8 @@ void TstDashboardShell::appBarBadgeAndActions()
     QVERIFY(page);
     DesktopAppBar* bar = page->appBar();
     QCOMPARE(bar->height(), DesktopAppBar::kPreferredHeight);
-    QCOMPARE(bar->width(), page->width());
+    // As wide as the view it scrolls in (the page less a scroll bar, when the tab's page is long).
+    QCOMPARE(bar->width(), page->findChild<QScrollArea*>(u"dashboardScroll"_s)->viewport()->width());
     QCOMPARE(bar->menuButton()->toolTip(), u"Menu"_s);
     QCOMPARE(bar->refreshButton()->toolTip(), u"Refresh"_s);
     QCOMPARE(bar->notificationsButton()->toolTip(), u"Notifications"_s);

@@ -221,7 +221,8 @@ void TstHost::showsOneWindowAtTheMonitorScale()
     const QByteArray m = maps(host.processId());
     QVERIFY(!m.isEmpty());
     QVERIFY(m.contains("libapp.so"));
-    for (const char* heavy : { "libQt6WebEngineCore", "libmpv", "_dri.so", "libLLVM", "libgstreamer", "mediaplugin" })
+    for (const char* heavy :
+        { "libQt6WebEngineCore", "libmpv", "_dri.so", "libLLVM", "libgstreamer", "mediaplugin", "libQt6Multimedia" })
         QVERIFY2(!m.contains(heavy), heavy);
 
     QVERIFY(closeProgram(host, w.id));

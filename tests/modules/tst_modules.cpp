@@ -4,7 +4,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 #include "backend_stub.h"
+#include "platform/modules/camera.h"
 #include "platform/modules/module_loader.h"
 #include "platform/modules/video_player.h"
 #include "platform/modules/web_view.h"
@@ -24,6 +27,9 @@ class TstModules final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void presetChoosesAFormat_data();
+    void presetChoosesAFormat();
+    void cameraLoadsOnFirstUse();
     void webViewLoadsOnFirstUse();
     void playerLoadsOnFirstUse();
 };
@@ -33,6 +39,58 @@ void TstModules::initTestCase()
     platform::ModuleLoader::setModuleDirectory(qEnvironmentVariable("VELMORA_BUILD_DIR") + u"/data/modules"_qs);
     QVERIFY(!mapped("libQt6WebEngineCore"));
     QVERIFY(!mapped("libmpv"));
+    QVERIFY(!mapped("libQt6Multimedia"));
+}
+
+void TstModules::presetChoosesAFormat_data()
+{
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<QList<QSize>>("sizes"); // what the camera offers
+    QTest::addColumn<QSize>("chosen");
+    const QList<QSize> webcam { { 640, 480 }, { 1920, 1080 }, { 320, 240 }, { 1280, 720 }, { 800, 600 } };
+    using P = platform::ResolutionPreset;
+    QTest::newRow("low") << int(P::low) << webcam << QSize(320, 240);
+    QTest::newRow("medium: the largest within 720x480") << int(P::medium) << webcam << QSize(640, 480);
+    QTest::newRow("high") << int(P::high) << webcam << QSize(1280, 720);
+    QTest::newRow("veryHigh") << int(P::veryHigh) << webcam << QSize(1920, 1080);
+    QTest::newRow("ultraHigh: the largest there is") << int(P::ultraHigh) << webcam << QSize(1920, 1080);
+    QTest::newRow("max") << int(P::max) << webcam << QSize(1920, 1080);
+    QTest::newRow("low on a camera without small formats")
+        << int(P::low) << QList<QSize> { { 1920, 1080 }, { 1280, 720 } } << QSize(1280, 720);
+    QTest::newRow("no formats") << int(P::high) << QList<QSize>() << QSize();
+}
+
+void TstModules::presetChoosesAFormat()
+{
+    QFETCH(int, preset);
+    QFETCH(QList<QSize>, sizes);
+    QFETCH(QSize, chosen);
+    QCOMPARE(platform::chooseResolution(platform::ResolutionPreset(preset), sizes), chosen);
+}
+
+void TstModules::cameraLoadsOnFirstUse()
+{
+    platform::CameraFactory* factory = platform::ModuleLoader::cameraFactory();
+    QVERIFY2(factory, qPrintable(platform::ModuleLoader::lastError()));
+    QVERIFY(mapped("libQt6Multimedia"));
+    QVERIFY(!mapped("libQt6WebEngineCore"));
+    // Its pictures are painted as images: no OpenGL context is made for it.
+    QVERIFY(!QOpenGLContext::globalShareContext());
+
+    // This computer has no camera: the listing is empty, and a camera that is not there fails to
+    // open with a reason instead of hanging or crashing.
+    std::unique_ptr<platform::Camera> camera(factory->createCamera(nullptr));
+    const auto listed = QCoro::waitFor(camera->availableCameras());
+    QVERIFY(listed.ok());
+    QVERIFY(listed.value->isEmpty());
+    const auto created = QCoro::waitFor(
+        camera->createCamera({ u"no-such-camera"_qs, u"Nowhere"_qs }, platform::ResolutionPreset::veryHigh, false));
+    QVERIFY(!created.ok());
+    QCOMPARE(created.failure.code, u"cameraNotFound"_qs);
+    QVERIFY(!QCoro::waitFor(camera->initializeCamera(7)).ok());
+    QVERIFY(!QCoro::waitFor(camera->takePicture(7)).ok());
+    QVERIFY(QCoro::waitFor(camera->dispose(7)).has_value());
+    QVERIFY(camera->latestFrame(7).isNull());
 }
 
 void TstModules::webViewLoadsOnFirstUse()

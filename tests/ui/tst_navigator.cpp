@@ -1,7 +1,7 @@
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -48,6 +48,35 @@ QCoro::Task<> awaitPush(QCoro::Task<QVariant> push, QVariant* result, bool* done
     *done = true;
 }
 
+// What an awaited push ended with, kept apart from the test's stack: the wait may outlive a
+// test that failed before it ended.
+struct PushOutcome {
+    bool done = false;
+    QVariant result = u"unset"_qs;
+};
+
+QCoro::Task<> awaitPushInto(QCoro::Task<QVariant> push, std::shared_ptr<PushOutcome> outcome)
+{
+    outcome->result = co_await std::move(push);
+    outcome->done = true;
+}
+
+// A page that holds a navigator of its own, as a tab of the dashboard does.
+std::unique_ptr<Route> pageWithNavigator(const QString& name, QPointer<Navigator>* inner)
+{
+    return std::make_unique<Route>(
+        [name, inner] {
+            auto* host = new QWidget;
+            host->setObjectName(name);
+            auto* nav = new Navigator(host);
+            nav->resize(200, 200);
+            nav->push(page(name + u"/start"_qs));
+            *inner = nav;
+            return host;
+        },
+        Route::Kind::Page, RouteSettings { name, {} });
+}
+
 QCoro::Task<> awaitPop(QCoro::Task<bool> back, bool* popped, bool* done)
 {
     *popped = co_await std::move(back);
@@ -59,10 +88,11 @@ QCoro::Task<bool> answer(bool allow)
     co_return allow;
 }
 
-// A will-pop that decides only once `gate` fires, as a page that asks the student first.
-QCoro::Task<bool> allowWhenOpened(QTimer* gate)
+// A will-pop that decides only once `gate` is triggered, as a page that asks the student first.
+// (Not a timer: the private tag of QTimer::timeout reaches the queued resume as a null reference.)
+QCoro::Task<bool> allowWhenOpened(QAction* gate)
 {
-    co_await qCoro(gate, &QTimer::timeout);
+    co_await qCoro(gate, &QAction::triggered);
     co_return true;
 }
 
@@ -102,6 +132,8 @@ private Q_SLOTS:
     void operations_data();
     void operations();
     void pushResultArrivesOnPop();
+    void awaitedRoutesEndWithTheirNavigator_data();
+    void awaitedRoutesEndWithTheirNavigator();
     void unknownNameShowsNothingNew();
     void maybePopHonoursVeto();
     void maybePopKeepsItsResultWhileThePageDecides();
@@ -140,7 +172,8 @@ void TstNavigator::init()
 
 void TstNavigator::cleanup()
 {
-    m_nav->removeObserver(&m_recorder);
+    if (m_nav)
+        m_nav->removeObserver(&m_recorder);
     m_nav.reset();
 }
 
@@ -211,6 +244,51 @@ void TstNavigator::pushResultArrivesOnPop()
     QCOMPARE(replacedResult.toString(), u"swapped"_qs);
 }
 
+void TstNavigator::awaitedRoutesEndWithTheirNavigator_data()
+{
+    QTest::addColumn<QString>("how");
+    // A logout clears the root stack: the dashboard goes, and the dialog open in its tab with it.
+    QTest::newRow("stack cleared") << u"clear"_qs;
+    // The window closes with the dialog open.
+    QTest::newRow("navigator destroyed") << u"destroy"_qs;
+    // The page is removed and deleted before the event loop runs again.
+    QTest::newRow("deleted at once") << u"flush"_qs;
+}
+
+void TstNavigator::awaitedRoutesEndWithTheirNavigator()
+{
+    QFETCH(QString, how);
+    m_nav->pushNamed(u"/home"_qs);
+    QPointer<Navigator> tab;
+    m_nav->push(pageWithNavigator(u"/dashboard"_qs, &tab));
+    QVERIFY(tab);
+    auto outcome = std::make_shared<PushOutcome>();
+    awaitPushInto(tab->push(page(u"dialog"_qs, Route::Kind::Overlay)), outcome);
+    QCOMPARE(tab->currentRouteName(), u"dialog"_qs);
+
+    if (how == u"clear") {
+        m_nav->pushNamedAndRemoveUntil(u"/login"_qs, removeAllRoutes);
+    } else if (how == u"destroy") {
+        m_nav->removeObserver(&m_recorder);
+        m_nav.reset();
+    } else {
+        m_nav->removeRoute(m_nav->currentRoute());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QTRY_VERIFY(!tab);
+    // Whoever waited on the dialog goes on, with no result.
+    QTRY_VERIFY(outcome->done);
+    QVERIFY(outcome->result.isNull());
+    if (m_nav) {
+        // The navigator still works for the next student.
+        auto next = std::make_shared<PushOutcome>();
+        awaitPushInto(m_nav->pushNamed(u"/next"_qs), next);
+        QVERIFY(m_nav->pop(7));
+        QTRY_VERIFY(next->done);
+        QCOMPARE(next->result.toInt(), 7);
+    }
+}
+
 void TstNavigator::unknownNameShowsNothingNew()
 {
     m_nav->pushNamed(u"/a"_qs);
@@ -241,8 +319,7 @@ void TstNavigator::maybePopHonoursVeto()
 void TstNavigator::maybePopKeepsItsResultWhileThePageDecides()
 {
     m_nav->pushNamed(u"/a"_qs);
-    QTimer gate;
-    gate.setSingleShot(true);
+    QAction gate;
     auto form = page(u"/form"_qs);
     form->setWillPop([&gate] { return allowWhenOpened(&gate); });
     QVariant result;
@@ -254,7 +331,7 @@ void TstNavigator::maybePopKeepsItsResultWhileThePageDecides()
     awaitPop(m_nav->maybePop(QVariant(u"kept"_qs)), &popped, &done);
     const QVariant unrelated(u"something else entirely"_qs);
     QVERIFY(!done);
-    gate.start(0);
+    gate.trigger();
     QTRY_VERIFY(done);
     QVERIFY(popped);
     QVERIFY(closed);

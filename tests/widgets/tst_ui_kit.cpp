@@ -135,6 +135,8 @@ private Q_SLOTS:
     void errorPopupShowsItsWholeMessage();
     void focusRingOnlyFromTheKeyboard();
     void snackBarsWaitTheirTurn();
+    void floatingSnackBar_data();
+    void floatingSnackBar();
     void backControls();
     void backRequestAsksTheFormFirst_data();
     void backRequestAsksTheFormFirst();
@@ -399,7 +401,7 @@ void TstUiKit::decorationSizes()
     QCOMPARE(header->pos(), QPoint(0, 0));
     QCOMPARE(header->size(), QSize(qRound(135 * sw * sw), qRound(135 * sh * sh)));
     QCOMPARE(qRound(header->pictureRect().height()), header->height());
-    QVERIFY(header->pictureRect().width() < header->width() / 5);
+    QVERIFY(header->pictureRect().width() < header->width() / 5.0);
 
     QCOMPARE(footer->geometry(), QRect(0, 720 - qRound(155 * sh), 1280, qRound(155 * sh)));
     QCOMPARE(footer->pictureRect(), QRectF(footer->rect()));
@@ -799,6 +801,45 @@ void TstUiKit::snackBarsWaitTheirTurn()
     QTRY_VERIFY(
         platform::SnackBar::current(m_nav.get()) && platform::SnackBar::current(m_nav.get())->message() == u"second");
     QTRY_VERIFY(!platform::SnackBar::current(m_nav.get()));
+}
+
+void TstUiKit::floatingSnackBar_data()
+{
+    // The window's width, the bar's width option, and where the bar then stands.
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("barWidth");
+    QTest::newRow("400 wide, centred") << 1280 << 400 << 440 << 400;
+    QTest::newRow("no width: the window less its margins") << 1280 << 0 << 15 << 1250;
+    QTest::newRow("a window narrower than the width") << 420 << 400 << 15 << 390;
+}
+
+void TstUiKit::floatingSnackBar()
+{
+    QFETCH(int, window);
+    QFETCH(int, width);
+    QFETCH(int, left);
+    QFETCH(int, barWidth);
+    m_nav->resize(window, kWindow.height());
+    platform::SnackBarOptions options;
+    options.message = u"Review is pending."_s;
+    options.floating = true;
+    options.width = width;
+    platform::SnackBar::show(m_nav.get(), options);
+    platform::SnackBar* bar = platform::SnackBar::current(m_nav.get());
+    QVERIFY(bar && bar->isVisible());
+    QCOMPARE(bar->x(), left);
+    QCOMPARE(bar->width(), barWidth);
+    // Clear of the foot of the window, and its corners show what lies under it.
+    QCOMPARE(bar->geometry().bottom(), m_nav->height() - 1 - 10);
+    const QImage shot = bar->grab().toImage();
+    QVERIFY(shot.pixelColor(0, 0) != options.background);
+    QCOMPARE(shot.pixelColor(bar->width() / 2, bar->height() / 2), options.background);
+    // It follows the window.
+    m_nav->resize(window + 200, kWindow.height());
+    QCOMPARE(bar->x() + bar->width() / 2, (window + 200) / 2);
+    bar->close();
 }
 
 void TstUiKit::backControls()

@@ -1,7 +1,7 @@
+#include <QAction>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <QCoroSignal>
@@ -18,11 +18,12 @@ using platform::RefreshIndicator;
 
 namespace {
 
-// A refresh that ends when `gate` fires, failing when asked to.
-QCoro::Task<> waitForGate(QTimer* gate, int* runs, bool fail)
+// A refresh that ends when `gate` is triggered, failing when asked to. (Not a timer: the private
+// tag of QTimer::timeout reaches the queued resume as a null reference.)
+QCoro::Task<> waitForGate(QAction* gate, int* runs, bool fail)
 {
     ++*runs;
-    co_await qCoro(gate, &QTimer::timeout);
+    co_await qCoro(gate, &QAction::triggered);
     if (fail)
         throw std::runtime_error("the refresh failed");
 }
@@ -52,7 +53,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<QWidget> m_host;
     QLineEdit* m_field = nullptr;
-    QTimer m_gate;
+    QAction m_gate;
     int m_runs = 0;
 };
 
@@ -64,7 +65,6 @@ void TstRefreshIndicator::init()
     m_field = new QLineEdit;
     layout->addWidget(m_field);
     layout->addStretch(1);
-    m_gate.setSingleShot(true);
     m_runs = 0;
     m_host->show();
     m_host->activateWindow();
@@ -112,7 +112,7 @@ void TstRefreshIndicator::shownWhileTheRefreshRuns()
     QVERIFY(secondDone);
     QCOMPARE(m_runs, 1);
 
-    m_gate.start(0);
+    m_gate.trigger();
     QTRY_VERIFY(done);
     QCOMPARE(threw, fails); // the caller learns of the failure
     QVERIFY(!indicator->isRefreshing());
@@ -121,7 +121,7 @@ void TstRefreshIndicator::shownWhileTheRefreshRuns()
     // And a new one may start.
     awaitRefresh(indicator, &done, &threw);
     QCOMPARE(m_runs, 2);
-    m_gate.start(0);
+    m_gate.trigger();
     QTRY_VERIFY(!indicator->isRefreshing());
 }
 
@@ -135,7 +135,7 @@ void TstRefreshIndicator::refreshKeyStartsIt()
     QTest::keyClick(m_field, Qt::Key_F5);
     QCOMPARE(m_runs, 1);
     QVERIFY(indicator->isVisible());
-    m_gate.start(0);
+    m_gate.trigger();
     QTRY_VERIFY(!indicator->isVisible());
 }
 
@@ -147,7 +147,7 @@ void TstRefreshIndicator::hostGoneWhileItRuns()
     awaitRefresh(indicator, &done, &threw);
     QVERIFY(indicator->isRefreshing());
     m_host.reset();
-    m_gate.start(0);
+    m_gate.trigger();
     QTRY_VERIFY(done);
     QVERIFY(!threw);
 }

@@ -22,11 +22,18 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     servePublicFiles();
     serveVideos();
     installResume();
+    installForms();
+    installOrientation();
+    installVle();
+    installAnswerReview();
 }
 
 QJsonObject DemoBackend::data(const QString& name) const
 {
-    QFile f(QDir(m_dataDirectory).filePath(name + u".json"_qs));
+    const QDir root(m_dataDirectory);
+    QFile own(root.filePath(m_studentFolder + u'/' + name + u".json"_qs));
+    QFile shared(root.filePath(name + u".json"_qs));
+    QFile& f = !m_studentFolder.isEmpty() && own.exists() ? own : shared;
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray text = f.readAll().replace("{origin}", m_stub.origin().toUtf8());
@@ -38,7 +45,7 @@ void DemoBackend::installLogin()
     m_stub.setHandler(u"std_login_api.php"_qs, u"login_user_std"_qs, [this](const RecordedRequest& r) {
         const QString user = r.value(QStringLiteral("username"));
         const QString pass = r.value(QStringLiteral("raw_pass"));
-        if (user.compare(QLatin1String(demoEmail), Qt::CaseInsensitive) != 0)
+        if (!selectStudent(user))
             return StubAnswer::json(QJsonObject { { u"status"_qs, 404 }, { u"message"_qs, u"User not found"_qs } });
         if (pass != QLatin1String(demoPassword))
             return StubAnswer::json(QJsonObject { { u"status"_qs, 401 }, { u"message"_qs, u"Invalid password"_qs } });
@@ -53,6 +60,17 @@ void DemoBackend::installLogin()
             return StubAnswer::json(QJsonObject { { u"status"_qs, 404 }, { u"message"_qs, u"Email not found"_qs } });
         return StubAnswer::json(QJsonObject { { u"status"_qs, 200 }, { u"message"_qs, u"Reset link sent"_qs } });
     });
+}
+
+bool DemoBackend::selectStudent(const QString& email)
+{
+    if (email.compare(QLatin1String(demoEmail), Qt::CaseInsensitive) == 0)
+        m_studentFolder.clear();
+    else if (email.compare(QLatin1String(newStudentEmail), Qt::CaseInsensitive) == 0)
+        m_studentFolder = u"new_student"_qs;
+    else
+        return false;
+    return true;
 }
 
 void DemoBackend::servePublicFiles()

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
+#include <QList>
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
@@ -10,20 +12,26 @@
 
 #include "backend_stub.h"
 
-// The demo backend: the stub with a coherent data set for one demo student and in-memory state,
-// so that what the program posts shows up again.
+// The demo backend: the stub with a coherent data set for its demo students and in-memory state,
+// so that what the program posts shows up again. The student who signed in last is the one whose
+// data it answers with (the demo serves one program at a time).
 class DemoBackend final : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* demoEmail = "demo.student@velmora.example";
     static constexpr const char* demoPassword = "demo1234";
+    // A new student in orientation, who has yet to update the personal details; same password.
+    static constexpr const char* newStudentEmail = "new.student@velmora.example";
 
     explicit DemoBackend(const QString& dataDirectory, QObject* parent = nullptr);
     BackendStub& stub() { return m_stub; }
 
     // Loads <data>/<name>.json with every "{origin}" replaced by the server's origin, so that the
     // data can point at the pictures and pages under <data>/public; an empty object when missing.
+    // The student signed in now may have a file of their own under <data>/<their folder>/.
     QJsonObject data(const QString& name) const;
+    // Signs in as `email` for the following requests, as a login does (tests use it directly).
+    bool selectStudent(const QString& email);
 
     // The dashboard reply for the demo student at `now`: today's classes with one under way, the
     // events and notices dated around today.
@@ -36,6 +44,13 @@ public:
     // Records both policies as accepted, as for a student who answered them before: the next
     // login goes straight to the dashboard.
     void acceptPolicies();
+
+    // The requests the student sent through the request forms in this run, oldest first, each as
+    // the backend lists a submitted request ("Pending").
+    const QList<QJsonObject>& submissions() const { return m_submissions; }
+    // The record of one request form of <data>/forms.json (its name, fields key and fields);
+    // empty for another id.
+    QJsonObject requestForm(const QString& formId) const;
 
 private:
     void installLogin();
@@ -57,7 +72,18 @@ private:
     // The demo student's resume, kept in memory and changed by what the wizard saves, and the
     // option lists of its steps (demo_resume.cpp).
     void installResume();
+    // The six request forms' fields and what is sent with them (demo_forms.cpp).
+    void installForms();
     QJsonObject& resume();
+    // The new student's orientation pages: scorecard, video upload and the details form
+    // (demo_orientation.cpp).
+    void installOrientation();
+    // The orientation keys of the dashboard record of the student signed in now.
+    void applyOrientation(QJsonObject& reply) const;
+    // The learning environment's start address, enciphered as the backend hands it out (demo_vle.cpp).
+    void installVle();
+    // Submitted reviews, courses and teachers, and review uploads (demo_answer_review.cpp).
+    void installAnswerReview();
 
     QString studentId() const;
     // Whether the request carries the token this server issued at login, for the demo student
@@ -73,4 +99,9 @@ private:
     QHash<QString, QString> m_policyAnswers; // policy type -> "accepted" or "denied"
     std::optional<QJsonObject> m_resume; // read on first use, when the origin is known
     int m_uploads = 0;
+    QList<QJsonObject> m_submissions;
+    QString m_studentFolder; // of the student signed in now; empty for the demo student
+    QSet<QString> m_detailsUpdated; // students who sent the details form in this run
+    int m_startAddressAnswers = 0;
+    QJsonArray m_uploadedReviews; // reviews the demo student sent in this run
 };

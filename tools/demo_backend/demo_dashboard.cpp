@@ -76,6 +76,7 @@ QJsonObject DemoBackend::dashboardAt(const QDateTime& now) const
 
     for (const QString& key : { u"event"_s, u"notices"_s })
         reply.insert(key, datedFrom(reply.value(key).toArray(), now.date()));
+    applyOrientation(reply);
     return reply;
 }
 

@@ -15,6 +15,4 @@ public:
 
     void setSelectedSection(const QString& name) { selectOption(0, name); }
     void setDropdownOptions(FormOptions sections) { replaceOptions({ std::move(sections) }); }
-
-    ApiFields createFormData(const FormArguments& arguments) const { return formData(arguments, std::nullopt); }
 };

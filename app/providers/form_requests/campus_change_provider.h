@@ -24,6 +24,4 @@ public:
     {
         replaceOptions({ std::move(campuses), std::move(sections) });
     }
-
-    ApiFields createFormData(const FormArguments& arguments) const { return formData(arguments, std::nullopt); }
 };

@@ -1,11 +1,84 @@
 #pragma once
 
-#include "platform/ui/change_notifier.h"
-#include "core/notifiers/session_data_holder.h"
+#include <QList>
+#include <QMap>
+#include <QString>
 
-// Placeholder until its screen lands: holds no data yet.
+#include <QCoroTask>
+
+#include <optional>
+
+#include "core/notifiers/session_data_holder.h"
+#include "platform/ui/change_notifier.h"
+#include "core/api/api_fields.h"
+#include "core/api/api_service.h"
+#include "core/models/forms/form_arguments.h"
+#include "core/models/forms/form_field.h"
+
+class QWidget;
+
+// The request form the student is working on: the form chosen on the grid, the field list of the
+// last reply, the card picture of the student. Loading a form's fields fills the option lists,
+// attachment rules and card picture of that form's provider; sending adds the student's identity
+// and place to the form's entries, posts them and, once the backend took them, empties the form
+// and confirms. It keeps its values from one visit to the next; logout empties them.
 class FormRequestProvider final : public platform::ChangeNotifier, public SessionDataHolder {
     Q_OBJECT
 public:
-    void clearSessionData() override { }
+    static inline const QString successTitle = QStringLiteral("Submission Successful");
+    static inline const QString successMessage = QStringLiteral("Your submission has been processed successfully.");
+    static inline const QString errorTitle = QStringLiteral("Something Went Wrong");
+    static inline const QString errorMessage = QStringLiteral("An error occurred while sending data.");
+
+    // True while a field list is fetched or a form is sent, until the last of them ends.
+    bool isLoading() const { return m_pending > 0; }
+    const std::optional<FormArguments>& selectedForm() const { return m_selectedForm; }
+    // The field list of the last reply that carried one.
+    const QList<FormField>& formFields() const { return m_formFields; }
+    // The last card picture the backend gave; kept from reply to reply.
+    const std::optional<QString>& currentPicture() const { return m_currentPicture; }
+
+    void setSelectedForm(const FormArguments& form);
+
+    // Loads the fields of `formId` and hands their options, attachment rules and card picture to
+    // the provider of the form the reply names. Says nothing of a failure. Signed out, it opens the
+    // login screen over `context`'s navigator.
+    QCoro::Task<> fetchFormRequestData(const QWidget* context, QString formId);
+
+    // Sends `formMap` (the entries the form's provider built) with the student's id, token and
+    // place. Taken by the backend: the form is emptied and "Submission Successful" shown, whose
+    // OK closes `context`'s page. Not taken: the entries stay and "Something Went Wrong" is shown,
+    // unless the app's own popup already tells why (an expired session, a lost connection). True
+    // when the backend took it. Signed out, or after a logout while it ran, nothing is shown.
+    QCoro::Task<bool> sendData(const QWidget* context, QString formId, ApiFields formMap);
+
+    // Logout: no chosen form, no fields, no picture; nothing under way counts any more.
+    void clearSessionData() override;
+
+private:
+    // The lists of the dropdowns, by name ("campus", "section", ...), each starting with its
+    // placeholder, and the three attachment rules (option name to "1" where a file is required).
+    struct Options {
+        QMap<QString, FormOptions> lists;
+        QMap<QString, QString> leaveRules;
+        QMap<QString, QString> reasonRules;
+        QMap<QString, QString> inquiryRules;
+    };
+
+    bool handleResponse(const QJsonObject& reply);
+    static Options optionsOf(const QList<FormField>& fields);
+    bool updateProviders(const QString& formId, const Options& options);
+    ApiFields prepareDataForForm(
+        const QString& formId, ApiFields formMap, const QString& token, const QString& studentId) const;
+    void begin();
+    void end();
+    void showSuccessDialog(const QWidget* context);
+    void showErrorDialog(const QWidget* context);
+
+    ApiService m_api;
+    std::optional<FormArguments> m_selectedForm;
+    QList<FormField> m_formFields;
+    std::optional<QString> m_currentPicture;
+    // Fetches and sends under way in this session.
+    int m_pending = 0;
 };

@@ -14,6 +14,4 @@ public:
 
     void setSelectedDepartment(const QString& name) { selectOption(0, name); }
     void setDropdownOptions(FormOptions departments) { replaceOptions({ std::move(departments) }); }
-
-    ApiFields createFormData(const FormArguments& arguments) const { return formData(arguments, std::nullopt); }
 };

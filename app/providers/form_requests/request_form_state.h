@@ -37,6 +37,13 @@ public:
     // Sets every hint of the form (a list still on its placeholder, an empty reason, and the
     // form's own checks), then answers whether none is set. A reason of blanks is filled in.
     bool validateFields();
+    // The steps of every selection setter: the first option of that name is chosen (an unknown
+    // name changes nothing), the list's hint goes unless the placeholder was chosen.
+    void selectOption(int list, const QString& name);
+
+    // The request map of a form without an attachment, in the order of its shape.
+    ApiFields createFormData(const FormArguments& arguments) const { return formData(arguments, std::nullopt); }
+
     // Whether the student entered anything (a picked file and the hints do not count).
     bool isFormModified() const;
     // The reason emptied and every choice back on its placeholder; the hints the form's shape
@@ -49,9 +56,6 @@ protected:
     explicit RequestFormState(const RequestFormShape& shape);
 
     FormOptionList& mutableList(int index) { return m_lists[index]; }
-    // The steps of every selection setter: the first option of that name is chosen (an unknown
-    // name changes nothing), the list's hint goes unless the placeholder was chosen.
-    void selectOption(int list, const QString& name);
     // New options for the lists, in their order; the choices stay as they are.
     void replaceOptions(QList<FormOptions> lists);
 

@@ -1,11 +1,107 @@
 #pragma once
 
-#include "platform/ui/change_notifier.h"
-#include "core/notifiers/session_data_holder.h"
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
 
-// Placeholder until its screen lands: holds no data yet.
+#include <QCoroTask>
+
+#include <memory>
+#include <vector>
+
+#include "core/notifiers/session_data_holder.h"
+#include "platform/ui/change_notifier.h"
+#include "core/models/ordered_json.h"
+#include "platform/time/clock.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/browser_settings.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/favorite_model.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/web_archive_model.h"
+
+class WebViewModel;
+class WebViewTab;
+
+// The in-app browser's state: its tabs, which one is current, the tab switcher's flag, the
+// settings, the favourites and the page archives, kept across runs as one JSON text under the
+// preference "browser". It owns its tabs; a closed tab is deleted from the event loop.
+//
+// The current-tab model mirrors whichever tab is current; screens and tabs read that one.
 class BrowserModel final : public platform::ChangeNotifier, public SessionDataHolder {
     Q_OBJECT
 public:
-    void clearSessionData() override { }
+    explicit BrowserModel(platform::Clock& clock = platform::Clock::system(), QObject* parent = nullptr);
+    ~BrowserModel() override;
+
+    const QList<FavoriteModel>& favorites() const { return m_favorites; }
+    const QList<WebViewTab*>& webViewTabs() const { return m_webViewTabs; }
+    const QMap<QString, WebArchiveModel>& webArchives() const { return m_webArchives; }
+    // -1 while there is no tab.
+    int currentTabIndex() const { return m_currentTabIndex; }
+    WebViewModel& currentWebViewModel() const { return *m_currentWebViewModel; }
+
+    bool showTabScroller() const { return m_showTabScroller; }
+    void setShowTabScroller(bool show);
+
+    // A copy: changing it changes nothing here.
+    BrowserSettings getSettings() const { return m_settings; }
+    void updateSettings(const BrowserSettings& settings);
+
+    // Appends the tab and makes it current.
+    void addTab(std::unique_ptr<WebViewTab> tab);
+    // Appends the tabs in their order and makes the last one current.
+    void addTabs(std::vector<std::unique_ptr<WebViewTab>> tabs);
+    // Removes the tab at `index`; the last remaining tab becomes current.
+    void closeTab(int index);
+    // Removes every tab. Listeners hear of it from the event loop, after the current event.
+    void closeAllTabs();
+    // Makes the tab at `index` current.
+    void showTab(int index);
+
+    void addFavorites(const QList<FavoriteModel>& favorites);
+    void clearFavorites();
+    void addWebArchives(const QMap<QString, WebArchiveModel>& archives);
+    // Forgets every archive and deletes its file, but only a file inside the browser's archive
+    // folder: a path from the record never deletes anything else of the student's. A failed
+    // deletion ends the clearing after that archive and answers false.
+    bool clearWebArchives();
+
+    // Asks for the record to be written, at once after a quiet spell of 400 ms, else 500 ms after
+    // the last of a burst of requests.
+    QCoro::Task<> save();
+    // Writes the record after the current event: what that event still changes is in it.
+    QCoro::Task<> flush();
+    // Replaces the state with the stored record. A record that is not a JSON object changes
+    // nothing; one with a bad member stops after the clearing and adds nothing.
+    QCoro::Task<> restore();
+
+    // The record, members in the order "favorites", "webViewTabs", "webArchives",
+    // "currentTabIndex", "settings", "currentWebViewModel".
+    OrderedJson toMap() const;
+
+    // Logout: no tab, favourite or archive (files as for clearWebArchives), a blank current-tab
+    // model, and the record written at once; no notification. The settings stay.
+    void clearSessionData() override;
+
+private:
+    struct Record;
+    enum class OnFailedDeletion { Stop, GoOn };
+
+    void appendTab(std::unique_ptr<WebViewTab> tab);
+    void removeAllTabs();
+    bool removeArchives(OnFailedDeletion rule);
+    void showCurrentTab();
+    void writeRecord();
+    static std::optional<Record> readRecord(const QJsonObject& record, QString* error);
+
+    platform::Clock& m_clock;
+    QList<FavoriteModel> m_favorites;
+    QList<WebViewTab*> m_webViewTabs;
+    QMap<QString, WebArchiveModel> m_webArchives;
+    int m_currentTabIndex = -1;
+    BrowserSettings m_settings;
+    std::unique_ptr<WebViewModel> m_currentWebViewModel;
+    bool m_showTabScroller = false;
+    QDateTime m_lastSaveRequest;
+    std::unique_ptr<platform::ScheduledCall> m_saveTimer;
 };

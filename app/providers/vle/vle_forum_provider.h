@@ -1,10 +1,23 @@
 #pragma once
 
-#include "core/notifiers/my_change_notifier.h"
+#include <QList>
 
-// Placeholder until its screen lands: holds no data yet.
+#include "core/notifiers/my_change_notifier.h"
+#include "core/models/vle/vle_items.h"
+
+// The learning environment's forums; empty, as nothing loads them.
 class VleForumProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    void reset() override { }
+    const QList<VleForumModel>& forums() const { return m_forums; }
+    // A new empty list, notified.
+    void clearForums()
+    {
+        m_forums = {};
+        notifyListeners();
+    }
+    void reset() override { clearForums(); }
+
+private:
+    QList<VleForumModel> m_forums;
 };

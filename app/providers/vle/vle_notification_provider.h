@@ -1,10 +1,23 @@
 #pragma once
 
-#include "core/notifiers/my_change_notifier.h"
+#include <QList>
 
-// Placeholder until its screen lands: holds no data yet.
+#include "core/notifiers/my_change_notifier.h"
+#include "core/models/vle/vle_items.h"
+
+// The learning environment's notifications; empty, as nothing loads them.
 class VleNotificationProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    void reset() override { }
+    const QList<VleNotificationItem>& notifications() const { return m_notifications; }
+    // A new empty list, notified.
+    void clearNotifications()
+    {
+        m_notifications = {};
+        notifyListeners();
+    }
+    void reset() override { clearNotifications(); }
+
+private:
+    QList<VleNotificationItem> m_notifications;
 };

@@ -2,9 +2,9 @@
 
 #include "core/notifiers/my_change_notifier.h"
 
-// Placeholder until its screen lands: holds no data yet.
+// The student's learning-environment profile; it holds nothing yet.
 class VleProfileInfoProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    void reset() override { }
+    void reset() override { notifyListeners(); }
 };

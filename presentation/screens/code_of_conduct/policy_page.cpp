@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QFrame>
 #include <QJsonDocument>
-#include <QPainter>
-#include <QPainterPath>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -32,6 +30,7 @@
 #include "presentation/widgets/custom_check_box.h"
 #include "presentation/widgets/custom_main_button.h"
 #include "presentation/widgets/decorations.h"
+#include "presentation/widgets/elevated_card.h"
 #include "presentation/widgets/responsive_dimension.h"
 
 using namespace Qt::StringLiterals;
@@ -40,40 +39,15 @@ using platform::ScreenUtil;
 
 namespace {
 
-constexpr double kCardRadius = 8;
+// The white card of the policy text: radius 8, a shadow 2 pixels down blurred over 4.
 constexpr int kShadowBlur = 4;
 constexpr int kShadowOffset = 2;
-
-// The white card of the policy text with its soft shadow (black at 10 %, 2 pixels down, blur 4),
-// painted inside its own margins so that no graphics effect has to redraw the long text.
-class PolicyCard final : public QWidget {
-public:
-    explicit PolicyCard(QWidget* parent)
-        : QWidget(parent)
-    {
-        setObjectName(u"policyCard"_s);
-    }
-    // Room kept around the white box for the shadow.
-    static QMargins shadowMargins() { return { kShadowBlur, kShadowBlur, kShadowBlur, kShadowBlur + kShadowOffset }; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).marginsRemoved(QMarginsF(shadowMargins()));
-        // A blur approximated by rings of falling opacity around the box moved down.
-        for (int i = kShadowBlur; i >= 1; --i) {
-            QPainterPath ring;
-            ring.addRoundedRect(
-                box.translated(0, kShadowOffset).adjusted(-i, -i, i, i), kCardRadius + i, kCardRadius + i);
-            p.fillPath(ring, QColor(0, 0, 0, 26 / (kShadowBlur + 1)));
-        }
-        QPainterPath card;
-        card.addRoundedRect(box, kCardRadius, kCardRadius);
-        p.fillPath(card, AppColors::white);
-    }
-};
+ElevatedCard* policyCard(QWidget* parent)
+{
+    auto* card = new ElevatedCard(8, kShadowBlur, kShadowOffset, parent);
+    card->setObjectName(u"policyCard"_s);
+    return card;
+}
 
 QWidget* gap(QWidget* parent)
 {
@@ -160,9 +134,9 @@ void PolicyPage::buildUi()
     m_topGap = gap(column);
     content->addWidget(m_topGap);
 
-    auto* card = new PolicyCard(column);
+    auto* card = policyCard(column);
     auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(PolicyCard::shadowMargins() + QMargins(12, 12, 12, 12));
+    cardLayout->setContentsMargins(card->shadowMargins() + QMargins(12, 12, 12, 12));
     cardLayout->setSpacing(0);
     m_logo = new QWidget(card);
     m_logo->setObjectName(u"schoolLogo"_s);
@@ -185,7 +159,7 @@ void PolicyPage::buildUi()
     // What follows the card lines up with its white box, not with the room of its shadow.
     auto* rest = new QVBoxLayout;
     rest->setSpacing(0);
-    rest->setContentsMargins(PolicyCard::shadowMargins().left(), 0, PolicyCard::shadowMargins().right(), 0);
+    rest->setContentsMargins(card->shadowMargins().left(), 0, card->shadowMargins().right(), 0);
     content->addLayout(rest);
 
     m_cardGap = gap(column);
@@ -215,10 +189,11 @@ void PolicyPage::buildUi()
 
     // Home and End go to the top and the bottom of the page wherever its focus is (the scrolling
     // view itself takes only the arrow and page keys).
-    for (const auto& [key, action] : { std::pair { Qt::Key_Home, QAbstractSlider::SliderToMinimum },
+    for (const auto& [key, slide] : { std::pair { Qt::Key_Home, QAbstractSlider::SliderToMinimum },
              std::pair { Qt::Key_End, QAbstractSlider::SliderToMaximum } }) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        const QAbstractSlider::SliderAction action = slide;
         connect(shortcut, &QShortcut::activated, this,
             [this, action] { m_scroll->verticalScrollBar()->triggerAction(action); });
     }
@@ -314,7 +289,7 @@ void PolicyPage::applyMetrics()
     const int side = int(getResponsiveDimension(16));
     const int vertical = int(getResponsiveDimension(8));
     // The card's shadow takes part of the side room.
-    const QMargins shadow = PolicyCard::shadowMargins();
+    const QMargins shadow = ElevatedCard::shadowMargins(kShadowBlur, kShadowOffset);
     m_scroll->widget()->layout()->setContentsMargins(side - shadow.left(), vertical, side - shadow.right(), vertical);
     m_topGap->setFixedHeight(int(window.height() * 0.18));
     m_cardGap->setFixedHeight(int(window.height() * 0.03));

@@ -258,7 +258,8 @@ void DashboardPage::showBody(Body body)
         page = new VerificationFlowPage;
         break;
     case Body::FaceVerification:
-        page = new FaceVerificationPage;
+        // Within a flow of its own, so that a passed verification finds the browser's route.
+        page = new VerificationFlowPage(VerificationFlowRoutes::faceVerification);
         break;
     case Body::Home:
     case Body::None:

@@ -1,0 +1,322 @@
+#include "app/providers/form_requests/form_request_provider.h"
+
+#include <QApplication>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+
+#include "app/providers/app_provider.h"
+#include "app/providers/form_requests/batch_change_provider.h"
+#include "app/providers/form_requests/campus_change_provider.h"
+#include "app/providers/form_requests/file_picker_provider.h"
+#include "app/providers/form_requests/inquiry_form_provider.h"
+#include "app/providers/form_requests/leave_request_provider.h"
+#include "app/providers/form_requests/meeting_counseling_provider.h"
+#include "app/providers/form_requests/new_card_request_provider.h"
+#include "app/providers/form_requests/request_form_table.h"
+#include "app/providers/session_request.h"
+#include "app/routes/app_routes.h"
+#include "core/api/api_provider.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/provider_registry.h"
+#include "platform/ui/route.h"
+#include "presentation/widgets/custom_dialog.h"
+#include "presentation/widgets/popup_state.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcFormRequest, "velmora.forms.request")
+
+namespace {
+
+// The dropdown lists by name: their placeholder and the select field whose options they offer.
+struct ListSource {
+    QString list;
+    QString placeholder;
+    QString fieldName;
+};
+const QList<ListSource>& listSources()
+{
+    static const QList<ListSource> sources {
+        { u"campus"_s, u"Select campus"_s, u"transfer_to_campus"_s },
+        { u"section"_s, u"Select section"_s, u"transfer_to_section"_s },
+        { u"leaveType"_s, u"Select leave type"_s, u"leave_type"_s },
+        { u"department"_s, u"Select department"_s, u"department"_s },
+        { u"reasonType"_s, u"Select reason type"_s, u"reason_type"_s },
+        { u"inquiryType"_s, u"Select inquiry type"_s, u"inquiry_type"_s },
+    };
+    return sources;
+}
+
+platform::ProviderRegistry& registry()
+{
+    return AppProvider::registry();
+}
+
+// The value of the last "input" field of that name; none when there is none.
+std::optional<QString> inputValue(const QList<FormField>& fields, const QString& name)
+{
+    std::optional<QString> value;
+    for (const FormField& field : fields)
+        if (field.isInput() && field.fieldName == name)
+            value = field.value;
+    return value;
+}
+
+bool isAccepted(const std::optional<ApiResponse>& response)
+{
+    if (!response || response->statusCode != 200 || !response->body.isObject())
+        return false;
+    // The number 200: a text "200" is the backend saying something else.
+    const QJsonValue status = response->body.toObject().value(u"status"_s);
+    return status.isDouble() && status.toDouble() == 200;
+}
+
+}
+
+void FormRequestProvider::setSelectedForm(const FormArguments& form)
+{
+    m_selectedForm = form;
+    notifyListeners();
+}
+
+void FormRequestProvider::begin()
+{
+    ++m_pending;
+    notifyListeners();
+}
+
+void FormRequestProvider::end()
+{
+    m_pending = qMax(0, m_pending - 1);
+    notifyListeners();
+}
+
+QCoro::Task<> FormRequestProvider::fetchFormRequestData(const QWidget* context, QString formId)
+{
+    const std::optional<SessionRequest> request = SessionRequest::begin();
+    if (!request) {
+        notifyListeners();
+        platform::Navigator* nav = context ? platform::Navigator::of(context) : nullptr;
+        if (!nav)
+            nav = platform::Navigator::root();
+        if (nav)
+            nav->pushNamed(AppRoutes::login);
+        co_return;
+    }
+    begin();
+    ApiQuery query {
+        { u"what_data"_s, u"get_form_field"_s },
+        { u"student_id"_s, {} },
+        { u"auth_token"_s, {} },
+        { u"form_id"_s, formId },
+    };
+    const SessionReply reply = co_await request->get(m_api, u"vle_apis.php"_s, std::move(query));
+    if (reply.stale) { // the previous student's form: the logout already emptied everything
+        qCDebug(lcFormRequest) << "[FormRequestProvider] fields dropped: asked for before the last logout";
+        co_return;
+    }
+    if (!reply.body)
+        qCDebug(lcFormRequest).noquote() << u"[FormRequestProvider] fields not loaded: "_s + reply.failure;
+    else if (reply.body->isEmpty())
+        qCDebug(lcFormRequest) << "[FormRequestProvider] fields not loaded: the reply is empty";
+    else
+        handleResponse(*reply.body);
+    end();
+}
+
+bool FormRequestProvider::handleResponse(const QJsonObject& reply)
+{
+    // The reply says which form it describes; that form, not the one asked for, is updated.
+    const QJsonValue formId = reply.value(u"form_id"_s);
+    if (!formId.isString()) {
+        qCDebug(lcFormRequest) << "[FormRequestProvider] fields not loaded: the reply's form_id is not a text";
+        return false;
+    }
+    const RequestFormEntry* entry = RequestFormTable::find(formId.toString());
+    if (!entry) {
+        qCDebug(lcFormRequest).noquote() << u"[FormRequestProvider] form "_s + formId.toString() + u" has no fields"_s;
+        return true;
+    }
+    QStringList skipped;
+    std::optional<QList<FormField>> fields = FormField::listFromJson(reply.value(entry->fieldsKey), &skipped);
+    for (const QString& problem : skipped)
+        qCDebug(lcFormRequest).noquote() << u"[FormRequestProvider] left out "_s + entry->fieldsKey + problem;
+    if (!fields) {
+        qCDebug(lcFormRequest).noquote() << u"[FormRequestProvider] fields not loaded: "_s + entry->fieldsKey
+                + u" is not a list"_s;
+        return false;
+    }
+    m_formFields = std::move(*fields);
+    for (const FormField& field : m_formFields)
+        if (field.fieldName == u"current_picture" && field.value)
+            m_currentPicture = field.value;
+    const bool updated = updateProviders(entry->formId(), optionsOf(m_formFields));
+    notifyListeners();
+    return updated;
+}
+
+FormRequestProvider::Options FormRequestProvider::optionsOf(const QList<FormField>& fields)
+{
+    Options options;
+    for (const ListSource& source : listSources())
+        options.lists.insert(source.list, FormOptions { FormOption { QString(), source.placeholder } });
+    const QMap<QString, QMap<QString, QString>*> rules {
+        { u"leave_type_check"_s, &options.leaveRules },
+        { u"reason_type_check"_s, &options.reasonRules },
+        { u"inquiry_type_check"_s, &options.inquiryRules },
+    };
+    for (const FormField& field : fields) {
+        if (!field.isSelect() || !field.optionsValue)
+            continue;
+        if (QMap<QString, QString>* rule = rules.value(field.fieldName))
+            for (const FormOption& option : *field.optionsValue)
+                rule->insert(option.name, option.key);
+        // A name that comes twice offers its options twice, as the backend lists them.
+        for (const ListSource& source : listSources())
+            if (source.fieldName == field.fieldName)
+                options.lists[source.list] += *field.optionsValue;
+    }
+    return options;
+}
+
+bool FormRequestProvider::updateProviders(const QString& formId, const Options& options)
+{
+    const auto& lists = options.lists;
+    if (formId == u"1") {
+        auto& campus = registry().of<CampusChangeProvider>();
+        const FormOption first = lists[u"campus"_s].first();
+        campus.setSelectedKeyCampus(first.key);
+        campus.setSelectedCampus(first.name);
+        campus.setDropdownOptions(lists[u"campus"_s], lists[u"section"_s]);
+    } else if (formId == u"2") {
+        registry().of<BatchChangeProvider>().setDropdownOptions(lists[u"section"_s]);
+    } else if (formId == u"3") {
+        auto& leave = registry().of<LeaveRequestProvider>();
+        leave.setSelectedLeaveType(u"Select leave type"_s);
+        leave.setLeaveTypeCompulsoryMap(options.leaveRules);
+        leave.setDropdownOptions(lists[u"leaveType"_s]);
+    } else if (formId == u"6") {
+        registry().of<MeetingCounselingProvider>().setDropdownOptions(lists[u"department"_s]);
+    } else if (formId == u"7") {
+        // The card form shows the picture it replaces; without one it is not offered.
+        if (!m_currentPicture) {
+            qCDebug(lcFormRequest) << "[FormRequestProvider] card form not loaded: no current picture";
+            return false;
+        }
+        auto& card = registry().of<NewCardRequestProvider>();
+        card.setCurrentImage(*m_currentPicture);
+        card.setReasonTypeCompulsoryMap(options.reasonRules);
+        card.setSelectedReasonType(u"Select reason type"_s);
+        card.setDropdownOptions(lists[u"reasonType"_s]);
+    } else if (formId == u"8") {
+        auto& inquiry = registry().of<InquiryFormProvider>();
+        inquiry.setSelectedDepartment(u"Select department"_s);
+        inquiry.setSelectedInquiryType(u"Select inquiry type"_s);
+        inquiry.setInquiryTypeCompulsoryMap(options.inquiryRules);
+        inquiry.setDropdownOptions(lists[u"department"_s], lists[u"inquiryType"_s]);
+    }
+    return true;
+}
+
+ApiFields FormRequestProvider::prepareDataForForm(
+    const QString& formId, ApiFields formMap, const QString& token, const QString& studentId) const
+{
+    ApiFields fields = std::move(formMap);
+    fields.append({ u"auth_token"_s, token });
+    fields.append({ u"student_id"_s, studentId });
+    if (const RequestFormEntry* entry = RequestFormTable::find(formId)) {
+        // Absent values go out as empty texts: the backend tells the student's place by them.
+        fields.append({ u"current_branch"_s, inputValue(m_formFields, u"current_branch"_s).value_or(QString()) });
+        if (entry->identity == IdentityFields::BranchAndSection)
+            fields.append(
+                { u"current_adm_section"_s, inputValue(m_formFields, u"current_adm_section"_s).value_or(QString()) });
+    }
+    fields.append({ u"what_data"_s, u"post_form_data"_s });
+    return fields;
+}
+
+QCoro::Task<bool> FormRequestProvider::sendData(const QWidget* context, QString formId, ApiFields formMap)
+{
+    QPointer<const QWidget> page(context);
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    const std::optional<SessionRequest> request = SessionRequest::begin();
+    if (!request) {
+        notifyListeners();
+        co_return false;
+    }
+    begin();
+    bool accepted = false;
+    bool failed = false;
+    bool told = false; // the app's own popup says why it was not taken
+    try {
+        ApiFields fields = prepareDataForForm(formId, std::move(formMap), request->token(), request->studentId());
+        QCoro::Task<std::optional<ApiResponse>> sending
+            = registry().of<ApiProvider>().sendData(u"/vle_apis.php"_s, std::move(fields));
+        const std::optional<ApiResponse> response = co_await std::move(sending);
+        if (request->stale()) {
+            // Sent for the previous student: nothing of it shows over the next one's screens.
+            qCDebug(lcFormRequest) << "[FormRequestProvider] answer dropped: sent before the last logout";
+            co_return false;
+        }
+        accepted = isAccepted(response);
+        told = response && response->shownToUser;
+        if (accepted) {
+            if (const RequestFormEntry* entry = RequestFormTable::find(formId)) {
+                entry->provider().resetFields();
+                if (entry->hasAttachment())
+                    registry().of<FilePickerProvider>().removeFile();
+            }
+        } else {
+            qCDebug(lcFormRequest).noquote() << u"[FormRequestProvider] not taken: "_s
+                    + (!response                   ? u"no answer"_s
+                            : response->statusCode ? u"status "_s + QString::number(*response->statusCode)
+                                                   : response->statusMessage);
+        }
+        registry().of<PopupState>().hidePopup();
+    } catch (const std::exception& e) {
+        qCWarning(lcFormRequest) << "[FormRequestProvider] sending failed:" << e.what();
+        failed = true;
+    }
+    if (request->stale())
+        co_return false;
+    end();
+    if (accepted && !failed)
+        showSuccessDialog(page);
+    else if (failed || !told)
+        showErrorDialog(page); // the entries stay for another try
+    co_return accepted && !failed;
+}
+
+void FormRequestProvider::showSuccessDialog(const QWidget* context)
+{
+    // OK closes the form's page too: its entries are sent, and the page is empty now.
+    QPointer<QWidget> page(const_cast<QWidget*>(context));
+    CustomDialog::show(
+        context, successMessage, platform::AlertKind::Success,
+        [page] {
+            platform::Navigator* nav = page ? platform::Navigator::of(page) : nullptr;
+            platform::Route* route = nav ? nav->routeOf(page) : nullptr;
+            if (route && nav->isCurrent(route))
+                nav->maybePop(true);
+        },
+        successTitle, false);
+}
+
+void FormRequestProvider::showErrorDialog(const QWidget* context)
+{
+    CustomDialog::show(context, errorMessage, platform::AlertKind::Error, {}, errorTitle, true);
+}
+
+void FormRequestProvider::clearSessionData()
+{
+    m_selectedForm.reset();
+    m_formFields.clear();
+    m_currentPicture.reset();
+    m_pending = 0;
+    notifyListeners();
+}

@@ -1,0 +1,159 @@
+#include "app/providers/profile_provider.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLoggingCategory>
+
+#include <stdexcept>
+
+#include "app/providers/resume_builder_provider.h"
+#include "app/providers/session_request.h"
+#include "core/models/profile_update_response_model.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcProfile, "velmora.resume.profile")
+
+namespace {
+
+const QString kFailed = u"Failed to update profile."_s;
+
+// The form fields after std_id and auth_token: the backend's name and the record's key.
+const std::pair<QString, QString> kProfileFields[] = {
+    { u"name"_s, u"name"_s },
+    { u"linkedin_url"_s, u"linkedinUrl"_s },
+    { u"bio"_s, u"bio"_s },
+    { u"countryCode"_s, u"countryCode"_s },
+    { u"cityCode"_s, u"cityCode"_s },
+    { u"contactNumber"_s, u"contactNumber"_s },
+    { u"extension"_s, u"extension"_s },
+    { u"address"_s, u"address"_s },
+};
+
+// The body of an answer as an object; a text is read as JSON. Throws for anything else.
+QJsonObject replyObject(const QJsonValue& body)
+{
+    if (body.isObject())
+        return body.toObject();
+    if (body.isString()) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(body.toString().toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError)
+            throw std::runtime_error("the reply is not JSON: " + error.errorString().toStdString());
+        if (doc.isObject())
+            return doc.object();
+    }
+    throw std::runtime_error("the reply is not a JSON object");
+}
+
+QString bodyForLog(const QJsonValue& body)
+{
+    if (body.isObject())
+        return QString::fromUtf8(QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact));
+    return body.toString();
+}
+
+}
+
+ProfileProvider::ProfileProvider()
+{
+    for (const QString& key : profileKeys())
+        m_profileData.insert(key, QString());
+}
+
+const QStringList& ProfileProvider::profileKeys()
+{
+    static const QStringList keys { u"name"_s, u"email"_s, u"linkedinUrl"_s, u"bio"_s, u"profilePic"_s,
+        u"countryCode"_s, u"cityCode"_s, u"contactNumber"_s, u"extension"_s, u"address"_s };
+    return keys;
+}
+
+void ProfileProvider::updateField(const QString& key, const QString& value)
+{
+    m_profileData.insert(key, value);
+    notifyListeners();
+}
+
+QCoro::Task<bool> ProfileProvider::saveProfileInfo(
+    std::shared_ptr<const ResumeRecord> record, std::optional<QString> picturePath)
+{
+    return m_save.run(this, &ProfileProvider::sendProfile, std::move(record), std::move(picturePath));
+}
+
+QCoro::Task<bool> ProfileProvider::sendProfile(
+    std::shared_ptr<const ResumeRecord> record, std::optional<QString> picturePath)
+{
+    m_isLoading = true;
+    m_errorMessage.clear();
+    notifyListeners();
+
+    const SessionRequest request = SessionRequest::beginWithStoredLogin(m_save);
+    const QJsonValue studentId = request.loginRecord().value(u"student_id"_s);
+    if (studentId.isUndefined() || studentId.isNull()) {
+        qCDebug(lcProfile) << "[ProfileProvider] profile not sent: no student id stored";
+        co_return finish(false);
+    }
+    // Every value as the form shows it: an untouched field goes out as the backend gave it.
+    ApiFields fields {
+        { u"what_data"_s, u"insert_profile_info"_s },
+        { u"std_id"_s, request.studentId() },
+        { u"auth_token"_s, {} },
+    };
+    for (const auto& [field, key] : kProfileFields)
+        fields.append({ field, record ? record->text(key) : QString() });
+    if (picturePath && !picturePath->isEmpty())
+        fields.append({ u"profile_pic"_s, ApiFile::fromPath(*picturePath) });
+
+    SessionPost posted;
+    QString error;
+    try {
+        posted = co_await request.post(m_api, u"vle_apis.php"_s, std::move(fields));
+    } catch (const std::exception& e) { // the picture could not be read
+        error = QString::fromUtf8(e.what());
+    }
+    if (request.stale()) // a logout came meanwhile: the answer is the previous student's
+        co_return false;
+    if (!error.isEmpty())
+        co_return finish(false, u"An error occurred: "_s + error);
+
+    const ApiResponse& response = posted.response;
+    qCDebug(lcProfile).noquote() << u"[ProfileProvider] status: "_s
+            + (response.statusCode ? QString::number(*response.statusCode) : u"none"_s)
+                                 << bodyForLog(response.body);
+    const int status = response.statusCode.value_or(0);
+    if (status != 200 && status != 201) {
+        const QString code = response.statusCode ? QString::number(*response.statusCode) : u"Unknown"_s;
+        co_return finish(false, u"Server error ("_s + code + u")."_s);
+    }
+    try {
+        const ProfileUpdateResponseModel reply = ProfileUpdateResponseModel::fromJson(replyObject(response.body));
+        if (reply.isSuccess())
+            co_return finish(true);
+        co_return finish(false, reply.message().isEmpty() ? kFailed : reply.message());
+    } catch (const std::exception& e) {
+        co_return finish(false, u"An error occurred: "_s + QString::fromUtf8(e.what()));
+    }
+}
+
+bool ProfileProvider::finish(bool accepted, QString message)
+{
+    m_errorMessage = std::move(message);
+    m_isLoading = false;
+    notifyListeners();
+    return accepted;
+}
+
+void ProfileProvider::reset()
+{
+    for (const QString& key : profileKeys())
+        m_profileData.insert(key, QString());
+    m_isLoading = false;
+    m_errorMessage.clear();
+    m_save.forget();
+    notifyListeners();
+}
+
+QString ProfileProvider::convertDriveUrl(const QString& url)
+{
+    return ResumeBuilderProvider::convertDriveUrl(url);
+}

@@ -1,0 +1,100 @@
+#include "platform/modules/web_view.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <coroutine>
+#include <utility>
+
+namespace platform {
+
+// One script given to runScript: answered once, by the page, the time-out or the view's end,
+// whichever comes first. The waiting coroutine resumes from the event loop.
+class ScriptCall {
+public:
+    void finish(std::optional<QVariant> value)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_result = std::move(value);
+        if (!m_waiter)
+            return;
+        const std::coroutine_handle<> waiter = std::exchange(m_waiter, {});
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+    }
+
+    bool isDone() const { return m_done; }
+    const std::optional<QVariant>& result() const { return m_result; }
+
+    struct Wait {
+        std::shared_ptr<ScriptCall> call;
+        bool await_ready() const noexcept { return call->m_done; }
+        void await_suspend(std::coroutine_handle<> handle) noexcept { call->m_waiter = handle; }
+        std::optional<QVariant> await_resume() const { return call->m_result; }
+    };
+
+private:
+    bool m_done = false;
+    std::optional<QVariant> m_result;
+    std::coroutine_handle<> m_waiter;
+};
+
+WebView::WebView(QWidget* parent)
+    : QWidget(parent)
+{ }
+
+WebView::~WebView()
+{
+    // Whatever the page still owes answers "none": nobody is left waiting on a view that is gone.
+    for (const std::weak_ptr<ScriptCall>& weak : std::as_const(m_scripts))
+        if (const std::shared_ptr<ScriptCall> call = weak.lock())
+            call->finish(std::nullopt);
+}
+
+int WebView::pendingScripts() const
+{
+    int pending = 0;
+    for (const std::weak_ptr<ScriptCall>& weak : m_scripts)
+        if (const std::shared_ptr<ScriptCall> call = weak.lock(); call && !call->isDone())
+            ++pending;
+    return pending;
+}
+
+bool WebView::isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QCoro::Task<std::optional<QVariant>> WebView::runScript(QString script, std::chrono::milliseconds timeout)
+{
+    auto call = std::make_shared<ScriptCall>();
+    m_scripts.removeIf([](const std::weak_ptr<ScriptCall>& weak) {
+        const std::shared_ptr<ScriptCall> c = weak.lock();
+        return !c || c->isDone();
+    });
+    m_scripts.append(call);
+    const std::weak_ptr<ScriptCall> weak = call;
+    QTimer::singleShot(timeout, this, [weak] {
+        if (const std::shared_ptr<ScriptCall> c = weak.lock())
+            c->finish(std::nullopt);
+    });
+    evaluateScript(script, [weak](const QVariant& value) {
+        const std::shared_ptr<ScriptCall> c = weak.lock();
+        if (!c)
+            return;
+        if (!value.isValid() || value.isNull())
+            c->finish(std::nullopt);
+        else
+            c->finish(value);
+    });
+    // From here on the view may go at any moment: only the call is touched.
+    ScriptCall::Wait wait { call };
+    std::optional<QVariant> result = co_await wait;
+    co_return result;
+}
+
+}

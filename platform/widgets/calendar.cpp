@@ -1,0 +1,105 @@
+#include "platform/widgets/calendar.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QTextCharFormat>
+
+namespace platform {
+
+Calendar::Calendar(QWidget* parent)
+    : QCalendarWidget(parent)
+{ }
+
+void Calendar::setDayMarkers(DayMarkers markers)
+{
+    m_markers = std::move(markers);
+    updateCells();
+}
+
+void Calendar::setTodayRing(const QColor& color)
+{
+    m_todayRing = color;
+    updateCells();
+}
+
+void Calendar::setSelectionShown(bool shown)
+{
+    if (m_selectionShown == shown)
+        return;
+    m_selectionShown = shown;
+    updateCells();
+}
+
+QRect Calendar::cellRect(QDate date) const
+{
+    auto* view = findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
+    if (!view || !date.isValid())
+        return {};
+    // The grid starts on the week holding the month's first day; header row first.
+    const QDate first(yearShown(), monthShown(), 1);
+    int lead = (first.dayOfWeek() - int(firstDayOfWeek()) + 7) % 7;
+    if (lead == 0)
+        lead = 7; // Qt shows a whole week of the month before when the month starts the week
+    const qint64 offset = first.addDays(-lead).daysTo(date);
+    if (offset < 0 || offset >= 42)
+        return {};
+    const int headerRows = horizontalHeaderFormat() == NoHorizontalHeader ? 0 : 1;
+    const int headerColumns = verticalHeaderFormat() == NoVerticalHeader ? 0 : 1;
+    const QModelIndex index = view->model()->index(int(offset / 7) + headerRows, int(offset % 7) + headerColumns);
+    const QRect inView = view->visualRect(index);
+    return QRect(view->viewport()->mapTo(this, inView.topLeft()), inView.size());
+}
+
+void Calendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const
+{
+    const bool inRange = date >= minimumDate() && date <= maximumDate();
+    painter->save();
+    if (!inRange) {
+        painter->fillRect(rect, Qt::white);
+        painter->setPen(QColor(0xBD, 0xBD, 0xBD));
+        painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+    } else if (!m_selectionShown && date == selectedDate()) {
+        // Drawn as any other day of its kind: the weekday's format over the day's own.
+        QTextCharFormat format = weekdayTextFormat(Qt::DayOfWeek(date.dayOfWeek()));
+        format.merge(dateTextFormat(date));
+        painter->fillRect(rect, palette().color(QPalette::Base));
+        QColor pen = format.foreground().style() == Qt::NoBrush ? palette().color(QPalette::Text)
+                                                                : format.foreground().color();
+        if (date.month() != monthShown())
+            pen = palette().color(QPalette::Disabled, QPalette::Text);
+        painter->setPen(pen);
+        painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+    } else {
+        painter->restore();
+        QCalendarWidget::paintCell(painter, rect, date);
+        painter->save();
+    }
+
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (m_todayRing.isValid() && date == QDate::currentDate()) {
+        const int side = qMin(rect.width(), rect.height()) - 6;
+        QRectF ring(0, 0, side, side);
+        ring.moveCenter(QRectF(rect).center());
+        painter->setPen(QPen(m_todayRing, 1.5));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(ring);
+    }
+    if (m_markers && inRange) {
+        const QList<QColor> dots = m_markers(date);
+        if (!dots.isEmpty()) {
+            const int count = int(dots.size());
+            const int width = count * kMarkerSize + (count - 1) * kMarkerSpacing;
+            double x = rect.left() + (rect.width() - width) / 2.0;
+            const double y = rect.bottom() + 1 - kMarkerBottomGap - kMarkerSize;
+            painter->setPen(Qt::NoPen);
+            for (const QColor& color : dots) {
+                painter->setBrush(color);
+                painter->drawEllipse(QRectF(x, y, kMarkerSize, kMarkerSize));
+                x += kMarkerSize + kMarkerSpacing;
+            }
+        }
+    }
+    painter->restore();
+}
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QCalendarWidget>
+#include <QColor>
+#include <QList>
+
+#include <functional>
+
+namespace platform {
+
+// A month calendar over Qt's: days out of the allowed range are plainly greyed (Qt shades them but
+// draws their numbers like any other), and a day can carry markers, one small dot per item under
+// its number. Optionally today is ringed and the selection is hidden (a calendar where "no day
+// chosen" is a state of its own). The mouse wheel pages by months.
+class Calendar final : public QCalendarWidget {
+    Q_OBJECT
+public:
+    // The markers of a day, one colour per dot, left to right; empty: no markers.
+    using DayMarkers = std::function<QList<QColor>(QDate)>;
+
+    static constexpr int kMarkerSize = 6;
+    static constexpr int kMarkerBottomGap = 2;
+    static constexpr int kMarkerSpacing = 2;
+
+    explicit Calendar(QWidget* parent = nullptr);
+
+    void setDayMarkers(DayMarkers markers);
+    // Draws the markers again (the items behind them changed).
+    void refreshMarkers() { updateCells(); }
+    // A ring around today's number, in `color`; an invalid colour: none (the default).
+    void setTodayRing(const QColor& color);
+    void setSelectionShown(bool shown);
+    bool isSelectionShown() const { return m_selectionShown; }
+
+    // Where `date`'s cell is drawn, in the calendar's coordinates; empty when it is not shown.
+    QRect cellRect(QDate date) const;
+
+protected:
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
+
+private:
+    DayMarkers m_markers;
+    QColor m_todayRing;
+    bool m_selectionShown = true;
+};
+
+}

@@ -1,0 +1,425 @@
+#include "presentation/screens/face_register_verification/face_page_camera.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <coroutine>
+#include <deque>
+
+#include "build_settings.h"
+#include "platform/modules/module_loader.h"
+#include "platform/ui/snack_bar.h"
+
+using namespace Qt::StringLiterals;
+using platform::Camera;
+using platform::CameraDescription;
+using platform::CameraFailure;
+using platform::ResolutionPreset;
+
+Q_LOGGING_CATEGORY(lcFaceCamera, "velmora.face.camera")
+
+struct FacePageCamera::State {
+    QPointer<QWidget> page;
+    QPointer<FacePageCamera> owner;
+    // Set when the page starts to close: from then on nothing is shown and nothing stays open.
+    bool closed = false;
+
+    Camera* component = nullptr;
+    bool componentLookedUp = false;
+    QList<CameraDescription> cameras;
+    bool listed = false;
+    int chosenIndex = 0;
+    int cameraId = -1;
+    bool initialized = false;
+    std::optional<QSize> previewSize;
+    ResolutionPreset preset = ResolutionPreset::veryHigh;
+    // The preset the open camera was opened at.
+    ResolutionPreset openPreset = ResolutionPreset::veryHigh;
+    QMetaObject::Connection errorSubscription;
+    QMetaObject::Connection closingSubscription;
+
+    // One operation at a time: the one that holds the turn, the others waiting in order.
+    bool busy = false;
+    std::deque<std::coroutine_handle<>> waiting;
+
+    bool shown() const { return !closed && page; }
+    void redraw()
+    {
+        if (shown() && owner)
+            Q_EMIT owner->changed();
+    }
+};
+
+namespace {
+
+using State = FacePageCamera::State;
+
+// Waits for the turn of the camera's operations.
+struct Turn {
+    State* state;
+    bool await_ready() noexcept
+    {
+        if (state->busy)
+            return false;
+        state->busy = true;
+        return true;
+    }
+    void await_suspend(std::coroutine_handle<> handle) { state->waiting.push_back(handle); }
+    void await_resume() const noexcept { }
+};
+
+Turn takeTurn(const std::shared_ptr<State>& state)
+{
+    return Turn { state.get() };
+}
+
+// Held for the length of one operation; hands the turn to the next one (from the event loop, so
+// that an operation never resumes inside the one before it).
+class TurnHeld {
+public:
+    explicit TurnHeld(std::shared_ptr<State> state)
+        : m_state(std::move(state))
+    { }
+    TurnHeld(const TurnHeld&) = delete;
+    TurnHeld& operator=(const TurnHeld&) = delete;
+    ~TurnHeld()
+    {
+        if (m_state->waiting.empty()) {
+            m_state->busy = false;
+            return;
+        }
+        const std::coroutine_handle<> next = m_state->waiting.front();
+        m_state->waiting.pop_front();
+        QTimer::singleShot(0, QCoreApplication::instance(), [next] { next.resume(); });
+    }
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
+Camera* component(State& state)
+{
+    if (!state.componentLookedUp) {
+        state.componentLookedUp = true;
+        state.component = platform::cameraComponent(BuildSettings::CAMERA_TEST_IMAGE());
+        if (!state.component)
+            qCDebug(lcFaceCamera).noquote() << u"no camera component: "_s + platform::ModuleLoader::lastError();
+    }
+    return state.component;
+}
+
+void unsubscribe(State& state)
+{
+    QObject::disconnect(state.errorSubscription);
+    QObject::disconnect(state.closingSubscription);
+}
+
+// Follows the events of camera `id`, replacing the subscriptions of an earlier camera.
+void subscribe(State& state, int id)
+{
+    unsubscribe(state);
+    FacePageCamera* owner = state.owner;
+    if (!owner || !state.component)
+        return;
+    state.errorSubscription = QObject::connect(
+        state.component, &Camera::cameraError, owner, [owner, id](int cameraId, const QString& description) {
+            if (cameraId == id)
+                owner->onCameraError(description);
+        });
+    state.closingSubscription
+        = QObject::connect(state.component, &Camera::cameraClosing, owner, [owner, id](int cameraId) {
+              if (cameraId == id)
+                  owner->onCameraClosing();
+          });
+}
+
+void markNoneOpen(State& state)
+{
+    state.cameraId = -1;
+    state.initialized = false;
+    state.previewSize.reset();
+}
+
+// Closes camera `id` where nothing more can be done about a failure than noting it.
+QCoro::Task<> closeQuietly(std::shared_ptr<State> state, int id)
+{
+    const std::optional<CameraFailure> failure = co_await state->component->dispose(id);
+    if (failure)
+        qCDebug(lcFaceCamera).noquote() << u"Failed to dispose camera: "_s + failure->code + u": "_s
+                + failure->description;
+}
+
+// The operations below run while their caller holds the turn.
+
+QCoro::Task<> initializeHeld(std::shared_ptr<State> state)
+{
+    if (state->cameraId >= 0) {
+        qCDebug(lcFaceCamera) << "Camera is already initialized.";
+        co_return;
+    }
+    // No camera is opened for a page that has gone.
+    if (state->cameras.isEmpty() || !state->shown() || !state->component)
+        co_return;
+    const int index = state->chosenIndex % int(state->cameras.size());
+    const CameraDescription camera = state->cameras.at(index);
+    const ResolutionPreset preset = state->preset;
+    const platform::CameraResult<int> created = co_await state->component->createCamera(camera, preset, false);
+    if (!created.ok()) {
+        qCDebug(lcFaceCamera).noquote() << u"camera not created: "_s + created.failure.description;
+        if (state->shown()) {
+            markNoneOpen(*state);
+            state->chosenIndex = 0;
+            state->redraw();
+        }
+        co_return;
+    }
+    const int id = *created.value;
+    if (!state->shown()) {
+        co_await closeQuietly(state, id);
+        co_return;
+    }
+    subscribe(*state, id);
+    const platform::CameraResult<QSize> started = co_await state->component->initializeCamera(id);
+    if (!started.ok()) {
+        qCDebug(lcFaceCamera).noquote() << u"camera not started: "_s + started.failure.description;
+        unsubscribe(*state);
+        co_await closeQuietly(state, id);
+        if (state->shown()) {
+            markNoneOpen(*state);
+            state->chosenIndex = 0;
+            state->redraw();
+        }
+        co_return;
+    }
+    if (!state->shown()) {
+        // Opened after its page had gone: it must not stay on.
+        unsubscribe(*state);
+        co_await closeQuietly(state, id);
+        co_return;
+    }
+    state->cameraId = id;
+    state->chosenIndex = index;
+    state->initialized = true;
+    state->previewSize = *started.value;
+    state->openPreset = preset;
+    state->redraw();
+}
+
+QCoro::Task<> fetchHeld(std::shared_ptr<State> state)
+{
+    QList<CameraDescription> cameras;
+    int index = 0;
+    if (Camera* camera = component(*state)) {
+        const platform::CameraResult<QList<CameraDescription>> listed = co_await camera->availableCameras();
+        if (!listed.ok())
+            qCDebug(lcFaceCamera).noquote() << u"cameras not listed: "_s + listed.failure.description;
+        else if (!listed.value->isEmpty()) {
+            cameras = *listed.value;
+            index = state->chosenIndex % int(cameras.size());
+        }
+    }
+    if (!state->shown())
+        co_return;
+    state->cameras = cameras;
+    state->chosenIndex = index;
+    state->listed = true;
+    state->redraw();
+    if (!cameras.isEmpty())
+        co_await initializeHeld(state);
+}
+
+QCoro::Task<> disposeHeld(std::shared_ptr<State> state)
+{
+    if (state->cameraId < 0 || !state->component)
+        co_return;
+    const std::optional<CameraFailure> failure = co_await state->component->dispose(state->cameraId);
+    if (failure) {
+        qCDebug(lcFaceCamera).noquote() << u"camera not closed: "_s + failure->description;
+        co_return;
+    }
+    markNoneOpen(*state);
+    state->redraw();
+}
+
+QCoro::Task<> switchHeld(std::shared_ptr<State> state)
+{
+    if (!state->cameras.isEmpty())
+        state->chosenIndex = state->chosenIndex + 1 >= int(state->cameras.size()) ? 0 : state->chosenIndex + 1;
+    if (state->cameraId < 0) {
+        co_await fetchHeld(state);
+        co_return;
+    }
+    co_await disposeHeld(state);
+    co_await fetchHeld(state);
+    if (!state->cameras.isEmpty())
+        co_await initializeHeld(state);
+}
+
+QCoro::Task<> reopenHeld(std::shared_ptr<State> state)
+{
+    // Opened again only when it runs at another preset than the one now chosen: a camera that
+    // was opening when the choice came may have taken it already.
+    if (state->cameraId >= 0 && state->openPreset != state->preset) {
+        co_await disposeHeld(state);
+        co_await initializeHeld(state);
+    }
+}
+
+QCoro::Task<> nothingToDo()
+{
+    co_return;
+}
+
+// An operation as started from outside: it waits for its turn.
+using HeldOperation = QCoro::Task<> (*)(std::shared_ptr<State>);
+QCoro::Task<> inTurn(std::shared_ptr<State> state, HeldOperation operation)
+{
+    co_await takeTurn(state);
+    const TurnHeld held(state);
+    co_await operation(state);
+}
+
+}
+
+FacePageCamera::FacePageCamera(QWidget* page)
+    : QObject(page)
+    , m_state(std::make_shared<State>())
+{
+    m_state->page = page;
+    m_state->owner = this;
+}
+
+FacePageCamera::~FacePageCamera()
+{
+    m_state->closed = true;
+    unsubscribe(*m_state);
+    inTurn(m_state, &disposeHeld);
+}
+
+const QList<platform::CameraDescription>& FacePageCamera::cameras() const
+{
+    return m_state->cameras;
+}
+
+bool FacePageCamera::hasListed() const
+{
+    return m_state->listed;
+}
+
+int FacePageCamera::chosenIndex() const
+{
+    return m_state->chosenIndex;
+}
+
+int FacePageCamera::cameraId() const
+{
+    return m_state->cameraId;
+}
+
+bool FacePageCamera::isInitialized() const
+{
+    return m_state->initialized;
+}
+
+std::optional<QSize> FacePageCamera::previewSize() const
+{
+    return m_state->previewSize;
+}
+
+platform::ResolutionPreset FacePageCamera::resolutionPreset() const
+{
+    return m_state->preset;
+}
+
+bool FacePageCamera::isBusy() const
+{
+    return m_state->busy;
+}
+
+QCoro::Task<> FacePageCamera::fetchCameras()
+{
+    return inTurn(m_state, &fetchHeld);
+}
+
+QCoro::Task<> FacePageCamera::initializeCamera()
+{
+    return inTurn(m_state, &initializeHeld);
+}
+
+QCoro::Task<> FacePageCamera::switchCamera()
+{
+    return inTurn(m_state, &switchHeld);
+}
+
+QCoro::Task<> FacePageCamera::onResolutionChange(std::optional<platform::ResolutionPreset> preset)
+{
+    if (!preset)
+        return nothingToDo();
+    m_state->preset = *preset;
+    m_state->redraw();
+    return inTurn(m_state, &reopenHeld);
+}
+
+void FacePageCamera::onCameraError(const QString& description)
+{
+    if (!m_state->shown())
+        return;
+    platform::SnackBarOptions options;
+    options.message = u"Error: "_s + description;
+    platform::SnackBar::show(m_state->page, options);
+    inTurn(m_state, &disposeHeld);
+    inTurn(m_state, &fetchHeld);
+}
+
+void FacePageCamera::onCameraClosing()
+{
+    if (m_state->shown())
+        showInSnackBar(closingText, closingSnackBarMs);
+}
+
+void FacePageCamera::showInSnackBar(const QString& message, int durationMs)
+{
+    if (!m_state->shown())
+        return;
+    platform::SnackBarOptions options;
+    options.message = message;
+    options.durationMs = durationMs;
+    platform::SnackBar::show(m_state->page, options);
+}
+
+QCoro::Task<> FacePageCamera::disposeCurrentCamera()
+{
+    return inTurn(m_state, &disposeHeld);
+}
+
+QWidget* FacePageCamera::buildPreview(double cornerRadius, QWidget* parent)
+{
+    if (m_state->cameraId < 0 || !m_state->component)
+        return nullptr;
+    return m_state->component->buildPreview(m_state->cameraId, cornerRadius, parent);
+}
+
+std::optional<QByteArray> FacePageCamera::cropImageToSquareInMemory(const QByteArray& imageBytes, QString* error)
+{
+    const QImage image = QImage::fromData(imageBytes);
+    if (image.isNull()) {
+        if (error)
+            *error = decodeFailureText;
+        return std::nullopt;
+    }
+    const int side = qMin(image.width(), image.height());
+    const int left = (image.width() - side) / 2;
+    const int top = (image.height() - side) / 2;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.copy(left, top, side, side).save(&buffer, "JPEG", 85)) {
+        if (error)
+            *error = decodeFailureText;
+        return std::nullopt;
+    }
+    return jpeg;
+}

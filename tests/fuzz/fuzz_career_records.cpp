@@ -1,0 +1,96 @@
+// The career area's replies (workshop scores, career events, jobs, an application's answer, the
+// resume form's option lists), on any object of the input.
+#include <QDate>
+#include <QRegularExpression>
+
+#include <cmath>
+
+#include "core/models/career_events.h"
+#include "core/models/career_jobs.h"
+#include "core/models/form_option_item.h"
+#include "core/models/job_application_response.h"
+#include "core/models/workshop_scores.h"
+#include "fuzz_json.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A record reads, or names the field that stopped it.
+template <FallibleJsonRecord T> std::optional<T> read(const QJsonObject& json)
+{
+    QString error;
+    std::optional<T> record = T::fromJson(json, &error);
+    if (!record)
+        fuzz::checkFailureNamesAField(json, error);
+    return record;
+}
+
+void checkEventDate(const CareerEventItem& item)
+{
+    const std::optional<QDate> day = item.parsedDate();
+    FUZZ_CHECK(!day || day->isValid(), u"an event on an invalid day: "_s + item.date());
+    // A plain calendar date is that very day, whatever the computer's clock does on it.
+    static const QRegularExpression plainDate(uR"(^\d{4}-\d{2}-\d{2}$)"_s);
+    const QDate written = QDate::fromString(item.date(), Qt::ISODate);
+    if (plainDate.match(item.date()).hasMatch() && written.isValid())
+        FUZZ_CHECK(day == written, u"a plain date read as another day: "_s + item.date());
+}
+
+void checkJob(const CareerJobItem& job)
+{
+    FUZZ_CHECK(!job.salary().trimmed().isEmpty(), u"a job shown without its salary text"_s);
+    FUZZ_CHECK(!job.jobDescription().isEmpty(), u"a job shown without its description text"_s);
+}
+
+void setUp() { }
+
+void run(const QByteArray& input)
+{
+    const std::optional<QJsonValue> root = fuzz::parseRoot(input);
+    if (!root)
+        return;
+    fuzz::forEachObject(*root, [](const QJsonObject& json) {
+        if (const auto scores = read<WorkshopScoresResponse>(json)) {
+            const double progress = Workshop::overallProgress(scores->workshopScores());
+            FUZZ_CHECK(std::isfinite(progress) && progress >= 0 && progress <= 1,
+                u"a workshop progress beyond 0 to 1: "_s + QString::number(progress));
+        }
+        if (const auto workshop = read<Workshop>(json)) {
+            const double progress = Workshop::overallProgress({ *workshop });
+            FUZZ_CHECK(progress >= 0 && progress <= 1, u"a workshop progress beyond 0 to 1"_s);
+        }
+        read<OverallTotal>(json);
+        read<TestType>(json);
+        if (const auto events = read<CareerEventsResponse>(json)) {
+            const QString key = json.value(u"data"_s).isArray() ? u"data"_s : u"events"_s;
+            const QJsonValue list = json.value(key);
+            FUZZ_CHECK(events->items().size() == (list.isArray() ? list.toArray().size() : 0),
+                u"events lost or made up: "_s + fuzz::compact(json));
+            for (const CareerEventItem& item : events->items())
+                checkEventDate(item);
+        }
+        if (const auto item = read<CareerEventItem>(json))
+            checkEventDate(*item);
+        if (const auto jobs = read<CareerJobsResponse>(json)) {
+            const QString key = json.value(u"jobs"_s).isArray() ? u"jobs"_s : u"data"_s;
+            const QJsonValue list = json.value(key);
+            FUZZ_CHECK(jobs->jobs().size() == (list.isArray() ? list.toArray().size() : 0),
+                u"jobs lost or made up: "_s + fuzz::compact(json));
+            for (const CareerJobItem& job : jobs->jobs())
+                checkJob(job);
+        }
+        if (const auto job = read<CareerJobItem>(json))
+            checkJob(*job);
+        const JobApplicationResponse answer = JobApplicationResponse::fromJson(json);
+        FUZZ_CHECK(answer.message() == jsonTextForm(json.value(u"message"_s)).value_or(QString()),
+            u"an application's message is not the reply's: "_s + fuzz::compact(json));
+        const FormOptionItem option = FormOptionItem::fromJson(json);
+        FUZZ_CHECK(option.title() == jsonTextForm(json.value(u"title"_s)).value_or(QString()),
+            u"an option's title is not the reply's: "_s + fuzz::compact(json));
+    });
+}
+
+}
+
+VELMORA_FUZZ_TARGET(career_records, setUp, run)

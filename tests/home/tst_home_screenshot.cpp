@@ -1,0 +1,149 @@
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include "../widgets_shell/screenshot.h"
+#include "home_support.h"
+#include "platform/modules/module_loader.h"
+#include "platform/modules/web_view.h"
+#include "presentation/screens/dashboard/pages/home/update_form_dialog.h"
+#include "presentation/screens/dashboard/pages/home/updateform_widget.h"
+#include "presentation/screens/dashboard/pages/home/widgets/attendance_widget.h"
+#include "presentation/screens/dashboard/pages/home/widgets/responsive_bar_chart.h"
+#include "platform/widgets/doughnut_chart.h"
+#include "presentation/screens/dashboard/pages/new_students/portal_card_web_view.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kScorecard
+    = uR"(<html><head><title>Scorecard</title></head><body style="margin:0;font-family:sans-serif;background:#eef3ff">
+<h2 style="color:#204184;margin:12px">Orientation scorecard</h2>
+<table style="margin:12px;width:90%"><tr><td>Campus tour quiz</td><td><b>9 / 10</b></td></tr>
+<tr><td>Library induction</td><td><b>8 / 10</b></td></tr></table></body></html>)"_s;
+const QString kUpload
+    = uR"(<html><head><title>Video upload</title></head><body style="margin:0;font-family:sans-serif;background:#f7efff">
+<div style="margin:16px;border:2px dashed #9e62b9;border-radius:12px;padding:24px;text-align:center;color:#6a3d80">
+<b>Drop your introduction video here</b><p>MP4 or MOV, up to 100 MB</p></div></body></html>)"_s;
+const QString kForm
+    = uR"(<html><head><title>Student details</title></head><body style="font-family:sans-serif;background:#f4f6fb;padding:24px">
+<div style="max-width:520px;margin:0 auto;background:#fff;padding:24px;border-radius:12px">
+<h1 style="color:#204184;font-size:22px">Update your details</h1>
+<label>Phone number<br><input value="03009876543" style="width:100%"></label>
+<p><button style="background:#204184;color:#fff;border:0;padding:10px 20px;border-radius:8px">Send</button></p>
+</div></body></html>)"_s;
+
+}
+
+// The home page as a student sees it, under a real display with the web engine: the returning
+// student's page, the new student's with the orientation cards, and the details form over the
+// window; at the start size and the smallest window.
+class TstHomeScreenshot final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void homePages_data();
+    void homePages();
+
+private:
+    shell::ShellFixture m_shell;
+};
+
+void TstHomeScreenshot::initTestCase()
+{
+    AppFonts::load(AppAssets::root());
+    platform::ModuleLoader::setModuleDirectory(qEnvironmentVariable("VELMORA_BUILD_DIR") + u"/data/modules"_s);
+    m_shell.startBackend();
+    const QString origin = m_shell.stub.origin();
+    qputenv("VELMORA_PORTAL_URL", origin.toUtf8());
+    qputenv("VELMORA_VIDEO_UPLOAD_URL", (origin + u"/pages/video_upload.html"_s).toUtf8());
+    m_shell.stub.serveHtml(BackendStub::apiFolder() + u"/scoreboard.php"_s, kScorecard);
+    m_shell.stub.serveHtml(u"/pages/video_upload.html"_s, kUpload);
+    m_shell.stub.serveHtml(u"/pages/form.html"_s, kForm);
+    platform::PreferenceStore::instance().setBool(PreferenceKeys::isTutorialShown, true);
+}
+
+void TstHomeScreenshot::cleanup()
+{
+    m_shell.closeWindow();
+}
+
+void TstHomeScreenshot::homePages_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("student"); // "returning", "new" or "form"
+    for (const QSize size : { QSize(1280, 720), QSize(800, 620) }) {
+        const QString tag = u"%1x%2"_s.arg(size.width()).arg(size.height());
+        for (const QString& student : { u"returning"_s, u"new"_s, u"form"_s })
+            QTest::newRow(qPrintable(student + u'_' + tag)) << size << student;
+    }
+}
+
+void TstHomeScreenshot::homePages()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, student);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    m_shell.scriptDefaults();
+    const QTime now = QTime::currentTime();
+    QJsonObject extra {
+        { u"time_table"_s,
+            QJsonArray {
+                home::classEntry(u"Data Structures"_s, now.addSecs(-5400), now.addSecs(-1800), u"B-204"_s),
+                home::classEntry(u"Software Engineering and Professional Practice"_s, now.addSecs(-1200),
+                    now.addSecs(2400), u"Lab 3"_s),
+                home::classEntry(u"Linear Algebra"_s, now.addSecs(3600), now.addSecs(7200), u"A-101"_s),
+            } },
+        { u"attendance"_s, home::attendanceSummary(u"80%"_s, u"8.1%"_s, u"7.1%"_s, u"4.8%"_s) },
+    };
+    if (student != u"returning"_s)
+        extra.insert(u"preoriration"_s, u"1"_s);
+    extra.insert(u"studentdata"_s, student == u"form"_s ? u"0"_s : u"1"_s);
+    extra.insert(
+        u"studentdatalink"_s, student == u"form"_s ? QString(m_shell.stub.origin() + u"/pages/form.html"_s) : u""_s);
+    m_shell.answerByDefault(
+        u"std_dashboard_api.php"_s, u"std_dash_board_api"_s, StubAnswer::json(home::dashboardRecord(extra)));
+    shell::ShellFixture::freshProviders();
+    shell::ShellFixture::signIn(shell::loginRecord(m_shell.stub.origin() + u"/images/avatar.png"_s));
+
+    DashboardPage* dashboard = m_shell.openDashboard(size);
+    QVERIFY(QTest::qWaitForWindowExposed(m_shell.window.get()));
+    HomePage* page = home::homePageOf(dashboard);
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isFadingIn(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(home::cardTitles(page).size(), student == u"returning"_s ? 4 : 6, 5000);
+    if (student == u"form"_s) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_shell.window->findChild<UpdateFormDialog*>(), 10000);
+        auto* form = m_shell.window->findChild<UpdateformWidget*>();
+        QVERIFY(form->webViewController());
+        QTRY_COMPARE_WITH_TIMEOUT(form->webViewController()->title(), u"Student details"_s, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(colourCount(form->webViewController()->grab().toImage()) > 8, 10000);
+        QVERIFY(colourCount(m_shell.window->grab().toImage()) > 20);
+        QVERIFY(writeScreenshot(*m_shell.window, u"home_update_form_"_s + tag));
+        return;
+    }
+    for (auto* card : page->findChildren<PortalCardWebView*>()) {
+        if (!card->view() || card->address().isEmpty())
+            continue;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !card->view()->title().isEmpty() && card->view()->title() != card->address().toString(), 20000);
+    }
+    // The chart's sweep done and the pages drawn.
+    auto* attendance = page->findChild<AttendanceWidget*>();
+    QVERIFY(attendance);
+    QTRY_VERIFY_WITH_TIMEOUT(!attendance->chart()->chart()->isSweeping(), 5000);
+    for (auto* card : page->findChildren<PortalCardWebView*>())
+        QTRY_VERIFY_WITH_TIMEOUT(colourCount(card->view()->grab().toImage()) > 8, 10000);
+    QVERIFY(colourCount(m_shell.window->grab().toImage()) > 40);
+    QVERIFY(writeScreenshot(*m_shell.window, u"home_"_s + tag));
+    // Further down: the rest of the grid.
+    auto* scroll = dashboard->findChild<QScrollArea*>(u"dashboardScroll"_s);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    QVERIFY(writeScreenshot(*m_shell.window, u"home_bottom_"_s + tag));
+}
+
+QTEST_MAIN(TstHomeScreenshot)
+#include "tst_home_screenshot.moc"

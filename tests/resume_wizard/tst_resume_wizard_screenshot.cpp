@@ -1,0 +1,147 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+#include "../widgets/ui_kit_support.h"
+#include "../widgets_shell/screenshot.h"
+#include "app/constants/app_assets.h"
+#include "app/constants/app_fonts.h"
+#include "demo_backend.h"
+#include "demo_sign_in.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/snack_bar.h"
+#include "platform/widgets/network_image.h"
+#include "presentation/screens/career/career.h"
+#include "presentation/screens/career/resume_builder/preview_step.h"
+#include "presentation/screens/career/resume_builder/profile_step.h"
+#include "presentation/screens/placeholder_screens.h"
+#include "wizard_support.h"
+
+using namespace Qt::StringLiterals;
+using namespace wizard;
+
+// The wizard against the demo backend, as `./run.sh` shows it: reached through "/career", saved,
+// left and opened again; and the Profile step's screenshots for a person to look at.
+class TstResumeWizardScreenshot final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void careerOpensTheDemoStudentsWizard();
+    void profileStep_data();
+    void profileStep();
+
+private:
+    std::unique_ptr<DemoBackend> m_backend;
+};
+
+void TstResumeWizardScreenshot::initTestCase()
+{
+    QDir(QFileInfo(platform::PreferenceStore::filePath()).absolutePath()).removeRecursively();
+    AppFonts::load(AppAssets::root());
+    platform::Navigator::setAnimationsEnabled(false);
+    m_backend = std::make_unique<DemoBackend>(QStringLiteral(VELMORA_DEMO_DATA));
+    QVERIFY(m_backend->stub().listenLocal() != 0);
+    qputenv("VELMORA_BASE_URL", m_backend->stub().apiBase().toUtf8());
+}
+
+void TstResumeWizardScreenshot::init()
+{
+    QVERIFY(!signInAtDemoBackend().value(u"token"_s).toString().isEmpty());
+    resume().reset();
+    profile().reset();
+}
+
+// The career page opens on its dashboard; the wizard is its Resume Builder tab.
+static void openResumeBuilderTab(platform::Navigator& navigator)
+{
+    Career* career = nullptr;
+    QTRY_VERIFY((career = navigator.findChild<Career*>()));
+    career->selectTab(Career::ResumeBuilderTab);
+}
+
+void TstResumeWizardScreenshot::careerOpensTheDemoStudentsWizard()
+{
+    setWindowSize(QSize(1280, 720));
+    // "/career" over a page to go back to, as the drawer opens it over the dashboard.
+    const std::unique_ptr<platform::Navigator> nav = uikit::makeNavigator(QSize(1280, 720),
+        [](const QString& name) { return name == u"/career" ? static_cast<QWidget*>(new Career) : nullptr; });
+    platform::Navigator& navigator = *nav;
+    navigator.show();
+    navigator.pushNamed(u"/dashboard"_s);
+    navigator.pushNamed(u"/career"_s);
+    openResumeBuilderTab(navigator);
+    ResumeBuilderScreen* screen = nullptr;
+    QTRY_VERIFY((screen = navigator.findChild<ResumeBuilderScreen*>()));
+    QTRY_VERIFY_WITH_TIMEOUT(screen->isLoaded(), 10000);
+
+    // The demo student has every part of a resume: every chip is open, and the wizard is on Profile.
+    QCOMPARE(screen->currentStep(), 0);
+    QCOMPARE(screen->maxReachedStep(), 5);
+    auto* step = qobject_cast<ProfileStep*>(screen->stepView());
+    QVERIFY(step);
+    QCOMPARE(textOf(step, u"name"_s), u"Amara Okafor"_s);
+    QCOMPARE(textOf(step, u"email"_s), QString::fromLatin1(DemoBackend::demoEmail));
+    QCOMPARE(textOf(step, u"cityCode"_s), u"300"_s);
+    QCOMPARE(textOf(step, u"address"_s), u"14 Harbour Lane, Velmora"_s);
+    QVERIFY(writeScreenshot(navigator, u"resume_career_page_1280x720"_s));
+
+    auto* city = qobject_cast<QLineEdit*>(editorOf(step, u"cityCode"_s));
+    city->selectAll();
+    QTest::keyClicks(city, u"321"_s);
+    QTest::mouseClick(step->findChild<QAbstractButton*>(u"nextButton"_s), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(screen->currentStep(), 1, 10000);
+    QCOMPARE(screen->stepView()->metaObject()->className(), "EducationStep");
+    QTRY_VERIFY(platform::SnackBar::current(screen));
+    QCOMPARE(platform::SnackBar::current(screen)->message(), u"Profile updated successfully!"_s);
+
+    // Left and opened again: the record comes from the backend once more, with the saved value.
+    QVERIFY(QCoro::waitFor(navigator.maybePop()));
+    QTRY_VERIFY(!navigator.findChild<ResumeBuilderScreen*>());
+    resume().reset(); // nothing of the last visit in memory: what shows is the backend's
+    navigator.pushNamed(u"/career"_s);
+    openResumeBuilderTab(navigator);
+    QTRY_VERIFY((screen = navigator.findChild<ResumeBuilderScreen*>()));
+    QTRY_VERIFY_WITH_TIMEOUT(screen->isLoaded(), 10000);
+    QCOMPARE(screen->currentStep(), 0);
+    QCOMPARE(textOf(screen->stepView(), u"cityCode"_s), u"321"_s);
+    QCOMPARE(textOf(screen->stepView(), u"name"_s), u"Amara Okafor"_s);
+}
+
+void TstResumeWizardScreenshot::profileStep_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("1280x720") << QSize(1280, 720) << true;
+    QTest::newRow("800x620") << QSize(800, 620) << false;
+}
+
+void TstResumeWizardScreenshot::profileStep()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, preview);
+    const std::unique_ptr<ResumeBuilderScreen> screen = openWizard(size);
+    QVERIFY(screen);
+    QCOMPARE(screen->showsSidePreview(), preview);
+    ProfileStep* step = qobject_cast<ProfileStep*>(screen->stepView());
+    QVERIFY(step);
+    auto* photo = step->findChild<platform::NetworkImage*>(u"profileImage"_s);
+    QVERIFY(photo);
+    QTRY_COMPARE_WITH_TIMEOUT(photo->state(), platform::NetworkImage::State::Loaded, 10000);
+    // One field with its message, as a student sees it after a wrong entry.
+    QTest::keyClicks(editorOf(step, u"linkedinUrl"_s), u"linkedin.com/feed"_s);
+    QVERIFY(!errorOf(step, u"linkedinUrl"_s).isEmpty());
+    QTest::qWait(50);
+    const QString name = u"resume_profile_step_%1x%2"_s.arg(size.width()).arg(size.height());
+    QVERIFY(writeScreenshot(*screen, name));
+    QVERIFY(colourCount(screen->grab().toImage()) > 40);
+    const auto [pixels, text] = smallestText(*screen);
+    QVERIFY2(pixels >= 11, qPrintable(text));
+}
+
+QTEST_MAIN(TstResumeWizardScreenshot)
+#include "tst_resume_wizard_screenshot.moc"
