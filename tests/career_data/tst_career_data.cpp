@@ -81,12 +81,6 @@ StubAnswer reply(const QString& text, int status = 200)
     return StubAnswer::raw(text.toUtf8(), status);
 }
 
-StubAnswer delayed(StubAnswer answer, int ms)
-{
-    answer.delayMs = ms;
-    return answer;
-}
-
 // The names of a query's or a form's entries, in their order.
 QStringList queryNames(const RecordedRequest& request)
 {

@@ -68,12 +68,6 @@ void signOut()
             PreferenceKeys::studentId, PreferenceKeys::welcomeVideo, PreferenceKeys::welcomeVideoLink });
 }
 
-StubAnswer delayed(StubAnswer answer, int ms)
-{
-    answer.delayMs = ms;
-    return answer;
-}
-
 QStringList names(const QList<QPair<QString, QString>>& items)
 {
     QStringList out;
