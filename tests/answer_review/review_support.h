@@ -65,12 +65,6 @@ inline StubAnswer reply(const QString& text, int status = 200)
     return StubAnswer::raw(text.toUtf8(), status);
 }
 
-inline StubAnswer delayed(StubAnswer answer, int ms)
-{
-    answer.delayMs = ms;
-    return answer;
-}
-
 // The names of a query's entries or of a form's fields, in their order.
 inline QStringList queryNames(const RecordedRequest& request)
 {

@@ -70,7 +70,7 @@ void signOut()
 QJsonObject json(const QString& text)
 {
     QJsonParseError error;
-    const QJsonObject object = QJsonDocument::fromJson(text.toUtf8(), &error).object();
+    QJsonObject object = QJsonDocument::fromJson(text.toUtf8(), &error).object();
     if (error.error != QJsonParseError::NoError)
         qFatal("bad JSON in the test: %s", qPrintable(error.errorString()));
     return object;
@@ -79,12 +79,6 @@ QJsonObject json(const QString& text)
 StubAnswer reply(const QString& text, int status = 200)
 {
     return StubAnswer::raw(text.toUtf8(), status);
-}
-
-StubAnswer delayed(StubAnswer answer, int ms)
-{
-    answer.delayMs = ms;
-    return answer;
 }
 
 // The names of a query's or a form's entries, in their order.

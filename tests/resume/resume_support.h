@@ -75,12 +75,6 @@ inline QJsonObject json(const QString& text)
     return object;
 }
 
-inline StubAnswer delayed(StubAnswer answer, int ms)
-{
-    answer.delayMs = ms;
-    return answer;
-}
-
 // The record from its fixture, each option list from form_options/<type>.json, a new insert_id for
 // every insert and status 200 for updates and deletes. Scripted answers still come first.
 inline void installResumeBackend(BackendStub& stub)

@@ -370,7 +370,7 @@ void BackendStub::script(const QString& route, const QString& whatData, const St
 
 void BackendStub::setHandler(const QString& route, const QString& whatData, Handler handler)
 {
-    m_handlers.insert(key(route, whatData), std::move(handler));
+    m_handlers.emplace(key(route, whatData), std::move(handler));
 }
 
 void BackendStub::clearScripts()
@@ -410,7 +410,7 @@ void BackendStub::serveRedirectChain(const QString& prefix, int hops, const QStr
 
 void BackendStub::setPathHandler(const QString& path, Handler handler)
 {
-    m_pathHandlers.insert(path, std::move(handler));
+    m_pathHandlers.emplace(path, std::move(handler));
 }
 
 void BackendStub::clearRequests()
@@ -458,7 +458,7 @@ StubAnswer BackendStub::answerFor(const RecordedRequest& request)
     const QString k = key(request.route, request.whatData());
     if (auto it = m_scripts.find(k); it != m_scripts.end() && !it->isEmpty()) {
         Scripted& s = it->first();
-        const StubAnswer answer = s.answer;
+        StubAnswer answer = s.answer;
         if (s.times > 0 && --s.times == 0)
             it->removeFirst();
         return answer;

@@ -66,6 +66,13 @@ struct StubAnswer {
     static StubAnswer redirect(const QByteArray& location, int status = 302);
 };
 
+// `answer`, sent `ms` milliseconds after its request arrived.
+inline StubAnswer delayed(StubAnswer answer, int ms)
+{
+    answer.delayMs = ms;
+    return answer;
+}
+
 // The backend of the tests: an HTTP server on 127.0.0.1 that answers the API by (route, what_data)
 // from scripted answers, handlers or JSON fixtures, records every request, and also serves files
 // and pages. API routes require the configured Basic credential (401 otherwise).
