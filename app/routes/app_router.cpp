@@ -17,6 +17,7 @@
 #include "presentation/screens/onboarding/on_boarding_screen.h"
 #include "presentation/screens/dashboard/dashboard_page.h"
 #include "presentation/screens/dashboard/pages/requests/request_form_pages.h"
+#include "presentation/screens/dashboard/pages/requests/view_request_page.h"
 #include "presentation/screens/face_register_verification/face_registration_page.h"
 #include "presentation/screens/face_register_verification/face_verification_page.h"
 #include "presentation/screens/placeholder_screens.h"
@@ -80,7 +81,7 @@ std::unique_ptr<platform::Route> AppRouter::generateRoute(const platform::RouteS
 {
     for (const RouteEntry& entry : table()) {
         if (entry.name == settings.name)
-            return std::make_unique<platform::Route>(entry.build, platform::Route::Kind::Page);
+            return std::make_unique<platform::Route>(entry.build, platform::Route::Kind::Page, settings);
     }
     return nullptr;
 }

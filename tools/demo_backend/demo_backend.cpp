@@ -23,6 +23,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     serveVideos();
     installResume();
     installForms();
+    installRequests();
     installOrientation();
     installVle();
     installAnswerReview();
