@@ -7,7 +7,9 @@
 #include <QListView>
 #include <QLoggingCategory>
 #include <QScrollArea>
+#include <QScopeGuard>
 
+#include "app/providers/form_requests/message_provider.h"
 #include "app/providers/form_requests/request_form_provider.h"
 #include "app/routes/app_routes.h"
 #include "build_settings.h"
@@ -109,6 +111,7 @@ private Q_SLOTS:
     void cardTap();
     void oneLoadPerOpening();
     void loadKeepsTheSearchAndAFailureKeepsTheForms();
+    void entriesEndWithoutAnOffscreenBuffer();
 
     void convertDriveUrl_data();
     void convertDriveUrl();
@@ -308,7 +311,10 @@ void TstRequestGrid::filterList()
     formsProvider().setSelectedSection(u"Not a form"_s);
     QCOMPARE(formsProvider().selectedFormName(), u"Leave"_s);
 
+    MessageProvider& messages = AppProvider::registry().of<MessageProvider>();
+    QCOMPARE(messages.messages().size(), MessageProvider::initialMessageCount);
     AppProvider::clearAllProviders();
+    QVERIFY(messages.messages().isEmpty() && messages.filteredMessages().isEmpty());
     QCOMPARE(filterEntries(), QStringList { u"=All request"_s });
     QCOMPARE(formsProvider().selectedFormName(), u"All request"_s);
     QVERIFY(formsProvider().forms().isEmpty());
@@ -395,6 +401,26 @@ void TstRequestGrid::loadKeepsTheSearchAndAFailureKeepsTheForms()
     QCoro::waitFor(formsProvider().fetchDynamicForms());
     QCOMPARE(namesOf(page->cards()), (QStringList { u"Campus Change Request"_s, u"Batch Change Request"_s }));
     QCOMPARE(formsProvider().forms().size(), 7);
+}
+
+void TstRequestGrid::entriesEndWithoutAnOffscreenBuffer()
+{
+    platform::Navigator::setAnimationsEnabled(true);
+    const auto restore = qScopeGuard([] { platform::Navigator::setAnimationsEnabled(false); });
+    RequestFormsPage* page = openGrid();
+    QVERIFY(page);
+    const QList<RequestFormCard*> cards = page->cards();
+    QCOMPARE(cards.size(), 7);
+    // The page fades in through an opacity effect that goes once the fade has ended; the cards
+    // enter one after another, painting themselves.
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isFadingIn(), 5000);
+    QVERIFY(!page->graphicsEffect());
+    QTRY_VERIFY_WITH_TIMEOUT(!cards.last()->isEntering(), 5000);
+    for (RequestFormCard* card : cards) {
+        QVERIFY(!card->isEntering());
+        QCOMPARE(card->entry(), 1.0);
+        QVERIFY(!card->graphicsEffect());
+    }
 }
 
 void TstRequestGrid::convertDriveUrl_data()
@@ -604,9 +630,11 @@ void TstRequestGrid::logoutWhileTheListLoads()
         for (const SubmittedShowData& r : requestsProvider().requests())
             seen << r.autoId().value_or(QString());
     });
-    QVERIFY(openRequests(false));
+    ViewRequestPage* first = openRequests(false);
+    QVERIFY(first);
     QTRY_COMPARE(m_stub.requestsTo(kApi, kRequests).size(), 1);
     QVERIFY(requestsProvider().isLoading());
+    QVERIFY(first->table()->showsShimmer());
     m_frame.close();
     AppProvider::clearAllProviders();
     QVERIFY(!requestsProvider().isLoading());

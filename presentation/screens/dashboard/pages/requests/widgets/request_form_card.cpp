@@ -134,7 +134,7 @@ void RequestFormCard::paintEvent(QPaintEvent*)
     p.fillPath(tint, withAlpha(m_accent, 0.1));
     platform::MaterialIcons::paint(p, iconBox, m_icon, kIconSize, m_accent);
 
-    const platform::TextStyle style = CustomTextWidget::headingTextBold(QColor(0x2D, 0x34, 0x36), 8);
+    const platform::TextStyle style = CustomTextWidget::headingTextBold(QColor(0x2D, 0x34, 0x36), 11);
     const QFont font = style.font();
     const QFontMetricsF metrics(font);
     const double top = iconBox.bottom() + kNameGap;
@@ -155,8 +155,8 @@ RequestFormPlaceholderCard::RequestFormPlaceholderCard(QWidget* parent)
 {
     setObjectName(u"requestFormPlaceholder"_s);
     auto* spinner = new platform::CircularProgressIndicator(QColor(0x20, 0x41, 0x84), this);
-    spinner->setStrokeWidth(2);
-    spinner->setFixedSize(20, 20);
+    spinner->setStrokeWidth(3);
+    spinner->setFixedSize(28, 28);
     m_spinner = spinner;
 }
 
@@ -165,7 +165,7 @@ void RequestFormPlaceholderCard::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = cardRect(this);
-    paintShadow(p, card, Qt::black);
+    paintShadow(p, card, QColor(0x94, 0xA3, 0xB8));
     QPainterPath shape;
     shape.addRoundedRect(card, kRadius, kRadius);
     p.fillPath(shape, Qt::white);
