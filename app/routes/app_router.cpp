@@ -81,7 +81,7 @@ std::unique_ptr<platform::Route> AppRouter::generateRoute(const platform::RouteS
 {
     for (const RouteEntry& entry : table()) {
         if (entry.name == settings.name)
-            return std::make_unique<platform::Route>(entry.build, platform::Route::Kind::Page, settings);
+            return std::make_unique<platform::Route>(entry.build, platform::Route::Kind::Page);
     }
     return nullptr;
 }

@@ -324,18 +324,18 @@ void TstRequestGrid::cardTap_data()
 {
     QTest::addColumn<QString>("formId");
     QTest::addColumn<QString>("formName");
-    QTest::addColumn<QString>("route");
-    QTest::newRow("leave") << u"3"_s << u"Annual Leave Request"_s << u"/leaveRequestPage"_s;
-    QTest::newRow("card") << u"7"_s << u"New Student Card Request"_s << u"/newCardRequestRoute"_s;
+    QTest::addColumn<QString>("page");
+    QTest::newRow("leave") << u"3"_s << u"Annual Leave Request"_s << u"LeaveRequestPage"_s;
+    QTest::newRow("card") << u"7"_s << u"New Student Card Request"_s << u"NewCardRequestPage"_s;
     QTest::newRow("no page for 4") << u"4"_s << u"Fee Concession Request"_s << QString();
-    QTest::newRow("routed, nameless") << u"8"_s << QString() << u"/inquiryFormRoute"_s;
+    QTest::newRow("routed, nameless") << u"8"_s << QString() << u"InquiryFormPage"_s;
 }
 
 void TstRequestGrid::cardTap()
 {
     QFETCH(QString, formId);
     QFETCH(QString, formName);
-    QFETCH(QString, route);
+    QFETCH(QString, page);
     QJsonArray entries = fixture(m_stub, kForms).value(u"show_data"_s).toArray();
     if (formName.isEmpty())
         entries.replace(6, QJsonObject { { u"form_id"_s, u"8"_s } });
@@ -343,27 +343,25 @@ void TstRequestGrid::cardTap()
     m_stub.setHandler(kApi, u"get_form_field"_s, [this](const RecordedRequest& r) {
         return StubAnswer::json(forms::fieldsReply(m_stub, r.value(u"form_id"_s)));
     });
-    RequestFormsPage* page = openGrid();
-    QVERIFY(page);
+    RequestFormsPage* grid = openGrid();
+    QVERIFY(grid);
     RequestFormCard* card = nullptr;
-    for (RequestFormCard* c : page->cards())
+    for (RequestFormCard* c : grid->cards())
         if (c->formId() == formId)
             card = c;
     QVERIFY(card);
     QCOMPARE(card->icon(), RequestFormCard::iconFor(formId));
     const int depth = m_frame.nav->depth();
     QTest::mouseClick(card, Qt::LeftButton);
-    if (route.isEmpty()) {
-        QTest::qWait(0);
+    if (page.isEmpty()) {
         QCOMPARE(m_frame.nav->depth(), depth);
         QVERIFY(!forms::formRequests().selectedForm());
         QCOMPARE(card->icon(), char16_t(0xe873)); // the document of a form without a page
         return;
     }
-    QTRY_COMPARE(m_frame.nav->currentRoute()->name(), route);
-    const QVariantMap arguments = m_frame.nav->currentRoute()->settings().arguments.toMap();
-    QCOMPARE(arguments.value(u"form_id"_s).toString(), formId);
-    QCOMPARE(arguments.value(u"form_name"_s).toString(), formName);
+    // The form's page, which finds the form chosen in the provider (the route passes nothing on).
+    QTRY_COMPARE(m_frame.nav->depth(), depth + 1);
+    QCOMPARE(QString::fromLatin1(m_frame.nav->currentRoute()->widget()->metaObject()->className()), page);
     QVERIFY(forms::formRequests().selectedForm());
     QCOMPARE(forms::formRequests().selectedForm()->formId, formId);
     QCOMPARE(forms::formRequests().selectedForm()->formName, formName);

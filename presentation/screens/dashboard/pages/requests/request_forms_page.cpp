@@ -229,9 +229,9 @@ void RequestFormsPage::refresh()
     } else if (content == Content::Forms) {
         const QList<ShowData>& forms = m_provider.filteredForms();
         for (qsizetype i = 0; i < forms.size(); ++i) {
-            const ShowData form = forms.at(i);
+            const ShowData& form = forms.at(i);
             auto* card = new RequestFormCard(int(i), form.formId().value_or(QString()), form.formName());
-            connect(card, &QAbstractButton::clicked, this, [this, form] { openForm(form); });
+            connect(card, &QAbstractButton::clicked, this, [this, tapped = form] { openForm(tapped); });
             cells << card;
         }
     }

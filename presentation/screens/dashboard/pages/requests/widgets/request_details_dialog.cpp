@@ -155,8 +155,8 @@ QWidget* RequestDetailsDialog::buildRows(const SubmittedShowData& request)
             picture->setFit(platform::NetworkImage::Fit::Cover);
             picture->setCursor(Qt::PointingHandCursor);
             picture->setUrl(QUrl(row.value));
-            const QString url = row.value;
-            connect(picture, &platform::NetworkImage::clicked, this, [this, url] { showPicture(this, url); });
+            connect(
+                picture, &platform::NetworkImage::clicked, this, [this, url = row.value] { showPicture(this, url); });
             line->addWidget(picture, 0, Qt::AlignLeft);
             line->addStretch(1);
         } else {
