@@ -187,11 +187,23 @@ QSize RequestDetailsDialog::sizeHint() const
     const QWidget* around = parentWidget();
     const QSize room = around ? around->size() : QSize(800, 600);
     const int width = qMin(kMaxWidth, room.width() - 2 * kInset);
-    QWidget* rows = m_scroll->widget();
-    const int rowsHeight
-        = rows->hasHeightForWidth() ? rows->heightForWidth(width - 2 * kInset) : rows->sizeHint().height();
-    const int chrome = layout()->sizeHint().height() - m_scroll->sizeHint().height();
-    return { width, qMin(room.height() - 2 * kInset, chrome + rowsHeight + 4) };
+    // As high as the rows need at that width (scrolling only what the window cannot hold).
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    const QMargins margins = column->contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    int height = margins.top() + margins.bottom();
+    for (int i = 0; i < column->count(); ++i) {
+        QLayoutItem* item = column->itemAt(i);
+        if (i > 0)
+            height += column->spacing();
+        if (item->widget() == m_scroll) {
+            QWidget* rows = m_scroll->widget();
+            height += rows->hasHeightForWidth() ? rows->heightForWidth(inner) : rows->sizeHint().height();
+        } else {
+            height += item->hasHeightForWidth() ? item->heightForWidth(inner) : item->sizeHint().height();
+        }
+    }
+    return { width, qMin(room.height() - 2 * kInset, height) };
 }
 
 void RequestDetailsDialog::changeEvent(QEvent* event)
