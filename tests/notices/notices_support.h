@@ -63,11 +63,14 @@ struct PageFixture {
         return route ? route->widget() : nullptr;
     }
 
+    // Also drops the providers, with any request they still have under way, while the
+    // application object is there for their clients.
     void close()
     {
         platform::Navigator::setRoot(nullptr);
         shell.window.reset();
         shell.nav = nullptr;
+        platform::ProviderRegistry::global().clear();
     }
 };
 

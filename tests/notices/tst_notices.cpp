@@ -120,6 +120,9 @@ private slots:
     void readMark_data();
     void readMark();
     void notificationDialogTexts();
+    void readMarkSignedOut();
+
+    void fixtureReplies();
 
 private:
     UpdateProvider& updates() { return AppProvider::registry().of<UpdateProvider>(); }
@@ -614,6 +617,43 @@ void TstNotices::notificationDialogTexts()
     QVERIFY(overlay);
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
     QTRY_VERIFY(!m_fixture.shell.window->findChild<NotificationDetailDialog*>());
+}
+
+void TstNotices::readMarkSignedOut()
+{
+    stub().script(
+        u"vle_apis.php"_s, u"notification"_s, notices::list(u"notifications"_s, { notification(u"B"_s, false) }));
+    QCoro::waitFor(notifications().refreshNotifications());
+    auto* page = m_fixture.open<NotificationPage>(kWindow);
+    platform::PreferenceStore::instance().remove(PreferenceKeys::authToken);
+    QTest::mouseClick(page->cards().first(), Qt::LeftButton);
+    // The login page over the dialog, and no mark sent.
+    QCOMPARE(QString::fromLatin1(m_fixture.top()->metaObject()->className()), u"LoginPage"_s);
+    QCOMPARE(m_fixture.shell.nav->routeNames().value(1), NotificationDetailDialog::routeName);
+    QCOMPARE(requests(u"set_notification"_s), 0);
+}
+
+// The three replies as the backend writes them, each with one element that does not read.
+void TstNotices::fixtureReplies()
+{
+    stub().setFixtureDirectory(qEnvironmentVariable("VELMORA_FIXTURES"));
+    QCoro::waitFor(updates().getNoticeboardData());
+    QCoro::waitFor(events().getEventsData());
+    QCoro::waitFor(notifications().refreshNotifications());
+    stub().setFixtureDirectory(QString());
+    QStringList titles;
+    for (const Noticeboard& notice : updates().noticeboards())
+        titles << notice.title().value_or(QString());
+    QCOMPARE(titles, (QStringList { u"Mid-term examination schedule"_s, u"Library hours"_s }));
+    titles.clear();
+    for (const Event& event : events().events())
+        titles << event.title().value_or(QString());
+    QCOMPARE(titles, (QStringList { u"Student Tech Expo"_s, u"Alumni Evening"_s }));
+    titles.clear();
+    for (const Notifications& notification : notifications().notifications())
+        titles << notification.title().value_or(QString());
+    QCOMPARE(titles, (QStringList { u"Fee voucher issued"_s, u"Timetable change"_s, u"Welcome"_s }));
+    QCOMPARE(notifications().unreadCount(), 2);
 }
 
 QTEST_MAIN(TstNotices)

@@ -42,6 +42,7 @@ public:
 
 private:
     void refresh();
+    void showBody(QWidget* body);
     QWidget* buildShimmerList();
     QWidget* buildEventsList();
     QWidget* buildNoEventsWidget();

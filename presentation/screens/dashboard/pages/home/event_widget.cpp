@@ -44,7 +44,6 @@ EventWidget::EventWidget(QWidget* parent)
     shimmerStrip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_shimmer = new QWidget;
     m_shimmer->setObjectName(u"eventShimmerRow"_s);
-    m_shimmer->setAutoFillBackground(false);
     auto* shimmerRow = new QHBoxLayout(m_shimmer);
     shimmerRow->setContentsMargins(0, 0, 0, 0);
     shimmerRow->setSpacing(kGap);
@@ -52,6 +51,7 @@ EventWidget::EventWidget(QWidget* parent)
         shimmerRow->addWidget(new EventWidgetShimmerPlaceholder(m_shimmer));
     shimmerRow->addStretch(1);
     shimmerStrip->setWidget(m_shimmer);
+    m_shimmer->setAutoFillBackground(false);
     m_pages->addWidget(shimmerStrip);
 
     m_empty = new QLabel(noEventText, this);
@@ -63,12 +63,12 @@ EventWidget::EventWidget(QWidget* parent)
     m_strip = horizontalStrip(this);
     m_strip->setObjectName(u"eventStrip"_s);
     auto* cards = new QWidget;
-    cards->setAutoFillBackground(false);
     m_cardsLayout = new QHBoxLayout(cards);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
     m_cardsLayout->setSpacing(kGap);
     m_cardsLayout->addStretch(1);
     m_strip->setWidget(cards);
+    cards->setAutoFillBackground(false); // the card's white shows through
     m_pages->addWidget(m_strip);
 
     connect(&m_dashboard, &platform::ChangeNotifier::changed, this, &EventWidget::refresh);

@@ -138,12 +138,12 @@ UpdatesWidget::UpdatesWidget(QWidget* parent)
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->viewport()->setAutoFillBackground(false);
     auto* rows = new QWidget;
-    rows->setAutoFillBackground(false);
     m_rowsLayout = new QVBoxLayout(rows);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(2);
     m_rowsLayout->addStretch(1);
     m_list->setWidget(rows);
+    rows->setAutoFillBackground(false); // the card's white shows through
     m_pages->addWidget(m_list);
 
     connect(&m_provider, &platform::ChangeNotifier::changed, this, &UpdatesWidget::refresh);

@@ -30,12 +30,13 @@ NotificationDetailDialog::NotificationDetailDialog(const Notifications& notifica
     setMaximumWidth(kWidth);
 
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
+    m_content = content;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(16);
@@ -59,6 +60,7 @@ NotificationDetailDialog::NotificationDetailDialog(const Notifications& notifica
                                AppColors::primaryColor.name(), AppColors::primaryColor.lighter(125).name()));
     column->addWidget(m_close, 0, Qt::AlignHCenter);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false); // the dialog's white shows through
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
@@ -82,6 +84,25 @@ QCoro::Task<> NotificationDetailDialog::show(const QWidget* context, Notificatio
         return dialog;
     };
     co_await platform::showDialog(context, std::move(build), options);
+}
+
+int NotificationDetailDialog::heightForWidth(int width) const
+{
+    // A little room over the texts' own height: a wrapped label rounds its lines down.
+    return qMin(maximumHeight(), m_content->layout()->totalHeightForWidth(width) + 8);
+}
+
+QSize NotificationDetailDialog::sizeHint() const
+{
+    return { kWidth, heightForWidth(kWidth) };
+}
+
+void NotificationDetailDialog::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A scroll bar only for a text longer than the dialog can grow.
+    const bool fits = m_content->layout()->totalHeightForWidth(width()) <= height();
+    m_scroll->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 void NotificationDetailDialog::paintEvent(QPaintEvent*)

@@ -43,12 +43,12 @@ NotificationPage::NotificationPage(QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto* column = new QWidget;
-    column->setAutoFillBackground(false);
     m_column = new QVBoxLayout(column);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_column->addStretch(1);
     scroll->setWidget(column);
+    column->setAutoFillBackground(false);
     m_list = scroll;
     m_body->addWidget(scroll);
 
@@ -109,10 +109,10 @@ void NotificationPage::refresh()
 
 void NotificationPage::openNotification(const Notifications& notification)
 {
-    // Unread and with the backend's identifier: marked read while the dialog is up. Without an
-    // identifier there is nothing to name, and the dialog opens all the same.
+    NotificationDetailDialog::show(this, notification);
+    // Unread and with the backend's identifier: marked read while the dialog is up (signed out,
+    // the login page comes up over it). Without an identifier there is nothing to name.
     const QString autoId = notification.autoId().value_or(QString());
     if (!notification.isRead().value_or(false) && !autoId.isEmpty())
         m_provider.sendNotificationData(this, autoId);
-    NotificationDetailDialog::show(this, notification);
 }
