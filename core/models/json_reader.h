@@ -107,6 +107,31 @@ private:
     QString m_error;
 };
 
+// The elements of `list` that are objects reading as T, in order. An element that does not read
+// is left out, and why (naming it `field`[i]) is added to `skipped`: one bad element of a backend
+// list costs only itself.
+template <FallibleJsonRecord T>
+QList<T> readableRecords(const QString& field, const QJsonArray& list, QStringList* skipped = nullptr)
+{
+    QList<T> out;
+    out.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString name = field + u'[' + QString::number(i) + u']';
+        const QJsonValue element = list.at(i);
+        QString problem;
+        std::optional<T> record;
+        if (element.isObject())
+            record = T::fromJson(element.toObject(), &problem);
+        else
+            problem = QStringLiteral("expected an object, found ") + jsonKindName(element);
+        if (record)
+            out.append(std::move(*record));
+        else if (skipped)
+            skipped->append(name + QStringLiteral(": ") + problem);
+    }
+    return out;
+}
+
 // Writes records back as a JSON list.
 template <class T> QJsonArray toJsonArray(const QList<T>& records)
 {

@@ -63,8 +63,11 @@ private:
     void installPolicies();
     // Puts the policy answers given so far into a login record.
     void applyPolicyAnswers(QJsonObject& record) const;
-    // What the dashboard loads at its start besides the record and the user information.
+    // What the dashboard loads at its start besides the record and the user information, and the
+    // read marks of the notifications.
     void installShell();
+    // The events page's events (demo_events.cpp).
+    void installEvents();
     // <data>/public/<path> is served at /demo/<path>.
     void servePublicFiles();
     // The media of the video popup (demo_videos.cpp).
@@ -104,4 +107,5 @@ private:
     QSet<QString> m_detailsUpdated; // students who sent the details form in this run
     int m_startAddressAnswers = 0;
     QJsonArray m_uploadedReviews; // reviews the demo student sent in this run
+    QSet<QString> m_readNotifications; // auto_ids the student marked read in this run
 };
