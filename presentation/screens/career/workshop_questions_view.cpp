@@ -256,7 +256,7 @@ QLabel* WorkshopQuestionsView::buildChip(const QString& text, QWidget* parent)
 {
     QLabel* label = careerLabel(text, 30, 600, CareerColors::ink, parent);
     label->setStyleSheet(
-        u"QLabel { background: %1; border-radius: 14px; padding: 5px 12px; }"_s.arg(CareerColors::chipGrey.name()));
+        u"QLabel { background: %1; border-radius: 10px; padding: 4px 12px; }"_s.arg(CareerColors::chipGrey.name()));
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return label;
 }
@@ -275,6 +275,8 @@ QWidget* WorkshopQuestionsView::buildQuestionCard(int number, const QuestionItem
     top->addStretch(1);
     QLabel* kind = chip(question.quesType().toUpper(), CareerColors::chipGrey, CareerColors::grey, card);
     kind->setObjectName(u"questionKind"_s);
+    // A question of no stated kind is answered in words: an empty chip would say nothing.
+    kind->setVisible(!question.quesType().isEmpty());
     top->addWidget(kind);
     column->addLayout(top);
     QLabel* title = careerLabel(question.title(), 36, 600, CareerColors::ink, card, true);

@@ -275,11 +275,15 @@ TestTypesSheet::TestTypesSheet(const WorkshopItem& workshop, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(u"QScrollArea#sheetTestList { background: transparent; }"_s);
-    scroll->viewport()->setAutoFillBackground(false);
+    QPalette white = scroll->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    scroll->setPalette(white);
+    scroll->viewport()->setPalette(white);
+    scroll->viewport()->setAutoFillBackground(true);
     m_content = new QWidget;
     m_content->setObjectName(u"sheetTestListContent"_s);
-    m_content->setAttribute(Qt::WA_TranslucentBackground);
+    m_content->setPalette(white);
+    m_content->setAutoFillBackground(true);
     auto* list = new QVBoxLayout(m_content);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(16);
