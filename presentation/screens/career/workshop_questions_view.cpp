@@ -288,7 +288,7 @@ QWidget* WorkshopQuestionsView::buildQuestionCard(int number, const QuestionItem
 
 QWidget* WorkshopQuestionsView::buildQuestionInputWidget(const QuestionItem& question, bool enabled, QWidget* parent)
 {
-    const QString id = question.id();
+    const QString& id = question.id(); // copied into the handlers below
     const std::optional<QString> stored = m_answers.value(id);
     QWidget* control = nullptr;
     switch (question.input()) {

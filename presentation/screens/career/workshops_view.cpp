@@ -304,9 +304,8 @@ TestTypesSheet::TestTypesSheet(const WorkshopItem& workshop, QWidget* parent)
         inner->addLayout(top);
         for (const TestTitleItem& title : type.titles()) {
             auto* tile = new TitleTile(title, panel);
-            const QString testTitle = title.title();
-            const QString testType = type.type();
-            connect(tile, &QPushButton::clicked, this, [this, testTitle, testType] { openTest(testTitle, testType); });
+            connect(tile, &QPushButton::clicked, this,
+                [this, testTitle = title.title(), testType = type.type()] { openTest(testTitle, testType); });
             inner->addWidget(tile);
         }
         list->addWidget(panel);
