@@ -59,6 +59,8 @@ private:
     void installStudent();
     // Workshop scores, events and the job board with its applications (demo_career.cpp).
     void installCareer();
+    // The workshops with their tests and questions, and the answers sent to them (demo_career.cpp).
+    void installWorkshops();
     // The two policy answers and the device details posted after them (demo_policies.cpp).
     void installPolicies();
     // Puts the policy answers given so far into a login record.
@@ -97,6 +99,8 @@ private:
 
     BackendStub m_stub;
     QSet<qint64> m_appliedJobs; // job ids the demo student applied for in this run
+    QHash<QString, int> m_quizAttempts; // workshop id -> attempts used in this run
+    QSet<QString> m_submittedTests; // "<workshop id>/<type>/<title>" answered in this run
     QString m_dataDirectory;
     QString m_token;
     QHash<QString, QString> m_policyAnswers; // policy type -> "accepted" or "denied"
