@@ -66,14 +66,6 @@ public:
     { }
 };
 
-class ViewRequestPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit ViewRequestPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("viewRequestPage"), parent)
-    { }
-};
-
 class ExamReportPage final : public PlaceholderPage {
     Q_OBJECT
 public:
