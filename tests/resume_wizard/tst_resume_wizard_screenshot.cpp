@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "demo_sign_in.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
+#include "platform/widgets/date_picker_dialog.h"
 #include "platform/widgets/network_image.h"
 #include "presentation/screens/career/career.h"
 #include "presentation/screens/career/resume_builder/preview_step.h"
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void careerOpensTheDemoStudentsWizard();
     void profileStep_data();
     void profileStep();
+    void entrySteps_data();
+    void entrySteps();
 
 private:
     std::unique_ptr<DemoBackend> m_backend;
@@ -141,6 +145,57 @@ void TstResumeWizardScreenshot::profileStep()
     QVERIFY(colourCount(screen->grab().toImage()) > 40);
     const auto [pixels, text] = smallestText(*screen);
     QVERIFY2(pixels >= 11, qPrintable(text));
+}
+
+void TstResumeWizardScreenshot::entrySteps_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("picker"); // the start date's picker open too
+    for (const QSize size : { QSize(1280, 720), QSize(800, 620) }) {
+        for (int step = 1; step <= 4; ++step) {
+            const QString name
+                = u"%1 %2x%3"_s.arg(ResumeBuilderScreen::steps().at(step)).arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(name)) << size << step << false;
+        }
+        QTest::newRow(qPrintable(u"date picker %1x%2"_s.arg(size.width()).arg(size.height()))) << size << 2 << true;
+    }
+}
+
+void TstResumeWizardScreenshot::entrySteps()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, step);
+    QFETCH(bool, picker);
+    setWindowSize(size);
+    const std::unique_ptr<platform::Navigator> nav = uikit::makeNavigator(
+        size, [](const QString& name) { return name == u"/resume" ? new ResumeBuilderScreen : nullptr; });
+    nav->show();
+    nav->pushNamed(u"/resume"_s);
+    ResumeBuilderScreen* screen = nullptr;
+    QTRY_VERIFY((screen = nav->findChild<ResumeBuilderScreen*>()));
+    QTRY_VERIFY_WITH_TIMEOUT(screen->isLoaded(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!resume().isOptionsLoading(u"experience"_s), 10000);
+    screen->navigateToStep(step);
+    QTRY_COMPARE(screen->currentStep(), step);
+    QWidget* view = screen->stepView();
+    QVERIFY(view);
+    QString name = u"resume_%1_step_%2x%3"_s.arg(ResumeBuilderScreen::steps().at(step).toLower())
+                       .arg(size.width())
+                       .arg(size.height());
+    if (picker) {
+        auto* start = view->findChild<QWidget*>(u"startDate"_s);
+        QVERIFY(start);
+        QTest::mouseClick(start->findChild<QLineEdit*>(u"editor"_s), Qt::LeftButton);
+        QTRY_VERIFY(nav->findChild<platform::DatePickerDialog*>());
+        name = u"resume_date_picker_%1x%2"_s.arg(size.width()).arg(size.height());
+        QTest::qWait(300);
+    }
+    QTest::qWait(50);
+    QVERIFY(writeScreenshot(*nav, name));
+    QVERIFY(colourCount(nav->grab().toImage()) > 40);
+    if (auto* dialog = nav->findChild<platform::DatePickerDialog*>())
+        dialog->cancelButton()->click();
 }
 
 QTEST_MAIN(TstResumeWizardScreenshot)
