@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -189,6 +191,16 @@ void TstResumeWizardScreenshot::entrySteps()
     QString name = u"resume_%1_step_%2x%3"_s.arg(ResumeBuilderScreen::steps().at(step).toLower())
                        .arg(size.width())
                        .arg(size.height());
+    // What a person should see as well: a current job's end, and a new skill's hints.
+    if (step == 2 && !picker)
+        QTest::mouseClick(view->findChild<QAbstractButton*>(u"currentlyWorking"_s), Qt::LeftButton);
+    if (step == 3) {
+        QTest::mouseClick(view->findChild<QAbstractButton*>(u"addButton"_s), Qt::LeftButton);
+        auto* scroll = screen->findChild<QScrollArea*>(u"stepFormScroll"_s);
+        QVERIFY(scroll);
+        QTest::qWait(50);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    }
     if (picker) {
         auto* start = view->findChild<QWidget*>(u"startDate"_s);
         QVERIFY(start);

@@ -109,7 +109,6 @@ void DatedEntryStep::addDateRow(
     finish->setObjectName(u"endDate"_s);
     layout->addWidget(start, 1);
     layout->addWidget(finish, 1);
-    QPointer<DatedEntryStep> self(this);
     connect(start, &DateInputField::tapped, this, [this, entry] { selectDate(entry, false); });
     connect(finish, &DateInputField::tapped, this, [this, entry] { selectDate(entry, true); });
     card->addControl([start, finish, entry, keys, endLocked] {

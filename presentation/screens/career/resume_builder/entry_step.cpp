@@ -15,7 +15,6 @@
 #include "core/utils/input_sanitizer.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/snack_bar.h"
-#include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/material_icons.h"
 #include "platform/widgets/painted_button.h"
 #include "presentation/screens/career/resume_builder/form_button.h"
@@ -159,9 +158,7 @@ EntryStep::EntryStep(EntryStepSpec spec, ResumeEntryProvider& provider, EntrySav
 
     m_actions = FormStyle::stepActionButtons([this] { handleSaveAndNext(); }, m_spec.nextLabel, std::move(onBack));
     layout->addWidget(m_actions);
-    auto* saving = new platform::CircularProgressIndicator(FormStyle::accentColor, this);
-    saving->setObjectName(u"savingIndicator"_s);
-    m_saving = saving;
+    m_saving = FormStyle::savingIndicator(this);
     layout->addWidget(m_saving, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 
