@@ -40,9 +40,6 @@ using namespace wizard;
 
 namespace {
 
-const QString kApis = u"vle_apis.php"_s;
-const QString kToken = u"tok-5c1e88a0d4"_s;
-const QString kLogin = uR"({"student_id": "10452", "name": "Amara Okafor", "token": "tok-5c1e88a0d4"})"_s;
 const QColor kRed(0xD3, 0x2F, 0x2F);
 
 // What the tests need to tell the four steps apart.
@@ -90,20 +87,9 @@ QAbstractButton* button(QWidget* in, const QString& name)
     return in ? in->findChild<QAbstractButton*>(name) : nullptr;
 }
 
-// The editor of a card's text field (a line or a text area).
-QWidget* editor(QWidget* card, const QString& key)
-{
-    QWidget* field = card->findChild<QWidget*>(u"field_"_s + key);
-    if (!field)
-        return nullptr;
-    if (auto* line = field->findChild<QLineEdit*>(u"editor"_s))
-        return line;
-    return field->findChild<QPlainTextEdit*>(u"editor"_s);
-}
-
 QString shown(QWidget* card, const QString& key)
 {
-    QWidget* e = editor(card, key);
+    QWidget* e = entryEditor(card, key);
     if (auto* line = qobject_cast<QLineEdit*>(e))
         return line->text();
     if (auto* area = qobject_cast<QPlainTextEdit*>(e))
@@ -120,26 +106,19 @@ QString errorShown(QWidget* card, const QString& key)
 
 void type(QWidget* card, const QString& key, const QString& text)
 {
-    QWidget* e = editor(card, key);
+    QWidget* e = entryEditor(card, key);
     QVERIFY2(e, qPrintable(key));
     QTest::keyClicks(e, text);
 }
 
 FormDropdownField* dropdown(QWidget* card, const QString& valueKey)
 {
-    QWidget* choice = card->findChild<QWidget*>(u"choice_"_s + valueKey);
-    if (auto* direct = qobject_cast<FormDropdownField*>(choice))
-        return direct;
-    return choice ? choice->findChild<FormDropdownField*>() : nullptr;
+    return entryDropdown(card, valueKey);
 }
 
-// Chooses an item of a card's drop-down as the student does, through the box.
 void choose(FormDropdownField* field, const QString& item)
 {
-    const int index = int(field->items().indexOf(item));
-    QVERIFY2(index >= 0, qPrintable(item));
-    field->comboBox()->setCurrentIndex(index);
-    Q_EMIT field->comboBox()->activated(index);
+    QVERIFY2(chooseItem(field, item), qPrintable(item));
 }
 
 }
@@ -525,7 +504,7 @@ void TstEntrySteps::otherDropdown()
     QCOMPARE(program->items(), items);
     QCOMPARE(program->currentText(), choice);
     QCOMPARE(program->comboBox()->placeholderText(), u"Select Field of Study"_s);
-    QCOMPARE(editor(card, u"customProgram"_s)->isVisibleTo(step), customShown);
+    QCOMPARE(entryEditor(card, u"customProgram"_s)->isVisibleTo(step), customShown);
 
     // Other: the flag, the value "Other", and the custom field with its own label. A value that
     // says "other" shows the field already, and it stays while the student types into it.
@@ -535,9 +514,9 @@ void TstEntrySteps::otherDropdown()
         QVERIFY(stored->isTrue(u"isCustomProgram"_s));
         QCOMPARE(stored->text(u"program"_s), u"Other"_s);
     }
-    QVERIFY(editor(card, u"customProgram"_s)->isVisibleTo(step));
+    QVERIFY(entryEditor(card, u"customProgram"_s)->isVisibleTo(step));
     QCOMPARE(card->findChild<FormTextField*>(u"field_customProgram"_s)->frame()->label(), u"Type Field of Study"_s);
-    auto* custom = qobject_cast<QLineEdit*>(editor(card, u"customProgram"_s));
+    auto* custom = qobject_cast<QLineEdit*>(entryEditor(card, u"customProgram"_s));
     custom->selectAll();
     QTest::keyClicks(custom, u"Maritime Law"_s);
     QCOMPARE(stored->text(u"customProgram"_s), u"Maritime Law"_s);
@@ -558,7 +537,7 @@ void TstEntrySteps::otherDropdown()
     QVERIFY(!card->entry()->isTrue(u"isCustomProgram"_s));
     QCOMPARE(card->entry()->text(u"program"_s), u"BBA"_s);
     QCOMPARE(card->entry()->text(u"customProgram"_s), u"Maritime Law"_s);
-    QVERIFY(!editor(card, u"customProgram"_s)->isVisibleTo(card));
+    QVERIFY(!entryEditor(card, u"customProgram"_s)->isVisibleTo(card));
 }
 
 void TstEntrySteps::optionsLoadingShowsASpinner()
@@ -802,10 +781,10 @@ void TstEntrySteps::skillsCards()
     QCOMPARE(dropdown(added, u"skillLevel"_s)->comboBox()->placeholderText(), u"Select Proficiency Level"_s);
     QCOMPARE(dropdown(added, u"skillLevel"_s)->currentText(), QString());
     QCOMPARE(shown(added, u"custom"_s), QString());
-    QVERIFY(!editor(added, u"customCategory"_s)->isVisibleTo(step));
+    QVERIFY(!entryEditor(added, u"customCategory"_s)->isVisibleTo(step));
     // Its own category, typed under "Other".
     choose(category, u"Other"_s);
-    QVERIFY(editor(added, u"customCategory"_s)->isVisibleTo(step));
+    QVERIFY(entryEditor(added, u"customCategory"_s)->isVisibleTo(step));
     type(added, u"customCategory"_s, u"Moot Court"_s);
     QCOMPARE(added->entry()->text(u"skillName"_s), u"Moot Court"_s);
     QCOMPARE(added->entry()->text(u"customCategory"_s), u"Moot Court"_s);
@@ -853,12 +832,12 @@ void TstEntrySteps::activitiesCards()
     QCOMPARE(shown(card, u"activity"_s), u"Chess"_s);
     QCOMPARE(shown(card, u"organizationClub"_s), u"City Club"_s);
     QCOMPARE(shown(card, u"description"_s), u"Coach"_s);
-    auto* organisation = qobject_cast<QLineEdit*>(editor(card, u"organizationClub"_s));
+    auto* organisation = qobject_cast<QLineEdit*>(entryEditor(card, u"organizationClub"_s));
     organisation->selectAll();
     QTest::keyClicks(organisation, u"City Chess Club"_s);
     for (const QString& key : { u"organizationClub"_s, u"organization_club"_s, u"organization"_s })
         QCOMPARE(card->entry()->text(key), u"City Chess Club"_s);
-    auto* description = qobject_cast<QPlainTextEdit*>(editor(card, u"description"_s));
+    auto* description = qobject_cast<QPlainTextEdit*>(entryEditor(card, u"description"_s));
     description->moveCursor(QTextCursor::End);
     QTest::keyClicks(description, u" and captain"_s);
     QCOMPARE(card->entry()->text(u"description"_s), u"Coach and captain"_s);

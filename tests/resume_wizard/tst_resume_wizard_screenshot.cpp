@@ -226,35 +226,6 @@ EntryStep* entryStep(ResumeBuilderScreen* screen, int index)
     return qobject_cast<EntryStep*>(screen->stepView());
 }
 
-QWidget* editorIn(QWidget* card, const QString& key)
-{
-    QWidget* field = card->findChild<QWidget*>(u"field_"_s + key);
-    if (!field)
-        return nullptr;
-    if (auto* line = field->findChild<QLineEdit*>(u"editor"_s))
-        return line;
-    return field->findChild<QPlainTextEdit*>(u"editor"_s);
-}
-
-FormDropdownField* dropdownIn(QWidget* card, const QString& key)
-{
-    QWidget* choice = card->findChild<QWidget*>(u"choice_"_s + key);
-    if (auto* direct = qobject_cast<FormDropdownField*>(choice))
-        return direct;
-    return choice ? choice->findChild<FormDropdownField*>() : nullptr;
-}
-
-bool chooseIn(QWidget* card, const QString& key, const QString& item)
-{
-    FormDropdownField* field = dropdownIn(card, key);
-    const int index = field ? int(field->items().indexOf(item)) : -1;
-    if (index < 0)
-        return false;
-    field->comboBox()->setCurrentIndex(index);
-    Q_EMIT field->comboBox()->activated(index);
-    return true;
-}
-
 QStringList texts(const ResumeEntryList& entries, const QString& key)
 {
     QStringList out;
@@ -293,10 +264,10 @@ void TstResumeWizardScreenshot::demoStudentEditsEveryEntryStep()
     QTRY_COMPARE(step->cards().size(), 1);
     QTest::mouseClick(step->addButton(), Qt::LeftButton);
     EntryCard* card = step->cards().at(1);
-    QVERIFY(chooseIn(card, u"school"_s, u"Other"_s));
-    QTest::keyClicks(editorIn(card, u"customSchool"_s), u"Nordhaven Institute"_s);
-    QVERIFY(chooseIn(card, u"program"_s, u"BBA"_s));
-    QVERIFY(chooseIn(card, u"status"_s, u"Completed"_s));
+    QVERIFY(chooseItem(entryDropdown(card, u"school"_s), u"Other"_s));
+    QTest::keyClicks(entryEditor(card, u"customSchool"_s), u"Nordhaven Institute"_s);
+    QVERIFY(chooseItem(entryDropdown(card, u"program"_s), u"BBA"_s));
+    QVERIFY(chooseItem(entryDropdown(card, u"status"_s), u"Completed"_s));
     QTest::mouseClick(card->findChild<QWidget*>(u"startDate"_s)->findChild<QLineEdit*>(u"editor"_s), Qt::LeftButton);
     platform::DatePickerDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = nav->findChild<platform::DatePickerDialog*>()));
@@ -309,14 +280,14 @@ void TstResumeWizardScreenshot::demoStudentEditsEveryEntryStep()
     step = entryStep(screen, 2);
     QVERIFY(step);
     card = step->cards().first();
-    auto* company = qobject_cast<QLineEdit*>(editorIn(card, u"company"_s));
+    auto* company = qobject_cast<QLineEdit*>(entryEditor(card, u"company"_s));
     company->setCursorPosition(company->text().size());
     QTest::keyClicks(company, u" Ltd"_s);
     QTest::mouseClick(card->findChild<QAbstractButton*>(u"currentlyWorking"_s), Qt::LeftButton);
     QTest::mouseClick(step->addButton(), Qt::LeftButton);
     card = step->cards().at(1);
-    QVERIFY(chooseIn(card, u"department"_s, u"Volunteer"_s));
-    QTest::keyClicks(editorIn(card, u"company"_s), u"Velmora Food Bank"_s);
+    QVERIFY(chooseItem(entryDropdown(card, u"department"_s), u"Volunteer"_s));
+    QTest::keyClicks(entryEditor(card, u"company"_s), u"Velmora Food Bank"_s);
     next(step);
 
     // Skills: one goes, one of the student's own category comes.
@@ -327,10 +298,10 @@ void TstResumeWizardScreenshot::demoStudentEditsEveryEntryStep()
     QTRY_COMPARE(step->cards().size(), 2);
     QTest::mouseClick(step->addButton(), Qt::LeftButton);
     card = step->cards().at(2);
-    QVERIFY(chooseIn(card, u"skillName"_s, u"Other"_s));
-    QTest::keyClicks(editorIn(card, u"customCategory"_s), u"Moot Court"_s);
-    QTest::keyClicks(editorIn(card, u"custom"_s), u"Oral pleading"_s);
-    QVERIFY(chooseIn(card, u"skillLevel"_s, u"Advanced"_s));
+    QVERIFY(chooseItem(entryDropdown(card, u"skillName"_s), u"Other"_s));
+    QTest::keyClicks(entryEditor(card, u"customCategory"_s), u"Moot Court"_s);
+    QTest::keyClicks(entryEditor(card, u"custom"_s), u"Oral pleading"_s);
+    QVERIFY(chooseItem(entryDropdown(card, u"skillLevel"_s), u"Advanced"_s));
     next(step);
     QTRY_VERIFY(platform::SnackBar::current(screen));
     QCOMPARE(platform::SnackBar::current(screen)->message(), u"Skills saved successfully!"_s);
@@ -340,8 +311,8 @@ void TstResumeWizardScreenshot::demoStudentEditsEveryEntryStep()
     QVERIFY(step);
     QTest::mouseClick(step->addButton(), Qt::LeftButton);
     card = step->cards().at(1);
-    QTest::keyClicks(editorIn(card, u"activity"_s), u"Chess"_s);
-    QTest::keyClicks(editorIn(card, u"organizationClub"_s), u"Velmora Chess Club"_s);
+    QTest::keyClicks(entryEditor(card, u"activity"_s), u"Chess"_s);
+    QTest::keyClicks(entryEditor(card, u"organizationClub"_s), u"Velmora Chess Club"_s);
     next(step);
     QTRY_COMPARE_WITH_TIMEOUT(screen->currentStep(), 5, 10000);
 
@@ -368,7 +339,7 @@ void TstResumeWizardScreenshot::demoStudentEditsEveryEntryStep()
     screen->navigateToStep(1);
     step = entryStep(screen, 1);
     QVERIFY(step);
-    QCOMPARE(dropdownIn(step->cards().at(1), u"school"_s)->currentText(), u"Nordhaven Institute"_s);
+    QCOMPARE(entryDropdown(step->cards().at(1), u"school"_s)->currentText(), u"Nordhaven Institute"_s);
     QCOMPARE(step->cards().at(1)->findChild<DateInputField*>(u"startDate"_s)->text(), u"2018-09-01"_s);
     screen->navigateToStep(2);
     step = entryStep(screen, 2);
