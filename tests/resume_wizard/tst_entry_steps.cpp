@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -770,6 +772,12 @@ void TstEntrySteps::skillsCards()
     QVERIFY(level);
     QCOMPARE(level->items(), (QStringList { u"Beginner"_s, u"Intermediate"_s, u"Advanced"_s, u"Expert"_s }));
     QCOMPARE(level->currentText(), QString());
+    // Scrolling the step over a drop-down chooses nothing.
+    QWheelEvent wheel(QPointF(10, 10), level->comboBox()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(level->comboBox(), &wheel);
+    QCOMPARE(level->currentText(), QString());
+    QCOMPARE(loaded->entry()->text(u"skillLevel"_s), u"Guru "_s);
 
     // A new card: seven categories and nothing chosen, the hints, an empty name.
     QTest::mouseClick(step->addButton(), Qt::LeftButton);
