@@ -342,7 +342,7 @@ QCoro::Task<> EntryStep::handleDelete(int position)
     const ResumeEntryList list = workingList();
     if (position < 0 || position >= list.size())
         co_return;
-    const ResumeEntryPtr entry = list.at(position);
+    const ResumeEntryPtr entry = list.value(position); // held across the wait below
     // Where the provider finds the id when it saves: an entry saved under another id key is a
     // saved one too.
     const QString id = m_provider.kind().entryId(*entry);
