@@ -254,8 +254,9 @@ void TstDashboardShell::startupOrder()
     qputenv("VELMORA_WELCOME_VIDEO_URL", "https://www.youtube.com/watch?v=welcome01");
     prefs().setBool(PreferenceKeys::isTutorialShown, false);
     // The notices answer late: nothing after the loads may start before they have all ended.
+    // Late by far more than the look below takes, also on a loaded machine.
     StubAnswer late = StubAnswer::json(QJsonObject { { u"noticeboard"_s, QJsonArray {} } });
-    late.delayMs = 300;
+    late.delayMs = 2000;
     m_shell.stub.script(u"vle_apis.php"_s, u"noticeboards_career_get"_s, late);
 
     DashboardPage* page = m_shell.openDashboard(kWindow);
