@@ -196,7 +196,6 @@ QWidget* contactChip(const QString& caption, const QString& value)
     auto* chip = new QLabel;
     chip->setObjectName(u"contactChip"_s);
     chip->setTextFormat(Qt::RichText);
-    chip->setWordWrap(true);
     chip->setAccessibleName(caption + u' ' + value);
     chip->setText(u"<span style=\"color:%1; font-weight:700\">%2</span> %3"_s.arg(
         kDarkBlue.name(), caption.toHtmlEscaped(), value.toHtmlEscaped()));
