@@ -1,19 +1,27 @@
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
 #include "../resume_wizard/wizard_support.h"
+#include "../widgets/ui_kit_support.h"
 #include "../widgets_shell/screenshot.h"
 #include "app/constants/app_assets.h"
 #include "app/constants/app_fonts.h"
 #include "demo_backend.h"
 #include "demo_sign_in.h"
 #include "pdf_support.h"
+#include "platform/modules/module_loader.h"
+#include "platform/ui/dialog_route.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/widgets/network_image.h"
 #include "presentation/screens/career/resume_builder/preview_step.h"
 #include "presentation/screens/career/resume_builder/resume_pdf_builder.h"
@@ -30,9 +38,16 @@ private Q_SLOTS:
     void preview_data();
     void preview();
     void demoResumePdf();
+    void exportSavesAndTheUploadIsListed();
+    void exportOpensThePrintDialog();
 
 private:
+    // The wizard on a root navigator (where its dialogs go), on Preview once loaded.
+    PreviewStep* openOnPreview();
+    void chooseInOptions(PreviewStep* preview, const QString& choice);
+
     std::unique_ptr<DemoBackend> m_backend;
+    std::unique_ptr<platform::Navigator> m_nav;
 };
 
 void TstResumePreviewScreenshot::initTestCase()
@@ -97,6 +112,78 @@ void TstResumePreviewScreenshot::demoResumePdf()
         QProcess::execute(u"pdftoppm"_s,
             { u"-r"_s, u"80"_s, u"-png"_s, u"-singlefile"_s, file.fileName(), out.filePath(u"resume_pdf_demo"_s) }),
         0);
+}
+
+PreviewStep* TstResumePreviewScreenshot::openOnPreview()
+{
+    const QSize size(1280, 720);
+    setWindowSize(size);
+    m_nav = uikit::makeNavigator(size, [](const QString& name) {
+        return name == u"/resume" ? static_cast<QWidget*>(new ResumeBuilderScreen) : nullptr;
+    });
+    m_nav->show();
+    m_nav->pushNamed(u"/resume"_s);
+    ResumeBuilderScreen* screen = nullptr;
+    [&] {
+        QTRY_VERIFY((screen = m_nav->findChild<ResumeBuilderScreen*>()));
+        QTRY_VERIFY_WITH_TIMEOUT(screen->isLoaded(), 10000);
+    }();
+    if (!screen || !screen->isLoaded())
+        return nullptr;
+    screen->navigateToStep(5);
+    return qobject_cast<PreviewStep*>(screen->stepView());
+}
+
+void TstResumePreviewScreenshot::chooseInOptions(PreviewStep* preview, const QString& choice)
+{
+    QTest::mouseClick(preview->findChild<QAbstractButton*>(u"exportButton"_s), Qt::LeftButton);
+    QWidget* dialog = nullptr;
+    QTRY_VERIFY((dialog = m_nav->findChild<QWidget*>(u"resumeOptionsDialog"_s)));
+    QTest::qWait(200); // the dialog's entry
+    QVERIFY(writeScreenshot(*m_nav, u"resume_options_dialog"_s));
+    QTest::mouseClick(dialog->findChild<QWidget*>(choice + u"Option"_s), Qt::LeftButton);
+}
+
+void TstResumePreviewScreenshot::exportSavesAndTheUploadIsListed()
+{
+    PreviewStep* preview = openOnPreview();
+    QVERIFY(preview);
+    const qsizetype before = resume().resumeData()->entries(u"resumes"_s).size();
+    QTemporaryDir dir;
+    platform::FileDialogTestDouble dialogs;
+    dialogs.answerPath(dir.filePath(u"saved.pdf"_s));
+    chooseInOptions(preview, u"save"_s);
+    platform::SnackBar* bar = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((bar = platform::SnackBar::current(preview)), 10000);
+    QCOMPARE(bar->message(), u"PDF saved & uploaded successfully!"_s);
+    QFile saved(dir.filePath(u"saved.pdf"_s));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(PdfSupport::pages(saved.readAll()), 1);
+    // Listed from the next load of the record on.
+    QCoro::waitFor(resume().fetchResumeData());
+    const ResumeEntryList resumes = resume().resumeData()->entries(u"resumes"_s);
+    QCOMPARE(resumes.size(), before + 1);
+    QCOMPARE(resumes.last()->text(u"resumeType"_s), u"career"_s);
+    m_nav.reset();
+}
+
+void TstResumePreviewScreenshot::exportOpensThePrintDialog()
+{
+    platform::ModuleLoader::setModuleDirectory(qEnvironmentVariable("VELMORA_BUILD_DIR") + u"/data/modules"_s);
+    PreviewStep* preview = openOnPreview();
+    QVERIFY(preview);
+    const qsizetype uploadsBefore = m_backend->stub().requestsTo(u"vle_apis.php"_s, u"insert_resume_post"_s).size();
+    chooseInOptions(preview, u"print"_s);
+    QDialog* print = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((print = m_nav->window()->findChild<QDialog*>(u"printDialog"_s)), 10000);
+    QTRY_VERIFY(print->isVisible());
+    QCOMPARE(print->windowTitle(), u"Print Amara Okafor.pdf"_s);
+    QVERIFY(writeScreenshot(*print, u"resume_print_dialog"_s));
+    print->reject();
+    QTRY_VERIFY(!preview->isExporting());
+    QCOMPARE(m_backend->stub().requestsTo(u"vle_apis.php"_s, u"insert_resume_post"_s).size(), uploadsBefore);
+    QVERIFY(!platform::SnackBar::current(preview));
+    m_nav.reset();
 }
 
 QTEST_MAIN(TstResumePreviewScreenshot)

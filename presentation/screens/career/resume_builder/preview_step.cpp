@@ -249,7 +249,7 @@ QWidget* buildOptionsDialog()
     dialog->setAttribute(Qt::WA_StyledBackground);
     dialog->setStyleSheet(u"QWidget#resumeOptionsDialog { background: white; border-radius: 14px; }"_s);
     dialog->setMaximumWidth(450);
-    dialog->setMinimumWidth(320);
+    dialog->setMinimumWidth(400);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(22, 20, 22, 22);
     column->setSpacing(12);
