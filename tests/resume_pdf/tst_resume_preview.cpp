@@ -82,8 +82,8 @@ private Q_SLOTS:
     void sheet_data();
     void sheet();
     void groupByExperienceType();
-    void export__data();
-    void export_();
+    void exportChoice_data();
+    void exportChoice();
     void exportIsOffUntilItEnds();
     void exportAgainTakesTheEditedRecord();
     void uploadReplies_data();
@@ -263,7 +263,7 @@ void TstResumePreview::groupByExperienceType()
     QCOMPARE(groups, QStringList({ u"Research:2"_s, u"Design:1"_s, u"Volunteer:1"_s, u"Other:1"_s }));
 }
 
-void TstResumePreview::export__data()
+void TstResumePreview::exportChoice_data()
 {
     QTest::addColumn<QString>("choice");
     QTest::addColumn<int>("outcome");
@@ -278,7 +278,7 @@ void TstResumePreview::export__data()
     QTest::newRow("a tap outside the options") << u"outside"_s << -1 << QString();
 }
 
-void TstResumePreview::export_()
+void TstResumePreview::exportChoice()
 {
     QFETCH(QString, choice);
     QFETCH(int, outcome);

@@ -69,8 +69,8 @@ ResumeEntryList activitiesOf(const ResumeRecord& record)
 // under `customKey` where the student typed one.
 QString resolveOther(const ResumeEntry& entry, const QString& value, const QString& customKey)
 {
-    const QString trimmed = value.trimmed();
-    const QString custom = entry.text(customKey).trimmed();
+    QString trimmed = value.trimmed();
+    QString custom = entry.text(customKey).trimmed();
     if (trimmed.compare(u"other"_s, Qt::CaseInsensitive) == 0 && !custom.isEmpty())
         return custom;
     return trimmed;
@@ -315,7 +315,7 @@ PreviewStep::PreviewStep(std::shared_ptr<ResumeRecord> data, bool isCompact, Res
         + u" QScrollArea#previewScroll { background: %1; border-radius: 8px; }"_s.arg(kAreaGrey.name()));
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(isCompact ? 12 : 24, isCompact ? 12 : 20, isCompact ? 12 : 24, isCompact ? 12 : 12);
+    layout->setContentsMargins(isCompact ? 12 : 24, isCompact ? 12 : 20, isCompact ? 12 : 24, 12);
     layout->setSpacing(12);
     if (!isCompact) {
         auto* bar = new QHBoxLayout;
@@ -589,7 +589,8 @@ QCoro::Task<> PreviewStep::showPdfOptionsModal()
     options.name = u"resumeOptions"_s;
     options.transition = platform::DialogTransition::Scale;
     options.margin = 24;
-    const QVariant choice = co_await platform::showDialog(this, buildOptionsDialog, options);
+    QCoro::Task<QVariant> shown = platform::showDialog(this, buildOptionsDialog, options);
+    const QVariant choice = co_await std::move(shown);
     if (!self || choice.isNull() || m_exporting)
         co_return;
     co_await processPdfAction(choice.toString() == u"print" ? PdfAction::Print : PdfAction::Save);

@@ -393,13 +393,15 @@ QByteArray ResumePdfBuilder::generatePdfBytes(const ResumeRecord& record)
 QString ResumePdfBuilder::buildPdfFile(const QByteArray& pdf, QString* error)
 {
     const QString dir = platform::privateTempDir();
-    const QString path
-        = QDir(dir).filePath(u"resume_"_s + QString::number(QDateTime::currentMSecsSinceEpoch()) + u".pdf"_s);
+    QString path = QDir(dir).filePath(u"resume_"_s + QString::number(QDateTime::currentMSecsSinceEpoch()) + u".pdf"_s);
     QFile file(path);
-    if (dir.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(pdf) != pdf.size()) {
+    // A new file only: an existing one (of an export in the same millisecond) is never touched.
+    const bool opened = !dir.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (!opened || file.write(pdf) != pdf.size()) {
         if (error)
             *error = u"Cannot write the PDF file: "_s + file.errorString();
-        file.remove();
+        if (opened)
+            file.remove();
         return {};
     }
     file.close();
