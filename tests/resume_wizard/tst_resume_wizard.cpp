@@ -358,7 +358,7 @@ void TstResumeWizard::typingKeepsFocusAndThePreviewFollows()
         QCOMPARE(editor->cursorPosition(), int(sofar.size()));
         QCOMPARE(resume().resumeData()->text(u"name"_s), sofar);
         QCOMPARE(profile().profileData().value(u"name"_s), sofar);
-        QCOMPARE(previewName->text(), sofar.trimmed());
+        QCOMPARE(previewName->text(), sofar.trimmed().toUpper());
     }
     // An edit in the middle keeps the cursor where it was typed.
     editor->setCursorPosition(3);
@@ -366,7 +366,7 @@ void TstResumeWizard::typingKeepsFocusAndThePreviewFollows()
     QCOMPARE(editor->text(), u"AdaX Lovelace"_s);
     QCOMPARE(editor->cursorPosition(), 4);
     QVERIFY(editor->hasFocus());
-    QCOMPARE(previewName->text(), u"AdaX Lovelace"_s);
+    QCOMPARE(previewName->text(), u"ADAX LOVELACE"_s);
     QCOMPARE(screen->stepView(), static_cast<QWidget*>(step));
 }
 
