@@ -156,9 +156,13 @@ QCoro::Task<> FaceRegistrationProvider::sendData(
     qCDebug(lcFaceRegistration).noquote() << u"[FaceRegistrationProvider] device status "_s + status.value_or(u"none"_s)
             + (update ? u": updating the record"_s : u": creating a record"_s);
 
-    const Stored stored = update
-        ? co_await handleExistingDeviceUpdate(context, photoPath, loginRecord, authToken.value_or(QString()))
-        : co_await handleNewDeviceRegistration(context, photoPath);
+    Stored stored = Stored::failed;
+    if (update) {
+        const QString token = authToken.value_or(QString());
+        stored = co_await handleExistingDeviceUpdate(context, photoPath, loginRecord, token);
+    } else {
+        stored = co_await handleNewDeviceRegistration(context, photoPath);
+    }
     if (!self)
         co_return;
     if (stored == Stored::pageGone || (stored == Stored::failed && !context)) {
@@ -279,7 +283,8 @@ QCoro::Task<FaceRegistrationProvider::Stored> FaceRegistrationProvider::handleNe
     QPointer<QWidget> context, QString photoPath)
 {
     QPointer<FaceRegistrationProvider> self(this);
-    const bool posted = co_await sendDataSilentlyWithImage(context, photoPath, getLoginResponse());
+    const std::optional<QJsonObject> record = getLoginResponse();
+    const bool posted = co_await sendDataSilentlyWithImage(context, photoPath, record);
     if (!self || !context)
         co_return Stored::pageGone;
     if (!posted)

@@ -130,7 +130,8 @@ QCoro::Task<> FaceVerificationProvider::checkImageOpenCV(
 QCoro::Task<std::optional<QString>> FaceVerificationProvider::networkImageToBase64(QString address)
 {
     const int timeoutMs = faceTimeoutSetting(BuildSettings::FACE_VERIFICATION_TIMEOUT_MS(), kDefaultTimeoutMs);
-    const FaceServiceReply reply = co_await m_client.download(convertToDirectDownloadLink(address), timeoutMs);
+    const QString direct = convertToDirectDownloadLink(address);
+    const FaceServiceReply reply = co_await m_client.download(direct, timeoutMs);
     if (!reply.answered() || *reply.status < 200 || *reply.status > 299) {
         qCDebug(lcFaceVerification).noquote() << u"[FaceVerificationProvider] registered photo not downloaded: "_s
                 + (reply.answered() ? u"status "_s + QString::number(*reply.status) : reply.failure);

@@ -124,7 +124,8 @@ QCoro::Task<FaceServiceReply> FaceServiceClient::compare(
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(timeoutMs);
     QNetworkReply* reply = ApiService::networkManager().post(request, compareBody(gallery, probe));
-    co_return co_await finish(m_scope.get(), reply);
+    FaceServiceReply answer = co_await finish(m_scope.get(), reply);
+    co_return answer;
 }
 
 QCoro::Task<FaceServiceReply> FaceServiceClient::download(QString url, int timeoutMs)

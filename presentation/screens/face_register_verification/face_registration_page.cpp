@@ -161,9 +161,11 @@ QCoro::Task<> FaceRegistrationPage::sendData(QString photoPath)
     const QJsonDocument record = QJsonDocument::fromJson(stored->toUtf8());
     if (!record.isObject())
         co_return;
-    const QString token = SharedPreferencesHelper::authToken();
-    co_await AppProvider::registry().of<FaceRegistrationProvider>().sendData(
-        this, photoPath, record.object(), token.isEmpty() ? std::nullopt : std::optional<QString>(token));
+    const QString storedToken = SharedPreferencesHelper::authToken();
+    const std::optional<QString> token = storedToken.isEmpty() ? std::nullopt : std::optional<QString>(storedToken);
+    const QPointer<QWidget> context(this);
+    const QJsonObject loginRecord = record.object();
+    co_await AppProvider::registry().of<FaceRegistrationProvider>().sendData(context, photoPath, loginRecord, token);
     QFile::remove(photoPath);
     if (!self)
         co_return;

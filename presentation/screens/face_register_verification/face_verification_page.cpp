@@ -66,8 +66,9 @@ bool FaceVerificationPage::isExemptEmail(const QString& email)
 QCoro::Task<> FaceVerificationPage::getFaceIDKeys()
 {
     QPointer<FaceVerificationPage> self(this);
+    const QPointer<QWidget> context(this);
     try {
-        co_await fetchFaceServiceSettings(this);
+        co_await fetchFaceServiceSettings(context);
     } catch (const std::exception& e) {
         const QString failure = QString::fromUtf8(e.what());
         if (self)
@@ -94,11 +95,12 @@ QCoro::Task<> FaceVerificationPage::takePicture()
     QPointer<DashboardProvider> dashboard(&registry.of<DashboardProvider>());
     QPointer<SettingsProvider> settings(&registry.of<SettingsProvider>());
     const QString email = registry.of<LoginProvider>().emailController().text();
+    const QPointer<QWidget> context(this);
     bool unexpected = false;
     try {
         if (!settings->faceVerificationUrl() || !settings->faceVerificationKey()) {
             provider->setLoading(true);
-            co_await fetchFaceServiceSettings(this);
+            co_await fetchFaceServiceSettings(context);
             if (!provider || !settings)
                 co_return;
             provider->setLoading(false);
@@ -149,7 +151,9 @@ QCoro::Task<> FaceVerificationPage::takePicture()
             });
             co_return;
         }
-        co_await provider->checkImageOpenCV(this, *square, *registered);
+        const QByteArray photo = *square;
+        const QString address = *registered;
+        co_await provider->checkImageOpenCV(context, photo, address);
         if (self)
             cleanupTempFiles();
     } catch (const std::exception& e) {
