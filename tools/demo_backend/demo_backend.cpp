@@ -25,6 +25,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     installForms();
     installOrientation();
     installVle();
+    installFace();
     installAnswerReview();
 }
 
