@@ -113,6 +113,20 @@ void FaceConfirmPopup::setPhoto(const QString& file)
     QImageReader reader(file);
     reader.setAutoTransform(true);
     m_photo->setPixmap(roundPhoto(reader.read(), photoSide, devicePixelRatioF()));
+    fitBox();
+}
+
+void FaceConfirmPopup::fitBox()
+{
+    // The wrapped question decides the box's height at its fixed width (its text size follows the
+    // window); the layout alone would give it one line and squeeze the photo over the text.
+    m_box->setFixedHeight(m_box->layout()->totalHeightForWidth(kBoxWidth));
+}
+
+void FaceConfirmPopup::resizeEvent(QResizeEvent* event)
+{
+    fitBox();
+    QWidget::resizeEvent(event);
 }
 
 void FaceConfirmPopup::paintEvent(QPaintEvent*)

@@ -30,9 +30,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    void fitBox();
+
     QWidget* m_box = nullptr;
     QLabel* m_photo = nullptr;
     QAbstractButton* m_no = nullptr;
