@@ -52,10 +52,15 @@ QCoro::Task<> HomeProvider::loadDashboardData()
 
 QCoro::Task<std::optional<QString>> HomeProvider::checkDeviceDetails()
 {
-    const std::optional<SessionRequest> request = SessionRequest::begin();
+    // Each call asks on its own (the page's check and a refresh's may overlap); the flight only
+    // tells a lookup that this provider was reset or has gone.
+    const std::optional<SessionRequest> request = SessionRequest::begin(m_deviceCheck);
     if (!request)
         co_return u"no stored login record"_s;
     const auto details = co_await ApiService::getDeviceDetails();
+    // The provider may have gone (or been reset) while the keychain answered.
+    if (request->stale())
+        co_return std::nullopt;
     const QString key = details ? details->value(u"uniqueKey"_s) : QString();
 
     ApiQuery query { { u"student_id"_s, {} }, { u"auth_token"_s, {} } };
@@ -117,4 +122,5 @@ QCoro::Task<> HomeProvider::checkDeviceStatus(const QWidget* context)
 void HomeProvider::reset()
 {
     m_load.forget();
+    m_deviceCheck.forget();
 }

@@ -33,7 +33,8 @@ public:
 
     // This computer's registration status ("approved", "denied", ...) from the first complete
     // record that carries its key; "new" when none does; none when the reply holds no records (or
-    // arrived after a logout); otherwise the text of what failed, which is no status.
+    // arrived after a logout or the provider's reset); otherwise the text of what failed, which
+    // is no status.
     QCoro::Task<std::optional<QString>> checkDeviceDetails();
     // After the next frame: the check above, and for a denied or blocked computer a dialog whose
     // "OK" signs the student out. Nothing is shown once `context` (the home page) has gone.
@@ -47,4 +48,5 @@ private:
 
     ApiService m_api;
     platform::SingleFlight m_load { [this] { notifyListeners(); } };
+    platform::SingleFlight m_deviceCheck;
 };

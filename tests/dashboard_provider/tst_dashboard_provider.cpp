@@ -14,6 +14,7 @@
 #include "app/providers/app_provider.h"
 #include "app/providers/chat_provider.h"
 #include "app/providers/dashboard_provider.h"
+#include "app/providers/home_provider.h"
 #include "backend_stub.h"
 #include "core/data/preference_keys.h"
 #include "core/models/userinfo.h"
@@ -149,6 +150,7 @@ private Q_SLOTS:
     void aSecondCallJoinsTheLoadUnderWay();
     void providerGoneWhileItsCallersWait_data();
     void providerGoneWhileItsCallersWait();
+    void homeLookupOfAProviderGoneAsksNothing();
     void resetStopsTheTimerAndTheNextDashboardRestartsIt();
     void logoutForgetsThePreviousStudent();
     void chatProviderHoldsNothing();
@@ -683,6 +685,23 @@ void TstDashboardProvider::providerGoneWhileItsCallersWait()
 
     // The answers still arrive; nothing may resume into the provider that is gone.
     awaitAnswersDueWithin(2500);
+}
+
+// The home page's lookup first reads this computer's stored identity; a provider that goes while
+// the keyring answers must neither ask the backend nor touch what it held.
+void TstDashboardProvider::homeLookupOfAProviderGoneAsksNothing()
+{
+    signIn();
+    scriptDefaults();
+    auto provider = std::make_unique<HomeProvider>();
+    bool done = false;
+    std::optional<QString> status = u"not yet"_s;
+    awaitLookup(provider->checkDeviceDetails(), &status, &done);
+    QVERIFY(!done); // waiting for the keyring
+    provider.reset();
+    QTRY_VERIFY(done);
+    QCOMPARE(status, std::nullopt);
+    QCOMPARE(m_stub.requestsTo(u"userdata"_s).size(), 0);
 }
 
 void TstDashboardProvider::resetStopsTheTimerAndTheNextDashboardRestartsIt()

@@ -24,6 +24,7 @@
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_editing_controller.h"
+#include "platform/widgets/flow_layout.h"
 #include "platform/widgets/material_icons.h"
 #include "platform/widgets/svg_picture.h"
 #include "presentation/widgets/checkbox_provider.h"
@@ -140,6 +141,8 @@ private Q_SLOTS:
     void backControls();
     void backRequestAsksTheFormFirst_data();
     void backRequestAsksTheFormFirst();
+    void flowLayoutWraps_data();
+    void flowLayoutWraps();
     void replaceComasTable_data();
     void replaceComasTable();
     void parseDate_data();
@@ -923,6 +926,71 @@ void TstUiKit::backRequestAsksTheFormFirst()
     QTRY_COMPARE(m_nav->currentRouteName(), leave ? u"/home"_s : u"/form"_s);
     if (!leave)
         QCOMPARE(field->text(), u"two days off"_s);
+}
+
+// Rows of fixed-size boxes: where each lands for a width, and the height the layout asks for.
+void TstUiKit::flowLayoutWraps_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("widths"); // the items' widths; every item is 20 high
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QList<QPoint>>("placed");
+    QTest::addColumn<int>("height");
+    const int left = int(Qt::AlignLeft);
+    // spacing 10, run spacing 5
+    QTest::newRow("one row") << 200 << QList { 50, 50 } << left << QList { QPoint(0, 0), QPoint(60, 0) } << 20;
+    QTest::newRow("exactly fits") << 110 << QList { 50, 50 } << left << QList { QPoint(0, 0), QPoint(60, 0) } << 20;
+    QTest::newRow("one pixel short wraps")
+        << 109 << QList { 50, 50 } << left << QList { QPoint(0, 0), QPoint(0, 25) } << 45;
+    QTest::newRow("three rows") << 100 << QList { 60, 60, 30 } << left
+                                << QList { QPoint(0, 0), QPoint(0, 25), QPoint(70, 25) } << 45;
+    QTest::newRow("wider than the area is cut to it")
+        << 80 << QList { 200, 30 } << left << QList { QPoint(0, 0), QPoint(0, 25) } << 45;
+    QTest::newRow("centred rows") << 200 << QList { 50, 50 } << int(Qt::AlignHCenter)
+                                  << QList { QPoint(45, 0), QPoint(105, 0) } << 20;
+    QTest::newRow("right-aligned") << 200 << QList { 50 } << int(Qt::AlignRight) << QList { QPoint(150, 0) } << 20;
+    QTest::newRow("nothing") << 200 << QList<int> {} << left << QList<QPoint> {} << 0;
+}
+
+void TstUiKit::flowLayoutWraps()
+{
+    QFETCH(int, width);
+    QFETCH(QList<int>, widths);
+    QFETCH(int, alignment);
+    QFETCH(QList<QPoint>, placed);
+    QFETCH(int, height);
+
+    QWidget host;
+    auto* flow = new platform::FlowLayout(&host, 10, 5);
+    flow->setAlignment(Qt::Alignment(alignment));
+    QList<QWidget*> boxes;
+    // Boxes that would like their width but may be narrowed, as a chip with a long text.
+    struct Box final : QWidget {
+        QSize hint;
+        QSize sizeHint() const override { return hint; }
+    };
+    for (int w : widths) {
+        auto* box = new Box;
+        box->hint = QSize(w, 20);
+        box->setMinimumWidth(0);
+        flow->addWidget(box);
+        boxes.append(box);
+    }
+    // A hidden item takes no place.
+    auto* hidden = new QWidget;
+    hidden->setFixedSize(40, 20);
+    flow->addWidget(hidden);
+    hidden->hide();
+
+    QCOMPARE(flow->heightForWidth(width), height);
+    flow->setGeometry(QRect(0, 0, width, height));
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        QCOMPARE(boxes.at(i)->pos(), placed.at(i));
+        QVERIFY(boxes.at(i)->width() <= width);
+    }
+    flow->clear();
+    QCOMPARE(flow->count(), 0);
+    QVERIFY(host.findChildren<QWidget*>().isEmpty());
 }
 
 void TstUiKit::replaceComasTable_data()
