@@ -392,8 +392,12 @@ void FaceRegistrationProvider::showCustomWarningDialog(
 {
     QPointer<FaceRegistrationProvider> self(this);
     QTimer::singleShot(0, this, [self, context, message, title] {
-        if (!self || !context)
+        if (!self)
             return;
+        if (!context) { // no dialog to wait for: nothing holds the state any more
+            self->setRegistrationState(RegistrationState::idle);
+            return;
+        }
         CustomDialog::show(
             context, message, platform::AlertKind::Warning,
             [self] {
@@ -418,8 +422,12 @@ void FaceRegistrationProvider::showErrorDialog(QPointer<QWidget> context)
 {
     QPointer<FaceRegistrationProvider> self(this);
     QTimer::singleShot(0, this, [self, context] {
-        if (!self || !context)
+        if (!self)
             return;
+        if (!context) {
+            self->setRegistrationState(RegistrationState::idle);
+            return;
+        }
         CustomDialog::show(
             context, registrationErrorText, platform::AlertKind::Error,
             [self] {

@@ -152,6 +152,8 @@ private Q_SLOTS:
     void exemption_data();
     void exemption();
     void verificationPageGoneMidRun();
+    void driveShareAddress_data();
+    void driveShareAddress();
 
     void directDownloadLink_data();
     void directDownloadLink();
@@ -896,6 +898,41 @@ void TstFace::verificationPageGoneMidRun()
 
 // ---------------------------------------------------------------------------------------------
 // Pieces
+
+void TstFace::driveShareAddress_data()
+{
+    QTest::addColumn<QString>("path"); // of the registered photo's address, "{id}" the file's
+    QTest::addColumn<QString>("fetched"); // the path and query asked for
+    QTest::newRow("share link: the direct-view address")
+        << u"/file/d/1AbC-d_9/view?usp=sharing"_s << u"/uc?export=view&id=1AbC-d_9"_s;
+    QTest::newRow("without /d/: unchanged") << u"/open?id=1AbC"_s << u"/open?id=1AbC"_s;
+}
+
+void TstFace::driveShareAddress()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, fetched);
+    // The file-sharing service's stand-in: https on this computer, under the host name the
+    // setting gives it.
+    const std::optional<StubTlsIdentity> identity = makeSelfSignedIdentity(m_temp.path());
+    QVERIFY(identity);
+    const TrustedCertificate trusted(identity->certificate);
+    BackendStub drive;
+    QVERIFY(drive.listenLocalTls(identity->certificate, identity->key) != 0);
+    const ScopedEnv host("VELMORA_FILE_SHARING_HOST", "127.0.0.1");
+    for (const QString& served : { u"/uc"_s, u"/open"_s, u"/file/d/1AbC-d_9/view"_s })
+        drive.serve(served, FaceServiceStub::picture(m_registeredPhoto));
+
+    lookUpDevice(deviceRecords(u"approved"_s, QString(drive.origin() + path), u"1"_s));
+    auto* page = openPage<FaceVerificationPage>(VerificationFlowRoutes::faceVerification);
+    QVERIFY(page);
+    QTRY_VERIFY(provider<SettingsProvider>().faceVerificationUrl().has_value());
+    QTest::mouseClick(page->panel()->button(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(flowNavigator()->routeNames(), QStringList { VerificationFlowRoutes::vleBrowser }, 15000);
+    QCOMPARE(drive.requests().size(), 1);
+    QCOMPARE(drive.requests().first().target, fetched);
+    QCOMPARE(m_face->calls().value(0).gallery, QList<QByteArray> { m_registeredPhoto });
+}
 
 void TstFace::directDownloadLink_data()
 {
