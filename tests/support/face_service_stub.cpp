@@ -18,7 +18,8 @@ QList<QByteArray> decoded(const QStringList& texts)
 QStringList texts(const QJsonValue& value)
 {
     QStringList out;
-    for (const QJsonValue& element : value.toArray())
+    const QJsonArray list = value.toArray();
+    for (const QJsonValue element : list)
         out << element.toString();
     return out;
 }

@@ -39,7 +39,7 @@ QString writeCapture(const QByteArray& jpeg)
         return {};
     const QString stem = dir + u"/temp_display_"_s + QString::number(QDateTime::currentMSecsSinceEpoch());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path
+        QString path
             = attempt == 0 ? QString(stem + u".jpg"_s) : QString(stem + u'_' + QString::number(attempt) + u".jpg"_s);
         QFile file(path);
         // Never over a file that is there already, whoever made it.
@@ -97,7 +97,7 @@ QString FaceRegistrationPage::capturesDir()
     const QString base = platform::privateTempDir();
     if (base.isEmpty())
         return {};
-    const QString dir = QDir(base).filePath(u"captures"_s);
+    QString dir = QDir(base).filePath(u"captures"_s);
     if (!QDir().mkpath(dir))
         return {};
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -151,9 +151,7 @@ QCoro::Task<> FaceVerificationPage::takePicture()
             });
             co_return;
         }
-        const QByteArray photo = *square;
-        const QString address = *registered;
-        co_await provider->checkImageOpenCV(context, photo, address);
+        co_await provider->checkImageOpenCV(context, *square, *registered);
         if (self)
             cleanupTempFiles();
     } catch (const std::exception& e) {
