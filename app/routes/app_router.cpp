@@ -10,6 +10,8 @@
 #include "presentation/screens/career/career.h"
 #include "presentation/screens/code_of_conduct/code_of_conduct_page.h"
 #include "presentation/screens/dashboard/pages/answer_review/answer_review_list_page.h"
+#include "presentation/screens/dashboard/pages/events/events_page.h"
+#include "presentation/screens/dashboard/pages/notitification/notification_page.h"
 #include "presentation/screens/dashboard/pages/settings/settings_page.h"
 #include "presentation/screens/hasrassment_policy/harassment_policy_page.h"
 #include "presentation/screens/forgot_password/forgot_password_page.h"

@@ -259,6 +259,10 @@ ApiService::~ApiService()
     for (QNetworkReply* reply : replies)
         reply->setParent(nullptr);
     m_scope.reset();
+    // Past the application's end the manager has gone, and its replies cannot be aborted or
+    // deleted any more: the process is ending, and they go with it.
+    if (!g_manager)
+        return;
     for (QNetworkReply* reply : replies) {
         reply->abort();
         reply->deleteLater();

@@ -26,14 +26,6 @@ public:
     { }
 };
 
-class NotificationPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit NotificationPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("notificationPage"), parent)
-    { }
-};
-
 class FeePage final : public PlaceholderPage {
     Q_OBJECT
 public:
@@ -63,14 +55,6 @@ class AttendancePage final : public PlaceholderPage {
 public:
     explicit AttendancePage(QWidget* parent = nullptr)
         : PlaceholderPage(QStringLiteral("attendancePage"), parent)
-    { }
-};
-
-class EventsPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit EventsPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("eventsPage"), parent)
     { }
 };
 

@@ -19,6 +19,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     installCareer();
     installPolicies();
     installShell();
+    installEvents();
     servePublicFiles();
     serveVideos();
     installResume();

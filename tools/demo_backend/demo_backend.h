@@ -65,12 +65,17 @@ private:
     void installStudent();
     // Workshop scores, events and the job board with its applications (demo_career.cpp).
     void installCareer();
+    // The workshops with their tests and questions, and the answers sent to them (demo_career.cpp).
+    void installWorkshops();
     // The two policy answers and the device details posted after them (demo_policies.cpp).
     void installPolicies();
     // Puts the policy answers given so far into a login record.
     void applyPolicyAnswers(QJsonObject& record) const;
-    // What the dashboard loads at its start besides the record and the user information.
+    // What the dashboard loads at its start besides the record and the user information, and the
+    // read marks of the notifications.
     void installShell();
+    // The events page's events (demo_events.cpp).
+    void installEvents();
     // <data>/public/<path> is served at /demo/<path>.
     void servePublicFiles();
     // The media of the video popup (demo_videos.cpp).
@@ -105,6 +110,8 @@ private:
 
     BackendStub m_stub;
     QSet<qint64> m_appliedJobs; // job ids the demo student applied for in this run
+    QHash<QString, int> m_quizAttempts; // workshop id -> attempts used in this run
+    QSet<QString> m_submittedTests; // "<workshop id>/<type>/<title>" answered in this run
     QString m_dataDirectory;
     QString m_token;
     QHash<QString, QString> m_policyAnswers; // policy type -> "accepted" or "denied"
@@ -119,4 +126,5 @@ private:
     QHash<QString, QJsonObject> m_registeredDevices; // student id -> the record registration posted
     int m_registeredPhotos = 0;
     QJsonArray m_uploadedReviews; // reviews the demo student sent in this run
+    QSet<QString> m_readNotifications; // auto_ids the student marked read in this run
 };
