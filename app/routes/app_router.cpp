@@ -19,6 +19,7 @@
 #include "presentation/screens/onboarding/on_boarding_screen.h"
 #include "presentation/screens/dashboard/dashboard_page.h"
 #include "presentation/screens/dashboard/pages/requests/request_form_pages.h"
+#include "presentation/screens/dashboard/pages/requests/view_request_page.h"
 #include "presentation/screens/face_register_verification/face_registration_page.h"
 #include "presentation/screens/face_register_verification/face_verification_page.h"
 #include "presentation/screens/face_register_verification/instruction_screen.h"

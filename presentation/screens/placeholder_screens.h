@@ -58,14 +58,6 @@ public:
     { }
 };
 
-class ViewRequestPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit ViewRequestPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("viewRequestPage"), parent)
-    { }
-};
-
 class ExamReportPage final : public PlaceholderPage {
     Q_OBJECT
 public:

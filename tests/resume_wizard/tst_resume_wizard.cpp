@@ -27,10 +27,6 @@ using namespace wizard;
 
 namespace {
 
-const QString kApis = u"vle_apis.php"_s;
-const QString kToken = u"tok-5c1e88a0d4"_s;
-const QString kLogin = uR"({"student_id": "10452", "name": "Amara Okafor", "token": "tok-5c1e88a0d4"})"_s;
-
 // A record as a loaded one holds it: lists become entry lists, everything else stays as it is.
 ResumeRecord recordOf(const QJsonObject& json)
 {

@@ -24,6 +24,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     serveVideos();
     installResume();
     installForms();
+    installRequests();
     installOrientation();
     installVle();
     installFace();

@@ -85,6 +85,8 @@ private:
     void installResume();
     // The six request forms' fields and what is sent with them (demo_forms.cpp).
     void installForms();
+    // The forms of the Inquiry tab's grid and the requests sent (demo_forms.cpp).
+    void installRequests();
     QJsonObject& resume();
     // The new student's orientation pages: scorecard, video upload and the details form
     // (demo_orientation.cpp).
