@@ -22,6 +22,7 @@
 #include "presentation/screens/dashboard/pages/requests/view_request_page.h"
 #include "presentation/screens/face_register_verification/face_registration_page.h"
 #include "presentation/screens/face_register_verification/face_verification_page.h"
+#include "presentation/screens/face_register_verification/instruction_screen.h"
 #include "presentation/screens/placeholder_screens.h"
 #include "presentation/screens/splash/splash_screen.h"
 

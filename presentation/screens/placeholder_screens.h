@@ -9,14 +9,6 @@
 // Screens whose issues have not landed yet, under their own class names so that the route table is
 // already the real one. Each is replaced by its screen when that lands.
 
-class InstructionScreen final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit InstructionScreen(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("instructionScreen"), parent)
-    { }
-};
-
 // The learning-environment browser of the VLE tab's flow.
 class Browser final : public PlaceholderPage {
     Q_OBJECT

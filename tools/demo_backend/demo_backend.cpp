@@ -27,6 +27,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     installRequests();
     installOrientation();
     installVle();
+    installFace();
     installAnswerReview();
 }
 

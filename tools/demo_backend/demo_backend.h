@@ -8,9 +8,11 @@
 #include <QObject>
 #include <QSet>
 
+#include <memory>
 #include <optional>
 
 #include "backend_stub.h"
+#include "face_service_stub.h"
 
 // The demo backend: the stub with a coherent data set for its demo students and in-memory state,
 // so that what the program posts shows up again. The student who signed in last is the one whose
@@ -44,6 +46,10 @@ public:
     // Records both policies as accepted, as for a student who answered them before: the next
     // login goes straight to the dashboard.
     void acceptPolicies();
+    // This computer has no device record yet: the VLE tab leads to face registration.
+    void startWithoutDeviceRecord() { m_newDevice = true; }
+    // The outside face service the settings name (one face, verified, score 0.87).
+    FaceServiceStub& faceService() { return *m_faceService; }
 
     // The requests the student sent through the request forms in this run, oldest first, each as
     // the backend lists a submitted request ("Pending").
@@ -89,6 +95,11 @@ private:
     void applyOrientation(QJsonObject& reply) const;
     // The learning environment's start address, enciphered as the backend hands it out (demo_vle.cpp).
     void installVle();
+    // The face service and the device records that face registration creates or updates, kept in
+    // memory with their photos (demo_face.cpp).
+    void installFace();
+    // The device records of the student signed in now.
+    QJsonArray deviceRecords() const;
     // Submitted reviews, courses and teachers, and review uploads (demo_answer_review.cpp).
     void installAnswerReview();
 
@@ -112,6 +123,10 @@ private:
     QString m_studentFolder; // of the student signed in now; empty for the demo student
     QSet<QString> m_detailsUpdated; // students who sent the details form in this run
     int m_startAddressAnswers = 0;
+    std::unique_ptr<FaceServiceStub> m_faceService;
+    bool m_newDevice = false;
+    QHash<QString, QJsonObject> m_registeredDevices; // student id -> the record registration posted
+    int m_registeredPhotos = 0;
     QJsonArray m_uploadedReviews; // reviews the demo student sent in this run
     QSet<QString> m_readNotifications; // auto_ids the student marked read in this run
 };
