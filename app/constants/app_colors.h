@@ -30,4 +30,11 @@ public:
     static inline const QColor errorColor = QColor::fromRgba(0xFFFF5252);
     static inline const QColor grayColor = QColor::fromRgba(0xFF9E9E9E);
     static inline const QColor dividerColor = QColor::fromRgba(0xFFE0E0E0);
+
+    // `color` at `opacity` (0 to 1) of its own.
+    static QColor withOpacity(QColor color, double opacity)
+    {
+        color.setAlphaF(float(color.alphaF() * opacity));
+        return color;
+    }
 };

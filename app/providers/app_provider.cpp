@@ -68,7 +68,6 @@
 #include "app/providers/workshop_provider.h"
 #include "core/api/api_provider.h"
 #include "core/api/auth_provider.h"
-#include "core/data/preference_keys.h"
 #include "core/data/session_generation.h"
 #include "core/data/shared_preferences_helper.h"
 #include "core/data/shared_preferences_provider.h"
@@ -242,9 +241,6 @@ QCoro::Task<> AppProvider::logout()
     clearAllProviders();
     // The web pages of the student (cards, forms, answered log-ins) go with the session.
     platform::ModuleLoader::endWebSession();
-    // Later screens read "student_id" before the login record: the next student must not send the
-    // previous one's.
-    SharedPreferencesHelper::remove({ PreferenceKeys::studentId });
     // A failure here is logged and the login screen still replaces every route: the next student
     // must not find the previous one's screens.
     try {

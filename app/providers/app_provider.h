@@ -39,7 +39,7 @@ public:
     // logged and skipped: one faulty provider must not leave the others holding a student's data.
     static ProviderResetReport resetProviders(const QList<platform::ChangeNotifier*>& providers);
 
-    // The whole logout: the reset above, the stored login and "student_id" cleared, and the login
+    // The whole logout: the reset above, the stored login (with "student_id") cleared, and the login
     // screen left as the only route of the root navigator.
     static QCoro::Task<> logout();
 };

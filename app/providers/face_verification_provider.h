@@ -1,11 +1,67 @@
 #pragma once
 
-#include "platform/ui/change_notifier.h"
-#include "core/notifiers/session_data_holder.h"
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
 
-// Placeholder until its screen lands: holds no data yet.
+#include <QCoroTask>
+
+#include <optional>
+
+#include "core/api/face_service_client.h"
+#include "core/notifiers/session_data_holder.h"
+#include "platform/ui/change_notifier.h"
+
+// Compares a fresh photo of the student's face with the one registered for this computer: the
+// registered photo is downloaded, the new one shrunk off the UI thread, and the outside face
+// service scores the two; above 0.6 the learning-environment browser opens. Created on its first
+// lookup; the logout does not reset it.
+//
+// `context` is the verification page: once it has gone, no dialog and no route follow.
 class FaceVerificationProvider final : public platform::ChangeNotifier, public SessionDataHolder {
     Q_OBJECT
 public:
+    static constexpr double passScore = 0.6;
+    static constexpr int probeWidth = 720;
+    static inline const QString credentialsMissingText
+        = QStringLiteral("Verification credentials not found in Settings. Please ensure settings are loaded.");
+    static inline const QString referenceMissingText = QStringLiteral(
+        "Could not retrieve the reference image from server. Ensure the profile picture link is accessible.");
+
+    ~FaceVerificationProvider() override;
+
+    bool isLoading() const { return m_isLoading; }
+    // Sets the flag, notifying only when it changes.
+    void setLoading(bool loading);
+
+    // The comparison of `square` (the new photo, JPEG) with the photo at `registeredPhoto`, with
+    // its outcome: the browser, or a dialog.
+    QCoro::Task<> checkImageOpenCV(QPointer<QWidget> context, QByteArray square, QString registeredPhoto);
+    // The registered photo's bytes in base64; none when it cannot be downloaded or is a web page.
+    QCoro::Task<std::optional<QString>> networkImageToBase64(QString address);
+    // A share address of the file-sharing service ("…/d/<id>…") as its direct-view address.
+    static QString convertToDirectDownloadLink(const QString& address);
+    // `jpeg` shrunk (or enlarged) to 720 pixels wide at quality 40, off the UI thread; the input
+    // when that fails.
+    QCoro::Task<QByteArray> compressCurrentImage(QByteArray jpeg);
+    static QByteArray decodeAndResizeInIsolate(const QByteArray& jpeg);
+    // Only the characters of base64.
+    static QString cleanBase64(const QString& text);
+    // "0.0" for zero, a whole number without decimals, else the shortest exact form.
+    static QString scoreText(double score);
+
+    // "Server Issue" with the answer's message, or "Server error (<status>).".
+    void handleErrorResponse(QPointer<QWidget> context, int status, const QByteArray& body);
+    // Clears the flag at once; a warning dialog after this turn, while `context` is shown.
+    void showErrorDialog(QPointer<QWidget> context, const QString& message, const QString& title);
+
     void clearSessionData() override { }
+
+private:
+    // Where a comparison stops because its page has gone.
+    void endWithoutPage();
+
+    FaceServiceClient m_client;
+    bool m_isLoading = false;
 };

@@ -1,11 +1,10 @@
 #include "app/providers/profile_provider.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QLoggingCategory>
 
 #include <stdexcept>
 
+#include "app/providers/post_reply.h"
 #include "app/providers/resume_builder_provider.h"
 #include "app/providers/session_request.h"
 #include "core/models/profile_update_response_model.h"
@@ -29,29 +28,6 @@ const std::pair<QString, QString> kProfileFields[] = {
     { u"extension"_s, u"extension"_s },
     { u"address"_s, u"address"_s },
 };
-
-// The body of an answer as an object; a text is read as JSON. Throws for anything else.
-QJsonObject replyObject(const QJsonValue& body)
-{
-    if (body.isObject())
-        return body.toObject();
-    if (body.isString()) {
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(body.toString().toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError)
-            throw std::runtime_error("the reply is not JSON: " + error.errorString().toStdString());
-        if (doc.isObject())
-            return doc.object();
-    }
-    throw std::runtime_error("the reply is not a JSON object");
-}
-
-QString bodyForLog(const QJsonValue& body)
-{
-    if (body.isObject())
-        return QString::fromUtf8(QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact));
-    return body.toString();
-}
 
 }
 
@@ -119,14 +95,11 @@ QCoro::Task<bool> ProfileProvider::sendProfile(
     const ApiResponse& response = posted.response;
     qCDebug(lcProfile).noquote() << u"[ProfileProvider] status: "_s
             + (response.statusCode ? QString::number(*response.statusCode) : u"none"_s)
-                                 << bodyForLog(response.body);
-    const int status = response.statusCode.value_or(0);
-    if (status != 200 && status != 201) {
-        const QString code = response.statusCode ? QString::number(*response.statusCode) : u"Unknown"_s;
-        co_return finish(false, u"Server error ("_s + code + u")."_s);
-    }
+                                 << PostReply::forLog(response.body);
+    if (!PostReply::isAnswered(response))
+        co_return finish(false, PostReply::serverError(response));
     try {
-        const ProfileUpdateResponseModel reply = ProfileUpdateResponseModel::fromJson(replyObject(response.body));
+        const ProfileUpdateResponseModel reply = ProfileUpdateResponseModel::fromJson(PostReply::object(response.body));
         if (reply.isSuccess())
             co_return finish(true);
         co_return finish(false, reply.message().isEmpty() ? kFailed : reply.message());

@@ -1,10 +1,46 @@
 #pragma once
 
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+#include "core/api/api_service.h"
+#include "core/models/workshop_content.h"
 #include "core/notifiers/my_change_notifier.h"
 
-// Placeholder until its screen lands: holds no data yet.
+// Sends a test's answers. Like the workshop calls, it names the student by id alone.
 class QuizSubmissionProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    void reset() override { }
+    QuizSubmissionProvider() = default;
+
+    bool isSubmitting() const { return m_isSubmitting; }
+    // What to tell the student of the last submission that was not taken; empty after one that
+    // was, and when the client already told them itself (a lost connection, say).
+    const QString& failureMessage() const { return m_failureMessage; }
+
+    // The student's id (StoredStudentId); nothing is stored.
+    static std::optional<QString> getStudentId();
+
+    // True when the backend took the answers. Nothing is sent without a student id, nor while
+    // another submission is under way. A logout while it is under way gives false and leaves
+    // this provider as the logout left it.
+    QCoro::Task<bool> submitQuizAnswers(QString title, QString type, QuizAnswers answers, QString workshopId);
+
+    // The fields of a submission: the test, then every question id, then every answer (untrimmed),
+    // the i-th answer belonging to the i-th question.
+    static ApiFields submissionFields(const QString& studentId, const QString& workshopId, const QString& type,
+        const QString& title, const QuizAnswers& answers);
+
+    // Logout: not submitting, no failure to tell.
+    void reset() override;
+
+private:
+    bool finish(bool accepted, QString failure);
+
+    ApiService m_api;
+    bool m_isSubmitting = false;
+    QString m_failureMessage;
 };

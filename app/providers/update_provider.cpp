@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 
 #include "app/providers/session_request.h"
+#include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,9 +34,10 @@ QCoro::Task<> UpdateProvider::loadNoticeboard()
         qCDebug(lcNotices).noquote() << u"notices not loaded: "_s + reply.failure;
         countFailedLoad();
     } else if (const QJsonValue list = reply.body->value(u"noticeboard"_s); list.isArray()) {
-        m_noticeboards.clear();
-        for (const QJsonValue notice : list.toArray())
-            m_noticeboards.append(notice.toObject());
+        QStringList skipped;
+        m_noticeboards = readableRecords<Noticeboard>(u"noticeboard"_s, list.toArray(), &skipped);
+        for (const QString& problem : std::as_const(skipped))
+            qCDebug(lcNotices).noquote() << u"notice skipped: "_s + problem;
     } else if (!reply.body->isEmpty()) {
         qCDebug(lcNotices) << "noticeboard is not a list";
         countFailedLoad();

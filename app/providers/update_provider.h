@@ -1,20 +1,20 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QList>
 
 #include <QCoroTask>
 
 #include "core/api/api_service.h"
+#include "core/models/noticeboard.h"
 #include "core/notifiers/my_change_notifier.h"
 #include "platform/ui/single_flight.h"
 
-// The noticeboard's notices. Until the noticeboard lands it keeps each notice as the backend's
-// object.
+// The noticeboard's notices, in the order of the last reply that held a list of them. A reply
+// without one (a failure, an empty answer, another shape) keeps the notices shown.
 class UpdateProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    const QList<QJsonObject>& noticeboards() const { return m_noticeboards; }
+    const QList<Noticeboard>& noticeboards() const { return m_noticeboards; }
     bool isLoading() const { return m_load.isRunning(); }
 
     // Loads the notices; a call while a load runs waits for that one instead of asking again.
@@ -28,5 +28,5 @@ private:
 
     ApiService m_api;
     platform::SingleFlight m_load { [this] { notifyListeners(); } };
-    QList<QJsonObject> m_noticeboards;
+    QList<Noticeboard> m_noticeboards;
 };

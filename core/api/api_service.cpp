@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,6 +26,7 @@
 
 #include "build_settings.h"
 #include "core/api/off_thread.h"
+#include "core/api/secure_address.h"
 #include "core/data/session_guard.h"
 #include "core/models/json_reader.h"
 
@@ -66,14 +66,6 @@ qint64 maxReplySetting()
     bool ok = false;
     const qint64 bytes = BuildSettings::API_MAX_REPLY_BYTES().toLongLong(&ok);
     return ok && bytes > 0 ? bytes : kDefaultMaxReplyBytes;
-}
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0)
-        return true;
-    QHostAddress address;
-    return address.setAddress(host) && address.isLoopback();
 }
 
 // Paths are logged without their query string: it carries the student's token.
@@ -267,6 +259,10 @@ ApiService::~ApiService()
     for (QNetworkReply* reply : replies)
         reply->setParent(nullptr);
     m_scope.reset();
+    // Past the application's end the manager has gone, and its replies cannot be aborted or
+    // deleted any more: the process is ending, and they go with it.
+    if (!g_manager)
+        return;
     for (QNetworkReply* reply : replies) {
         reply->abort();
         reply->deleteLater();

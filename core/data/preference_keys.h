@@ -16,6 +16,7 @@ inline const QString isWatched = QStringLiteral("is_watched");
 // Texts copied from the login record.
 inline const QString welcomeVideo = QStringLiteral("welcome_video");
 inline const QString welcomeVideoLink = QStringLiteral("welcome_video_link");
+// The record's student id (or code) once a screen needed it; logout.
 inline const QString studentId = QStringLiteral("student_id");
 inline const QString studentCode = QStringLiteral("student_code"); // read, never written
 // Policy answers, "accepted" or "denied"; each policy has two keys holding the same value.

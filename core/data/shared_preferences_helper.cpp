@@ -53,7 +53,7 @@ QCoro::Task<bool> SharedPreferencesHelper::clearLoginData()
     const bool recordRemoved = co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::loginResponse);
     const bool tokenRemoved = co_await SecureStorageHelper::removeEncryptedData(PreferenceKeys::authToken);
     const bool restRemoved = store().remove({ PreferenceKeys::loginResponse, PreferenceKeys::authToken,
-        PreferenceKeys::isLoggedIn, PreferenceKeys::isWatched });
+        PreferenceKeys::isLoggedIn, PreferenceKeys::isWatched, PreferenceKeys::studentId });
     co_return recordRemoved&& tokenRemoved&& restRemoved;
 }
 

@@ -21,7 +21,9 @@ public:
     static QCoro::Task<bool> loadIsViewed();
     static QCoro::Task<bool> saveIsWatched();
     static QCoro::Task<bool> loadIsWatched();
-    // Removes "login_response", "auth_token", "is_logged_in" and "is_watched", nothing else.
+    // Removes "login_response", "auth_token", "is_logged_in", "is_watched" and "student_id", nothing
+    // else. The student id goes too: it is read before the login record, and the next student must
+    // not send the previous one's (their login record gives it again).
     static QCoro::Task<bool> clearLoginData();
 
     // Direct reads for the providers that call the backend.

@@ -72,6 +72,29 @@ std::optional<qint64> jsonInteger(const QJsonValue& value)
     return std::nullopt;
 }
 
+std::optional<QJsonObject> jsonObjectBody(const QJsonValue& body)
+{
+    if (body.isObject())
+        return body.toObject();
+    if (!body.isString())
+        return std::nullopt;
+    const std::optional<QJsonValue> decoded = parseJsonText(body.toString().toUtf8());
+    if (!decoded || !decoded->isObject())
+        return std::nullopt;
+    return decoded->toObject();
+}
+
+qint64 jsonCount(const QJsonValue& value)
+{
+    if (const std::optional<qint64> integer = jsonInteger(value))
+        return *integer;
+    if (!value.isString())
+        return 0;
+    bool ok = false;
+    const qint64 n = value.toString().trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
 std::optional<QString> jsonTextForm(const QJsonValue& value)
 {
     switch (value.type()) {

@@ -39,11 +39,18 @@ std::optional<QString> jsonTextForm(const QJsonValue& value);
 // The value of a JSON text of any kind (a bare number or string too); none, with the parser's
 // reason in `error`, when the text is not JSON.
 std::optional<QJsonValue> parseJsonText(const QByteArray& text, QString* error = nullptr);
+// A reply's body as an object: an object as it is, a text decoded as JSON that must give one;
+// none for anything else.
+std::optional<QJsonObject> jsonObjectBody(const QJsonValue& body);
 // Whether the text holds nothing but white space (read without copying it).
 bool isBlankText(const QByteArray& text);
 
 // The integer a JSON number holds; none for a fraction, another type or a value beyond 64 bits.
 std::optional<qint64> jsonInteger(const QJsonValue& value);
+
+// A count as the backend writes it: an integer, or a text holding one (white space around it
+// allowed); 0 for anything else and for a missing value.
+qint64 jsonCount(const QJsonValue& value);
 
 // "a text", "a number", ... for messages about a value of the wrong kind.
 QString jsonKindName(const QJsonValue& value);
@@ -106,6 +113,31 @@ private:
     QJsonObject m_object;
     QString m_error;
 };
+
+// The elements of `list` that are objects reading as T, in order. An element that does not read
+// is left out, and why (naming it `field`[i]) is added to `skipped`: one bad element of a backend
+// list costs only itself.
+template <FallibleJsonRecord T>
+QList<T> readableRecords(const QString& field, const QJsonArray& list, QStringList* skipped = nullptr)
+{
+    QList<T> out;
+    out.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString name = field + u'[' + QString::number(i) + u']';
+        const QJsonValue element = list.at(i);
+        QString problem;
+        std::optional<T> record;
+        if (element.isObject())
+            record = T::fromJson(element.toObject(), &problem);
+        else
+            problem = QStringLiteral("expected an object, found ") + jsonKindName(element);
+        if (record)
+            out.append(std::move(*record));
+        else if (skipped)
+            skipped->append(name + QStringLiteral(": ") + problem);
+    }
+    return out;
+}
 
 // Writes records back as a JSON list.
 template <class T> QJsonArray toJsonArray(const QList<T>& records)

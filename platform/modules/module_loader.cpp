@@ -7,6 +7,7 @@
 #include <QPluginLoader>
 
 #include "platform/modules/camera.h"
+#include "platform/modules/print_service.h"
 #include "platform/modules/video_player.h"
 #include "platform/modules/web_view.h"
 
@@ -25,6 +26,7 @@ struct LoaderState {
     WebViewFactory* webView = nullptr;
     VideoPlayerFactory* media = nullptr;
     CameraFactory* camera = nullptr;
+    PrintFactory* print = nullptr;
 };
 
 LoaderState& state()
@@ -131,6 +133,14 @@ CameraFactory* ModuleLoader::cameraFactory()
     return state().camera;
 }
 
+PrintFactory* ModuleLoader::printFactory()
+{
+    // Pages reach the printer as images drawn by the PDF renderer: no OpenGL either.
+    if (!state().print)
+        state().print = loadModule<PrintFactory>(QStringLiteral("velmora_print"), Drawing::Software);
+    return state().print;
+}
+
 QString ModuleLoader::lastError()
 {
     return state().lastError;
@@ -146,6 +156,10 @@ bool ModuleLoader::isMediaLoaded()
 bool ModuleLoader::isCameraLoaded()
 {
     return state().camera != nullptr;
+}
+bool ModuleLoader::isPrintLoaded()
+{
+    return state().print != nullptr;
 }
 
 void ModuleLoader::endWebSession()

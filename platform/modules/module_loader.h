@@ -5,6 +5,7 @@
 namespace platform {
 
 class CameraFactory;
+class PrintFactory;
 class WebViewFactory;
 class VideoPlayerFactory;
 
@@ -19,6 +20,7 @@ public:
     static WebViewFactory* webViewFactory();
     static VideoPlayerFactory* videoPlayerFactory();
     static CameraFactory* cameraFactory();
+    static PrintFactory* printFactory();
     static QString lastError();
 
     static bool isWebViewLoaded();
@@ -28,6 +30,7 @@ public:
     // do while the web-view module has not loaded, as no such environment exists then).
     static void endWebSession();
     static bool isCameraLoaded();
+    static bool isPrintLoaded();
 };
 
 }

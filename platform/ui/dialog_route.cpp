@@ -49,12 +49,15 @@ QRect DialogOverlay::dialogGeometry() const
     if (!m_dialog)
         return {};
     const int margin = m_options.margin;
-    const int maxWidth = qMax(1, width() - 2 * margin);
-    const int maxHeight = qMax(1, height() - 2 * margin);
+    const bool foot = m_options.placement == DialogPlacement::Foot;
+    const int maxWidth = qMax(1, foot ? width() : width() - 2 * margin);
+    int maxHeight = qMax(1, foot ? height() - margin : height() - 2 * margin);
+    if (m_options.maxHeightFactor < 1.0)
+        maxHeight = qMax(1, qMin(maxHeight, int(height() * m_options.maxHeightFactor)));
     const QSize hint = m_dialog->sizeHint();
     const int w = qMin(qBound(m_dialog->minimumWidth(), hint.width(), m_dialog->maximumWidth()), maxWidth);
     const int h = qMin(m_dialog->hasHeightForWidth() ? m_dialog->heightForWidth(w) : hint.height(), maxHeight);
-    return QRect((width() - w) / 2, (height() - h) / 2, w, h);
+    return QRect((width() - w) / 2, foot ? height() - h : (height() - h) / 2, w, h);
 }
 
 void DialogOverlay::dismiss(const QVariant& result)

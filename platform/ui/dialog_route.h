@@ -19,14 +19,22 @@ class Navigator;
 // How a dialog comes in; every transition fades in as well.
 enum class DialogTransition { Fade, SlideFromRight, SlideFromBottom, SlideFromTop, Scale };
 
+// Where a dialog sits: centred, or across the foot of the navigator (a bottom sheet), touching its
+// bottom edge and centred side to side.
+enum class DialogPlacement { Centre, Foot };
+
 struct DialogOptions {
     QColor barrierColor = QColor(0, 0, 0, 138); // black at 54 %
     // A tap on the barrier or Escape closes the dialog with no result.
     bool barrierDismissible = true;
     DialogTransition transition = DialogTransition::Fade;
     int transitionMs = 150;
-    // Margin kept free around the dialog when the navigator is small.
+    // Margin kept free around the dialog when the navigator is small (above it only, at the foot).
     int margin = 8;
+    DialogPlacement placement = DialogPlacement::Centre;
+    // The share of the navigator's height the dialog may take at most; a bottom sheet keeps to
+    // 9/16 and scrolls what it holds beyond that.
+    double maxHeightFactor = 1.0;
     QString name = QStringLiteral("dialog");
 };
 

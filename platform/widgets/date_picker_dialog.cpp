@@ -16,14 +16,22 @@ namespace platform {
 
 namespace {
 
-QPushButton* makeButton(const QString& label, const QString& name, const QColor& color, QWidget* parent)
+constexpr int kDefaultWidth = 360;
+
+int scaled(int pixels, double scale)
+{
+    return qMax(1, qRound(pixels * scale));
+}
+
+QPushButton* makeButton(
+    const QString& label, const QString& name, const QColor& color, double textScale, QWidget* parent)
 {
     auto* button = new QPushButton(label, parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
     button->setFlat(true);
     QFont font = button->font();
-    font.setPixelSize(15);
+    font.setPixelSize(scaled(15, textScale));
     font.setWeight(QFont::DemiBold);
     button->setFont(font);
     button->setStyleSheet(
@@ -38,10 +46,16 @@ QPushButton* makeButton(const QString& label, const QString& name, const QColor&
 
 DatePickerDialog::DatePickerDialog(const DatePickerOptions& options, QWidget* parent)
     : QWidget(parent)
+    , m_textScale(options.textScale > 0 ? options.textScale : 1.0)
 {
     setObjectName(options.name);
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedWidth(360);
+    // The limits shape the size the dialog asks for, not the least it accepts: the overlay may
+    // give a small window's dialog less.
+    m_leastSize = options.minimumSize.isValid() ? options.minimumSize : QSize(kDefaultWidth, 0);
+    m_mostSize = options.maximumSize.isValid() ? options.maximumSize
+        : options.minimumSize.isValid()        ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)
+                                               : QSize(kDefaultWidth, QWIDGETSIZE_MAX);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 16, 12, 8);
@@ -54,7 +68,7 @@ DatePickerDialog::DatePickerDialog(const DatePickerOptions& options, QWidget* pa
     m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     m_calendar->setMinimumHeight(280);
     QFont font = m_calendar->font();
-    font.setPixelSize(14);
+    font.setPixelSize(scaled(14, m_textScale));
     m_calendar->setFont(font);
     // Weekends look like any other day; the only greyed days are those out of range.
     QTextCharFormat plain;
@@ -71,21 +85,23 @@ DatePickerDialog::DatePickerDialog(const DatePickerOptions& options, QWidget* pa
         QStringLiteral("QWidget#qt_calendar_navigationbar { background: %1; border-top-left-radius: 8px;"
                        " border-top-right-radius: 8px; }"
                        "QWidget#qt_calendar_navigationbar QToolButton { color: white; background: transparent;"
-                       " border: none; padding: 6px; font-size: 15px; font-weight: 600; }"
+                       " border: none; padding: 6px; font-size: %2px; font-weight: 600; }"
                        "QWidget#qt_calendar_navigationbar QToolButton:hover { background: rgba(255,255,255,40);"
                        " border-radius: 4px; }"
                        "QWidget#qt_calendar_navigationbar QToolButton::menu-indicator { image: none; }"
                        "QCalendarWidget QAbstractItemView { selection-background-color: %1;"
                        " selection-color: white; outline: 0; }")
-            .arg(options.accentColor.name()));
+            .arg(options.accentColor.name())
+            .arg(scaled(15, m_textScale)));
 
     // The month arrows in white on the accent bar (greyed where the range ends).
     const std::pair<const char*, char16_t> arrows[] { { "qt_calendar_prevmonth", MaterialIcons::chevronLeft },
         { "qt_calendar_nextmonth", MaterialIcons::chevronRight } };
     for (const auto& [name, icon] : arrows) {
         if (auto* arrow = m_calendar->findChild<QToolButton*>(QString::fromLatin1(name))) {
-            arrow->setIcon(MaterialIcons::icon(icon, 24, Qt::white));
-            arrow->setIconSize(QSize(24, 24));
+            const int size = scaled(24, m_textScale);
+            arrow->setIcon(MaterialIcons::icon(icon, size, Qt::white));
+            arrow->setIconSize(QSize(size, size));
         }
     }
 
@@ -101,8 +117,10 @@ DatePickerDialog::DatePickerDialog(const DatePickerOptions& options, QWidget* pa
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(4);
     buttons->addStretch(1);
-    m_cancel = makeButton(options.cancelText, QStringLiteral("datePickerCancel"), options.accentColor, this);
-    m_confirm = makeButton(options.confirmText, QStringLiteral("datePickerConfirm"), options.accentColor, this);
+    m_cancel
+        = makeButton(options.cancelText, QStringLiteral("datePickerCancel"), options.accentColor, m_textScale, this);
+    m_confirm
+        = makeButton(options.confirmText, QStringLiteral("datePickerConfirm"), options.accentColor, m_textScale, this);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
     layout->addLayout(buttons);
@@ -110,6 +128,12 @@ DatePickerDialog::DatePickerDialog(const DatePickerOptions& options, QWidget* pa
     connect(m_cancel, &QPushButton::clicked, this, [this] { close(std::nullopt); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { close(m_calendar->selectedDate()); });
     connect(m_calendar, &QCalendarWidget::activated, this, [this](QDate date) { close(date); });
+}
+
+QSize DatePickerDialog::sizeHint() const
+{
+    // The overlay sizes the dialog from its hint: keep that within the dialog's own limits.
+    return QWidget::sizeHint().expandedTo(m_leastSize).boundedTo(m_mostSize);
 }
 
 void DatePickerDialog::close(const std::optional<QDate>& date)

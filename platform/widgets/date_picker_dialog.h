@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +25,12 @@ struct DatePickerOptions {
     QString cancelText = QStringLiteral("Cancel");
     // The selected day, the month bar and the confirm button.
     QColor accentColor = QColor(0x19, 0x76, 0xD2);
+    // The dialog's size stays within these (an invalid size leaves it to the dialog's content);
+    // a window too small for the least size still gets a dialog that fits.
+    QSize minimumSize;
+    QSize maximumSize;
+    // Every text of the dialog is this many times its usual size.
+    double textScale = 1.0;
     QString name = QStringLiteral("datePickerDialog");
 };
 
@@ -42,6 +49,9 @@ public:
     QCalendarWidget* calendar() const { return m_calendar; }
     QPushButton* confirmButton() const { return m_confirm; }
     QPushButton* cancelButton() const { return m_cancel; }
+    double textScale() const { return m_textScale; }
+
+    QSize sizeHint() const override;
 
     static constexpr int kRadius = 16;
 
@@ -55,6 +65,9 @@ private:
     QCalendarWidget* m_calendar = nullptr;
     QPushButton* m_confirm = nullptr;
     QPushButton* m_cancel = nullptr;
+    double m_textScale = 1.0;
+    QSize m_leastSize;
+    QSize m_mostSize;
 };
 
 }

@@ -203,7 +203,7 @@ void NetworkImage::paintEvent(QPaintEvent*)
         const qreal scale = m_fit == Fit::Cover
             ? std::max(a.width() / imageSize.width(), a.height() / imageSize.height())
             : std::min(a.width() / imageSize.width(), a.height() / imageSize.height());
-        const QSizeF drawn = imageSize * scale;
+        const QSizeF drawn = m_fit == Fit::Fill ? a.size() : imageSize * scale;
         const QRectF target(
             a.center().x() - drawn.width() / 2, a.center().y() - drawn.height() / 2, drawn.width(), drawn.height());
         const qreal dpr = devicePixelRatioF();

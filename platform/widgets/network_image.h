@@ -30,6 +30,7 @@ public:
     enum class Fit {
         Cover, // fills the area, cropping what does not fit
         Contain, // shows all of the picture, inside the area
+        Fill, // stretched to the area, whatever its proportions
     };
     enum class Clip {
         None,

@@ -9,14 +9,6 @@
 // Screens whose issues have not landed yet, under their own class names so that the route table is
 // already the real one. Each is replaced by its screen when that lands.
 
-class InstructionScreen final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit InstructionScreen(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("instructionScreen"), parent)
-    { }
-};
-
 // The learning-environment browser of the VLE tab's flow.
 class Browser final : public PlaceholderPage {
     Q_OBJECT
@@ -31,14 +23,6 @@ class TimetablePage final : public PlaceholderPage {
 public:
     explicit TimetablePage(QWidget* parent = nullptr)
         : PlaceholderPage(QStringLiteral("timetablePage"), parent)
-    { }
-};
-
-class NotificationPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit NotificationPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("notificationPage"), parent)
     { }
 };
 
@@ -71,22 +55,6 @@ class AttendancePage final : public PlaceholderPage {
 public:
     explicit AttendancePage(QWidget* parent = nullptr)
         : PlaceholderPage(QStringLiteral("attendancePage"), parent)
-    { }
-};
-
-class EventsPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit EventsPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("eventsPage"), parent)
-    { }
-};
-
-class ViewRequestPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit ViewRequestPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("viewRequestPage"), parent)
     { }
 };
 

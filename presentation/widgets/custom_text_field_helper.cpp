@@ -99,13 +99,18 @@ QString CustomTextFieldHelper::formatDate(const QDate& date)
 
 QDateTime CustomTextFieldHelper::parseDate(const std::optional<QString>& text)
 {
+    return tryParseDate(text).value_or(QDateTime::currentDateTime());
+}
+
+std::optional<QDateTime> CustomTextFieldHelper::tryParseDate(const std::optional<QString>& text)
+{
     // Extended or basic ISO 8601: a date, optionally a time after "T" or a space (hours, minutes,
     // seconds and a fraction), optionally "Z" or an offset.
     static const QRegularExpression iso(
         uR"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"_s);
     const QRegularExpressionMatch m = iso.match(text.value_or(QString()).trimmed());
     if (!m.hasMatch())
-        return QDateTime::currentDateTime();
+        return std::nullopt;
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     const int hour = m.captured(4).toInt();
     const int minute = m.captured(5).toInt();
@@ -113,7 +118,7 @@ QDateTime CustomTextFieldHelper::parseDate(const std::optional<QString>& text)
     const int msec = m.captured(7).isEmpty() ? 0 : m.captured(7).left(3).leftJustified(3, u'0').toInt();
     const QTime time(hour, minute, second, msec);
     if (!date.isValid() || !time.isValid())
-        return QDateTime::currentDateTime();
+        return std::nullopt;
     if (m.captured(8).isEmpty())
         return QDateTime(date, time); // local time
     if (m.captured(9).isEmpty())

@@ -54,4 +54,6 @@ public:
     // An ISO 8601 date or date-time ("2024-03-05", "2024-03-05T10:20:30Z", "2024-03-05 10:20",
     // "20240305"); the current local date and time for anything else, none included.
     static QDateTime parseDate(const std::optional<QString>& text);
+    // The same reading, none where parseDate would fall back to now.
+    static std::optional<QDateTime> tryParseDate(const std::optional<QString>& text);
 };

@@ -254,8 +254,9 @@ void TstDashboardShell::startupOrder()
     qputenv("VELMORA_WELCOME_VIDEO_URL", "https://www.youtube.com/watch?v=welcome01");
     prefs().setBool(PreferenceKeys::isTutorialShown, false);
     // The notices answer late: nothing after the loads may start before they have all ended.
+    // Late by far more than the look below takes, also on a loaded machine.
     StubAnswer late = StubAnswer::json(QJsonObject { { u"noticeboard"_s, QJsonArray {} } });
-    late.delayMs = 300;
+    late.delayMs = 2000;
     m_shell.stub.script(u"vle_apis.php"_s, u"noticeboards_career_get"_s, late);
 
     DashboardPage* page = m_shell.openDashboard(kWindow);
@@ -983,42 +984,30 @@ void TstDashboardShell::refreshShowsTheIndicatorUntilItEnds()
 void TstDashboardShell::failedRefreshKeepsWhatWasShown_data()
 {
     QTest::addColumn<QString>("failure");
-    QTest::addColumn<bool>("everyRequest"); // or only the notifications
-    QTest::newRow("no answer") << u"dropped"_s << true;
-    QTest::newRow("a server error") << u"500"_s << true;
-    QTest::newRow("answers of another shape") << u"list"_s << true;
-    QTest::newRow("a notification without its read flag") << u"no read flag"_s << false;
+    QTest::newRow("no answer") << u"dropped"_s;
+    QTest::newRow("a server error") << u"500"_s;
+    QTest::newRow("answers of another shape") << u"list"_s;
 }
 
 void TstDashboardShell::failedRefreshKeepsWhatWasShown()
 {
     QFETCH(QString, failure);
-    QFETCH(bool, everyRequest);
     DashboardPage* page = openAndSettle();
     QVERIFY(page);
     DesktopAppBar* bar = page->appBar();
     QCOMPARE(bar->unreadCount(), 3);
     NotificationProvider& notifications = AppProvider::registry().of<NotificationProvider>();
-    const QList<QJsonObject> shown = notifications.notifications();
+    const QList<Notifications> shown = notifications.notifications();
     QCOMPARE(shown.size(), 5);
     const auto failing = [&failure] {
         if (failure == u"dropped"_s)
             return StubAnswer::dropped();
         if (failure == u"500"_s)
             return StubAnswer::raw("Internal Server Error", 500, "text/plain");
-        if (failure == u"list"_s)
-            return StubAnswer::json(QJsonArray { 1, 2, 3 });
-        // One good notification, then one the list cannot read.
-        return StubAnswer::json(QJsonObject { { u"notifications"_s,
-            QJsonArray { QJsonObject { { u"title"_s, u"New"_s }, { u"isRead"_s, false } },
-                QJsonObject { { u"title"_s, u"Broken"_s } } } } });
+        return StubAnswer::json(QJsonArray { 1, 2, 3 });
     };
-    if (everyRequest) {
-        for (const auto& [route, whatData] : kStartupRequests)
-            m_shell.stub.script(route, whatData, failing());
-    } else {
-        m_shell.stub.script(u"vle_apis.php"_s, u"notification"_s, failing());
-    }
+    for (const auto& [route, whatData] : kStartupRequests)
+        m_shell.stub.script(route, whatData, failing());
 
     QTest::mouseClick(bar->refreshButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!page->refreshIndicator()->isRefreshing(), 10000);

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QJsonArray>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -8,6 +9,9 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/widgets/network_image.h"
 #include "platform/widgets/refresh_indicator.h"
+#include "presentation/screens/dashboard/pages/requests/request_forms_page.h"
+#include "presentation/screens/dashboard/pages/requests/widgets/request_form_card.h"
+#include "presentation/screens/dashboard/widgets/dashboard_bottom_navigation_bar.h"
 #include "presentation/screens/dashboard/widgets/dashboard_drawer.h"
 #include "presentation/screens/dashboard/widgets/desktop_app_bar.h"
 #include "presentation/screens/placeholder_page.h"
@@ -110,6 +114,21 @@ void TstDashboardShellScreenshot::screenshots()
     QTest::qWait(300);
     QVERIFY(qobject_cast<PlaceholderPage*>(m_shell.nav->currentRoute()->widget()));
     QVERIFY(writeScreenshot(*m_shell.window, u"placeholder_page_"_s + tag));
+
+    // The Inquiry tab with its grid of request forms.
+    m_shell.nav->pop();
+    QTRY_COMPARE(m_shell.nav->depth(), 1);
+    const QJsonArray forms { QJsonObject { { u"form_id"_s, u"1"_s }, { u"form_name"_s, u"Campus Change Request"_s } },
+        QJsonObject { { u"form_id"_s, u"3"_s }, { u"form_name"_s, u"Leave Request"_s } },
+        QJsonObject { { u"form_id"_s, u"8"_s }, { u"form_name"_s, u"Inquiry"_s } } };
+    m_shell.stub.script(u"vle_apis.php"_s, u"get_request_form"_s,
+        StubAnswer::json(QJsonObject { { u"status"_s, 200 }, { u"show_data"_s, forms } }));
+    QTest::mouseClick(page->bottomBar()->items().at(3), Qt::LeftButton);
+    auto* grid = qobject_cast<RequestFormsPage*>(page->body());
+    QVERIFY(grid);
+    QTRY_COMPARE(grid->cards().size(), 3);
+    QTRY_VERIFY(!grid->isFadingIn() && !grid->cards().last()->isEntering());
+    QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_inquiry_"_s + tag));
 }
 
 QTEST_MAIN(TstDashboardShellScreenshot)

@@ -1,5 +1,6 @@
 // The career area's replies (workshop scores, career events, jobs, an application's answer, the
-// resume form's option lists), on any object of the input.
+// resume form's option lists, the workshop list, a test's questions and a quiz's answer), on any
+// object of the input.
 #include <QDate>
 #include <QRegularExpression>
 
@@ -9,6 +10,7 @@
 #include "core/models/career_jobs.h"
 #include "core/models/form_option_item.h"
 #include "core/models/job_application_response.h"
+#include "core/models/workshop_content.h"
 #include "core/models/workshop_scores.h"
 #include "fuzz_json.h"
 
@@ -85,6 +87,17 @@ void run(const QByteArray& input)
         const JobApplicationResponse answer = JobApplicationResponse::fromJson(json);
         FUZZ_CHECK(answer.message() == jsonTextForm(json.value(u"message"_s)).value_or(QString()),
             u"an application's message is not the reply's: "_s + fuzz::compact(json));
+        if (const auto list = read<WorkshopResponse>(json)) {
+            const QJsonArray given = json.value(u"data"_s).toObject().value(u"workshops"_s).toArray();
+            FUZZ_CHECK(list->workshops().size() <= given.size(), u"workshops made up: "_s + fuzz::compact(json));
+        }
+        const WorkshopQuestionsData questions = WorkshopQuestionsData::fromJson(json);
+        const QJsonValue asked = json.value(u"questions"_s);
+        FUZZ_CHECK(questions.questions().size() <= (asked.isArray() ? asked.toArray().size() : 0),
+            u"questions made up: "_s + fuzz::compact(json));
+        const QuizSubmissionModel quiz = QuizSubmissionModel::fromJson(json);
+        FUZZ_CHECK(quiz.message() == jsonTextForm(json.value(u"message"_s)).value_or(QString()),
+            u"a quiz answer's message is not the reply's: "_s + fuzz::compact(json));
         const FormOptionItem option = FormOptionItem::fromJson(json);
         FUZZ_CHECK(option.title() == jsonTextForm(json.value(u"title"_s)).value_or(QString()),
             u"an option's title is not the reply's: "_s + fuzz::compact(json));

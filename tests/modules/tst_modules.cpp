@@ -9,6 +9,7 @@
 #include "backend_stub.h"
 #include "platform/modules/camera.h"
 #include "platform/modules/module_loader.h"
+#include "platform/modules/print_service.h"
 #include "platform/modules/video_player.h"
 #include "platform/modules/web_view.h"
 
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void cameraLoadsOnFirstUse();
     void webViewLoadsOnFirstUse();
     void playerLoadsOnFirstUse();
+    void printingLoadsOnFirstUse();
 };
 
 void TstModules::initTestCase()
@@ -40,6 +42,8 @@ void TstModules::initTestCase()
     QVERIFY(!mapped("libQt6WebEngineCore"));
     QVERIFY(!mapped("libmpv"));
     QVERIFY(!mapped("libQt6Multimedia"));
+    QVERIFY(!mapped("libQt6Pdf"));
+    QVERIFY(!mapped("libQt6PrintSupport"));
 }
 
 void TstModules::presetChoosesAFormat_data()
@@ -138,6 +142,17 @@ void TstModules::playerLoadsOnFirstUse()
     QVERIFY(loaded.wait(10000));
     QVERIFY(qAbs(player->duration() - 2.0) < 0.2);
     QVERIFY(ended.wait(10000));
+}
+
+void TstModules::printingLoadsOnFirstUse()
+{
+    QVERIFY(!platform::ModuleLoader::isPrintLoaded());
+    platform::PrintFactory* factory = platform::ModuleLoader::printFactory();
+    QVERIFY2(factory, qPrintable(platform::ModuleLoader::lastError()));
+    QVERIFY(platform::ModuleLoader::isPrintLoaded());
+    QVERIFY(mapped("libQt6Pdf"));
+    QVERIFY(mapped("libQt6PrintSupport"));
+    QCOMPARE(platform::ModuleLoader::printFactory(), factory);
 }
 
 int main(int argc, char** argv)

@@ -206,9 +206,9 @@ inline FormDropdown* dropdown(RequestFormPage* page, int list)
 }
 
 // Chooses `name` in the dropdown as a student does, through its list.
-inline bool choose(RequestFormPage* page, int list, const QString& name)
+// Opens the list of `d` and clicks `name` in it, as a student does.
+inline bool chooseIn(FormDropdown* d, const QString& name)
 {
-    FormDropdown* d = dropdown(page, list);
     if (!d)
         return false;
     QComboBox* box = d->comboBox();
@@ -223,6 +223,11 @@ inline bool choose(RequestFormPage* page, int list, const QString& name)
     items->scrollTo(item);
     QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(item).center());
     return QTest::qWaitFor([box] { return !box->view()->isVisible(); }, 2000);
+}
+
+inline bool choose(RequestFormPage* page, int list, const QString& name)
+{
+    return chooseIn(dropdown(page, list), name);
 }
 
 inline CustomMainButton* sendButton(RequestFormPage* page)

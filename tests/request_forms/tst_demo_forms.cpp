@@ -1,8 +1,18 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <QLineEdit>
+#include <QScrollArea>
+
 #include "app/providers/form_requests/attachment_form_state.h"
+#include "app/providers/form_requests/view_request_provider.h"
 #include "demo_forms_support.h"
+#include "presentation/screens/dashboard/pages/requests/request_forms_page.h"
+#include "presentation/screens/dashboard/pages/requests/view_request_page.h"
+#include "presentation/screens/dashboard/pages/requests/widgets/gradient_panel.h"
+#include "presentation/screens/dashboard/pages/requests/widgets/request_form_card.h"
+#include "presentation/screens/dashboard/pages/requests/widgets/submitted_requests_model.h"
+#include "presentation/screens/dashboard/pages/requests/widgets/tab_bar_view_content.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,8 +24,11 @@ private Q_SLOTS:
     void initTestCase();
     void eachFormIsSentAndKept_data();
     void eachFormIsSentAndKept();
+    void sentFromTheGridAndFoundUnderMyRequests();
 
 private:
+    void attachIfRequired(RequestFormPage* page, platform::FileDialogTestDouble& dialogs, const QString& formId);
+
     std::unique_ptr<DemoBackend> m_backend;
     QTemporaryDir m_files;
 };
@@ -68,13 +81,7 @@ void TstDemoForms::eachFormIsSentAndKept()
     RequestFormState& state = forms::stateOf(formId);
     if (!type.isEmpty())
         QVERIFY(forms::choose(page, state.optionListCount() - 1, type));
-    if (auto* withFile = qobject_cast<AttachmentFormState*>(&state); withFile && withFile->attachmentRequired()) {
-        const QString path = m_files.filePath(u"evidence.png"_s);
-        QImage picture(60, 40, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        QVERIFY(picture.save(path));
-        forms::attach(page, dialogs, path);
-    }
+    attachIfRequired(page, dialogs, formId);
     const qsizetype before = m_backend->submissions().size();
     QVERIFY(forms::pressSend(page));
     QTRY_COMPARE_WITH_TIMEOUT(frame.dialogTitle(), FormRequestProvider::successTitle, 10000);
@@ -93,6 +100,67 @@ void TstDemoForms::eachFormIsSentAndKept()
 
     QTest::mouseClick(frame.overlay()->findChild<QPushButton*>(u"alertDialogOk"_s), Qt::LeftButton);
     QTRY_COMPARE(frame.nav->depth(), 1);
+    frame.close();
+}
+
+void TstDemoForms::attachIfRequired(
+    RequestFormPage* page, platform::FileDialogTestDouble& dialogs, const QString& formId)
+{
+    auto* withFile = qobject_cast<AttachmentFormState*>(&forms::stateOf(formId));
+    if (!withFile || !withFile->attachmentRequired())
+        return;
+    const QString path = m_files.filePath(u"evidence.png"_s);
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(path));
+    forms::attach(page, dialogs, path);
+}
+
+// As a student of the demo does it: the Inquiry tab's grid, a search, the leave form sent, and the
+// request under "View My Requests" above the ones sent before.
+void TstDemoForms::sentFromTheGridAndFoundUnderMyRequests()
+{
+    forms::freshProviders();
+    platform::FileDialogTestDouble dialogs;
+    forms::Frame frame;
+    frame.open(QSize(1280, 720));
+    frame.nav->push(std::make_unique<platform::Route>([] {
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(new RequestFormsPage);
+        return scroll;
+    }));
+    auto* grid
+        = qobject_cast<RequestFormsPage*>(qobject_cast<QScrollArea*>(frame.nav->currentRoute()->widget())->widget());
+    QVERIFY(grid);
+    QTRY_COMPARE(grid->cards().size(), 7);
+    grid->searchField()->setFocus();
+    QTest::keyClicks(grid->searchField(), u"leave"_s);
+    QCOMPARE(grid->cards().size(), 1);
+    QTest::mouseClick(grid->cards().first(), Qt::LeftButton);
+    QTRY_VERIFY(frame.page());
+    RequestFormPage* page = frame.page();
+    QTRY_VERIFY(!forms::onlyPlaceholdersIn(forms::stateOf(u"3"_s)));
+    QTRY_VERIFY(!forms::formRequests().isLoading());
+    const QString reason = u"Family wedding out of town"_s;
+    forms::fillIn(page, u"3"_s, reason);
+    QVERIFY(forms::choose(page, forms::stateOf(u"3"_s).optionListCount() - 1, u"Sick Leave"_s));
+    attachIfRequired(page, dialogs, u"3"_s);
+    QVERIFY(forms::pressSend(page));
+    QTRY_COMPARE_WITH_TIMEOUT(frame.dialogTitle(), FormRequestProvider::successTitle, 10000);
+    QTest::mouseClick(frame.overlay()->findChild<QPushButton*>(u"alertDialogOk"_s), Qt::LeftButton);
+    QTRY_COMPARE(frame.nav->depth(), 2);
+
+    QTest::mouseClick(grid->viewRequestsCard(), Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<ViewRequestPage*>(frame.nav->currentRoute()->widget()));
+    auto* requests = qobject_cast<ViewRequestPage*>(frame.nav->currentRoute()->widget());
+    const SubmittedRequestsModel* rows = requests->table()->model();
+    // Every request sent in this run, newest first, then the four the demo student sent before.
+    QTRY_COMPARE(rows->rowCount(), int(m_backend->submissions().size()) + 4);
+    QCOMPARE(rows->request(0).formName(), std::optional<QString>(u"Leave Request"_s));
+    QCOMPARE(rows->request(0).value(u"student_reason"_s), std::optional<QString>(reason));
+    QCOMPARE(rows->request(0).status(), std::optional<QString>(u"Pending"_s));
+    QCOMPARE(rows->request(rows->rowCount() - 1).status(), std::optional<QString>(u"Approved"_s));
     frame.close();
 }
 

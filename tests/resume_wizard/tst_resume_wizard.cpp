@@ -27,10 +27,6 @@ using namespace wizard;
 
 namespace {
 
-const QString kApis = u"vle_apis.php"_s;
-const QString kToken = u"tok-5c1e88a0d4"_s;
-const QString kLogin = uR"({"student_id": "10452", "name": "Amara Okafor", "token": "tok-5c1e88a0d4"})"_s;
-
 // A record as a loaded one holds it: lists become entry lists, everything else stays as it is.
 ResumeRecord recordOf(const QJsonObject& json)
 {
@@ -362,7 +358,7 @@ void TstResumeWizard::typingKeepsFocusAndThePreviewFollows()
         QCOMPARE(editor->cursorPosition(), int(sofar.size()));
         QCOMPARE(resume().resumeData()->text(u"name"_s), sofar);
         QCOMPARE(profile().profileData().value(u"name"_s), sofar);
-        QCOMPARE(previewName->text(), sofar.trimmed());
+        QCOMPARE(previewName->text(), sofar.trimmed().toUpper());
     }
     // An edit in the middle keeps the cursor where it was typed.
     editor->setCursorPosition(3);
@@ -370,7 +366,7 @@ void TstResumeWizard::typingKeepsFocusAndThePreviewFollows()
     QCOMPARE(editor->text(), u"AdaX Lovelace"_s);
     QCOMPARE(editor->cursorPosition(), 4);
     QVERIFY(editor->hasFocus());
-    QCOMPARE(previewName->text(), u"AdaX Lovelace"_s);
+    QCOMPARE(previewName->text(), u"ADAX LOVELACE"_s);
     QCOMPARE(screen->stepView(), static_cast<QWidget*>(step));
 }
 

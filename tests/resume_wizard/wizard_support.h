@@ -14,6 +14,7 @@
 #include "app/providers/resume_builder_provider.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
+#include "presentation/screens/career/resume_builder/form_dropdown_field.h"
 #include "presentation/screens/career/resume_builder/form_text_area.h"
 #include "presentation/screens/career/resume_builder/form_text_field.h"
 #include "presentation/screens/career/resume_builder/resume_builder_screen.h"
@@ -22,6 +23,11 @@
 namespace wizard {
 
 using namespace Qt::StringLiterals;
+
+// The script the resume calls go to, and the signed-in student of the stub's tests.
+inline const QString kApis = u"vle_apis.php"_s;
+inline const QString kToken = u"tok-5c1e88a0d4"_s;
+inline const QString kLogin = uR"({"student_id": "10452", "name": "Amara Okafor", "token": "tok-5c1e88a0d4"})"_s;
 
 inline ResumeBuilderProvider& resume()
 {
@@ -89,6 +95,38 @@ inline QString errorOf(QWidget* step, const QString& key)
     if (FormTextArea* area = areaField(step, key))
         return area->errorText();
     return QString();
+}
+
+// The editor of an entry card's text field (a line or a text area), by the field's key.
+inline QWidget* entryEditor(QWidget* card, const QString& key)
+{
+    QWidget* field = card->findChild<QWidget*>(u"field_"_s + key);
+    if (!field)
+        return nullptr;
+    if (auto* line = field->findChild<QLineEdit*>(u"editor"_s))
+        return line;
+    return field->findChild<QPlainTextEdit*>(u"editor"_s);
+}
+
+// An entry card's drop-down (with "Other" or plain), by the key of its value.
+inline FormDropdownField* entryDropdown(QWidget* card, const QString& valueKey)
+{
+    QWidget* choice = card->findChild<QWidget*>(u"choice_"_s + valueKey);
+    if (auto* direct = qobject_cast<FormDropdownField*>(choice))
+        return direct;
+    return choice ? choice->findChild<FormDropdownField*>() : nullptr;
+}
+
+// Chooses an item of a drop-down as the student does, through its box; false when it is not
+// offered.
+inline bool chooseItem(FormDropdownField* field, const QString& item)
+{
+    const int index = field ? int(field->items().indexOf(item)) : -1;
+    if (index < 0)
+        return false;
+    field->comboBox()->setCurrentIndex(index);
+    Q_EMIT field->comboBox()->activated(index);
+    return true;
 }
 
 // A profile reply's `message`: the demo-like student unless parts are given.

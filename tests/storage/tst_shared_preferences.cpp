@@ -33,7 +33,7 @@ void fillCatalogue()
 }
 
 const QStringList logoutKeys { PreferenceKeys::loginResponse, PreferenceKeys::authToken, PreferenceKeys::isLoggedIn,
-    PreferenceKeys::isWatched };
+    PreferenceKeys::isWatched, PreferenceKeys::studentId };
 }
 
 class TstSharedPreferences final : public QObject {
@@ -42,7 +42,7 @@ private Q_SLOTS:
     void initTestCase();
     void freshInstallAnswersFalse();
     void savedFlagsHoldInLaterRuns();
-    void clearLoginDataRemovesExactlyItsFourKeys();
+    void clearLoginDataRemovesExactlyItsKeys();
     void loginRecordAndToken_data();
     void loginRecordAndToken();
     void providerSavesRunTheActionThenNotify();
@@ -86,7 +86,7 @@ void TstSharedPreferences::savedFlagsHoldInLaterRuns()
     QCOMPARE(later.getBool(PreferenceKeys::isWatched), true);
 }
 
-void TstSharedPreferences::clearLoginDataRemovesExactlyItsFourKeys()
+void TstSharedPreferences::clearLoginDataRemovesExactlyItsKeys()
 {
     fillCatalogue();
     const QStringList before = store().keys();
@@ -220,7 +220,9 @@ void TstSharedPreferences::providerResetClearsWithoutNotifying()
     QVERIFY(!provider.isLoggedIn());
     QTest::qWait(10);
     QCOMPARE(changed.count(), 0);
-    QVERIFY(store().contains(PreferenceKeys::studentId));
+    // The logout's keys go, the student id with them; the rest stays.
+    QVERIFY(!store().contains(PreferenceKeys::studentId));
+    QVERIFY(store().contains(PreferenceKeys::isViewed));
 }
 
 QTEST_GUILESS_MAIN(TstSharedPreferences)

@@ -437,8 +437,15 @@ std::optional<StubAnswer> BackendStub::fixtureAnswer(const RecordedRequest& requ
     const QString what = request.whatData();
     if (what.contains(u'/') || what.contains(u".."))
         return std::nullopt;
-    QFile f(QDir(m_fixtures)
-                .filePath(request.route + u'/' + (what.isEmpty() ? QStringLiteral("default") : what) + u".json"));
+    const QString base = request.route + u'/' + (what.isEmpty() ? QStringLiteral("default") : what);
+    // A call that picks its operation by `option` has a fixture per option: <what_data>.<option>.json.
+    const QString option = request.query.queryItemValue(QStringLiteral("option"));
+    if (!option.isEmpty() && !option.contains(u'/') && !option.contains(u"..")) {
+        QFile f(QDir(m_fixtures).filePath(base + u'.' + option + u".json"));
+        if (f.open(QIODevice::ReadOnly))
+            return StubAnswer::raw(f.readAll());
+    }
+    QFile f(QDir(m_fixtures).filePath(base + u".json"));
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return StubAnswer::raw(f.readAll());

@@ -98,7 +98,8 @@ public:
 
     // Basic credential the API routes accept; the build's values by default.
     void setCredentials(const QString& user, const QString& password);
-    // JSON fixtures: <dir>/<route>/<what_data>.json, or <dir>/<route>/default.json without what_data.
+    // JSON fixtures: <dir>/<route>/<what_data>.json, or <dir>/<route>/default.json without what_data;
+    // a request with an `option` in its query takes <what_data>.<option>.json first.
     void setFixtureDirectory(const QString& dir);
 
     // Scripted answer for (route, what_data); an empty what_data matches requests without one.

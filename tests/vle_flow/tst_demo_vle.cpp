@@ -7,7 +7,12 @@
 #include "presentation/screens/dashboard/pages/vle/device_status_handler_page.h"
 #include "presentation/screens/face_register_verification/face_camera_part.h"
 #include "presentation/screens/face_register_verification/face_page_camera.h"
+#include "presentation/screens/face_register_verification/face_confirm_popup.h"
+#include "presentation/screens/face_register_verification/face_panel.h"
+#include "presentation/screens/face_register_verification/face_registration_page.h"
 #include "presentation/screens/face_register_verification/face_verification_page.h"
+#include "presentation/widgets/custom_main_button.h"
+#include "platform/ui/dialog_route.h"
 #include "demo_backend.h"
 #include "demo_sign_in.h"
 #include "vle_flow_support.h"
@@ -15,13 +20,16 @@
 using namespace Qt::StringLiterals;
 
 // The demo student's VLE tab against the demo backend: the registered computer goes on to face
-// verification, and the face service's settings and the support contacts are there to fetch.
+// verification and passes it, a new computer registers, and the face service's settings and the
+// support contacts are there to fetch.
 class TstDemoVle final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
     void registeredComputerGoesToFaceVerification();
     void settingsOfTheDemoStudentOnly();
+    void demoStudentVerifies();
+    void newComputerRegisters();
 
 private:
     std::unique_ptr<DemoBackend> m_backend;
@@ -75,6 +83,61 @@ void TstDemoVle::settingsOfTheDemoStudentOnly()
     QCoro::waitFor(other.fetchData(*SettingsProvider::settingsRequestPath(u"99999"_s), nullptr));
     QCOMPARE(other.errorMessage(), std::optional<QString>(SettingsProvider::unauthorizedText));
     QVERIFY(!other.faceVerificationKey());
+}
+
+namespace {
+
+QString dialogTitle(const platform::Navigator* nav)
+{
+    platform::Route* top = nav->currentRoute();
+    auto* overlay = top && top->isOverlay() ? qobject_cast<platform::DialogOverlay*>(top->widget()) : nullptr;
+    auto* title = overlay ? overlay->findChild<QLabel*>(u"alertDialogTitle"_s) : nullptr;
+    return title ? title->text() : QString();
+}
+
+}
+
+void TstDemoVle::demoStudentVerifies()
+{
+    auto* flow = m_page.open(new VerificationFlowPage, QSize(1280, 720));
+    platform::Navigator* nav = flow->navigator();
+    QTRY_COMPARE_WITH_TIMEOUT(nav->currentRouteName(), VerificationFlowRoutes::faceVerification, 10000);
+    auto* face = qobject_cast<FaceVerificationPage*>(nav->currentRoute()->widget());
+    QVERIFY(face);
+    QTRY_VERIFY(face->camera().cameraId() >= 0 && !face->camera().isBusy());
+    QTRY_VERIFY(AppProvider::registry().of<SettingsProvider>().faceVerificationUrl().has_value());
+    QTest::mouseClick(face->panel()->button(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(nav->routeNames(), QStringList { VerificationFlowRoutes::vleBrowser }, 15000);
+    // The registered photo was the demo's own picture.
+    QCOMPARE(m_backend->faceService().calls().size(), 1);
+    QVERIFY(!QImage::fromData(m_backend->faceService().calls().first().gallery.value(0)).isNull());
+    m_page.close();
+}
+
+void TstDemoVle::newComputerRegisters()
+{
+    m_backend->startWithoutDeviceRecord();
+    auto* flow = m_page.open(new VerificationFlowPage, QSize(1280, 720));
+    platform::Navigator* nav = flow->navigator();
+    QTRY_COMPARE_WITH_TIMEOUT(nav->currentRouteName(), VerificationFlowRoutes::faceRegistration, 10000);
+    auto* page = qobject_cast<FaceRegistrationPage*>(nav->currentRoute()->widget());
+    QVERIFY(page);
+    QTRY_VERIFY(page->camera().cameraId() >= 0 && !page->camera().isBusy());
+    QTest::mouseClick(page->panel()->button(), Qt::LeftButton);
+    QTRY_VERIFY(page->confirmPopup()->isVisible());
+    QTest::mouseClick(page->confirmPopup()->yesButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(nav), u"Success"_s, 15000);
+    m_page.close();
+
+    // The next visit finds the record being processed, with its photo.
+    auto* again = m_page.open(new VerificationFlowPage, QSize(1280, 720));
+    auto* check = qobject_cast<DeviceStatusHandlerPage*>(again->navigator()->currentRoute()->widget());
+    QVERIFY(check);
+    QTRY_VERIFY_WITH_TIMEOUT(!check->isChecking(), 10000);
+    QCOMPARE(check->status(), std::optional<QString>(u"processing"_s));
+    QCOMPARE(check->findChild<QLabel*>(u"deviceStatusTitle"_s)->text(), u"Device Verification"_s);
+    QCOMPARE(again->navigator()->depth(), 1);
+    m_page.close();
 }
 
 QTEST_MAIN(TstDemoVle)

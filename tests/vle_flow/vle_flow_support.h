@@ -38,7 +38,7 @@ inline QString writeCameraPicture(const QString& dir)
     p.drawEllipse(QPointF(580, 290), 22, 14);
     p.drawEllipse(QPointF(700, 290), 22, 14);
     p.end();
-    const QString path = QDir(dir).filePath(u"camera_picture.png"_s);
+    QString path = QDir(dir).filePath(u"camera_picture.png"_s);
     image.save(path);
     return path;
 }

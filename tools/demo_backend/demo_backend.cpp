@@ -19,12 +19,15 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     installCareer();
     installPolicies();
     installShell();
+    installEvents();
     servePublicFiles();
     serveVideos();
     installResume();
     installForms();
+    installRequests();
     installOrientation();
     installVle();
+    installFace();
     installAnswerReview();
 }
 

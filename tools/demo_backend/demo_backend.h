@@ -8,9 +8,11 @@
 #include <QObject>
 #include <QSet>
 
+#include <memory>
 #include <optional>
 
 #include "backend_stub.h"
+#include "face_service_stub.h"
 
 // The demo backend: the stub with a coherent data set for its demo students and in-memory state,
 // so that what the program posts shows up again. The student who signed in last is the one whose
@@ -44,6 +46,10 @@ public:
     // Records both policies as accepted, as for a student who answered them before: the next
     // login goes straight to the dashboard.
     void acceptPolicies();
+    // This computer has no device record yet: the VLE tab leads to face registration.
+    void startWithoutDeviceRecord() { m_newDevice = true; }
+    // The outside face service the settings name (one face, verified, score 0.87).
+    FaceServiceStub& faceService() { return *m_faceService; }
 
     // The requests the student sent through the request forms in this run, oldest first, each as
     // the backend lists a submitted request ("Pending").
@@ -59,12 +65,17 @@ private:
     void installStudent();
     // Workshop scores, events and the job board with its applications (demo_career.cpp).
     void installCareer();
+    // The workshops with their tests and questions, and the answers sent to them (demo_career.cpp).
+    void installWorkshops();
     // The two policy answers and the device details posted after them (demo_policies.cpp).
     void installPolicies();
     // Puts the policy answers given so far into a login record.
     void applyPolicyAnswers(QJsonObject& record) const;
-    // What the dashboard loads at its start besides the record and the user information.
+    // What the dashboard loads at its start besides the record and the user information, and the
+    // read marks of the notifications.
     void installShell();
+    // The events page's events (demo_events.cpp).
+    void installEvents();
     // <data>/public/<path> is served at /demo/<path>.
     void servePublicFiles();
     // The media of the video popup (demo_videos.cpp).
@@ -74,6 +85,8 @@ private:
     void installResume();
     // The six request forms' fields and what is sent with them (demo_forms.cpp).
     void installForms();
+    // The forms of the Inquiry tab's grid and the requests sent (demo_forms.cpp).
+    void installRequests();
     QJsonObject& resume();
     // The new student's orientation pages: scorecard, video upload and the details form
     // (demo_orientation.cpp).
@@ -82,6 +95,11 @@ private:
     void applyOrientation(QJsonObject& reply) const;
     // The learning environment's start address, enciphered as the backend hands it out (demo_vle.cpp).
     void installVle();
+    // The face service and the device records that face registration creates or updates, kept in
+    // memory with their photos (demo_face.cpp).
+    void installFace();
+    // The device records of the student signed in now.
+    QJsonArray deviceRecords() const;
     // Submitted reviews, courses and teachers, and review uploads (demo_answer_review.cpp).
     void installAnswerReview();
 
@@ -94,6 +112,8 @@ private:
 
     BackendStub m_stub;
     QSet<qint64> m_appliedJobs; // job ids the demo student applied for in this run
+    QHash<QString, int> m_quizAttempts; // workshop id -> attempts used in this run
+    QSet<QString> m_submittedTests; // "<workshop id>/<type>/<title>" answered in this run
     QString m_dataDirectory;
     QString m_token;
     QHash<QString, QString> m_policyAnswers; // policy type -> "accepted" or "denied"
@@ -103,5 +123,10 @@ private:
     QString m_studentFolder; // of the student signed in now; empty for the demo student
     QSet<QString> m_detailsUpdated; // students who sent the details form in this run
     int m_startAddressAnswers = 0;
+    std::unique_ptr<FaceServiceStub> m_faceService;
+    bool m_newDevice = false;
+    QHash<QString, QJsonObject> m_registeredDevices; // student id -> the record registration posted
+    int m_registeredPhotos = 0;
     QJsonArray m_uploadedReviews; // reviews the demo student sent in this run
+    QSet<QString> m_readNotifications; // auto_ids the student marked read in this run
 };

@@ -124,3 +124,33 @@ void DemoBackend::installForms()
             QJsonObject { { u"status"_s, 200 }, { u"message"_s, u"Request submitted successfully"_s } });
     });
 }
+
+// The forms the grid offers (the six with a page and one without) and the student's requests:
+// those sent in this run, newest first, then the seeded ones.
+void DemoBackend::installRequests()
+{
+    m_stub.setHandler(u"vle_apis.php"_s, u"get_request_form"_s, [this](const RecordedRequest& r) {
+        if (!isSignedIn(r))
+            return unauthorized();
+        QJsonArray forms;
+        for (const QJsonValue entry : data(u"requests"_s).value(u"request_forms"_s).toArray()) {
+            QJsonObject form = entry.toObject();
+            const QJsonObject known = requestForm(form[u"form_id"_s].toString());
+            if (!known.isEmpty())
+                form.insert(u"form_name"_s, known[u"form_name"_s]);
+            forms.append(form);
+        }
+        return StubAnswer::json(QJsonObject { { u"status"_s, 200 }, { u"show_data"_s, forms } });
+    });
+
+    m_stub.setHandler(u"vle_apis.php"_s, u"get_form_submission_list"_s, [this](const RecordedRequest& r) {
+        if (!isSignedIn(r))
+            return unauthorized();
+        QJsonArray requests;
+        for (auto it = m_submissions.crbegin(); it != m_submissions.crend(); ++it)
+            requests.append(*it);
+        for (const QJsonValue seeded : data(u"requests"_s).value(u"submitted"_s).toArray())
+            requests.append(seeded);
+        return StubAnswer::json(QJsonObject { { u"status"_s, 200 }, { u"show_data"_s, requests } });
+    });
+}

@@ -23,15 +23,13 @@ void DemoBackend::installStudent()
     });
     // The demo student's computer is registered and approved, with a registered face photo. The
     // home page asks for the same records under a path of its own.
-    auto deviceRecords = [this](const RecordedRequest& r) {
+    auto records = [this](const RecordedRequest& r) {
         if (!isSignedIn(r, true))
             return unauthorized();
-        QJsonObject record = data(u"device_record"_s);
-        record.insert(u"device_id"_s, thisComputersKey());
-        return StubAnswer::json(QJsonObject { { u"status"_s, 200 }, { u"app_data"_s, QJsonArray { record } } });
+        return StubAnswer::json(QJsonObject { { u"status"_s, 200 }, { u"app_data"_s, deviceRecords() } });
     };
-    m_stub.setHandler(u"vle_apis.php"_s, u"getuserdata"_s, deviceRecords);
-    m_stub.setHandler(u"userdata"_s, QString(), deviceRecords);
+    m_stub.setHandler(u"vle_apis.php"_s, u"getuserdata"_s, records);
+    m_stub.setHandler(u"userdata"_s, QString(), records);
     // The face service's address and key, and the support contacts. The backend takes the build's
     // fixed token here, not the student's, and answers for the demo student only.
     m_stub.setHandler(u"vle_apis.php"_s, u"getsetting"_s, [this](const RecordedRequest& r) {

@@ -20,12 +20,17 @@ int main(int argc, char* argv[])
         QStringLiteral("policies-accepted"), QStringLiteral("The demo student has accepted both policies already."));
     parser.addOption(portOption);
     parser.addOption(dataOption);
+    QCommandLineOption newDeviceOption(QStringLiteral("new-device"),
+        QStringLiteral("This computer has no device record yet: the VLE tab leads to face registration."));
     parser.addOption(acceptedOption);
+    parser.addOption(newDeviceOption);
     parser.process(app);
 
     DemoBackend backend(parser.value(dataOption));
     if (parser.isSet(acceptedOption))
         backend.acceptPolicies();
+    if (parser.isSet(newDeviceOption))
+        backend.startWithoutDeviceRecord();
     if (backend.stub().listenLocal(parser.value(portOption).toUShort()) == 0) {
         std::fprintf(stderr, "velmora_demo_backend: cannot listen on 127.0.0.1\n");
         return 1;

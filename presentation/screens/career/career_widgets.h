@@ -51,6 +51,9 @@ inline constexpr char16_t location = 0xe0c8;
 inline constexpr char16_t bookmark = 0xe867;
 inline constexpr char16_t share = 0xe80d;
 inline constexpr char16_t eye = 0xe8f4;
+inline constexpr char16_t palette = 0xe40a;
+inline constexpr char16_t assignment = 0xe85d;
+inline constexpr char16_t warningAmber = 0xe002;
 }
 
 // A label in the career area's type: `size` in text units (the app's text scale applies), weight

@@ -35,6 +35,7 @@
 #include "platform/widgets/refresh_indicator.h"
 #include "platform/widgets/side_drawer.h"
 #include "presentation/screens/dashboard/coach_mark_desc.h"
+#include "presentation/screens/dashboard/dashboard_loads.h"
 #include "presentation/screens/dashboard/pages/home/home_page.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
 #include "presentation/screens/dashboard/pages/requests/request_forms_page.h"
@@ -333,31 +334,9 @@ QCoro::Task<> DashboardPage::loadHomeData()
 QCoro::Task<> DashboardPage::refreshAllData()
 {
     try {
-        NotificationProvider& notifications = registry().of<NotificationProvider>();
-        UpdateProvider& updates = registry().of<UpdateProvider>();
-        DashboardProvider& dashboard = m_navProvider;
-        AttendanceProvider& attendance = registry().of<AttendanceProvider>();
-        CoursesModelProvider& courses = registry().of<CoursesModelProvider>();
-        HomeProvider& home = registry().of<HomeProvider>();
-
-        // Started together; each provider lets a second call join its running load, so the loads
-        // the first frame and the provider's first use started are not sent again. The dashboard
-        // record is one request for both DashboardProvider and the home cards: the home data load
-        // asks for it.
-        auto notificationsLoad = notifications.refreshNotifications();
-        auto noticesLoad = updates.getNoticeboardData();
-        auto homeLoad = home.fetchDashboardData();
-        auto profileLoad = dashboard.getProfileData();
-        auto savedDataLoad = dashboard.getUserSavedData();
-        auto attendanceLoad = attendance.getAttendanceData();
-        auto coursesLoad = courses.fetchCourses();
-        co_await notificationsLoad;
-        co_await noticesLoad;
-        co_await homeLoad;
-        co_await profileLoad;
-        co_await savedDataLoad;
-        co_await attendanceLoad;
-        co_await coursesLoad;
+        // The loads the first frame and the providers' first use started are joined, not sent
+        // again; the dashboard record is one request for DashboardProvider and the home cards.
+        co_await refreshDashboardLoads(DashboardRecordLoad::ThroughHome);
     } catch (const std::exception& e) {
         qCDebug(lcDashboardPage).noquote() << u"Error refreshing data: "_s + QString::fromUtf8(e.what());
     }

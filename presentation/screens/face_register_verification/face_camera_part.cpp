@@ -19,6 +19,7 @@
 #include "platform/ui/text_style.h"
 #include "platform/widgets/material_icons.h"
 #include "platform/widgets/painted_button.h"
+#include "presentation/screens/face_register_verification/face_page.h"
 #include "presentation/screens/face_register_verification/face_page_camera.h"
 
 using namespace Qt::StringLiterals;
@@ -203,9 +204,7 @@ FaceCameraPart::FaceCameraPart(FacePageCamera& camera, QWidget* parent)
 
 int FaceCameraPart::previewSide() const
 {
-    const double configured = AppProvider::registry().of<ScreenSizeConfig>().height();
-    const double height = configured > 0 ? configured : platform::ScreenUtil::screenHeight();
-    return int(std::lround(kPreviewShare * height));
+    return int(std::lround(kPreviewShare * FacePage::windowHeight()));
 }
 
 void FaceCameraPart::refresh()

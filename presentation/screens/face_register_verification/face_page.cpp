@@ -1,10 +1,17 @@
 #include "presentation/screens/face_register_verification/face_page.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/providers/app_provider.h"
+#include "app/providers/screen_size_config.h"
+#include "platform/ui/provider_registry.h"
+#include "platform/ui/screen_util.h"
 #include "platform/ui/snack_bar.h"
 #include "presentation/screens/face_register_verification/face_camera_part.h"
 #include "presentation/screens/face_register_verification/face_page_camera.h"
+#include "presentation/widgets/custom_dialog.h"
 
 FacePage::FacePage(const QString& objectName, QWidget* parent)
     : QWidget(parent)
@@ -23,4 +30,26 @@ FacePage::FacePage(const QString& objectName, QWidget* parent)
     m_layout->setSpacing(0);
     m_layout->addWidget(m_cameraPart, 1);
     m_camera->fetchCameras();
+}
+
+double FacePage::windowHeight()
+{
+    const double configured = AppProvider::registry().of<ScreenSizeConfig>().height();
+    return configured > 0 ? configured : platform::ScreenUtil::screenHeight();
+}
+
+void FacePage::showPageErrorDialog(const QString& message, const QString& title, std::function<void()> onOk)
+{
+    QPointer<FacePage> self(this);
+    QTimer::singleShot(0, this, [self, message, title, onOk = std::move(onOk)] {
+        if (!self)
+            return;
+        CustomDialog::show(
+            self, message, platform::AlertKind::Error,
+            [onOk] {
+                if (onOk)
+                    onOk();
+            },
+            title);
+    });
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class FaceCameraPart;
 class FacePageCamera;
 class QVBoxLayout;
@@ -13,14 +15,24 @@ class QVBoxLayout;
 class FacePage : public QWidget {
     Q_OBJECT
 public:
+    static inline const QString cameraErrorTitle = QStringLiteral("Camera Error");
+    static inline const QString cameraNotInitializedText
+        = QStringLiteral("Camera is not initialized. Please try again.");
+    static inline const QString captureFailedText = QStringLiteral("Failed to capture image. Please try again.");
+
     FacePageCamera& camera() const { return *m_camera; }
     FaceCameraPart* cameraPart() const { return m_cameraPart; }
+
+    // The window height the face pages lay out for (the app frame's, else the screen's).
+    static double windowHeight();
 
 protected:
     FacePage(const QString& objectName, QWidget* parent);
 
     // The page's own panel goes below the camera part.
     QVBoxLayout* pageLayout() const { return m_layout; }
+    // An error dialog after this turn, while the page is still there; its OK runs `onOk`.
+    void showPageErrorDialog(const QString& message, const QString& title, std::function<void()> onOk = {});
 
 private:
     FacePageCamera* m_camera = nullptr;

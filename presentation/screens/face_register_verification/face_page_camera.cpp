@@ -268,6 +268,16 @@ QCoro::Task<> reopenHeld(std::shared_ptr<State> state)
     }
 }
 
+QCoro::Task<platform::CameraResult<QByteArray>> pictureInTurn(std::shared_ptr<State> state)
+{
+    co_await takeTurn(state);
+    const TurnHeld held(state);
+    if (state->cameraId < 0 || !state->component || !state->shown())
+        co_return platform::CameraResult<QByteArray>::fail(u"noCamera"_s, u"No camera is open."_s);
+    platform::CameraResult<QByteArray> picture = co_await state->component->takePicture(state->cameraId);
+    co_return picture;
+}
+
 QCoro::Task<> nothingToDo()
 {
     co_return;
@@ -393,6 +403,11 @@ void FacePageCamera::showInSnackBar(const QString& message, int durationMs)
 QCoro::Task<> FacePageCamera::disposeCurrentCamera()
 {
     return inTurn(m_state, &disposeHeld);
+}
+
+QCoro::Task<platform::CameraResult<QByteArray>> FacePageCamera::takePicture()
+{
+    return pictureInTurn(m_state);
 }
 
 QWidget* FacePageCamera::buildPreview(double cornerRadius, QWidget* parent)

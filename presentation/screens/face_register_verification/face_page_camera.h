@@ -64,6 +64,9 @@ public:
     void showInSnackBar(const QString& message, int durationMs = closingSnackBarMs);
     // Closes the open camera.
     QCoro::Task<> disposeCurrentCamera();
+    // A picture of the open camera, JPEG-encoded in memory (no file is written); the failure when
+    // no camera is open or it gives none.
+    QCoro::Task<platform::CameraResult<QByteArray>> takePicture();
     // The open camera's live picture in a widget of `parent`, clipped to `cornerRadius`; nullptr
     // while none is open.
     QWidget* buildPreview(double cornerRadius, QWidget* parent);

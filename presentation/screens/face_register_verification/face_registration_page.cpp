@@ -1,14 +1,189 @@
 #include "presentation/screens/face_register_verification/face_registration_page.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QVBoxLayout>
+
 #include "app/providers/app_provider.h"
 #include "app/providers/face_registration_provider.h"
+#include "core/data/preference_keys.h"
+#include "core/data/shared_preferences_helper.h"
+#include "platform/storage/private_temp_dir.h"
 #include "platform/ui/provider_registry.h"
+#include "platform/widgets/material_icons.h"
+#include "presentation/screens/face_register_verification/face_confirm_popup.h"
+#include "presentation/screens/face_register_verification/face_page_camera.h"
+#include "presentation/screens/face_register_verification/face_panel.h"
+#include "presentation/widgets/popup_state.h"
 
 using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcFaceRegistrationPage, "velmora.face.registration.page")
+
+namespace {
+
+PopupState& popupState()
+{
+    return AppProvider::registry().of<PopupState>();
+}
+
+// A new file for a capture's photo; an empty path when none can be made.
+QString writeCapture(const QByteArray& jpeg)
+{
+    const QString dir = FaceRegistrationPage::capturesDir();
+    if (dir.isEmpty())
+        return {};
+    const QString stem = dir + u"/temp_display_"_s + QString::number(QDateTime::currentMSecsSinceEpoch());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString path
+            = attempt == 0 ? QString(stem + u".jpg"_s) : QString(stem + u'_' + QString::number(attempt) + u".jpg"_s);
+        QFile file(path);
+        // Never over a file that is there already, whoever made it.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists())
+                continue;
+            return {};
+        }
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (file.write(jpeg) != jpeg.size() || !file.flush()) {
+            file.close();
+            file.remove();
+            return {};
+        }
+        return path;
+    }
+    return {};
+}
+
+}
 
 FaceRegistrationPage::FaceRegistrationPage(QWidget* parent)
     : FacePage(u"faceRegistrationPage"_s, parent)
 {
-    // Looked up without listening: it is created on the first visit and outlives the page.
-    AppProvider::registry().of<FaceRegistrationProvider>();
+    FaceRegistrationProvider& provider = AppProvider::registry().of<FaceRegistrationProvider>();
+    m_panel = new FacePanel(
+        takePhotoText, platform::MaterialIcons::cameraAlt, [this] { takePictureMatchWindows(); }, this);
+    pageLayout()->addWidget(m_panel);
+    m_popup = new FaceConfirmPopup([] { popupState().hidePopup(); },
+        [this] {
+            const std::optional<QString> file = popupState().imageFile();
+            if (file)
+                sendData(*file);
+            popupState().hidePopup();
+        },
+        this);
+    m_popup->hide();
+    connect(&provider, &platform::ChangeNotifier::changed, this, &FaceRegistrationPage::refresh);
+    connect(&popupState(), &platform::ChangeNotifier::changed, this, &FaceRegistrationPage::refresh);
+    refresh();
+}
+
+FaceRegistrationPage::~FaceRegistrationPage()
+{
+    // The popup does not outlive the page: a photo left in it would wait there for the next visit.
+    if (auto* popup = AppProvider::registry().find<PopupState>();
+        popup && popup->isVisible() && popup->imageFile() && m_written.contains(*popup->imageFile()))
+        popup->hidePopup();
+    for (const QString& file : std::as_const(m_written))
+        QFile::remove(file);
+}
+
+QString FaceRegistrationPage::capturesDir()
+{
+    const QString base = platform::privateTempDir();
+    if (base.isEmpty())
+        return {};
+    QString dir = QDir(base).filePath(u"captures"_s);
+    if (!QDir().mkpath(dir))
+        return {};
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return dir;
+}
+
+void FaceRegistrationPage::refresh()
+{
+    const bool loading
+        = AppProvider::registry().of<FaceRegistrationProvider>().registrationState() == RegistrationState::loading;
+    m_panel->setLoading(loading, loadingText);
+    const PopupState& popup = popupState();
+    const bool shown = popup.isVisible() && popup.imageFile().has_value();
+    if (shown && m_popup->photoFile() != *popup.imageFile())
+        m_popup->setPhoto(*popup.imageFile());
+    if (shown) {
+        m_popup->setGeometry(rect());
+        m_popup->raise();
+    }
+    m_popup->setVisible(shown);
+}
+
+void FaceRegistrationPage::resizeEvent(QResizeEvent* event)
+{
+    FacePage::resizeEvent(event);
+    m_popup->setGeometry(rect());
+}
+
+QCoro::Task<> FaceRegistrationPage::takePictureMatchWindows()
+{
+    QPointer<FaceRegistrationPage> self(this);
+    if (!camera().isInitialized() || camera().cameraId() < 0) {
+        showPageErrorDialog(cameraNotInitializedText, cameraErrorTitle);
+        co_return;
+    }
+    const platform::CameraResult<QByteArray> picture = co_await camera().takePicture();
+    if (!self)
+        co_return;
+    QString error;
+    const std::optional<QByteArray> square
+        = picture.ok() ? FacePageCamera::cropImageToSquareInMemory(*picture.value, &error) : std::nullopt;
+    const QString path = square ? writeCapture(*square) : QString();
+    if (path.isEmpty()) {
+        qCDebug(lcFaceRegistrationPage).noquote() << u"[FaceRegistrationPage] no photo: "_s
+                + (!picture.ok()  ? picture.failure.description
+                        : !square ? error
+                                  : u"it could not be written"_s);
+        showPageErrorDialog(captureFailedText, cameraErrorTitle);
+        co_return;
+    }
+    m_written.append(path);
+    popupState().showPopup(path);
+}
+
+QCoro::Task<> FaceRegistrationPage::sendData(QString photoPath)
+{
+    QPointer<FaceRegistrationPage> self(this);
+    const std::optional<QString> stored = SharedPreferencesHelper::getString(PreferenceKeys::loginResponse);
+    if (!stored || stored->isEmpty())
+        co_return;
+    const QJsonDocument record = QJsonDocument::fromJson(stored->toUtf8());
+    if (!record.isObject())
+        co_return;
+    const QString storedToken = SharedPreferencesHelper::authToken();
+    const std::optional<QString> token = storedToken.isEmpty() ? std::nullopt : std::optional<QString>(storedToken);
+    const QPointer<QWidget> context(this);
+    const QJsonObject loginRecord = record.object();
+    co_await AppProvider::registry().of<FaceRegistrationProvider>().sendData(context, photoPath, loginRecord, token);
+    QFile::remove(photoPath);
+    if (!self)
+        co_return;
+    m_written.removeAll(photoPath);
+    cleanupTempFiles();
+}
+
+void FaceRegistrationPage::cleanupTempFiles()
+{
+    const std::optional<QString> shown = popupState().isVisible() ? popupState().imageFile() : std::nullopt;
+    QStringList kept;
+    for (const QString& file : std::as_const(m_written)) {
+        if (shown && *shown == file) {
+            kept.append(file);
+            continue;
+        }
+        if (!QFile::remove(file) && QFile::exists(file))
+            kept.append(file);
+    }
+    m_written = kept;
 }

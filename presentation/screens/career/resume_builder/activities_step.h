@@ -1,14 +1,15 @@
 #pragma once
 
-#include "presentation/screens/career/resume_builder/entry_step_placeholder.h"
+#include "presentation/screens/career/resume_builder/entry_step.h"
 
-// The Activities step of the wizard, until its form lands.
-class ActivitiesStep final : public EntryStepPlaceholder {
+// The wizard's Activities step: one card an activity, with its title, the organisation or club and
+// a description. Its button leads on to the preview.
+class ActivitiesStep final : public EntryStep {
     Q_OBJECT
 public:
     ActivitiesStep(std::shared_ptr<ResumeRecord> data, ResumeFieldChanged onChanged, ResumeStepAction onNext,
-        ResumeStepAction onBack, QWidget* parent = nullptr)
-        : EntryStepPlaceholder(QStringLiteral("activitiesStep"), QStringLiteral("Activities"), std::move(data),
-            std::move(onChanged), std::move(onNext), std::move(onBack), parent)
-    { }
+        ResumeStepAction onBack, QWidget* parent = nullptr);
+
+protected:
+    void buildCard(EntryCard* card) override;
 };

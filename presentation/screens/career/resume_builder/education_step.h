@@ -1,14 +1,21 @@
 #pragma once
 
-#include "presentation/screens/career/resume_builder/entry_step_placeholder.h"
+#include "presentation/screens/career/resume_builder/dated_entry_step.h"
 
-// The Education step of the wizard, until its form lands.
-class EducationStep final : public EntryStepPlaceholder {
+// The wizard's Education step: one card a school or board, with the field of study, the current
+// status and the dates.
+class EducationStep final : public DatedEntryStep {
     Q_OBJECT
 public:
     EducationStep(std::shared_ptr<ResumeRecord> data, ResumeFieldChanged onChanged, ResumeStepAction onNext,
-        ResumeStepAction onBack, QWidget* parent = nullptr)
-        : EntryStepPlaceholder(QStringLiteral("educationStep"), QStringLiteral("Education"), std::move(data),
-            std::move(onChanged), std::move(onNext), std::move(onBack), parent)
-    { }
+        ResumeStepAction onBack, QWidget* parent = nullptr);
+
+    static const EntryDateKeys& keys();
+    static bool isOther(const QString& text) { return OtherDropdown::isOther(text); }
+
+protected:
+    void buildCard(EntryCard* card) override;
+
+private:
+    const EntryDateKeys& dateKeys() const override { return keys(); }
 };

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/material_icons.h"
 #include "presentation/screens/career/resume_builder/form_button.h"
 #include "presentation/widgets/input_frame.h"
@@ -74,6 +75,13 @@ QWidget* FormStyle::stepActionButtons(
     });
     layout->addWidget(next);
     return row;
+}
+
+QWidget* FormStyle::savingIndicator(QWidget* parent)
+{
+    auto* saving = new platform::CircularProgressIndicator(accentColor, parent);
+    saving->setObjectName(u"savingIndicator"_s);
+    return saving;
 }
 
 QWidget* FormStyle::cardWrapper(QWidget* content)

@@ -32,6 +32,9 @@ public:
     // calls `onNext`. The buttons are named "backButton" and "nextButton".
     static QWidget* stepActionButtons(std::function<void()> onNext,
         const QString& nextLabel = QStringLiteral("Save & Next"), std::function<void()> onBack = {});
+    // The progress ring that stands in for a step's action buttons while it saves, named
+    // "savingIndicator".
+    static QWidget* savingIndicator(QWidget* parent);
     // The full-width white card with rounded corners, a light grey border and a faint shadow that
     // holds a step's fields, with a gap below it.
     static QWidget* cardWrapper(QWidget* content);

@@ -1,28 +1,275 @@
 #include "presentation/screens/career/resume_builder/preview_step.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/constants/app_assets.h"
+#include "app/providers/app_provider.h"
+#include "app/providers/preview_provider.h"
+#include "app/providers/profile_provider.h"
+#include "platform/ui/dialog_route.h"
+#include "platform/ui/provider_registry.h"
+#include "platform/ui/snack_bar.h"
+#include "platform/widgets/circular_progress_indicator.h"
+#include "platform/widgets/flow_layout.h"
 #include "platform/widgets/material_icons.h"
+#include "platform/widgets/network_image.h"
 #include "presentation/screens/career/resume_builder/form_button.h"
 #include "presentation/screens/career/resume_builder/form_style.h"
-#include "presentation/screens/placeholder_page.h"
+#include "presentation/screens/career/resume_builder/resume_pdf_builder.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel* line(QWidget* parent, const QString& name, const platform::TextStyle& style)
+constexpr int kPhotoSize = 85;
+constexpr int kSheetMaxWidth = 800;
+constexpr int kDateColumn = 140;
+constexpr char16_t kPdfIcon = 0xe415; // picture_as_pdf
+constexpr char16_t kDownloadIcon = 0xf090; // download
+constexpr char16_t kPrintIcon = 0xe8ad; // print
+const QColor kDarkBlue(0x1A, 0x2B, 0x5C);
+const QColor kBlue(0x20, 0x41, 0x84);
+const QColor kGreyText(0x6B, 0x72, 0x80);
+const QColor kChipFill(0xF3, 0xF4, 0xF6);
+const QColor kChipBorder(0xD9, 0xDC, 0xE1);
+const QColor kAreaGrey(0xEE, 0xF0, 0xF3);
+const QColor kFailureRed(0xD3, 0x2F, 0x2F);
+
+// The text of the first key that holds a value (absent and null do not; an empty text does).
+QString firstOf(const ResumeRecord& record, std::initializer_list<QString> keys)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    style.applyTo(label);
-    return label;
+    for (const QString& key : keys) {
+        const QJsonValue value = record.value(key);
+        if (!value.isUndefined() && !value.isNull())
+            return record.text(key);
+    }
+    return QString();
 }
+
+ResumeEntryList activitiesOf(const ResumeRecord& record)
+{
+    if (record.isList(u"extraCurricular"_s))
+        return record.entries(u"extraCurricular"_s);
+    return record.entries(u"activities"_s);
+}
+
+// `value` trimmed, with a choice of "other" (any letter case) replaced by the entry's own text
+// under `customKey` where the student typed one.
+QString resolveOther(const ResumeEntry& entry, const QString& value, const QString& customKey)
+{
+    QString trimmed = value.trimmed();
+    QString custom = entry.text(customKey).trimmed();
+    if (trimmed.compare(u"other"_s, Qt::CaseInsensitive) == 0 && !custom.isEmpty())
+        return custom;
+    return trimmed;
+}
+
+QString dateText(const QString& start, const QString& end, bool ongoing)
+{
+    if (!start.isEmpty())
+        return start + u" — "_s + (ongoing || end.isEmpty() ? u"Present"_s : end);
+    return ongoing ? u"Present"_s : end;
+}
+
+QLabel* label(const QString& text, const platform::TextStyle& style, const QString& name, QWidget* parent = nullptr)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    style.applyTo(l);
+    return l;
+}
+
+// The photo's circle: the picture cut to a circle, or "CV" in blue where there is none.
+class CvCircle final : public QWidget {
+public:
+    explicit CvCircle(const QString& path = {}, QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+        setObjectName(u"previewPhoto"_s);
+        if (!path.isEmpty() && QFileInfo(path).isFile()) {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            m_image = reader.read();
+        }
+    }
+    bool hasPicture() const { return !m_image.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF box = QRectF(rect());
+        QPainterPath circle;
+        circle.addEllipse(box);
+        p.setClipPath(circle);
+        if (m_image.isNull()) {
+            p.fillRect(rect(), QColor(0xE8, 0xEE, 0xF8));
+            QFont font(u"Inter"_s);
+            font.setPixelSize(qMax(10, height() / 3));
+            font.setWeight(QFont::Bold);
+            p.setFont(font);
+            p.setPen(kBlue);
+            p.drawText(box, Qt::AlignCenter, u"CV"_s);
+            return;
+        }
+        const QSize cover = m_image.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+        p.drawImage(QRect(QPoint((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover), m_image);
+    }
+
+private:
+    QImage m_image;
+};
+
+// The blue ring around the photo, which sits inside it.
+class PhotoRing final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(kBlue, 3));
+        p.drawEllipse(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+};
+
+QWidget* sectionTitle(const QString& title)
+{
+    auto* box = new QWidget;
+    box->setObjectName(u"section"_s);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 18, 0, 4);
+    column->setSpacing(6);
+    QLabel* text = label(title, FormStyle::text(14, 700, kDarkBlue), u"sectionTitle"_s);
+    QFont font = text->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    text->setFont(font);
+    auto* bar = new QWidget;
+    bar->setFixedSize(36, 3);
+    bar->setStyleSheet(u"background: %1; border-radius: 1px;"_s.arg(kDarkBlue.name()));
+    column->addWidget(text);
+    column->addWidget(bar);
+    return box;
+}
+
+QWidget* timelineRow(const QString& date, const QString& title, const QString& subtitle)
+{
+    auto* row = new QWidget;
+    row->setObjectName(u"timelineRow"_s);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 6, 0, 6);
+    layout->setSpacing(12);
+    QLabel* when = label(date, FormStyle::text(13, 500, kGreyText), u"rowDate"_s);
+    when->setFixedWidth(kDateColumn);
+    when->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(when, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(3);
+    column->addWidget(label(title, FormStyle::text(14, 700), u"rowTitle"_s));
+    if (!subtitle.trimmed().isEmpty())
+        column->addWidget(label(subtitle, FormStyle::text(13, 400, kGreyText), u"rowSubtitle"_s));
+    layout->addLayout(column, 1);
+    return row;
+}
+
+QWidget* contactChip(const QString& caption, const QString& value)
+{
+    auto* chip = new QLabel;
+    chip->setObjectName(u"contactChip"_s);
+    chip->setTextFormat(Qt::RichText);
+    chip->setAccessibleName(caption + u' ' + value);
+    chip->setText(u"<span style=\"color:%1; font-weight:700\">%2</span> %3"_s.arg(
+        kDarkBlue.name(), caption.toHtmlEscaped(), value.toHtmlEscaped()));
+    FormStyle::text(12.5).applyTo(chip);
+    chip->setStyleSheet(u"QLabel#contactChip { background: %1; border: 1px solid %2; border-radius: 6px;"
+                        " padding: 4px 9px; }"_s.arg(kChipFill.name(), kChipBorder.name()));
+    return chip;
+}
+
+// A choice of the options dialog: its icon, title and line under it.
+class OptionRow final : public QWidget {
+public:
+    OptionRow(char16_t icon, const QString& title, const QString& detail, const QString& choice, QWidget* parent)
+        : QWidget(parent)
+        , m_choice(choice)
+    {
+        setObjectName(choice + u"Option"_s);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(u"OptionRow, QWidget#%1 { background: %2; border-radius: 10px; }"_s.arg(
+            objectName(), FormStyle::inputFill.name()));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(14, 12, 14, 12);
+        row->setSpacing(14);
+        auto* glyph = new QLabel(this);
+        glyph->setPixmap(platform::MaterialIcons::icon(icon, 28, FormStyle::accentColor).pixmap(28, 28));
+        row->addWidget(glyph);
+        auto* column = new QVBoxLayout;
+        column->setSpacing(2);
+        column->addWidget(label(title, FormStyle::text(15, 600), u"optionTitle"_s));
+        column->addWidget(label(detail, FormStyle::text(12.5, 400, kGreyText), u"optionDetail"_s));
+        row->addLayout(column, 1);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            if (platform::DialogOverlay* overlay = platform::DialogOverlay::of(this))
+                overlay->dismiss(m_choice);
+    }
+
+private:
+    QString m_choice;
+};
+
+QWidget* buildOptionsDialog()
+{
+    auto* dialog = new QWidget;
+    dialog->setObjectName(u"resumeOptionsDialog"_s);
+    dialog->setAttribute(Qt::WA_StyledBackground);
+    dialog->setStyleSheet(u"QWidget#resumeOptionsDialog { background: white; border-radius: 14px; }"_s);
+    dialog->setMaximumWidth(450);
+    dialog->setMinimumWidth(400);
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(22, 20, 22, 22);
+    column->setSpacing(12);
+    column->addWidget(label(u"Resume Options"_s, FormStyle::text(18, 700), u"dialogTitle"_s));
+    column->addWidget(new OptionRow(
+        kDownloadIcon, u"Download / Save PDF"_s, u"Save PDF file to device storage"_s, u"save"_s, dialog));
+    column->addWidget(
+        new OptionRow(kPrintIcon, u"Print PDF"_s, u"Send document directly to a printer"_s, u"print"_s, dialog));
+    return dialog;
+}
+
+// Removes the export's file when the export ends, however it ends.
+struct TemporaryFile {
+    QString path;
+    ~TemporaryFile()
+    {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+};
 
 }
 
@@ -37,67 +284,365 @@ PreviewStep::PreviewStep(std::shared_ptr<ResumeRecord> data, bool isCompact, Res
     sheet->setObjectName(u"resumeSheet"_s);
     // Its own rule: the scroll area around it makes its page transparent.
     sheet->setAttribute(Qt::WA_StyledBackground);
-    sheet->setStyleSheet(u"QWidget#resumeSheet { background: white; }"_s);
-    auto* column = new QVBoxLayout(sheet);
-    column->setContentsMargins(28, 28, 28, 28);
-    column->setSpacing(8);
-    m_name = line(sheet, u"previewName"_s, FormStyle::text(22, 700, FormStyle::accentColor));
-    m_contact = line(sheet, u"previewContact"_s, FormStyle::text(13, 400, FormStyle::mutedTextColor));
-    m_address = line(sheet, u"previewAddress"_s, FormStyle::text(13, 400, FormStyle::mutedTextColor));
-    m_bio = line(sheet, u"previewBio"_s, FormStyle::text(14));
-    auto* rule = new QWidget(sheet);
-    rule->setFixedHeight(2);
-    rule->setStyleSheet(u"background: %1;"_s.arg(FormStyle::accentColor.name()));
-    auto* note = line(sheet, u"placeholderMessage"_s, FormStyle::text(13, 400, FormStyle::mutedTextColor));
-    note->setText(PlaceholderPage::notAvailableText);
-    for (QWidget* w : { static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_contact),
-             static_cast<QWidget*>(m_address), rule, static_cast<QWidget*>(m_bio), static_cast<QWidget*>(note) })
-        column->addWidget(w);
-    column->addStretch(1);
+    sheet->setStyleSheet(u"QWidget#resumeSheet { background: white; border-radius: 12px; }"_s);
+    sheet->setMaximumWidth(kSheetMaxWidth);
+    auto* shadow = new QGraphicsDropShadowEffect(sheet);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 40));
+    sheet->setGraphicsEffect(shadow);
+    m_sheetLayout = new QVBoxLayout(sheet);
+    const int pad = isCompact ? 22 : 36;
+    m_sheetLayout->setContentsMargins(pad, pad - 6, pad, pad);
+    m_sheetLayout->setSpacing(4);
+    buildHeader();
+
+    auto* area = new QWidget;
+    area->setObjectName(u"previewArea"_s);
+    auto* centre = new QHBoxLayout(area);
+    centre->setContentsMargins(isCompact ? 12 : 24, 16, isCompact ? 12 : 24, 24);
+    centre->addWidget(sheet, 1, Qt::AlignTop);
 
     auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(u"previewScroll"_s);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(FormStyle::scrollAreaStyle());
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(sheet);
+    scroll->setStyleSheet(FormStyle::scrollAreaStyle());
+    scroll->setWidget(area);
+    scroll->setAttribute(Qt::WA_StyledBackground);
+    scroll->setStyleSheet(FormStyle::scrollAreaStyle()
+        + u" QScrollArea#previewScroll { background: %1; border-radius: 8px; }"_s.arg(kAreaGrey.name()));
+
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(isCompact ? 20 : 24, 20, isCompact ? 20 : 24, isCompact ? 20 : 12);
+    layout->setContentsMargins(isCompact ? 12 : 24, isCompact ? 12 : 20, isCompact ? 12 : 24, 12);
     layout->setSpacing(12);
     if (!isCompact) {
-        // Back only: the export comes with the resume sheet.
         auto* bar = new QHBoxLayout;
         auto* back = new FormButton(u"Back"_s, FormButton::Kind::Outlined, platform::MaterialIcons::arrowBack, this);
         back->setObjectName(u"backButton"_s);
+        back->setVisible(bool(onBack));
         connect(back, &QAbstractButton::clicked, this, [onBack] {
             if (onBack)
                 onBack();
         });
+        m_export = new FormButton(u"Export PDF"_s, FormButton::Kind::Filled, kPdfIcon, this);
+        m_export->setObjectName(u"exportButton"_s);
+        connect(m_export, &QAbstractButton::clicked, this, [this] { showPdfOptionsModal(); });
+        m_uploading = new platform::CircularProgressIndicator(FormStyle::accentColor, this);
+        m_uploading->setObjectName(u"uploadProgress"_s);
+        m_uploading->setFixedSize(28, 28);
         bar->addWidget(back);
         bar->addStretch(1);
+        bar->addWidget(m_export);
+        bar->addWidget(m_uploading);
         layout->addLayout(bar);
+        connect(&provider(), &platform::ChangeNotifier::changed, this, &PreviewStep::updateActions);
+        updateActions();
     }
     layout->addWidget(scroll, 1);
     refresh();
 }
 
+PreviewProvider& PreviewStep::provider() const
+{
+    return AppProvider::registry().of<PreviewProvider>();
+}
+
+QList<PreviewStep::ExperienceGroup> PreviewStep::groupByExperienceType(const ResumeEntryList& experience)
+{
+    QList<ExperienceGroup> groups;
+    for (const ResumeEntryPtr& entry : experience) {
+        QString name = entry->firstText({ u"department"_s, u"customDepartment"_s }).trimmed();
+        const QString custom = entry->text(u"customDepartment"_s).trimmed();
+        if (name.toLower() == u"other" && !custom.isEmpty())
+            name = custom;
+        if (name.isEmpty())
+            name = entry->firstText({ u"experienceTypeName"_s, u"experienceType"_s }).trimmed();
+        if (name.isEmpty())
+            name = u"Experience"_s;
+        auto group
+            = std::find_if(groups.begin(), groups.end(), [&](const ExperienceGroup& g) { return g.name == name; });
+        if (group == groups.end())
+            groups.append({ name, { entry } });
+        else
+            group->entries.append(entry);
+    }
+    return groups;
+}
+
+QString PreviewStep::phoneLine(const ResumeRecord& record)
+{
+    const QString phone = firstOf(record, { u"contactNumber"_s, u"phone"_s });
+    QStringList codes;
+    for (const QString& key : { u"countryCode"_s, u"cityCode"_s })
+        if (!record.text(key).isEmpty())
+            codes << record.text(key);
+    return codes.isEmpty() ? phone : codes.join(u' ') + u' ' + phone;
+}
+
+void PreviewStep::buildHeader()
+{
+    const QPixmap logo(AppAssets::path(u"assets/svgs/velmora_logo_horizontal.png"_s));
+    if (!logo.isNull()) {
+        auto* mark = new QLabel;
+        mark->setObjectName(u"previewLogo"_s);
+        QPixmap scaled = logo.scaledToWidth(int(140 * devicePixelRatioF()), Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(devicePixelRatioF());
+        mark->setPixmap(scaled);
+        m_sheetLayout->addWidget(mark, 0, Qt::AlignRight);
+    }
+    // The photo, the name and the contact chips.
+    auto* header = new QHBoxLayout;
+    header->setSpacing(20);
+    m_photoSlot = new PhotoRing;
+    m_photoSlot->setFixedSize(kPhotoSize, kPhotoSize);
+    header->addWidget(m_photoSlot, 0, Qt::AlignTop);
+    auto* identity = new QVBoxLayout;
+    identity->setSpacing(10);
+    m_name = label(QString(), FormStyle::text(m_isCompact ? 22 : 28, 800, kDarkBlue), u"previewName"_s);
+    identity->addWidget(m_name);
+    auto* chips = new QWidget;
+    chips->setObjectName(u"contactChips"_s);
+    m_chips = new platform::FlowLayout(chips, 8, 8);
+    m_chips->setContentsMargins(0, 0, 0, 0);
+    identity->addWidget(chips);
+    header->addLayout(identity, 1);
+    m_sheetLayout->addLayout(header);
+}
+
 void PreviewStep::refresh()
 {
     const ResumeRecord& r = *m_data;
-    const QString name = r.text(u"name"_s).trimmed();
-    m_name->setText(name.isEmpty() ? u"Your Name"_s : name);
-    QStringList phone;
-    for (const auto& key : { u"countryCode"_s, u"cityCode"_s, u"contactNumber"_s })
-        if (!r.text(key).trimmed().isEmpty())
-            phone << r.text(key).trimmed();
-    QStringList contact;
-    for (const QString& part : { r.text(u"email"_s).trimmed(), phone.join(u' '), r.text(u"linkedinUrl"_s).trimmed() })
-        if (!part.isEmpty())
-            contact << part;
-    m_contact->setText(contact.join(u"  |  "_s));
-    m_contact->setVisible(!contact.isEmpty());
-    m_address->setText(r.text(u"address"_s).trimmed());
-    m_address->setVisible(!m_address->text().isEmpty());
-    m_bio->setText(r.text(u"bio"_s).trimmed());
-    m_bio->setVisible(!m_bio->text().isEmpty());
+    const QString address = firstOf(r, { u"profilePic"_s, u"imageUrl"_s, u"profileImage"_s });
+    if (!m_photo || address != m_photoAddress) {
+        delete m_photo;
+        m_photo = buildProfileImageWidget(address);
+        m_photo->setParent(m_photoSlot);
+        m_photo->setGeometry(4, 4, kPhotoSize - 8, kPhotoSize - 8);
+        m_photo->show();
+        m_photoAddress = address;
+    }
+    const QString name = firstOf(r, { u"firstName"_s, u"name"_s, u"fullName"_s }).trimmed();
+    m_name->setText((name.isEmpty() ? placeholderName : name).toUpper());
+    m_chips->clear();
+    const QString phone = phoneLine(r);
+    const std::pair<QString, QString> contact[] = {
+        { u"Loc:"_s, r.text(u"address"_s) },
+        { u"Tel:"_s, phone.trimmed().isEmpty() ? QString() : phone },
+        { u"Mail:"_s, r.text(u"email"_s) },
+        { u"Linkedin Url:"_s, firstOf(r, { u"linkedinUrl"_s, u"website"_s, u"linkedIn"_s }) },
+    };
+    for (const auto& [caption, value] : contact)
+        if (!value.isEmpty())
+            m_chips->addWidget(contactChip(caption, value));
+
+    QWidget* body = buildSheet();
+    delete m_body;
+    m_body = body;
+    m_sheetLayout->addWidget(body);
+}
+
+QWidget* PreviewStep::buildSheet()
+{
+    const ResumeRecord& r = *m_data;
+    auto* body = new QWidget;
+    body->setObjectName(u"sheetBody"_s);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+
+    auto* divider = new QWidget(body);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(u"background: %1;"_s.arg(kChipBorder.name()));
+    column->addSpacing(14);
+    column->addWidget(divider);
+
+    const QString summary = firstOf(r, { u"bio"_s, u"summary"_s });
+    if (!summary.isEmpty()) {
+        column->addWidget(sectionTitle(u"PROFESSIONAL SUMMARY"_s));
+        column->addWidget(label(summary, FormStyle::text(14), u"summaryText"_s));
+    }
+
+    for (const ExperienceGroup& group : groupByExperienceType(r.entries(u"experience"_s))) {
+        column->addWidget(sectionTitle(group.name.toUpper()));
+        for (const ResumeEntryPtr& e : group.entries) {
+            QString title = e->firstText({ u"designation"_s, u"role"_s, u"jobTitle"_s }).toUpper();
+            const QString company = e->text(u"company"_s);
+            if (!company.isEmpty())
+                title += u", "_s + company;
+            const bool ongoing
+                = e->isTrue(u"currentlyWorking"_s) || e->text(u"currentlyPresent"_s) == u"1" || e->isTrue(u"current"_s);
+            const QString dates = dateText(e->firstText({ u"jobStartDate"_s, u"startDate"_s, u"start"_s }),
+                e->firstText({ u"jobEndDate"_s, u"endDate"_s, u"end"_s }), ongoing);
+            column->addWidget(
+                timelineRow(dates, title, e->firstText({ u"summary"_s, u"description"_s, u"jobDescription"_s })));
+        }
+    }
+
+    const ResumeEntryList education = r.entries(u"education"_s);
+    if (!education.isEmpty())
+        column->addWidget(sectionTitle(u"EDUCATION"_s));
+    for (const ResumeEntryPtr& e : education) {
+        QString program
+            = resolveOther(*e, e->firstText({ u"program"_s, u"customProgram"_s, u"fieldName"_s }), u"customProgram"_s);
+        if (program.isEmpty())
+            program = u"Degree"_s;
+        const QString status = resolveOther(*e, e->firstText({ u"status"_s, u"customStatus"_s }), u"customStatus"_s);
+        const QString title = status.isEmpty() ? program : program + u" ("_s + status + u')';
+        const QString school
+            = resolveOther(*e, e->firstText({ u"school"_s, u"customSchool"_s, u"institute"_s }), u"customSchool"_s);
+        const bool ongoing
+            = e->isTrue(u"ongoing"_s) || e->isTrue(u"isOngoing"_s) || e->text(u"currentlyEnrolled"_s) == u"1";
+        const QString dates = dateText(e->firstText({ u"startDate"_s, u"educationStartDate"_s, u"start"_s }),
+            e->firstText({ u"endDate"_s, u"educationEndDate"_s, u"end"_s }), ongoing);
+        column->addWidget(timelineRow(dates, title, school));
+    }
+
+    const ResumeEntryList skills = r.entries(u"skills"_s);
+    if (!skills.isEmpty()) {
+        column->addWidget(sectionTitle(u"SKILLS & EXPERTISE"_s));
+        auto* lines = new QWidget(body);
+        lines->setObjectName(u"skillLines"_s);
+        auto* skillFlow = new platform::FlowLayout(lines, 16, 10);
+        skillFlow->setContentsMargins(0, 4, 0, 4);
+        for (const ResumeEntryPtr& e : skills) {
+            QString category = resolveOther(*e, e->firstText({ u"skillName"_s, u"heading"_s }), u"customCategory"_s);
+            if (category.isEmpty())
+                category = u"Skill"_s;
+            QString line = u"• "_s + category;
+            const QString skill = e->firstText({ u"custom"_s, u"customSub"_s, u"subHeading"_s }).trimmed();
+            if (!skill.isEmpty())
+                line += u": "_s + skill;
+            const QString level = e->firstText({ u"skillLevel"_s, u"level"_s }).trimmed();
+            if (!level.isEmpty())
+                line += u" ("_s + level + u')';
+            QLabel* text = label(line, FormStyle::text(14), u"skillLine"_s);
+            text->setWordWrap(false);
+            skillFlow->addWidget(text);
+        }
+        column->addWidget(lines);
+    }
+
+    const ResumeEntryList activities = activitiesOf(r);
+    if (!activities.isEmpty())
+        column->addWidget(sectionTitle(u"ACTIVITIES & AWARDS"_s));
+    for (const ResumeEntryPtr& e : activities) {
+        QString title = e->firstText({ u"activity"_s, u"title"_s });
+        const QString organisation = e->firstText({ u"organizationClub"_s, u"organization_club"_s, u"organization"_s });
+        if (!organisation.isEmpty())
+            title += u" @ "_s + organisation;
+        auto* block = new QWidget(body);
+        block->setObjectName(u"activityBlock"_s);
+        auto* lines = new QVBoxLayout(block);
+        lines->setContentsMargins(0, 6, 0, 6);
+        lines->setSpacing(3);
+        lines->addWidget(label(title, FormStyle::text(14, 700), u"activityTitle"_s));
+        const QString detail = e->firstText({ u"description"_s, u"role"_s });
+        if (!detail.isEmpty())
+            lines->addWidget(label(detail, FormStyle::text(13, 400, kGreyText), u"activityDetail"_s));
+        column->addWidget(block);
+    }
+    column->addStretch(1);
+    return body;
+}
+
+QWidget* PreviewStep::buildProfileImageWidget(const QString& address)
+{
+    const QString converted = address.isEmpty() ? QString() : ProfileProvider::convertDriveUrl(address);
+    if (!converted.startsWith(u"http://") && !converted.startsWith(u"https://"))
+        return new CvCircle(converted); // empty, or a picture file on this computer
+    auto* image = new platform::NetworkImage;
+    image->setObjectName(u"previewPhoto"_s);
+    image->setFit(platform::NetworkImage::Fit::Cover);
+    image->setClip(platform::NetworkImage::Clip::Circle);
+    image->setLoadingPlaceholder(new CvCircle);
+    image->setErrorPlaceholder(new CvCircle);
+    image->setUrl(QUrl(converted));
+    return image;
+}
+
+void PreviewStep::updateActions()
+{
+    if (!m_export)
+        return;
+    const bool uploading = provider().isLoading();
+    m_export->setVisible(!uploading);
+    m_export->setEnabled(!m_exporting);
+    m_uploading->setVisible(uploading);
+}
+
+void PreviewStep::showFailure(const QString& message)
+{
+    platform::SnackBarOptions failure;
+    failure.message = message;
+    failure.background = kFailureRed;
+    platform::SnackBar::show(this, failure);
+}
+
+QCoro::Task<> PreviewStep::showPdfOptionsModal()
+{
+    if (m_exporting)
+        co_return;
+    QPointer<PreviewStep> self(this);
+    platform::DialogOptions options;
+    options.name = u"resumeOptions"_s;
+    options.transition = platform::DialogTransition::Scale;
+    options.margin = 24;
+    QCoro::Task<QVariant> shown = platform::showDialog(this, buildOptionsDialog, options);
+    const QVariant choice = co_await std::move(shown);
+    if (!self || choice.isNull() || m_exporting)
+        co_return;
+    co_await processPdfAction(choice.toString() == u"print" ? PdfAction::Print : PdfAction::Save);
+}
+
+QCoro::Task<> PreviewStep::processPdfAction(PdfAction action)
+{
+    QPointer<PreviewStep> self(this);
+    m_exporting = true;
+    updateActions();
+    const auto ended = [&self] {
+        if (!self)
+            return;
+        self->m_exporting = false;
+        self->updateActions();
+    };
+
+    // One build of the pages serves the dialog and the upload alike.
+    const std::shared_ptr<const ResumeRecord> record = m_data;
+    const QByteArray pdf = ResumePdfBuilder::generatePdfBytes(*record);
+    QString error;
+    TemporaryFile file { pdf.isEmpty() ? QString() : ResumePdfBuilder::buildPdfFile(pdf, &error) };
+    if (pdf.isEmpty() || file.path.isEmpty()) {
+        showFailure(u"Error: "_s + (pdf.isEmpty() ? u"The PDF could not be made."_s : error));
+        ended();
+        co_return;
+    }
+    QCoro::Task<platform::PrintResult> shown = action == PdfAction::Print
+        ? ResumePdfBuilder::printPdf(this, pdf, *record)
+        : ResumePdfBuilder::downloadOrSharePdf(this, pdf, *record);
+    const platform::PrintResult result = co_await std::move(shown);
+    if (result.outcome == platform::PrintOutcome::Cancelled) {
+        ended();
+        co_return;
+    }
+    if (result.outcome == platform::PrintOutcome::Failed) {
+        if (self)
+            showFailure(u"Error: "_s + result.error);
+        ended();
+        co_return;
+    }
+
+    PreviewProvider& uploads = AppProvider::registry().of<PreviewProvider>();
+    const bool accepted = co_await uploads.uploadResumePdf(file.path);
+    ended();
+    if (!self)
+        co_return;
+    if (accepted) {
+        platform::SnackBar::show(this,
+            { action == PdfAction::Print ? u"PDF printed & uploaded successfully!"_s
+                                         : u"PDF saved & uploaded successfully!"_s });
+        co_return;
+    }
+    showFailure(uploads.errorMessage().isEmpty() ? u"Failed to upload PDF to server."_s : uploads.errorMessage());
 }

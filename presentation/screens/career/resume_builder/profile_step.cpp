@@ -189,9 +189,7 @@ ProfileStep::ProfileStep(
     layout->addWidget(FormStyle::cardWrapper(content));
     m_actions = FormStyle::stepActionButtons([this] { handleSaveAndNext(); }, u"Save & Next"_s);
     layout->addWidget(m_actions);
-    auto* saving = new platform::CircularProgressIndicator(FormStyle::accentColor, this);
-    saving->setObjectName(u"savingIndicator"_s);
-    m_saving = saving;
+    m_saving = FormStyle::savingIndicator(this);
     layout->addWidget(m_saving, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 

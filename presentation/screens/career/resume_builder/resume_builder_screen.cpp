@@ -17,6 +17,7 @@
 #include "platform/widgets/circular_progress_indicator.h"
 #include "presentation/screens/career/resume_builder/activities_step.h"
 #include "presentation/screens/career/resume_builder/education_step.h"
+#include "presentation/screens/career/resume_builder/entry_step.h"
 #include "presentation/screens/career/resume_builder/experience_step.h"
 #include "presentation/screens/career/resume_builder/form_style.h"
 #include "presentation/screens/career/resume_builder/preview_step.h"
@@ -173,9 +174,14 @@ void ResumeBuilderScreen::refresh()
     if (loading)
         return;
     if (provider().resumeData() != m_shownRecord) {
-        // A load replaced the record: the steps must show the new one.
+        // A load replaced the record: the steps must show the new one. An entry step takes it in
+        // place, as a load may come in the middle of its save (the save reloads the record to learn
+        // the ids of new entries) and the save must still lead on.
         m_shownRecord = provider().resumeData();
-        showStep();
+        if (auto* entries = qobject_cast<EntryStep*>(m_stepView.data()))
+            entries->setData(m_shownRecord);
+        else
+            showStep();
         buildSidePreview();
     }
     updateChips();

@@ -27,6 +27,7 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/widgets/refresh_indicator.h"
 #include "platform/widgets/update_prompt.h"
+#include "presentation/screens/dashboard/dashboard_loads.h"
 #include "presentation/screens/dashboard/pages/home/event_widget.h"
 #include "presentation/screens/dashboard/pages/home/update_form_dialog.h"
 #include "presentation/screens/dashboard/pages/home/updates_widget.h"
@@ -417,24 +418,5 @@ QCoro::Task<> HomePage::refreshFromKey()
 
 QCoro::Task<> HomePage::refreshAllData()
 {
-    NotificationProvider& notifications = AppProvider::registry().of<NotificationProvider>();
-    UpdateProvider& updates = AppProvider::registry().of<UpdateProvider>();
-    DashboardProvider& dashboard = m_dashboard;
-    AttendanceProvider& attendance = AppProvider::registry().of<AttendanceProvider>();
-    CoursesModelProvider& courses = AppProvider::registry().of<CoursesModelProvider>();
-    // All started before any is awaited; each provider keeps its own data on a failure.
-    auto notificationsLoad = notifications.refreshNotifications();
-    auto noticesLoad = updates.getNoticeboardData();
-    auto recordLoad = dashboard.getDashboardData();
-    auto profileLoad = dashboard.getProfileData();
-    auto savedDataLoad = dashboard.getUserSavedData();
-    auto attendanceLoad = attendance.getAttendanceData();
-    auto coursesLoad = courses.fetchCourses();
-    co_await notificationsLoad;
-    co_await noticesLoad;
-    co_await recordLoad;
-    co_await profileLoad;
-    co_await savedDataLoad;
-    co_await attendanceLoad;
-    co_await coursesLoad;
+    return refreshDashboardLoads(DashboardRecordLoad::Direct);
 }

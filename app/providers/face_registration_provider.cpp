@@ -1,0 +1,441 @@
+#include "app/providers/face_registration_provider.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include "app/providers/app_provider.h"
+#include "app/providers/dashboard_provider.h"
+#include "app/providers/face_settings.h"
+#include "app/providers/settings_provider.h"
+#include "app/routes/app_routes.h"
+#include "build_settings.h"
+#include "core/api/api_provider.h"
+#include "core/api/api_service.h"
+#include "core/data/preference_keys.h"
+#include "core/data/shared_preferences_helper.h"
+#include "core/models/json_reader.h"
+#include "core/utils/app_version.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/provider_registry.h"
+#include "presentation/widgets/custom_dialog.h"
+#include "presentation/widgets/popup_state.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcFaceRegistration, "velmora.face.registration")
+
+namespace {
+
+constexpr int kDefaultTimeoutMs = 35000;
+
+bool blank(const std::optional<QString>& value)
+{
+    return !value || value->trimmed().isEmpty();
+}
+
+QString fieldText(const QJsonValue& value)
+{
+    return jsonTextForm(value).value_or(QString());
+}
+
+// What the service's refusal (a status below 500 other than 200) gives as its reason.
+QString refusalReason(const QByteArray& body)
+{
+    const std::optional<QJsonValue> parsed = parseJsonText(body);
+    if (!parsed || !parsed->isObject())
+        return FaceRegistrationProvider::validationFailedText;
+    const QJsonValue detail = parsed->toObject().value(u"detail"_s);
+    if (detail.isNull() || detail.isUndefined())
+        return FaceRegistrationProvider::validationFailedText;
+    if (detail.isObject()) {
+        const QJsonValue message = detail.toObject().value(u"message"_s);
+        if (!message.isNull() && !message.isUndefined())
+            return fieldText(message);
+    }
+    return fieldText(detail);
+}
+
+// The outcome of a status-200 answer of the face check.
+struct FaceCheck {
+    bool readable = false;
+    bool verified = false;
+    qint64 probeFaces = 0;
+};
+
+FaceCheck readFaceCheck(const QByteArray& body)
+{
+    const std::optional<QJsonValue> parsed = parseJsonText(body);
+    if (!parsed || !parsed->isObject())
+        return {};
+    const QJsonObject answer = parsed->toObject();
+    FaceCheck check;
+    const QJsonValue verified = answer.value(u"verified"_s);
+    if (verified.isBool())
+        check.verified = verified.toBool();
+    else if (!verified.isNull() && !verified.isUndefined())
+        return {};
+    const QJsonValue faces = answer.value(u"faces_detected"_s);
+    if (faces.isObject()) {
+        const QJsonValue probe = faces.toObject().value(u"probe"_s);
+        if (const std::optional<qint64> count = jsonInteger(probe))
+            check.probeFaces = *count;
+        else if (!probe.isNull() && !probe.isUndefined())
+            return {};
+    } else if (!faces.isNull() && !faces.isUndefined()) {
+        return {};
+    }
+    check.readable = true;
+    return check;
+}
+
+}
+
+void FaceRegistrationProvider::setRegistrationState(RegistrationState state)
+{
+    m_registrationState = state;
+    notifyListeners();
+}
+
+void FaceRegistrationProvider::setDialogShowing()
+{
+    notifyListeners();
+}
+
+void FaceRegistrationProvider::hidePopup(const QPointer<QWidget>& context)
+{
+    if (!context)
+        return;
+    if (auto* popup = AppProvider::registry().find<PopupState>())
+        popup->hidePopup();
+}
+
+void FaceRegistrationProvider::endWithoutPage(const char* where)
+{
+    qCDebug(lcFaceRegistration) << "[FaceRegistrationProvider] registration ended: the page closed" << where;
+    setRegistrationState(RegistrationState::idle);
+}
+
+QCoro::Task<> FaceRegistrationProvider::sendData(
+    QPointer<QWidget> context, QString photoPath, QJsonObject loginRecord, std::optional<QString> authToken)
+{
+    if (m_registrationState == RegistrationState::loading)
+        co_return;
+    QPointer<FaceRegistrationProvider> self(this);
+    setRegistrationState(RegistrationState::loading);
+
+    const bool valid = co_await validateFaceWithApi(context, photoPath);
+    if (!self)
+        co_return;
+    if (!valid) {
+        setRegistrationState(RegistrationState::idle);
+        hidePopup(context);
+        co_return;
+    }
+    if (!context) {
+        endWithoutPage("after the face check");
+        co_return;
+    }
+
+    QPointer<DashboardProvider> dashboard(&AppProvider::registry().of<DashboardProvider>());
+    const std::optional<QString> status = co_await dashboard->checkDeviceDetails();
+    if (!self)
+        co_return;
+    if (!context || !dashboard) {
+        endWithoutPage("during the device lookup");
+        co_return;
+    }
+    const std::optional<QString> picStatus = dashboard->devicePicStatus();
+    const std::optional<QString> photo = dashboard->deviceProfileImage();
+    // Only a record still being processed that has no photo yet is updated; every other case
+    // (a new computer, another state, a failed lookup) creates one.
+    const bool update
+        = status == u"processing"_s && (!picStatus || *picStatus == u"0"_s) && (!photo || photo->isEmpty());
+    qCDebug(lcFaceRegistration).noquote() << u"[FaceRegistrationProvider] device status "_s + status.value_or(u"none"_s)
+            + (update ? u": updating the record"_s : u": creating a record"_s);
+
+    Stored stored = Stored::failed;
+    if (update) {
+        const QString token = authToken.value_or(QString());
+        stored = co_await handleExistingDeviceUpdate(context, photoPath, loginRecord, token);
+    } else {
+        stored = co_await handleNewDeviceRegistration(context, photoPath);
+    }
+    if (!self)
+        co_return;
+    if (stored == Stored::pageGone || (stored == Stored::failed && !context)) {
+        endWithoutPage("while the record was stored");
+        co_return;
+    }
+    if (stored == Stored::failed)
+        handleRegistrationError(context, u"the device record was not stored"_s);
+    hidePopup(context);
+}
+
+QCoro::Task<bool> FaceRegistrationProvider::validateFaceWithApi(QPointer<QWidget> context, QString photoPath)
+{
+    QPointer<FaceRegistrationProvider> self(this);
+    QPointer<SettingsProvider> settings(&AppProvider::registry().of<SettingsProvider>());
+    if (blank(settings->faceVerificationUrl()) || blank(settings->faceVerificationKey())) {
+        co_await fetchFaceServiceSettings(context);
+        if (!self || !settings)
+            co_return false;
+    }
+    if (blank(settings->faceVerificationUrl()) || blank(settings->faceVerificationKey())) {
+        if (context)
+            showCustomWarningDialog(context,
+                u"Face verification settings could not be retrieved from the server. Please try again later."_s,
+                u"Configuration Error"_s);
+        co_return false;
+    }
+    const QString url = settings->faceVerificationUrl()->trimmed();
+    const QString key = settings->faceVerificationKey()->trimmed();
+
+    QFile file(photoPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCDebug(lcFaceRegistration) << "[FaceRegistrationProvider] face check failed: the photo does not read";
+        if (context)
+            showCustomWarningDialog(context, connectionErrorText, u"Connection Error"_s);
+        co_return false;
+    }
+    const QString photo = QString::fromLatin1(file.readAll().toBase64());
+    file.close();
+
+    const int timeoutMs = faceTimeoutSetting(BuildSettings::FACE_REGISTRATION_TIMEOUT_MS(), kDefaultTimeoutMs);
+    const FaceServiceReply reply = co_await m_client.compare(url, key, photo, photo, timeoutMs);
+    if (!self || !context)
+        co_return false;
+
+    if (!reply.answered() || *reply.status >= 500) {
+        qCDebug(lcFaceRegistration).noquote() << u"[FaceRegistrationProvider] face check failed: "_s
+                + (reply.answered() ? u"status "_s + QString::number(*reply.status) : reply.failure);
+        showCustomWarningDialog(context, connectionErrorText, u"Connection Error"_s);
+        co_return false;
+    }
+    if (*reply.status != 200) {
+        showCustomWarningDialog(context, refusalReason(reply.body), u"Verification Failed"_s);
+        co_return false;
+    }
+    const FaceCheck check = readFaceCheck(reply.body);
+    if (!check.readable) {
+        qCDebug(lcFaceRegistration) << "[FaceRegistrationProvider] face check failed: the answer does not read";
+        showCustomWarningDialog(context, connectionErrorText, u"Connection Error"_s);
+        co_return false;
+    }
+    if (check.probeFaces == 0) {
+        showCustomWarningDialog(context,
+            u"No face was detected in the photo. Please frame your face clearly and try again."_s,
+            u"No Face Detected"_s);
+        co_return false;
+    }
+    if (check.probeFaces > 1) {
+        showCustomWarningDialog(context,
+            u"Multiple faces were found. Please ensure only one person is in front of the camera."_s,
+            u"Multiple Faces Detected"_s);
+        co_return false;
+    }
+    if (check.verified)
+        co_return true;
+    showCustomWarningDialog(context,
+        u"Face verification could not validate the image. Please retake with good lighting."_s,
+        u"Face Quality Issue"_s);
+    co_return false;
+}
+
+QCoro::Task<FaceRegistrationProvider::Stored> FaceRegistrationProvider::handleExistingDeviceUpdate(
+    QPointer<QWidget> context, QString photoPath, QJsonObject loginRecord, QString authToken)
+{
+    QPointer<FaceRegistrationProvider> self(this);
+    QPointer<ApiProvider> api(&AppProvider::registry().of<ApiProvider>());
+    const std::optional<DeviceDetails> details = co_await ApiService::getDeviceDetails();
+    if (!self || !api)
+        co_return Stored::pageGone;
+    if (!context)
+        co_return Stored::pageGone;
+    const QString uniqueKey = details ? details->value(u"uniqueKey"_s) : QString();
+    ApiFields fields {
+        { u"what_data"_s, u"updateuserdata"_s },
+        { u"profile_image"_s, ApiFile::fromPath(photoPath, {}, "image/jpeg") },
+        { u"student_id"_s, fieldText(loginRecord.value(u"student_id"_s)) },
+        { u"status"_s, u"Processing"_s },
+        { u"device_id"_s, uniqueKey },
+        { u"auth_token"_s, authToken },
+    };
+    const std::optional<ApiResponse> response = co_await api->sendData(u"/vle_apis.php"_s, std::move(fields));
+    if (!self || !api)
+        co_return Stored::pageGone;
+    if (!response || response->statusCode != 200) {
+        qCDebug(lcFaceRegistration).noquote() << u"[FaceRegistrationProvider] record not updated: "_s + api->message();
+        co_return Stored::failed;
+    }
+    if (!context)
+        co_return Stored::pageGone;
+    saveDeviceStatus(uniqueKey);
+    if (!context)
+        co_return Stored::pageGone;
+    showSuccessDialog(context);
+    co_return Stored::done;
+}
+
+QCoro::Task<FaceRegistrationProvider::Stored> FaceRegistrationProvider::handleNewDeviceRegistration(
+    QPointer<QWidget> context, QString photoPath)
+{
+    QPointer<FaceRegistrationProvider> self(this);
+    const std::optional<QJsonObject> record = getLoginResponse();
+    const bool posted = co_await sendDataSilentlyWithImage(context, photoPath, record);
+    if (!self || !context)
+        co_return Stored::pageGone;
+    if (!posted)
+        co_return Stored::failed;
+    showSuccessDialog(context);
+    co_return Stored::done;
+}
+
+QCoro::Task<bool> FaceRegistrationProvider::sendDataSilentlyWithImage(
+    QPointer<QWidget> context, QString photoPath, std::optional<QJsonObject> loginRecord)
+{
+    if (!loginRecord) {
+        qCDebug(lcFaceRegistration) << "[FaceRegistrationProvider] record not created: no stored login record";
+        co_return false;
+    }
+    QPointer<FaceRegistrationProvider> self(this);
+    const QString token = SharedPreferencesHelper::authToken();
+    const QString version = co_await getAppVersion();
+    QPointer<ApiProvider> api(&AppProvider::registry().of<ApiProvider>());
+    const std::optional<DeviceDetails> details = co_await ApiService::getDeviceDetails();
+    if (!self || !api || !context)
+        co_return false;
+    const auto detail = [&details](const QString& key) { return details ? details->value(key) : QString(); };
+    ApiFields fields {
+        { u"what_data"_s, u"setuserdata"_s },
+        { u"profile_image"_s, ApiFile::fromPath(photoPath, {}, "image/jpeg") },
+        { u"student_id"_s, fieldText(loginRecord->value(u"student_id"_s)) },
+        { u"student_code"_s, fieldText(loginRecord->value(u"student_code"_s)) },
+        { u"name"_s, fieldText(loginRecord->value(u"name"_s)) },
+        { u"data_points"_s, u""_s },
+        { u"device_id"_s, detail(u"uniqueKey"_s) },
+        { u"device_name"_s, detail(u"brand"_s) },
+        { u"ip_address"_s, detail(u"ip_address"_s) },
+        { u"device_mac_address"_s, QString(u"App version:"_s + version) },
+        { u"device_type"_s, detail(u"device_type"_s) },
+        { u"fb_device_token"_s, u""_s },
+        { u"auth_token"_s, token },
+        { u"device_version"_s, detail(u"model_no"_s) },
+    };
+    const std::optional<ApiResponse> response = co_await api->sendData(u"/vle_apis.php"_s, std::move(fields));
+    if (!self || !api)
+        co_return false;
+    // A record the backend did not take is no registration: saying so beats a success dialog
+    // for a computer that stays unregistered.
+    const bool created
+        = response && response->statusCode && *response->statusCode >= 200 && *response->statusCode < 300;
+    if (!created)
+        qCDebug(lcFaceRegistration).noquote() << u"[FaceRegistrationProvider] record not created: "_s
+                + (response && response->statusCode ? u"status "_s + QString::number(*response->statusCode)
+                                                    : api->message());
+    co_return created;
+}
+
+void FaceRegistrationProvider::saveDeviceStatus(const QString& uniqueKey)
+{
+    SharedPreferencesHelper::setString(PreferenceKeys::deviceStatus, u"processing"_s);
+    SharedPreferencesHelper::setString(PreferenceKeys::deviceId, uniqueKey);
+    SharedPreferencesHelper::setString(
+        PreferenceKeys::deviceStatusUpdatedAt, QDateTime::currentDateTime().toString(Qt::ISODateWithMs));
+}
+
+std::optional<QJsonObject> FaceRegistrationProvider::getLoginResponse()
+{
+    return SharedPreferencesHelper::loginRecord();
+}
+
+QCoro::Task<QString> FaceRegistrationProvider::getAppVersion()
+{
+    const QString version = co_await ::getAppVersion();
+    if (version.startsWith(u"Error: "_s))
+        co_return u"Unknown"_s;
+    co_return version;
+}
+
+void FaceRegistrationProvider::showSuccessDialog(QPointer<QWidget> context)
+{
+    setRegistrationState(RegistrationState::success);
+    setDialogShowing();
+    if (!context)
+        return;
+    QPointer<FaceRegistrationProvider> self(this);
+    // The navigator is taken now: the dialog itself sits on it while it is shown.
+    QPointer<platform::Navigator> nav(platform::Navigator::of(context));
+    CustomDialog::show(
+        context, successText, platform::AlertKind::Success,
+        [self, nav] {
+            if (self)
+                self->setRegistrationState(RegistrationState::idle);
+            // Inside the VLE tab's flow the Home tab takes the flow (this page, this dialog) off
+            // the screen and deletes it, so the tab changes only once this press has been
+            // handled; a new dashboard is pushed only on the app's own navigator, which outlives
+            // the tab change.
+            const bool onRoot = nav && nav == platform::Navigator::root();
+            QTimer::singleShot(0, QCoreApplication::instance(), [nav, onRoot] {
+                AppProvider::registry().of<DashboardProvider>().setIndex(0);
+                if (onRoot && nav)
+                    nav->pushNamedAndRemoveUntil(AppRoutes::dashboard, platform::removeAllRoutes);
+            });
+        },
+        u"Success"_s);
+}
+
+void FaceRegistrationProvider::showCustomWarningDialog(
+    QPointer<QWidget> context, const QString& message, const QString& title)
+{
+    QPointer<FaceRegistrationProvider> self(this);
+    QTimer::singleShot(0, this, [self, context, message, title] {
+        if (!self)
+            return;
+        if (!context) { // no dialog to wait for: nothing holds the state any more
+            self->setRegistrationState(RegistrationState::idle);
+            return;
+        }
+        CustomDialog::show(
+            context, message, platform::AlertKind::Warning,
+            [self] {
+                if (!self)
+                    return;
+                self->setRegistrationState(RegistrationState::idle);
+                self->setDialogShowing();
+            },
+            title);
+    });
+}
+
+void FaceRegistrationProvider::handleRegistrationError(QPointer<QWidget> context, const QString& failure)
+{
+    qCDebug(lcFaceRegistration).noquote() << u"[FaceRegistrationProvider] registration failed: "_s + failure;
+    setRegistrationState(RegistrationState::error);
+    setDialogShowing();
+    showErrorDialog(context);
+}
+
+void FaceRegistrationProvider::showErrorDialog(QPointer<QWidget> context)
+{
+    QPointer<FaceRegistrationProvider> self(this);
+    QTimer::singleShot(0, this, [self, context] {
+        if (!self)
+            return;
+        if (!context) {
+            self->setRegistrationState(RegistrationState::idle);
+            return;
+        }
+        CustomDialog::show(
+            context, registrationErrorText, platform::AlertKind::Error,
+            [self] {
+                if (!self)
+                    return;
+                self->setRegistrationState(RegistrationState::idle);
+                self->setDialogShowing();
+            },
+            u"Registration Error"_s);
+    });
+}
