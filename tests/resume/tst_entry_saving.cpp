@@ -69,7 +69,7 @@ ResumeEntryPtr entryOf(const Kind& kind, const QString& typed, const QJsonObject
 ResumeEntryList entriesOf(const QJsonArray& list)
 {
     ResumeEntryList entries;
-    for (const QJsonValue& value : list)
+    for (const QJsonValue value : list)
         entries << ResumeEntry::create(value.toObject());
     return entries;
 }
