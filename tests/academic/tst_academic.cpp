@@ -468,11 +468,12 @@ void TstAcademic::pageClosedWhileWaiting()
     QTRY_COMPARE(stub.requestsTo(kApi, u"std_subject_attendance_api"_s).size(), 1);
     QVERIFY(page->provider().isLoading());
     // The page goes, and its provider with it, while the answer is still held.
-    const qint64 sent = stub.bytesSent();
     m_fixture.shell.nav->pushReplacementNamed(u"/coursesPage"_s);
     QTRY_VERIFY(qobject_cast<CoursesPage*>(m_fixture.top()));
-    QTRY_VERIFY_WITH_TIMEOUT(stub.bytesSent() > sent, 5000);
-    // Another round trip: the late answer has been read by then, touching nothing.
+    // An answer held longer than the first: by its end the first has come (or found its request
+    // gone with the page), touching nothing.
+    stub.script(kApi, u"std_subject_attendance_api"_s,
+        delayed(attendanceAnswer(summary(u"80%"_s, u"5%"_s, QJsonArray())), 400), 1);
     QCoro::waitFor(AppProvider::registry().of<AttendanceProvider>().getAttendanceData());
     QCoro::waitFor(std::move(task));
     QVERIFY(qobject_cast<CoursesPage*>(m_fixture.top()));

@@ -1,3 +1,4 @@
+#include <QLoggingCategory>
 #include <QTest>
 
 #include "../support/demo_sign_in.h"
@@ -8,6 +9,7 @@
 #include "app/providers/courses_model_provider.h"
 #include "app/providers/timetable_main_provider.h"
 #include "platform/ui/url_launcher.h"
+#include "platform/widgets/doughnut_chart.h"
 #include "presentation/screens/dashboard/pages/attendance/attendance_header.h"
 #include "presentation/screens/dashboard/pages/attendance/attendance_page.h"
 #include "presentation/screens/dashboard/pages/attendance/attendance_tile.h"

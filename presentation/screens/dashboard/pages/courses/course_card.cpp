@@ -87,6 +87,9 @@ CourseCard::CourseCard(const QString& text, const QColor& color, std::function<v
     options.backgroundColor = AppColors::withOpacity(AppColors::blackPearl, 0.6);
     options.foregroundColor = Qt::white;
     options.fontSize = 8;
+    // As wide as the card gives it (set in resizeEvent): a width in design units scaled for a
+    // phone would run past a desktop card's edge.
+    options.width = CustomMainButton::kFullWidth;
     options.height = 60;
     options.radius = 5;
     options.onPressed = std::move(onPressed);
@@ -104,9 +107,8 @@ void CourseCard::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const QRect card = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
     m_surface->setGeometry(card);
-    const QSize button = m_button->sizeHint();
-    const int buttonHeight = qMin(button.height(), card.height() / 3);
-    const int buttonWidth = qMin(card.width() - 2 * kMargin, qMax(button.width(), int(card.width() * 0.6)));
+    const int buttonHeight = qMin(m_button->sizeHint().height(), card.height() / 3);
+    const int buttonWidth = qMax(0, qMin(card.width() - 2 * kMargin, int(card.width() * 0.6)));
     m_button->setGeometry(card.left() + kMargin, card.bottom() - kMargin - buttonHeight + 1, buttonWidth, buttonHeight);
     const QRect textBox(card.left() + kMargin, card.top() + kMargin, card.width() - 2 * kMargin,
         card.height() - 3 * kMargin - buttonHeight);
