@@ -12,6 +12,7 @@ template <class Total> void writeTotal(QJsonObject& json, const QString& key, co
         json.insert(key, total->toJson());
 }
 
+// A missing value and a null one are the same: none.
 QJsonValue valueOrNull(const QJsonValue& value)
 {
     return value.isUndefined() ? QJsonValue(QJsonValue::Null) : value;
@@ -24,12 +25,12 @@ std::optional<History> History::fromJson(const QJsonObject& json, QString* error
     JsonReader r(json);
     History h;
     h.m_attendanceId = r.textForm(u"attendance_id"_s);
-    h.m_timestamp = r.value(u"timestamp"_s);
+    h.m_timestamp = valueOrNull(r.value(u"timestamp"_s));
     h.m_year = r.string(u"year"_s);
     h.m_classId = r.string(u"class_id"_s);
     h.m_studentId = r.string(u"student_id"_s);
     h.m_status = r.string(u"status"_s);
-    h.m_qrcodeKey = r.value(u"qrcode_key"_s);
+    h.m_qrcodeKey = valueOrNull(r.value(u"qrcode_key"_s));
     h.m_dateAdded = r.string(u"date_added"_s);
     h.m_sectionName = r.string(u"section_name"_s);
     h.m_subjectName = r.string(u"subject_name"_s);
@@ -41,12 +42,12 @@ QJsonObject History::toJson() const
 {
     return {
         { u"attendance_id"_s, toJsonValue(m_attendanceId) },
-        { u"timestamp"_s, valueOrNull(m_timestamp) },
+        { u"timestamp"_s, m_timestamp },
         { u"year"_s, toJsonValue(m_year) },
         { u"class_id"_s, toJsonValue(m_classId) },
         { u"student_id"_s, toJsonValue(m_studentId) },
         { u"status"_s, toJsonValue(m_status) },
-        { u"qrcode_key"_s, valueOrNull(m_qrcodeKey) },
+        { u"qrcode_key"_s, m_qrcodeKey },
         { u"date_added"_s, toJsonValue(m_dateAdded) },
         { u"section_name"_s, toJsonValue(m_sectionName) },
         { u"subject_name"_s, toJsonValue(m_subjectName) },

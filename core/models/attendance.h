@@ -46,12 +46,12 @@ public:
 
 private:
     std::optional<QString> m_attendanceId;
-    QJsonValue m_timestamp = QJsonValue::Undefined;
+    QJsonValue m_timestamp = QJsonValue::Null;
     std::optional<QString> m_year;
     std::optional<QString> m_classId;
     std::optional<QString> m_studentId;
     std::optional<QString> m_status;
-    QJsonValue m_qrcodeKey = QJsonValue::Undefined;
+    QJsonValue m_qrcodeKey = QJsonValue::Null;
     std::optional<QString> m_dateAdded;
     std::optional<QString> m_sectionName;
     std::optional<QString> m_subjectName;

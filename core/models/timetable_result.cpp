@@ -54,7 +54,8 @@ std::optional<TimetableResult> TimetableResult::fromJson(const QJsonObject& json
     t.m_subject = r.string(u"subject"_s);
     t.m_teacher = r.string(u"teacher"_s);
     t.m_classStatus = r.string(u"class_status"_s);
-    t.m_zoomLink = r.value(u"zoom_link"_s);
+    // A missing link and a null one are the same: none.
+    t.m_zoomLink = r.value(u"zoom_link"_s).isUndefined() ? QJsonValue(QJsonValue::Null) : r.value(u"zoom_link"_s);
     return r.result(std::move(t), error);
 }
 
@@ -77,6 +78,6 @@ QJsonObject TimetableResult::toJson() const
         { u"subject"_s, toJsonValue(m_subject) },
         { u"teacher"_s, toJsonValue(m_teacher) },
         { u"class_status"_s, toJsonValue(m_classStatus) },
-        { u"zoom_link"_s, m_zoomLink.isUndefined() ? QJsonValue(QJsonValue::Null) : m_zoomLink },
+        { u"zoom_link"_s, m_zoomLink },
     };
 }

@@ -39,7 +39,7 @@ public:
     const std::optional<QString>& subject() const { return m_subject; }
     const std::optional<QString>& teacher() const { return m_teacher; }
     const std::optional<QString>& classStatus() const { return m_classStatus; }
-    // As it came; undefined when the key was missing.
+    // As it came; null when the key was missing.
     const QJsonValue& zoomLink() const { return m_zoomLink; }
     // The meeting link as text; none when missing, null or empty.
     std::optional<QString> zoomLinkText() const;
@@ -55,5 +55,5 @@ private:
     std::optional<QString> m_subject;
     std::optional<QString> m_teacher;
     std::optional<QString> m_classStatus;
-    QJsonValue m_zoomLink = QJsonValue::Undefined;
+    QJsonValue m_zoomLink = QJsonValue::Null;
 };
