@@ -6,7 +6,8 @@
 # Each target starts from its corpus in build-fuzz/corpus/<target>/, seeded from the fixtures and
 # the demo data. A crash (or a hang past the time-out) is minimised into
 # tests/fuzz/regressions/<target>/, which the ordinary ./test.sh replays; the run then fails.
-# The figures of the run go to build-fuzz/fuzz-summary.txt.
+# The figures of the run go to build-fuzz/fuzz-summary.txt. A target's own libFuzzer flags (a
+# smaller -max_len for a slow parser) are one line in tests/fuzz/options/<target>.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${VELMORA_FUZZ_BUILD:-$top/build-fuzz}"
@@ -46,9 +47,14 @@ run_one() {
     grep -P "^$target\t" "$build/fuzz_seeds.txt" | cut -f2 | while read -r seed; do
         cp -n "$seed" "$corpus/seed-$(sha1sum "$seed" | cut -c1-16)" 2>/dev/null || true
     done
+    # A target's own libFuzzer flags, if it has any (one line in tests/fuzz/options/<target>).
+    local options=()
+    if [ -f "$top/tests/fuzz/options/$target" ]; then
+        read -r -a options <"$top/tests/fuzz/options/$target"
+    fi
     local status=0
     "$exe" "$corpus" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=4096 -print_final_stats=1 \
-        -artifact_prefix="$artifacts/" >"$log" 2>&1 || status=$?
+        "${options[@]}" -artifact_prefix="$artifacts/" >"$log" 2>&1 || status=$?
     local execs rate
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
     rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")

@@ -8,6 +8,7 @@
 
 #include "app/providers/app_provider.h"
 #include "app/providers/dashboard_provider.h"
+#include "app/providers/face_replies.h"
 #include "app/providers/face_settings.h"
 #include "app/providers/settings_provider.h"
 #include "app/routes/app_routes.h"
@@ -39,56 +40,6 @@ bool blank(const std::optional<QString>& value)
 QString fieldText(const QJsonValue& value)
 {
     return jsonTextForm(value).value_or(QString());
-}
-
-// What the service's refusal (a status below 500 other than 200) gives as its reason.
-QString refusalReason(const QByteArray& body)
-{
-    const std::optional<QJsonValue> parsed = parseJsonText(body);
-    if (!parsed || !parsed->isObject())
-        return FaceRegistrationProvider::validationFailedText;
-    const QJsonValue detail = parsed->toObject().value(u"detail"_s);
-    if (detail.isNull() || detail.isUndefined())
-        return FaceRegistrationProvider::validationFailedText;
-    if (detail.isObject()) {
-        const QJsonValue message = detail.toObject().value(u"message"_s);
-        if (!message.isNull() && !message.isUndefined())
-            return fieldText(message);
-    }
-    return fieldText(detail);
-}
-
-// The outcome of a status-200 answer of the face check.
-struct FaceCheck {
-    bool readable = false;
-    bool verified = false;
-    qint64 probeFaces = 0;
-};
-
-FaceCheck readFaceCheck(const QByteArray& body)
-{
-    const std::optional<QJsonValue> parsed = parseJsonText(body);
-    if (!parsed || !parsed->isObject())
-        return {};
-    const QJsonObject answer = parsed->toObject();
-    FaceCheck check;
-    const QJsonValue verified = answer.value(u"verified"_s);
-    if (verified.isBool())
-        check.verified = verified.toBool();
-    else if (!verified.isNull() && !verified.isUndefined())
-        return {};
-    const QJsonValue faces = answer.value(u"faces_detected"_s);
-    if (faces.isObject()) {
-        const QJsonValue probe = faces.toObject().value(u"probe"_s);
-        if (const std::optional<qint64> count = jsonInteger(probe))
-            check.probeFaces = *count;
-        else if (!probe.isNull() && !probe.isUndefined())
-            return {};
-    } else if (!faces.isNull() && !faces.isUndefined()) {
-        return {};
-    }
-    check.readable = true;
-    return check;
 }
 
 }
@@ -215,10 +166,11 @@ QCoro::Task<bool> FaceRegistrationProvider::validateFaceWithApi(QPointer<QWidget
         co_return false;
     }
     if (*reply.status != 200) {
-        showCustomWarningDialog(context, refusalReason(reply.body), u"Verification Failed"_s);
+        showCustomWarningDialog(
+            context, face_replies::refusalReason(reply.body, validationFailedText), u"Verification Failed"_s);
         co_return false;
     }
-    const FaceCheck check = readFaceCheck(reply.body);
+    const face_replies::FaceCheck check = face_replies::readFaceCheck(reply.body);
     if (!check.readable) {
         qCDebug(lcFaceRegistration) << "[FaceRegistrationProvider] face check failed: the answer does not read";
         showCustomWarningDialog(context, connectionErrorText, u"Connection Error"_s);

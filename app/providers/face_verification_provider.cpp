@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "app/providers/app_provider.h"
+#include "app/providers/face_replies.h"
 #include "app/providers/settings_provider.h"
 #include "build_settings.h"
 #include "core/models/json_reader.h"
@@ -96,15 +97,11 @@ QCoro::Task<> FaceVerificationProvider::checkImageOpenCV(
                 handleErrorResponse(context, *reply.status, reply.body);
                 co_return;
             } else {
-                const std::optional<QJsonValue> parsed = parseJsonText(reply.body);
-                const QJsonValue score
-                    = parsed && parsed->isObject() ? parsed->toObject().value(u"score"_s) : QJsonValue();
-                if (!parsed || !parsed->isObject()) {
-                    failure = Failure { u"The face service's answer is not a JSON object."_s };
-                } else if (!score.isUndefined() && !score.isNull() && !score.isDouble()) {
-                    failure = Failure { u"The score is "_s + jsonKindName(score) + u", not a number."_s };
+                const face_replies::Score score = face_replies::readScore(reply.body);
+                if (!score.value) {
+                    failure = Failure { score.failure };
                 } else {
-                    const double value = score.isDouble() ? score.toDouble() : 0.0;
+                    const double value = *score.value;
                     setLoading(false);
                     qCDebug(lcFaceVerification).noquote() << u"[FaceVerificationProvider] score "_s + scoreText(value);
                     if (value > passScore) {
@@ -208,18 +205,14 @@ QString FaceVerificationProvider::scoreText(double score)
 void FaceVerificationProvider::handleErrorResponse(QPointer<QWidget> context, int status, const QByteArray& body)
 {
     QString message = u"Server error ("_s + QString::number(status) + u")."_s;
-    const std::optional<QJsonValue> parsed = parseJsonText(body);
-    if (parsed && parsed->isObject()) {
-        const QJsonValue text = parsed->toObject().value(u"message"_s);
-        if (text.isString()) {
-            message = text.toString();
-        } else if (!text.isNull() && !text.isUndefined()) {
-            // A reason that is not a text is a malformed answer.
-            showErrorDialog(context, u"Details: The message is "_s + jsonKindName(text) + u", not a text."_s,
-                u"Verification Error"_s);
-            return;
-        }
+    const face_replies::RefusalMessage reason = face_replies::refusalMessage(body);
+    if (reason.malformed) {
+        // A reason that is not a text is a malformed answer.
+        showErrorDialog(context, u"Details: "_s + *reason.malformed, u"Verification Error"_s);
+        return;
     }
+    if (reason.text)
+        message = *reason.text;
     showErrorDialog(context, message, u"Server Issue"_s);
 }
 

@@ -326,6 +326,8 @@ void TstFace::registrationAnswers_data()
                                       << u"Verification Failed"_s << u"Bad image"_s;
     QTest::newRow("422, no detail") << FaceServiceStub::fields(QJsonObject { { u"error"_s, 1 } }, 422)
                                     << u"Verification Failed"_s << failed;
+    QTest::newRow("422, a blank detail") << FaceServiceStub::fields(QJsonObject { { u"detail"_s, u" \n"_s } }, 422)
+                                         << u"Verification Failed"_s << failed;
     QTest::newRow("400, a list") << StubAnswer::raw("[1, 2]", 400) << u"Verification Failed"_s << failed;
     QTest::newRow("200, not an object") << StubAnswer::raw("\"ok\"") << u"Connection Error"_s << connection;
     QTest::newRow("500") << StubAnswer::raw("down", 500, "text/plain") << u"Connection Error"_s << connection;

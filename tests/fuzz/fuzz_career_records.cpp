@@ -18,16 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A record reads, or names the field that stopped it.
-template <FallibleJsonRecord T> std::optional<T> read(const QJsonObject& json)
-{
-    QString error;
-    std::optional<T> record = T::fromJson(json, &error);
-    if (!record)
-        fuzz::checkFailureNamesAField(json, error);
-    return record;
-}
-
 void checkEventDate(const CareerEventItem& item)
 {
     const std::optional<QDate> day = item.parsedDate();
@@ -53,18 +43,18 @@ void run(const QByteArray& input)
     if (!root)
         return;
     fuzz::forEachObject(*root, [](const QJsonObject& json) {
-        if (const auto scores = read<WorkshopScoresResponse>(json)) {
+        if (const auto scores = fuzz::readRecord<WorkshopScoresResponse>(json)) {
             const double progress = Workshop::overallProgress(scores->workshopScores());
             FUZZ_CHECK(std::isfinite(progress) && progress >= 0 && progress <= 1,
                 u"a workshop progress beyond 0 to 1: "_s + QString::number(progress));
         }
-        if (const auto workshop = read<Workshop>(json)) {
+        if (const auto workshop = fuzz::readRecord<Workshop>(json)) {
             const double progress = Workshop::overallProgress({ *workshop });
             FUZZ_CHECK(progress >= 0 && progress <= 1, u"a workshop progress beyond 0 to 1"_s);
         }
-        read<OverallTotal>(json);
-        read<TestType>(json);
-        if (const auto events = read<CareerEventsResponse>(json)) {
+        fuzz::readRecord<OverallTotal>(json);
+        fuzz::readRecord<TestType>(json);
+        if (const auto events = fuzz::readRecord<CareerEventsResponse>(json)) {
             const QString key = json.value(u"data"_s).isArray() ? u"data"_s : u"events"_s;
             const QJsonValue list = json.value(key);
             FUZZ_CHECK(events->items().size() == (list.isArray() ? list.toArray().size() : 0),
@@ -72,9 +62,9 @@ void run(const QByteArray& input)
             for (const CareerEventItem& item : events->items())
                 checkEventDate(item);
         }
-        if (const auto item = read<CareerEventItem>(json))
+        if (const auto item = fuzz::readRecord<CareerEventItem>(json))
             checkEventDate(*item);
-        if (const auto jobs = read<CareerJobsResponse>(json)) {
+        if (const auto jobs = fuzz::readRecord<CareerJobsResponse>(json)) {
             const QString key = json.value(u"jobs"_s).isArray() ? u"jobs"_s : u"data"_s;
             const QJsonValue list = json.value(key);
             FUZZ_CHECK(jobs->jobs().size() == (list.isArray() ? list.toArray().size() : 0),
@@ -82,12 +72,12 @@ void run(const QByteArray& input)
             for (const CareerJobItem& job : jobs->jobs())
                 checkJob(job);
         }
-        if (const auto job = read<CareerJobItem>(json))
+        if (const auto job = fuzz::readRecord<CareerJobItem>(json))
             checkJob(*job);
         const JobApplicationResponse answer = JobApplicationResponse::fromJson(json);
         FUZZ_CHECK(answer.message() == jsonTextForm(json.value(u"message"_s)).value_or(QString()),
             u"an application's message is not the reply's: "_s + fuzz::compact(json));
-        if (const auto list = read<WorkshopResponse>(json)) {
+        if (const auto list = fuzz::readRecord<WorkshopResponse>(json)) {
             const QJsonArray given = json.value(u"data"_s).toObject().value(u"workshops"_s).toArray();
             FUZZ_CHECK(list->workshops().size() <= given.size(), u"workshops made up: "_s + fuzz::compact(json));
         }

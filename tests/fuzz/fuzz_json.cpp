@@ -75,10 +75,20 @@ void checkFailureNamesAField(const QJsonObject& json, const QString& error)
     FUZZ_CHECK(colon > 0, u"a record failed without naming its field: \""_s + error + u'"');
     static const QRegularExpression segment(uR"(^([^.\[\]]+)((?:\[\d+\])*)$)"_s);
     static const QRegularExpression index(uR"(\[(\d+)\])"_s);
+    // A required member that is absent (or null) is named as missing: its place is in `json`.
+    const bool missing = error.mid(colon + 2) == u"missing";
     QJsonValue at = json;
-    for (const QString& part : error.left(colon).split(u'.')) {
+    const QStringList parts = error.left(colon).split(u'.');
+    for (qsizetype p = 0; p < parts.size(); ++p) {
+        const QString& part = parts.at(p);
         const QRegularExpressionMatch m = segment.match(part);
         FUZZ_CHECK(m.hasMatch(), u"a failure names no field: \""_s + error + u'"');
+        if (missing && p == parts.size() - 1 && m.captured(2).isEmpty()) {
+            const QJsonValue member = at.toObject().value(m.captured(1));
+            FUZZ_CHECK(at.isObject() && (member.isUndefined() || member.isNull()),
+                u"a member named missing is there: \""_s + error + u"\" in "_s + compact(json));
+            return;
+        }
         FUZZ_CHECK(at.isObject() && at.toObject().contains(m.captured(1)),
             u"a failure names a field that is not there: \""_s + error + u"\" in "_s + compact(json));
         at = at.toObject().value(m.captured(1));

@@ -36,6 +36,16 @@ QJsonObject throughText(const QJsonObject& object);
 // ("event[2].title") leads to a value that is really in `json`.
 void checkFailureNamesAField(const QJsonObject& json, const QString& error);
 
+// A record of `json`, or none when it does not read; then it must name the field that stopped it.
+template <FallibleJsonRecord T> std::optional<T> readRecord(const QJsonObject& json)
+{
+    QString error;
+    std::optional<T> record = T::fromJson(json, &error);
+    if (!record)
+        checkFailureNamesAField(json, error);
+    return record;
+}
+
 // A record that reads writes itself back so that it reads again as the same record; one that does
 // not read names its field. `written` gives what two records are compared by (their JSON).
 template <FallibleJsonRecord T>

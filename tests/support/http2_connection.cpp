@@ -666,6 +666,12 @@ void Http2Connection::requestComplete(quint32 stream)
     m_handler(this, request);
 }
 
+// GCC 12 with the address sanitizer takes constData() for the one-byte empty array here, though
+// the loop only reads whole six-byte settings of the payload.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
 void Http2Connection::applySettings(const QByteArray& payload)
 {
     for (qsizetype pos = 0; pos + 6 <= payload.size(); pos += 6) {
@@ -682,6 +688,9 @@ void Http2Connection::applySettings(const QByteArray& payload)
     }
     flush();
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void Http2Connection::respond(quint32 stream, int status, const Headers& headers, const QByteArray& body)
 {

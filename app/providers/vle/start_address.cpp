@@ -11,10 +11,7 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcStartAddress, "velmora.vle")
 
-namespace {
-
-// The answer's "data": the IV, the enciphered address and the key, all in base64, and perhaps more.
-std::optional<QString> decipher(const QJsonObject& body)
+std::optional<QString> decipherStartAddress(const QJsonObject& body)
 {
     JsonReader reader(body);
     const QStringList items = reader.required(u"data"_s, &JsonReader::textList).value_or(QStringList());
@@ -30,8 +27,6 @@ std::optional<QString> decipher(const QJsonObject& body)
     if (!address)
         qCDebug(lcStartAddress) << "[WebView] start address did not decipher";
     return address;
-}
-
 }
 
 QCoro::Task<StartAddressReply> fetchStartAddress()
@@ -55,6 +50,6 @@ QCoro::Task<StartAddressReply> fetchStartAddress()
     if (!reply.body)
         qCDebug(lcStartAddress).noquote() << u"[WebView] start address not fetched: "_s + reply.failure;
     else if (!reply.body->isEmpty())
-        result.address = decipher(*reply.body);
+        result.address = decipherStartAddress(*reply.body);
     co_return result;
 }

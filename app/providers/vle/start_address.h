@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 #include <QCoroTask>
@@ -14,6 +15,11 @@ struct StartAddressReply {
     // logout came while it ran (the address was the previous student's).
     std::optional<QString> address;
 };
+
+// The address in a "getvle" answer's "data": the IV, the enciphered address and the key, all in
+// base64 (more texts may follow). None when the answer has no three texts there or they do not
+// decipher.
+std::optional<QString> decipherStartAddress(const QJsonObject& body);
 
 // Asks the backend for the signed-in student's start address ("getvle", with a client of its own
 // each time) and deciphers it. Never throws. The address may carry the student's sign-in: it is
