@@ -12,6 +12,7 @@
 #include "presentation/screens/dashboard/pages/answer_review/answer_review_list_page.h"
 #include "presentation/screens/dashboard/pages/events/events_page.h"
 #include "presentation/screens/dashboard/pages/notitification/notification_page.h"
+#include "presentation/screens/dashboard/pages/profile/profile_page.h"
 #include "presentation/screens/dashboard/pages/settings/settings_page.h"
 #include "presentation/screens/hasrassment_policy/harassment_policy_page.h"
 #include "presentation/screens/forgot_password/forgot_password_page.h"

@@ -34,14 +34,6 @@ public:
     { }
 };
 
-class ProfilePage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit ProfilePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("profilePage"), parent)
-    { }
-};
-
 class CoursesPage final : public PlaceholderPage {
     Q_OBJECT
 public:
