@@ -40,7 +40,8 @@ QCoro::Task<> prepare(QString email, QString password)
         });
     const QJsonObject record = response.body.toObject();
     auto& prefs = platform::PreferenceStore::instance();
-    prefs.setString(PreferenceKeys::loginResponse, QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
+    prefs.setString(
+        PreferenceKeys::loginResponse, QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
     prefs.setString(PreferenceKeys::authToken, record.value(u"token"_s).toString());
     auto& dashboard = AppProvider::registry().of<DashboardProvider>();
     co_await dashboard.getUserSavedData();
