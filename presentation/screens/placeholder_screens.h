@@ -18,35 +18,11 @@ public:
     { }
 };
 
-class TimetablePage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit TimetablePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("timetablePage"), parent)
-    { }
-};
-
 class FeePage final : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit FeePage(QWidget* parent = nullptr)
         : PlaceholderPage(QStringLiteral("feePage"), parent)
-    { }
-};
-
-class CoursesPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CoursesPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("coursesPage"), parent)
-    { }
-};
-
-class AttendancePage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit AttendancePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("attendancePage"), parent)
     { }
 };
 
