@@ -135,7 +135,7 @@ SupportCenterDialog::SupportCenterDialog(const SupportContacts& contacts, QWidge
 }
 
 QWidget* SupportCenterDialog::row(
-    const QString& name, QWidget* icon, const QString& value, void (SupportCenterDialog::*open)())
+    const QString& name, QWidget* icon, const QString& value, void (SupportCenterDialog::*press)())
 {
     auto* button = new QPushButton(this);
     button->setObjectName(name);
@@ -160,7 +160,7 @@ QWidget* SupportCenterDialog::row(
     text->setFont(font);
     layout->addWidget(text, 1);
     button->setMinimumHeight(qMax(30, text->sizeHint().height() + 8));
-    connect(button, &QPushButton::clicked, this, open);
+    connect(button, &QPushButton::clicked, this, press);
     return button;
 }
 

@@ -54,7 +54,7 @@ public:
     void openPhone();
 
 private:
-    QWidget* row(const QString& name, QWidget* icon, const QString& value, void (SupportCenterDialog::*open)());
+    QWidget* row(const QString& name, QWidget* icon, const QString& value, void (SupportCenterDialog::*press)());
     void open(const QUrl& url, const QStringList& schemes, const QString& failure);
 
     SupportContacts m_contacts;
