@@ -11,6 +11,8 @@ Figures, each over N alternating runs:
              QWebEngineView program's window shown -> the same page drawn
   pss_cards  PSS of the program idle on the new student's home page with both web cards, against
              the bare QWebEngineView program idle on the scorecard page
+  ecard      the profile page's E-Card pressed -> the card's page drawn (bench/ecard_bench), against
+             the bare QWebEngineView program's window shown -> the same page drawn
 Absolute times on shared machines are noisy: read the ratios and the medians.
 """
 import argparse
@@ -154,9 +156,12 @@ def main():
         f"{origin}/velmora/pages/orientation/update_std_details.php?id={NEW_STUDENT_ID}", data=b"phone=1"), timeout=10).read()
     scorecard = f"{base}/scoreboard.php?student_id={NEW_STUDENT_ID}"
     bare = os.path.join(args.build, "bench", "bare_web_view")
+    ecard_bench = os.path.join(args.build, "bench", "ecard_bench")
+    ecard = f"{origin}/demo/pages/ecard.html"
 
     res = {k: [] for k in ("start_empty", "start_program", "pss_empty", "pss_program", "pss_dash", "signin",
-                           "card_program", "card_bare", "card_bare_start", "pss_cards", "pss_bare")}
+                           "card_program", "card_bare", "card_bare_start", "pss_cards", "pss_bare",
+                           "ecard_program", "ecard_bare")}
     webengine_seen = False
     try:
         for run in range(args.runs):
@@ -177,6 +182,15 @@ def main():
                     measure_new_student(program, home, demo, res)
                     time.sleep(SETTLE_S)
                     measure_bare(bare, home, scorecard, res)
+                # The e-card and the bare view on the same page, in turn first.
+                if os.path.exists(ecard_bench):
+                    pair = [lambda: measure_ecard(ecard_bench, home, demo, res),
+                            lambda: measure_bare(bare, home, ecard, res, key="ecard_bare")]
+                    if run % 2:
+                        pair.reverse()
+                    for phase in pair:
+                        time.sleep(SETTLE_S)
+                        phase()
             finally:
                 shutil.rmtree(home, ignore_errors=True)
     finally:
@@ -243,12 +257,24 @@ def measure_new_student(program, home, demo, res):
     stop(p)
 
 
-def measure_bare(bare, home, url, res):
+def measure_ecard(program, home, demo, res):
+    """The profile page's E-Card: pressed -> the card's page drawn."""
+    _, p, m = start([program, DEMO_EMAIL, DEMO_PASSWORD], fresh_env(home, demo))
+    pressed = m.wait("ecard_pressed", 30)
+    drawn = m.wait("ecard_drawn", 30)
+    if pressed is not None and drawn is not None:
+        res["ecard_program"].append(drawn - pressed)
+    stop(p)
+
+
+def measure_bare(bare, home, url, res, key=None):
     """The bare QWebEngineView: window shown -> page drawn, then its memory on the page."""
     t0, p, m = start([bare, url], fresh_env(home))
     painted = m.wait("window_shown", 30)
     drawn = m.wait("page_drawn", 30)
-    if painted is not None and drawn is not None:
+    if key and painted is not None and drawn is not None:
+        res[key].append(drawn - painted)
+    elif painted is not None and drawn is not None:
         res["card_bare"].append(drawn - painted)
         res["card_bare_start"].append(drawn - t0)
         time.sleep(2.0)
@@ -304,6 +330,8 @@ def print_table(r):
           f" (to the bare view's start: {ratio(r['card_program'], r['card_bare_start'])})")
     print(f"PSS, bare web view on the page {fmt(r['pss_bare'], 'MB', 1 / 1024)}")
     print(f"PSS, new student's home, cards {fmt(r['pss_cards'], 'MB', 1 / 1024)}   {ratio(r['pss_cards'], r['pss_bare'])}")
+    print(f"e-card page, bare view         {fmt(r['ecard_bare'], 'ms')}")
+    print(f"E-Card pressed -> card drawn   {fmt(r['ecard_program'], 'ms')}   {ratio(r['ecard_program'], r['ecard_bare'])}")
 
 
 if __name__ == "__main__":

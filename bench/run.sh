@@ -9,7 +9,7 @@ build="$top/build-bench"
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-VELMORA_BUILD="$build" "$top/scripts/build.sh" velmora_student_portal_new empty_window bare_web_view velmora_demo_backend >/dev/null
+VELMORA_BUILD="$build" "$top/scripts/build.sh" velmora_student_portal_new empty_window bare_web_view ecard_bench velmora_demo_backend >/dev/null
 mkdir -p "$top/build/bench"
 
 # A private session as a signed-in desktop user has one: a D-Bus session with an unlocked secret

@@ -58,11 +58,12 @@ QCoro::Task<SessionReply> SessionRequest::get(ApiService& api, QString path, Api
     return runGet(*this, api, std::move(path), std::move(query));
 }
 
-QCoro::Task<SessionPost> SessionRequest::post(ApiService& api, QString path, ApiFields fields) const
+QCoro::Task<SessionPost> SessionRequest::post(
+    ApiService& api, QString path, ApiFields fields, std::shared_ptr<ApiCancelToken> cancelToken) const
 {
     fill(fields, kStudentId, ApiField(m_studentId));
     fill(fields, kToken, ApiField(m_token));
-    return runPost(*this, api, std::move(path), std::move(fields));
+    return runPost(*this, api, std::move(path), std::move(fields), std::move(cancelToken));
 }
 
 QCoro::Task<SessionReply> SessionRequest::runGet(SessionRequest request, ApiService& api, QString path, ApiQuery query)
@@ -78,11 +79,11 @@ QCoro::Task<SessionReply> SessionRequest::runGet(SessionRequest request, ApiServ
     co_return reply;
 }
 
-QCoro::Task<SessionPost> SessionRequest::runPost(
-    SessionRequest request, ApiService& api, QString path, ApiFields fields)
+QCoro::Task<SessionPost> SessionRequest::runPost(SessionRequest request, ApiService& api, QString path,
+    ApiFields fields, std::shared_ptr<ApiCancelToken> cancelToken)
 {
     SessionPost post;
-    post.response = co_await api.postRequest(std::move(path), std::move(fields));
+    post.response = co_await api.postRequest(std::move(path), std::move(fields), std::move(cancelToken));
     post.stale = request.stale();
     co_return post;
 }

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 #include "core/api/api_service.h"
@@ -64,14 +65,17 @@ public:
     // say, gives studentId() itself). A file of the fields that cannot be read raises
     // std::runtime_error, as ApiService::postRequest.
     QCoro::Task<SessionReply> get(ApiService& api, QString path, ApiQuery query) const;
-    QCoro::Task<SessionPost> post(ApiService& api, QString path, ApiFields fields) const;
+    // A POST bound to `cancelToken` ends with the client's cancelled record once the token is cancelled.
+    QCoro::Task<SessionPost> post(
+        ApiService& api, QString path, ApiFields fields, std::shared_ptr<ApiCancelToken> cancelToken = nullptr) const;
 
 private:
     SessionRequest(QJsonObject record, QString token, std::optional<platform::SingleFlight::Guard> load);
     static std::optional<SessionRequest> beginFor(std::optional<platform::SingleFlight::Guard> load);
 
     static QCoro::Task<SessionReply> runGet(SessionRequest request, ApiService& api, QString path, ApiQuery query);
-    static QCoro::Task<SessionPost> runPost(SessionRequest request, ApiService& api, QString path, ApiFields fields);
+    static QCoro::Task<SessionPost> runPost(SessionRequest request, ApiService& api, QString path, ApiFields fields,
+        std::shared_ptr<ApiCancelToken> cancelToken);
 
     QJsonObject m_record;
     QString m_studentId;

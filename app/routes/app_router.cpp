@@ -14,6 +14,7 @@
 #include "presentation/screens/dashboard/pages/courses/courses_page.h"
 #include "presentation/screens/dashboard/pages/events/events_page.h"
 #include "presentation/screens/dashboard/pages/notitification/notification_page.h"
+#include "presentation/screens/dashboard/pages/profile/profile_page.h"
 #include "presentation/screens/dashboard/pages/settings/settings_page.h"
 #include "presentation/screens/dashboard/pages/timetable/timetable_page.h"
 #include "presentation/screens/hasrassment_policy/harassment_policy_page.h"

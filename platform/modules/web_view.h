@@ -37,6 +37,9 @@ struct WebViewSettings {
     bool errorPage = true;
     // The page's background is transparent: where the page paints nothing, the view's parent shows.
     bool transparentBackground = false;
+    // CSS added after the page's own to every page the main frame shows, once its document is
+    // ready (the look of scroll bars, say); empty adds none.
+    QString styleSheet;
 
     bool operator==(const WebViewSettings&) const = default;
 };

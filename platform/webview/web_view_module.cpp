@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
@@ -9,6 +11,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -145,6 +148,25 @@ protected:
     }
 };
 
+const QString kStyleSheetScript = QStringLiteral("velmora-style-sheet");
+
+// The script that adds `css` as the last style element of a page.
+QWebEngineScript styleSheetScript(const QString& css)
+{
+    // The sheet as a JavaScript string literal: JSON's quoting is JavaScript's.
+    const QByteArray quoted = QJsonDocument(QJsonArray { css }).toJson(QJsonDocument::Compact);
+    const QString literal = QString::fromUtf8(quoted.mid(1, quoted.size() - 2));
+    QWebEngineScript script;
+    script.setName(kStyleSheetScript);
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral("(function () { var s = document.createElement('style'); s.textContent = %1;"
+                                        " (document.head || document.documentElement).appendChild(s); })();")
+                             .arg(literal));
+    return script;
+}
+
 class EngineWebView final : public WebView {
 public:
     EngineWebView(QWidget* parent, WebEnvironment environment)
@@ -184,6 +206,11 @@ public:
         m_page->setBackgroundColor(settings.transparentBackground ? QColor(Qt::transparent) : QColor(Qt::white));
         // A transparent page shows what lies under the view, which must then not paint its own.
         m_view->setAttribute(Qt::WA_TranslucentBackground, settings.transparentBackground);
+        QWebEngineScriptCollection& scripts = m_page->scripts();
+        for (const QWebEngineScript& old : scripts.find(kStyleSheetScript))
+            scripts.remove(old);
+        if (!settings.styleSheet.isEmpty())
+            scripts.insert(styleSheetScript(settings.styleSheet));
     }
     WebViewSettings settings() const override { return m_settings; }
 

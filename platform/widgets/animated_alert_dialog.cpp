@@ -118,9 +118,15 @@ int AnimatedAlertDialog::headerSize() const
 
 QPushButton* AnimatedAlertDialog::makeButton(const QString& label, const QColor& color, const QString& name)
 {
-    const TextStyle style = m_options.buttonsTextStyle.value_or(defaultButtonStyle());
-    auto* button = new QPushButton(label, this);
-    button->setObjectName(name);
+    QPushButton* made = button(label, color, m_options.buttonsTextStyle.value_or(defaultButtonStyle()), this);
+    made->setObjectName(name);
+    return made;
+}
+
+QPushButton* AnimatedAlertDialog::button(
+    const QString& label, const QColor& color, const TextStyle& style, QWidget* parent)
+{
+    auto* button = new QPushButton(label, parent);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(style.font());
     button->setMinimumHeight(qMax(34, QFontMetrics(style.font()).height() + 16));

@@ -62,6 +62,8 @@ public:
     const AlertDialogOptions& options() const { return m_options; }
     // The default width for a navigator `navigatorWidth` wide.
     static int defaultWidth(int navigatorWidth);
+    // A button of the alert's look, for a body view that has buttons of its own.
+    static QPushButton* button(const QString& label, const QColor& color, const TextStyle& style, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -26,14 +26,6 @@ public:
     { }
 };
 
-class ProfilePage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit ProfilePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("profilePage"), parent)
-    { }
-};
-
 class ExamReportPage final : public PlaceholderPage {
     Q_OBJECT
 public:

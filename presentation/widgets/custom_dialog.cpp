@@ -27,16 +27,6 @@ void start(const QWidget* context, AlertDialogOptions options)
     platform::AnimatedAlertDialog::show(context, std::move(options));
 }
 
-QCoro::Task<> runLogout()
-{
-    try {
-        co_await AppProvider::logout();
-    } catch (const std::exception& e) {
-        // The registry refused its reset: the stored login and the screen stay as they are.
-        qCWarning(lcDialogs) << "logout stopped:" << e.what();
-    }
-}
-
 AlertDialogOptions baseOptions(AlertKind kind, const QString& title, const QString& message)
 {
     AlertDialogOptions o;
@@ -57,6 +47,16 @@ void styleAsMessage(AlertDialogOptions& o)
     o.buttonsTextStyle = CustomTextWidget::bodyTextNormal(AppColors::white, 10);
     o.okColor = AppColors::primaryColor;
 }
+}
+
+QCoro::Task<> CustomDialog::logout()
+{
+    try {
+        co_await AppProvider::logout();
+    } catch (const std::exception& e) {
+        // The registry refused its reset: the stored login and the screen stay as they are.
+        qCWarning(lcDialogs) << "logout stopped:" << e.what();
+    }
 }
 
 QString CustomDialog::headerPicture(AlertKind kind)
@@ -96,7 +96,7 @@ void CustomDialog::showLogoutDialog(const QWidget* context)
     styleAsMessage(o);
     o.name = u"logoutDialog"_s;
     o.okLabel = u"Ok"_s;
-    o.okAction = [] { runLogout(); };
+    o.okAction = [] { logout(); };
     o.showCloseIcon = true;
     o.dismissOnTouchOutside = true;
     o.width = int(platform::ScreenUtil::w(150));

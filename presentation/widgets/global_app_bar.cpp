@@ -120,6 +120,17 @@ QWidget* GlobalAppBar::scrollView(GlobalAppBar* bar, QWidget* content, QWidget* 
     return new AppBarScrollView(bar, content, parent);
 }
 
+void GlobalAppBar::fillPage(QWidget* page, const QString& title, QWidget* content)
+{
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, AppColors::creamColor);
+    page->setPalette(pal);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollView(new GlobalAppBar(title), content, page));
+}
+
 AppBarScrollView::AppBarScrollView(GlobalAppBar* bar, QWidget* content, QWidget* parent)
     : QWidget(parent)
     , m_bar(bar)

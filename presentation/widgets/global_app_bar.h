@@ -35,6 +35,9 @@ public:
 
     // A page that scrolls `content` under `bar`.
     static QWidget* scrollView(GlobalAppBar* bar, QWidget* content, QWidget* parent = nullptr);
+    // Makes `page` an inner page on the cream background that scrolls `content` under a bar titled
+    // `title`.
+    static void fillPage(QWidget* page, const QString& title, QWidget* content);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

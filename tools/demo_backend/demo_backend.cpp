@@ -29,6 +29,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     installVle();
     installFace();
     installAnswerReview();
+    installPassword();
 }
 
 QJsonObject DemoBackend::data(const QString& name) const
@@ -50,7 +51,7 @@ void DemoBackend::installLogin()
         const QString pass = r.value(QStringLiteral("raw_pass"));
         if (!selectStudent(user))
             return StubAnswer::json(QJsonObject { { u"status"_qs, 404 }, { u"message"_qs, u"User not found"_qs } });
-        if (pass != QLatin1String(demoPassword))
+        if (pass != passwordOf(user))
             return StubAnswer::json(QJsonObject { { u"status"_qs, 401 }, { u"message"_qs, u"Invalid password"_qs } });
         QJsonObject record = data(QStringLiteral("login_record"));
         record.insert(u"token"_qs, m_token);
@@ -67,6 +68,10 @@ void DemoBackend::installLogin()
 
 bool DemoBackend::selectStudent(const QString& email)
 {
+    const bool known = email.compare(QLatin1String(demoEmail), Qt::CaseInsensitive) == 0
+        || email.compare(QLatin1String(newStudentEmail), Qt::CaseInsensitive) == 0;
+    if (known)
+        m_studentEmail = email.toLower();
     if (email.compare(QLatin1String(demoEmail), Qt::CaseInsensitive) == 0)
         m_studentFolder.clear();
     else if (email.compare(QLatin1String(newStudentEmail), Qt::CaseInsensitive) == 0)

@@ -102,6 +102,10 @@ private:
     QJsonArray deviceRecords() const;
     // Submitted reviews, courses and teachers, and review uploads (demo_answer_review.cpp).
     void installAnswerReview();
+    // The password change of the profile page (demo_profile.cpp).
+    void installPassword();
+    // The password of `email` in this run: the demo password until the student changes it.
+    QString passwordOf(const QString& email) const;
 
     QString studentId() const;
     // Whether the request carries the token this server issued at login, for the demo student
@@ -129,4 +133,6 @@ private:
     int m_registeredPhotos = 0;
     QJsonArray m_uploadedReviews; // reviews the demo student sent in this run
     QSet<QString> m_readNotifications; // auto_ids the student marked read in this run
+    QString m_studentEmail; // of the student signed in now, in small letters
+    QHash<QString, QString> m_passwords; // e-mail in small letters -> password changed in this run
 };

@@ -1,10 +1,12 @@
 #include "presentation/screens/dashboard/pages/profile/profile_menu_widget.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include "app/constants/app_colors.h"
 #include "platform/ui/material_colors.h"
@@ -46,6 +48,19 @@ ProfileMenuWidget::ProfileMenuWidget(
     connect(
         platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &ProfileMenuWidget::applyMetrics);
     applyMetrics();
+}
+
+QWidget* ProfileMenuWidget::divider(QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 7, 0, 8);
+    auto* line = new QFrame(holder);
+    line->setFixedHeight(1);
+    line->setStyleSheet(u"background: %1;"_s.arg(AppColors::dividerColor.name()));
+    layout->addWidget(line);
+    holder->setObjectName(u"divider"_s);
+    return holder;
 }
 
 void ProfileMenuWidget::applyMetrics()

@@ -18,6 +18,8 @@ public:
         QWidget* parent = nullptr);
 
     QString title() const { return m_title; }
+    // The divider between groups of rows: a one-pixel line in the middle of 16 pixels of height.
+    static QWidget* divider(QWidget* parent = nullptr);
     bool showsArrow() const { return m_showArrow; }
 
 protected:

@@ -1,6 +1,5 @@
 #include "presentation/screens/dashboard/pages/settings/settings_page.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -18,41 +17,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr char16_t kPowerIcon = 0xe8ac;
-
-// A one-pixel line in the middle of 16 pixels of height.
-QWidget* divider(QWidget* parent)
-{
-    auto* holder = new QWidget(parent);
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 7, 0, 8);
-    auto* line = new QFrame(holder);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1;"_s.arg(AppColors::dividerColor.name()));
-    layout->addWidget(line);
-    holder->setObjectName(u"divider"_s);
-    return holder;
-}
 }
 
 SettingsPage::SettingsPage(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"settingsPage"_s);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, AppColors::creamColor);
-    setPalette(pal);
-
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(divider(content));
+    column->addWidget(ProfileMenuWidget::divider(content));
     auto* logout = new ProfileMenuWidget(
         u"Logout"_s, kPowerIcon, [this] { CustomDialog::showLogoutDialog(this); }, false, content);
     logout->setObjectName(u"logoutRow"_s);
     column->addWidget(logout);
-    column->addWidget(divider(content));
+    column->addWidget(ProfileMenuWidget::divider(content));
 
     m_versionSpinner = new platform::CircularProgressIndicator(AppColors::primaryColor, content);
     m_versionSpinner->setObjectName(u"versionSpinner"_s);
@@ -67,10 +47,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     column->addWidget(m_version);
     column->addStretch(1);
 
-    auto* bar = new GlobalAppBar(u"Settings"_s);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(GlobalAppBar::scrollView(bar, content, this));
+    GlobalAppBar::fillPage(this, u"Settings"_s, content);
     loadVersion();
 }
 
