@@ -32,12 +32,13 @@ namespace {
 QCoro::Task<> prepare(QString email, QString password)
 {
     ApiService api;
-    const ApiResponse response = co_await api.postRequest(u"std_login_api.php"_s,
-        {
-            { u"what_data"_s, u"login_user_std"_s },
-            { u"username"_s, email },
-            { u"raw_pass"_s, password },
-        });
+    // Built before the await: GCC 12 cannot keep a braced list alive across a suspension.
+    ApiFields fields {
+        { u"what_data"_s, u"login_user_std"_s },
+        { u"username"_s, email },
+        { u"raw_pass"_s, password },
+    };
+    const ApiResponse response = co_await api.postRequest(u"std_login_api.php"_s, std::move(fields));
     const QJsonObject record = response.body.toObject();
     auto& prefs = platform::PreferenceStore::instance();
     prefs.setString(
