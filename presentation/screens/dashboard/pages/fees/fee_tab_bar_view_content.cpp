@@ -97,6 +97,7 @@ bool FeeTabBarViewContent::eventFilter(QObject* watched, QEvent* event)
             // A scroll to the right (negative x) moves the content left, as a drag to the left.
             swipe(m_scrolled);
         }
+        event->accept();
         return true;
     }
     default:
