@@ -18,6 +18,18 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcWebPage, "velmora.webpage")
 
+namespace {
+
+const QString kScrollBarScript = uR"((function () {
+    if (document.getElementById('velmora-scroll-bar')) return;
+    var style = document.createElement('style');
+    style.id = 'velmora-scroll-bar';
+    style.textContent = '::-webkit-scrollbar { width: 8px; } ::-webkit-scrollbar-thumb { background: rgba(0, 0, 0, 0.5); border-radius: 4px; }';
+    (document.head || document.documentElement).appendChild(style);
+})();)"_s;
+
+}
+
 WebPageView::WebPageView(QWidget* parent)
     : QWidget(parent)
 {
@@ -46,6 +58,7 @@ WebPageView::WebPageView(QWidget* parent)
     settings.transparentBackground = true;
     view->setSettings(settings);
     view->setDownloadFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    view->setLoadScript(kScrollBarScript);
     connect(view, &platform::WebView::loadFailed, this, [this](const platform::WebLoadFailure& failure) {
         // An aborted load (a link that turned out to be a download, a new address typed over it)
         // leaves the page as it was.
@@ -80,6 +93,17 @@ void WebPageView::setDownloadFolder(const QString& folder)
 {
     if (platform::WebView* v = view())
         v->setDownloadFolder(folder);
+}
+
+void WebPageView::setLoadScript(const QString& script)
+{
+    if (platform::WebView* v = view())
+        v->setLoadScript(script.isEmpty() ? kScrollBarScript : kScrollBarScript + u'\n' + script);
+}
+
+QSize WebPageView::sizeHint() const
+{
+    return QSize(640, 600).expandedTo(minimumSize()).boundedTo(maximumSize());
 }
 
 bool WebPageView::isShowingFailure() const

@@ -16,7 +16,7 @@ class WebViewFrame;
 // A web page of the backend's or the institution's inside a screen (a report, a form, a voucher):
 // the web view in the session's environment, with the settings these pages share (scripts may open
 // windows, which go to the owner; no engine error page; a transparent background; downloads into
-// the download folder, each named in a snack bar). An address that is not a web address, or a page
+// the download folder, each named in a snack bar; a thin scroll bar of black at half opacity). An address that is not a web address, or a page
 // that cannot be reached or answers with an HTTP error, shows a short text instead of a blank view.
 class WebPageView final : public QWidget {
     Q_OBJECT
@@ -32,6 +32,13 @@ public:
     void load(const QString& address);
     // Where downloads go (the user's download folder unless set).
     void setDownloadFolder(const QString& folder);
+    // A script of the page's owner, run as the page loads after the one that draws these pages'
+    // thin dark scroll bar.
+    void setLoadScript(const QString& script);
+
+    // A web page takes the room it is given: its height does not follow its width.
+    bool hasHeightForWidth() const override { return false; }
+    QSize sizeHint() const override;
 
     // Whether the failure text is shown in the page's place.
     bool isShowingFailure() const;

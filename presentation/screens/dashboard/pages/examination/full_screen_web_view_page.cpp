@@ -16,15 +16,6 @@ Q_LOGGING_CATEGORY(lcFullScreenPage, "velmora.webpage.fullscreen")
 
 namespace {
 
-// The page's scroll bar: a thin thumb of black at half opacity.
-const QString kScrollBarScript = uR"((function () {
-    if (document.getElementById('velmora-scroll-bar')) return;
-    var style = document.createElement('style');
-    style.id = 'velmora-scroll-bar';
-    style.textContent = '::-webkit-scrollbar { width: 8px; } ::-webkit-scrollbar-thumb { background: rgba(0, 0, 0, 0.5); border-radius: 4px; }';
-    (document.head || document.documentElement).appendChild(style);
-})();)"_s;
-
 bool sameAddress(const QUrl& a, const QUrl& b)
 {
     const auto normal = [](const QUrl& url) {
@@ -49,15 +40,10 @@ FullScreenWebViewPage::FullScreenWebViewPage(const QUrl& url, const QString& tit
     m_page = new WebPageView(this);
     column->addWidget(m_page, 1);
     if (platform::WebView* view = m_page->view()) {
-        view->setLoadScript(loadScript(m_privilegeClub));
+        m_page->setLoadScript(m_privilegeClub ? hideHeaderScript : QString());
         connect(view, &platform::WebView::newWindowRequested, this, &FullScreenWebViewPage::onNewWindowRequested);
     }
     m_page->load(url.toString());
-}
-
-QString FullScreenWebViewPage::loadScript(bool privilegeClub)
-{
-    return privilegeClub ? kScrollBarScript + u'\n' + hideHeaderScript : kScrollBarScript;
 }
 
 void FullScreenWebViewPage::onNewWindowRequested(const QUrl& url)

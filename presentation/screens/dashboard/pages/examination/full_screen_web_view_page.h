@@ -27,10 +27,6 @@ public:
     // Whether this is the institution's privilege-club page.
     bool isPrivilegeClubPage() const { return m_privilegeClub; }
 
-    // The script every page runs while it loads: the thin dark scroll bar, and on the
-    // privilege-club page the hidden header bar.
-    static QString loadScript(bool privilegeClub);
-
 private:
     void onNewWindowRequested(const QUrl& url);
 

@@ -72,6 +72,8 @@ FeeList::FeeList(const QString& challanStatus, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(page);
+    // The page's cream shows through.
+    m_scroll->viewport()->setAutoFillBackground(false);
     m_body->addWidget(m_scroll);
 
     m_empty = new QLabel(emptyText(challanStatus));
