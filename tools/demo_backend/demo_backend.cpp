@@ -29,6 +29,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     installVle();
     installFace();
     installAnswerReview();
+    installRecords();
 }
 
 QJsonObject DemoBackend::data(const QString& name) const

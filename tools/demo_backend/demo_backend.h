@@ -102,6 +102,9 @@ private:
     QJsonArray deviceRecords() const;
     // Submitted reviews, courses and teachers, and review uploads (demo_answer_review.cpp).
     void installAnswerReview();
+    // Examination reports, evaluation forms, fee vouchers and the privilege-club page
+    // (demo_records.cpp).
+    void installRecords();
 
     QString studentId() const;
     // Whether the request carries the token this server issued at login, for the demo student
