@@ -79,7 +79,7 @@ platform::WebView* WebPageView::view() const
 
 void WebPageView::load(const QString& address)
 {
-    const QUrl url(address, QUrl::StrictMode);
+    const QUrl url(address);
     if (!platform::WebView::isWebAddress(url) || url.host().isEmpty()) {
         qCDebug(lcWebPage).noquote() << u"not a web address, not loaded: scheme \"%1\""_s.arg(url.scheme());
         showFailure(true);
