@@ -181,8 +181,8 @@ int main(int argc, char* argv[])
     const Outside empty = runOutside(dir + u"/empty_window"_s, { u"--stay"_s }, "first_frame");
 
     if (!drawn || !bare.drawn || !bare.shown || !bare.start) {
-        std::fprintf(stderr, "not drawn: program %d, bare view %d (shown %d)\n", drawn.has_value(), bare.drawn.has_value(),
-            bare.shown.has_value());
+        std::fprintf(stderr, "not drawn: program %d, bare view %d (shown %d)\n", drawn.has_value(),
+            bare.drawn.has_value(), bare.shown.has_value());
         return 1;
     }
     const double program = *drawn - clicked;

@@ -15,7 +15,8 @@ public:
     // Fails when `status` is not an integer or null, `message` not a text or null, or `fees` holds
     // something other than a list or null. A voucher that does not read is left out and named in
     // `skipped`.
-    static std::optional<FeeModel> fromJson(const QJsonObject& json, QString* error = nullptr, QStringList* skipped = nullptr);
+    static std::optional<FeeModel> fromJson(
+        const QJsonObject& json, QString* error = nullptr, QStringList* skipped = nullptr);
 
     const std::optional<qint64>& status() const { return m_status; }
     const std::optional<QString>& message() const { return m_message; }

@@ -130,10 +130,10 @@ void TstExams::examReplies_data()
     const QStringList old { u"Old"_s };
     QTest::newRow("an object with two") << reply(u"exam"_s, { exam(u"Mid"_s), exam(u"Final"_s) })
                                         << QStringList { u"Mid"_s, u"Final"_s };
-    QTest::newRow("a list of objects: the first counts")
-        << StubAnswer::json(QJsonArray { QJsonObject { { u"status"_s, 200 }, { u"exam"_s, QJsonArray { exam(u"A"_s) } } },
-               QJsonObject { { u"status"_s, 200 }, { u"exam"_s, QJsonArray { exam(u"B"_s) } } } })
-        << QStringList { u"A"_s };
+    QTest::newRow("a list of objects: the first counts") << StubAnswer::json(
+        QJsonArray { QJsonObject { { u"status"_s, 200 }, { u"exam"_s, QJsonArray { exam(u"A"_s) } } },
+            QJsonObject { { u"status"_s, 200 }, { u"exam"_s, QJsonArray { exam(u"B"_s) } } } })
+                                                         << QStringList { u"A"_s };
     QTest::newRow("an empty list") << StubAnswer::json(QJsonArray {}) << old;
     QTest::newRow("200 without exam") << StubAnswer::json(QJsonObject { { u"status"_s, 200 } }) << QStringList();
     QTest::newRow("status \"200\"") << reply(u"exam"_s, { exam(u"New"_s) }, u"200"_s) << old;
@@ -186,8 +186,10 @@ void TstExams::examValuesArriveWhole()
     shell::ShellFixture::signIn();
     stub().clearRequests();
     QCoro::waitFor(examsProvider().getExamReportData());
-    QVERIFY(stub().requestsTo(kApis, kExams).first().target.endsWith(
-        u"vle_apis.php?what_data=std_examination_api&student_id=10452&auth_token=tok-123"_s));
+    QVERIFY(stub()
+                .requestsTo(kApis, kExams)
+                .first()
+                .target.endsWith(u"vle_apis.php?what_data=std_examination_api&student_id=10452&auth_token=tok-123"_s));
 }
 
 void TstExams::examPage()
@@ -244,12 +246,11 @@ void TstExams::evaluationReplies_data()
     const QStringList old { u"Old"_s };
     QTest::newRow("an object with two") << reply(u"evaluation"_s, { form(u"Maths"_s), form(u"Physics"_s) })
                                         << QStringList { u"Maths"_s, u"Physics"_s } << false;
-    QTest::newRow("a list: the first counts")
-        << StubAnswer::json(QJsonArray { QJsonObject { { u"status"_s, 200 },
-               { u"evaluation"_s, QJsonArray { form(u"A"_s) } } } })
-        << QStringList { u"A"_s } << false;
-    QTest::newRow("200 without evaluation") << StubAnswer::json(QJsonObject { { u"status"_s, 200 } }) << QStringList()
-                                            << false;
+    QTest::newRow("a list: the first counts") << StubAnswer::json(
+        QJsonArray { QJsonObject { { u"status"_s, 200 }, { u"evaluation"_s, QJsonArray { form(u"A"_s) } } } })
+                                              << QStringList { u"A"_s } << false;
+    QTest::newRow("200 without evaluation")
+        << StubAnswer::json(QJsonObject { { u"status"_s, 200 } }) << QStringList() << false;
     QTest::newRow("evaluation an object")
         << StubAnswer::json(QJsonObject { { u"status"_s, 200 }, { u"evaluation"_s, form(u"A"_s) } }) << QStringList()
         << false;
@@ -455,7 +456,8 @@ void TstExams::feeTableFitsANarrowWindow()
 {
     QJsonArray many;
     for (int i = 0; i < 3; ++i)
-        many.append(voucher(u"KVR-2025-00001234-%1"_s.arg(i), u"1,250,000"_s, u"2025-2026"_s, u"https://x.example/v"_s));
+        many.append(
+            voucher(u"KVR-2025-00001234-%1"_s.arg(i), u"1,250,000"_s, u"2025-2026"_s, u"https://x.example/v"_s));
     stub().script(kFeesScript, u"fees"_s, reply(u"fees"_s, many));
     for (const QSize size : { QSize(1280, 720), QSize(800, 620), QSize(360, 620) }) {
         auto* page = m_fixture.open<FeePage>(size);
@@ -465,7 +467,8 @@ void TstExams::feeTableFitsANarrowWindow()
         QTest::qWait(0);
         FeeTable* table = paid->table();
         // Every column in view, inside the card; the buttons where their rows are.
-        QVERIFY2(table->mapTo(paid, QPoint(table->width(), 0)).x() <= paid->width(), qPrintable(QString::number(size.width())));
+        QVERIFY2(table->mapTo(paid, QPoint(table->width(), 0)).x() <= paid->width(),
+            qPrintable(QString::number(size.width())));
         QVERIFY(table->width() > 0);
         QCOMPARE(table->viewButtons().size(), 3);
         for (QToolButton* b : table->viewButtons())

@@ -127,7 +127,8 @@ void TstExamsWeb::initTestCase()
     stub().serveHtml(u"/pages/other.html"_s, page(u"Other"_s, u"<p>other</p>"_s));
     stub().serve(u"/pages/missing.html"_s, StubAnswer::raw(page(u"Gone"_s, u"gone"_s).toUtf8(), 404, "text/html"));
     StubAnswer file = StubAnswer::raw("%PDF-1.4 report", 200, "application/pdf");
-    file.headers.append(qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"report.pdf\"")));
+    file.headers.append(
+        qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"report.pdf\"")));
     stub().serve(u"/files/report.pdf"_s, file);
     stub().serveHtml(u"/pages/download.html"_s,
         page(u"Download"_s, u"<a id=\"get\" href=\"/files/report.pdf\">Get the report</a>"_s));
@@ -199,12 +200,14 @@ void TstExamsWeb::loadScriptRunsAsThePageLoads()
     view->setLoadScript(u"document.documentElement.dataset.runs = (+document.documentElement.dataset.runs || 0) + 1;"
                         " var b = document.getElementById('bar'); if (b) b.style.display = 'none';"_s);
     QVERIFY(loaded(view.get(), QUrl(at(u"/privilege-club/"_s))));
-    QTRY_VERIFY_WITH_TIMEOUT(run(view.get(), u"+document.documentElement.dataset.runs"_s).value_or(0).toInt() >= 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run(view.get(), u"+document.documentElement.dataset.runs"_s).value_or(0).toInt() >= 2, 5000);
     QCOMPARE(run(view.get(), u"getComputedStyle(document.getElementById('bar')).display"_s),
         std::optional<QVariant>(u"none"_s));
     // Every page the view goes on to.
     QVERIFY(loaded(view.get(), QUrl(at(u"/pages/plain.html"_s))));
-    QTRY_VERIFY_WITH_TIMEOUT(run(view.get(), u"+document.documentElement.dataset.runs"_s).value_or(0).toInt() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run(view.get(), u"+document.documentElement.dataset.runs"_s).value_or(0).toInt() >= 1, 5000);
     // Gone again: nothing runs.
     view->setLoadScript(QString());
     QVERIFY(loaded(view.get(), QUrl(at(u"/pages/other.html"_s))));
@@ -298,8 +301,8 @@ void TstExamsWeb::privilegeClubRules()
     QFETCH(bool, rules);
     platform::UrlLauncherTestDouble launcher;
     const QUrl url(at(path));
-    auto* fullPage
-        = m_fixture.open<FullScreenWebViewPage>(kWindow, [url, title] { return new FullScreenWebViewPage(url, title); });
+    auto* fullPage = m_fixture.open<FullScreenWebViewPage>(
+        kWindow, [url, title] { return new FullScreenWebViewPage(url, title); });
     QVERIFY(fullPage);
     QCOMPARE(fullPage->isPrivilegeClubPage(), rules);
     platform::WebView* view = fullPage->webPage()->view();
@@ -384,13 +387,13 @@ void TstExamsWeb::voucherPopup()
     QVERIFY(popup);
     QCOMPARE(popup->height(), kSmall.height() - 48);
     QCOMPARE(popup->width(), kSmall.width() - 80);
-    QTRY_VERIFY(m_fixture.shell.nav->rect().contains(
-        QRect(popup->mapTo(m_fixture.shell.nav, QPoint()), popup->size())));
+    QTRY_VERIFY(
+        m_fixture.shell.nav->rect().contains(QRect(popup->mapTo(m_fixture.shell.nav, QPoint()), popup->size())));
     QTRY_COMPARE_WITH_TIMEOUT(popup->view()->title(), u"Voucher"_s, 20000);
     QVERIFY(!popup->isShowingFailure());
     // Drawn with the thin dark scroll bar of these pages.
-    QTRY_COMPARE_WITH_TIMEOUT(run(popup->view(), u"!!document.getElementById('velmora-scroll-bar')"_s),
-        std::optional<QVariant>(true), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(popup->view(), u"!!document.getElementById('velmora-scroll-bar')"_s), std::optional<QVariant>(true), 5000);
     // Escape closes it; a voucher without an address says it cannot be shown.
     QTest::keyClick(popup, Qt::Key_Escape);
     QTRY_VERIFY(!m_fixture.shell.nav->findChild<WebPageView*>(u"feeVoucherPopup"_s));
@@ -429,8 +432,8 @@ void TstExamsWeb::screenshots()
     const QString suffix = u"_%1x%2"_s.arg(size.width()).arg(size.height());
     stub().script(u"vle_apis.php"_s, u"std_examination_api"_s,
         reply(u"exam"_s,
-            { exam(u"Mid-term examination"_s, u"2025"_s, at(u"/pages/plain.html"_s)),
-                exam(u"Quiz 1"_s, u"2025"_s), exam(u"Final examination"_s, u"2024"_s) }));
+            { exam(u"Mid-term examination"_s, u"2025"_s, at(u"/pages/plain.html"_s)), exam(u"Quiz 1"_s, u"2025"_s),
+                exam(u"Final examination"_s, u"2024"_s) }));
     auto* list = m_fixture.open<ExamReportPage>(size);
     QTRY_COMPARE(list->shownBody(), list->rowList());
     QVERIFY(writeScreenshot(*m_fixture.shell.window, u"exams_list"_s + suffix));

@@ -12,8 +12,8 @@ void DemoBackend::installRecords()
         if (!isSignedIn(r))
             return unauthorized();
         // This script answers with a list around its object.
-        return StubAnswer::json(QJsonArray { QJsonObject {
-            { u"status"_s, 200 }, { u"message"_s, u"Examination reports"_s }, { u"exam"_s, data(u"records"_s).value(u"exam"_s) } } });
+        return StubAnswer::json(QJsonArray { QJsonObject { { u"status"_s, 200 },
+            { u"message"_s, u"Examination reports"_s }, { u"exam"_s, data(u"records"_s).value(u"exam"_s) } } });
     });
     m_stub.setHandler(u"vle_apis.php"_s, u"std_evualation_api"_s, [this](const RecordedRequest& r) {
         if (!isSignedIn(r))
@@ -33,6 +33,7 @@ void DemoBackend::installRecords()
         QFile page(m_dataDirectory + u"/public/pages/privilege_club.html"_s);
         if (!page.open(QIODevice::ReadOnly))
             return StubAnswer::raw("Not Found", 404, "text/plain");
-        return StubAnswer::raw(page.readAll().replace("{origin}", m_stub.origin().toUtf8()), 200, "text/html; charset=utf-8");
+        return StubAnswer::raw(
+            page.readAll().replace("{origin}", m_stub.origin().toUtf8()), 200, "text/html; charset=utf-8");
     });
 }

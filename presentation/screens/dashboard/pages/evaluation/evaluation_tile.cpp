@@ -20,8 +20,8 @@ EvaluationTile::EvaluationTile(const Evaluation& evaluation, QWidget* parent)
     title->setWordWrap(true);
     platform::applyScaledStyle(title, [] { return CustomTextWidget::headingTextNormal(Qt::black, 10); });
     row->addWidget(title, 1);
-    QWidget* chip = reportViewChip(
-        u"View"_s, evaluation.urlToViewReport().value_or(QString()), pageTitle(evaluation), this);
+    QWidget* chip
+        = reportViewChip(u"View"_s, evaluation.urlToViewReport().value_or(QString()), pageTitle(evaluation), this);
     chip->setMinimumSize(80, 40);
     row->addWidget(chip, 0, Qt::AlignVCenter);
 }

@@ -59,7 +59,8 @@ FeeList::FeeList(const QString& challanStatus, QWidget* parent)
     m_heading = new QLabel(card);
     m_heading->setObjectName(u"feeYearHeading"_s);
     m_heading->setWordWrap(true);
-    platform::applyScaledStyle(m_heading, [] { return CustomTextWidget::headingTextBold(AppColors::primaryColor, 14); });
+    platform::applyScaledStyle(
+        m_heading, [] { return CustomTextWidget::headingTextBold(AppColors::primaryColor, 14); });
     cardColumn->addWidget(m_heading);
     cardColumn->addSpacing(20);
     m_table = new FeeTable(card);
@@ -83,7 +84,8 @@ FeeList::FeeList(const QString& challanStatus, QWidget* parent)
     platform::applyScaledStyle(m_empty, [] { return CustomTextWidget::bodyTextMedium(Qt::black, 16); });
     m_body->addWidget(m_empty);
 
-    connect(m_table, &FeeTable::viewRequested, this, [this](const QString& address) { showWebViewPopup(this, address); });
+    connect(
+        m_table, &FeeTable::viewRequested, this, [this](const QString& address) { showWebViewPopup(this, address); });
     connect(&m_provider, &platform::ChangeNotifier::changed, this, &FeeList::refresh);
     refresh();
 }
@@ -136,15 +138,15 @@ QCoro::Task<> FeeList::showWebViewPopup(const QWidget* context, QString voucherU
     const int width = qMax(280, room.width() - 80);
     const int height = qMin(kVoucherHeight, room.height() - 48);
     std::function<QWidget*()> build = [voucherUrl, width, height] {
-            auto* page = new WebPageView;
-            page->setObjectName(u"feeVoucherPopup"_s);
-            page->setAutoFillBackground(true);
-            QPalette pal = page->palette();
-            pal.setColor(QPalette::Window, Qt::white);
-            page->setPalette(pal);
-            page->setFixedSize(width, height);
-            page->load(voucherUrl);
-            return page;
-        };
+        auto* page = new WebPageView;
+        page->setObjectName(u"feeVoucherPopup"_s);
+        page->setAutoFillBackground(true);
+        QPalette pal = page->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        page->setPalette(pal);
+        page->setFixedSize(width, height);
+        page->load(voucherUrl);
+        return page;
+    };
     co_await platform::showDialog(context, std::move(build), options);
 }
