@@ -672,11 +672,11 @@ void TstDashboardShell::tutorialEndsOnAPageWithAWayBack()
 
     // The student can go back from the forms' page.
     QWidget* forms = m_shell.nav->currentRoute()->widget();
-    auto* back = forms->findChild<QPushButton*>(u"appBarBack"_s);
-    QVERIFY(back);
-    QVERIFY(back->isVisible());
+    auto* formsBack = forms->findChild<QPushButton*>(u"appBarBack"_s);
+    QVERIFY(formsBack);
+    QVERIFY(formsBack->isVisible());
     if (!sendBackInput(forms, how))
-        QTest::mouseClick(back, Qt::LeftButton);
+        QTest::mouseClick(formsBack, Qt::LeftButton);
     QTRY_COMPARE(m_shell.nav->depth(), 1);
     QCOMPARE(currentScreen(), u"DashboardPage"_s);
     QCOMPARE(dashboardProvider().selectedIndex(), 0);

@@ -65,7 +65,7 @@ template <typename Record> QStringList namesOf(const QList<Record>& records)
 // pages they open are tested under a display (tst_exams_web).
 class TstExams final : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
