@@ -40,6 +40,14 @@ int main(int argc, char* argv[])
         done = true;
         QTimer::singleShot(0, view, [] { mark("page_drawn"); });
     });
+    // A page that retitles itself once it has painted ("... drawn") marks its first paint alike
+    // here and in the program.
+    QObject::connect(view, &QWebEngineView::titleChanged, view, [done = false](const QString& title) mutable {
+        if (!done && title.endsWith(QLatin1String(" drawn"))) {
+            done = true;
+            mark("page_retitled");
+        }
+    });
     window.show();
     // As the program's home page marks its showing: shown, and the event loop running.
     QTimer::singleShot(0, view, [] { mark("window_shown"); });

@@ -55,7 +55,14 @@ QCoro::Task<SessionReply> SessionRequest::get(ApiService& api, QString path, Api
 {
     fill(query, kStudentId, m_studentId);
     fill(query, kToken, m_token);
-    return runGet(*this, api, std::move(path), std::move(query));
+    return runGet(*this, api, &ApiService::fetchDataWithParams, std::move(path), std::move(query));
+}
+
+QCoro::Task<SessionValueReply> SessionRequest::getValue(ApiService& api, QString path, ApiQuery query) const
+{
+    fill(query, kStudentId, m_studentId);
+    fill(query, kToken, m_token);
+    return runGet(*this, api, &ApiService::fetchDataWithParamsVarix, std::move(path), std::move(query));
 }
 
 QCoro::Task<SessionPost> SessionRequest::post(
@@ -66,11 +73,13 @@ QCoro::Task<SessionPost> SessionRequest::post(
     return runPost(*this, api, std::move(path), std::move(fields), std::move(cancelToken));
 }
 
-QCoro::Task<SessionReply> SessionRequest::runGet(SessionRequest request, ApiService& api, QString path, ApiQuery query)
+template <typename Body>
+QCoro::Task<SessionAnswer<Body>> SessionRequest::runGet(SessionRequest request, ApiService& api,
+    QCoro::Task<Body> (ApiService::*fetch)(QString, ApiQuery), QString path, ApiQuery query)
 {
-    SessionReply reply;
+    SessionAnswer<Body> reply;
     try {
-        QJsonObject body = co_await api.fetchDataWithParams(std::move(path), std::move(query));
+        Body body = co_await (api.*fetch)(std::move(path), std::move(query));
         reply.body = std::move(body);
     } catch (const ApiException& e) {
         reply.failure = e.message();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <QCoroTask>
@@ -12,16 +13,19 @@
 #include "core/data/session_guard.h"
 #include "platform/ui/single_flight.h"
 
-// What a GET for the signed-in student gave.
-struct SessionReply {
+// What a GET for the signed-in student gave: the backend's object (SessionReply) or its answer of
+// whatever JSON kind (SessionValueReply).
+template <typename Body> struct SessionAnswer {
     // Must be dropped, touching nothing: a logout came while it ran, or the provider's load was
     // reset, or the provider is gone.
     bool stale = false;
-    // The backend's object; none when the request failed.
-    std::optional<QJsonObject> body;
+    // The backend's answer; none when the request failed.
+    std::optional<Body> body;
     // The client's text of the failure.
     QString failure;
 };
+using SessionReply = SessionAnswer<QJsonObject>;
+using SessionValueReply = SessionAnswer<QJsonValue>;
 
 // What a POST for the signed-in student gave.
 struct SessionPost {
@@ -68,12 +72,16 @@ public:
     // A POST bound to `cancelToken` ends with the client's cancelled record once the token is cancelled.
     QCoro::Task<SessionPost> post(
         ApiService& api, QString path, ApiFields fields, std::shared_ptr<ApiCancelToken> cancelToken = nullptr) const;
+    // As get(), for the scripts that answer with a list or a bare value as well as an object.
+    QCoro::Task<SessionValueReply> getValue(ApiService& api, QString path, ApiQuery query) const;
 
 private:
     SessionRequest(QJsonObject record, QString token, std::optional<platform::SingleFlight::Guard> load);
     static std::optional<SessionRequest> beginFor(std::optional<platform::SingleFlight::Guard> load);
 
-    static QCoro::Task<SessionReply> runGet(SessionRequest request, ApiService& api, QString path, ApiQuery query);
+    template <typename Body>
+    static QCoro::Task<SessionAnswer<Body>> runGet(SessionRequest request, ApiService& api,
+        QCoro::Task<Body> (ApiService::*fetch)(QString, ApiQuery), QString path, ApiQuery query);
     static QCoro::Task<SessionPost> runPost(SessionRequest request, ApiService& api, QString path, ApiFields fields,
         std::shared_ptr<ApiCancelToken> cancelToken);
 

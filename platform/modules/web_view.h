@@ -44,6 +44,22 @@ struct WebViewSettings {
     bool operator==(const WebViewSettings&) const = default;
 };
 
+// Why the main frame's load failed.
+struct WebLoadFailure {
+    enum class Kind {
+        Network, // no connection, a closed port, an unknown host, a time-out
+        Certificate, // the server's certificate was not accepted
+        Http, // the server answered with an HTTP status of 400 or above
+        Other, // the engine gave up for a reason of its own (an aborted load, a refused scheme)
+    };
+    Kind kind = Kind::Other;
+    // The HTTP status for Http, the engine's error number otherwise.
+    int code = 0;
+    QUrl url;
+    // The engine's words, for the debug console.
+    QString description;
+};
+
 class ScriptCall;
 
 // A browser view. The implementation lives in the web-view module so that only a screen that shows
@@ -69,6 +85,16 @@ public:
     // An empty filter lets every navigation through.
     virtual void setNavigationFilter(NavigationFilter filter) = 0;
 
+    // A script run in every page the view shows, where the page's own scripts cannot reach it: once
+    // the document is ready, again at each step of the load's progress and at its end, so that
+    // what it changes stays changed while the page keeps adding to itself. Empty: none.
+    virtual void setLoadScript(const QString& script) = 0;
+
+    // Where the downloads a page starts go: into `folder`, under the name the server suggests,
+    // numbered where a file of that name is there already (no file is ever replaced). Empty (the
+    // default): every download is refused.
+    virtual void setDownloadFolder(const QString& folder) = 0;
+
     // Runs `script` in the page and gives its value: none when it throws, gives no value (undefined
     // or null), the view goes away, or `timeout` passes first. The wait always ends, and the caller
     // resumes from the event loop, never inside the view's destruction: check that the view still
@@ -87,6 +113,13 @@ Q_SIGNALS:
     void loadFinished(bool ok);
     void urlChanged(const QUrl& url);
     void titleChanged(const QString& title);
+    // A page asked for a new window (a link with a target, window.open) to `url` (empty when it
+    // named none). No window is ever opened by the view itself; the owner decides what to do.
+    void newWindowRequested(const QUrl& url);
+    // The main frame's load failed; loadFinished(false) follows.
+    void loadFailed(const platform::WebLoadFailure& failure);
+    // A download accepted into the download folder has ended, written whole to `filePath` or not.
+    void downloadFinished(const QString& filePath, bool ok);
 
 protected:
     // The engine's half of runScript: evaluates `script` in the page and calls `done` with its value
@@ -108,5 +141,5 @@ public:
 
 }
 
-#define VelmoraWebViewFactory_iid "org.velmora.platform.WebViewFactory/1.1"
+#define VelmoraWebViewFactory_iid "org.velmora.platform.WebViewFactory/1.2"
 Q_DECLARE_INTERFACE(platform::WebViewFactory, VelmoraWebViewFactory_iid)

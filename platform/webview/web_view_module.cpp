@@ -1,6 +1,7 @@
 #include "platform/webview/web_view_module.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,6 +9,9 @@
 #include <QPointer>
 #include <QSet>
 #include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -130,6 +134,37 @@ private:
     QSet<QWebEngineProfile*> m_ended;
 };
 
+// `name` in `folder`, or "name (2).ext", "name (3).ext", ... when that is taken: a download never
+// replaces a file.
+QString freeFilePath(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    const QString fileName = name.isEmpty() ? QStringLiteral("download") : QFileInfo(name).fileName();
+    QString path = dir.filePath(fileName);
+    const QFileInfo info(fileName);
+    const QString suffix = info.completeSuffix().isEmpty() ? QString() : u'.' + info.completeSuffix();
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(info.baseName() + QStringLiteral(" (") + QString::number(n) + u')' + suffix);
+    return path;
+}
+
+WebLoadFailure::Kind failureKind(QWebEngineLoadingInfo::ErrorDomain domain)
+{
+    switch (domain) {
+    case QWebEngineLoadingInfo::ConnectionErrorDomain:
+    case QWebEngineLoadingInfo::DnsErrorDomain:
+    case QWebEngineLoadingInfo::HttpErrorDomain:
+    case QWebEngineLoadingInfo::FtpErrorDomain:
+        return WebLoadFailure::Kind::Network;
+    case QWebEngineLoadingInfo::CertificateErrorDomain:
+        return WebLoadFailure::Kind::Certificate;
+    case QWebEngineLoadingInfo::HttpStatusCodeDomain:
+        return WebLoadFailure::Kind::Http;
+    default:
+        return WebLoadFailure::Kind::Other;
+    }
+}
+
 class FilteredPage final : public QWebEnginePage {
 public:
     using QWebEnginePage::QWebEnginePage;
@@ -186,6 +221,19 @@ public:
         connect(m_view, &QWebEngineView::loadFinished, this, &WebView::loadFinished);
         connect(m_view, &QWebEngineView::urlChanged, this, &WebView::urlChanged);
         connect(m_view, &QWebEngineView::titleChanged, this, &WebView::titleChanged);
+        // A link to a scheme the engine does not know (a mail program, a shop's app) is never
+        // handed to the system from inside a page.
+        m_page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+        // Left unanswered, the request opens nothing: the owner hears of it and decides.
+        connect(m_page, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest& request) { Q_EMIT newWindowRequested(request.requestedUrl()); });
+        connect(m_page, &QWebEnginePage::loadingChanged, this, &EngineWebView::onLoadingChanged);
+        connect(m_page, &QWebEnginePage::loadProgress, this, [this] {
+            if (m_page->isLoading())
+                runLoadScript();
+        });
+        connect(m_page, &QWebEnginePage::loadFinished, this, &EngineWebView::runLoadScript);
+        connect(profile, &QWebEngineProfile::downloadRequested, this, &EngineWebView::onDownloadRequested);
         setSettings(m_settings);
     }
 
@@ -216,6 +264,25 @@ public:
 
     void setNavigationFilter(NavigationFilter filter) override { m_page->filter = std::move(filter); }
 
+    void setLoadScript(const QString& script) override
+    {
+        m_loadScript = script;
+        QWebEngineScriptCollection& scripts = m_page->scripts();
+        for (const QWebEngineScript& old : scripts.find(kLoadScriptName))
+            scripts.remove(old);
+        if (script.isEmpty())
+            return;
+        QWebEngineScript ready;
+        ready.setName(kLoadScriptName);
+        ready.setSourceCode(script);
+        ready.setInjectionPoint(QWebEngineScript::DocumentReady);
+        ready.setWorldId(QWebEngineScript::ApplicationWorld);
+        ready.setRunsOnSubFrames(false);
+        scripts.insert(ready);
+    }
+
+    void setDownloadFolder(const QString& folder) override { m_downloadFolder = folder; }
+
 protected:
     void evaluateScript(const QString& script, std::function<void(const QVariant&)> done) override
     {
@@ -224,9 +291,53 @@ protected:
     }
 
 private:
+    static inline const QString kLoadScriptName = QStringLiteral("velmora-load-script");
+
+    void runLoadScript()
+    {
+        if (!m_loadScript.isEmpty())
+            m_page->runJavaScript(m_loadScript, QWebEngineScript::ApplicationWorld);
+    }
+
+    void onLoadingChanged(const QWebEngineLoadingInfo& info)
+    {
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+            return;
+        WebLoadFailure failure;
+        failure.kind = failureKind(info.errorDomain());
+        failure.code = info.errorCode();
+        failure.url = info.url();
+        failure.description = info.errorString();
+        // The scheme and the host only: a page's address may carry a token in its query.
+        qCDebug(lcWebView).noquote() << "load failed:" << info.errorDomain() << failure.code << failure.url.scheme()
+                                     << failure.url.host();
+        Q_EMIT loadFailed(failure);
+    }
+
+    void onDownloadRequested(QWebEngineDownloadRequest* download)
+    {
+        if (download->page() != m_page || download->state() != QWebEngineDownloadRequest::DownloadRequested)
+            return;
+        if (m_downloadFolder.isEmpty()) {
+            download->cancel();
+            return;
+        }
+        QDir().mkpath(m_downloadFolder);
+        const QString path = freeFilePath(m_downloadFolder, download->suggestedFileName());
+        download->setDownloadDirectory(QFileInfo(path).absolutePath());
+        download->setDownloadFileName(QFileInfo(path).fileName());
+        connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, download, path] {
+            if (download->isFinished())
+                Q_EMIT downloadFinished(path, download->state() == QWebEngineDownloadRequest::DownloadCompleted);
+        });
+        download->accept();
+    }
+
     QWebEngineView* m_view;
     FilteredPage* m_page = nullptr;
     WebViewSettings m_settings;
+    QString m_loadScript;
+    QString m_downloadFolder;
 };
 
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "presentation/screens/placeholder_page.h"
@@ -18,44 +17,3 @@ public:
     { }
 };
 
-class FeePage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit FeePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("feePage"), parent)
-    { }
-};
-
-class ExamReportPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit ExamReportPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("examReportPage"), parent)
-    { }
-};
-
-class EvaluationFormPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit EvaluationFormPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("evaluationFormPage"), parent)
-    { }
-};
-
-// The full-window web page with a title bar; until it lands it keeps its title and address.
-class FullScreenWebViewPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    FullScreenWebViewPage(const QUrl& url, const QString& title, QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("fullScreenWebViewPage"), parent)
-        , m_url(url)
-        , m_title(title)
-    { }
-
-    QUrl url() const { return m_url; }
-    QString title() const { return m_title; }
-
-private:
-    QUrl m_url;
-    QString m_title;
-};

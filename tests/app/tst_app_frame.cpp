@@ -347,7 +347,7 @@ void TstAppFrame::backLeavesAScreenNotBuiltYet()
 {
     QFETCH(QString, how);
     QCOMPARE(currentScreen(), u"SplashScreen"_qs);
-    navigatorKey()->pushNamed(u"/feeRoute"_qs);
+    navigatorKey()->pushNamed(u"/profileRoute"_qs);
     auto* page = qobject_cast<PlaceholderPage*>(navigatorKey()->currentRoute()->widget());
     QVERIFY(page);
     QCOMPARE(page->message()->text(), u"This part of the app is not available yet."_qs);

@@ -670,14 +670,13 @@ void TstDashboardShell::tutorialEndsOnAPageWithAWayBack()
     QTest::mouseClick(tutorial->nextButton(), Qt::LeftButton);
     QTRY_COMPARE(currentScreen(), u"EvaluationFormPage"_s);
 
-    // The screen is not built yet: it says so, and the student can go back from it.
-    auto* placeholder = qobject_cast<PlaceholderPage*>(m_shell.nav->currentRoute()->widget());
-    QVERIFY(placeholder);
-    QCOMPARE(placeholder->message()->text(), u"This part of the app is not available yet."_s);
-    QVERIFY(placeholder->message()->isVisible());
-    QVERIFY(placeholder->backButton()->isVisible());
-    if (!sendBackInput(placeholder->message(), how))
-        QTest::mouseClick(placeholder->backButton(), Qt::LeftButton, {}, QPoint(32, 32));
+    // The student can go back from the forms' page.
+    QWidget* forms = m_shell.nav->currentRoute()->widget();
+    auto* formsBack = forms->findChild<QPushButton*>(u"appBarBack"_s);
+    QVERIFY(formsBack);
+    QVERIFY(formsBack->isVisible());
+    if (!sendBackInput(forms, how))
+        QTest::mouseClick(formsBack, Qt::LeftButton);
     QTRY_COMPARE(m_shell.nav->depth(), 1);
     QCOMPARE(currentScreen(), u"DashboardPage"_s);
     QCOMPARE(dashboardProvider().selectedIndex(), 0);

@@ -373,6 +373,11 @@ void BackendStub::setHandler(const QString& route, const QString& whatData, Hand
     m_handlers.emplace(key(route, whatData), std::move(handler));
 }
 
+void BackendStub::removeHandler(const QString& route, const QString& whatData)
+{
+    m_handlers.remove(key(route, whatData));
+}
+
 void BackendStub::clearScripts()
 {
     m_scripts.clear();

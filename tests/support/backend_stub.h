@@ -106,6 +106,7 @@ public:
     // `times` < 0 keeps it for every request, otherwise it is used that many times.
     void script(const QString& route, const QString& whatData, const StubAnswer& answer, int times = -1);
     void setHandler(const QString& route, const QString& whatData, Handler handler);
+    void removeHandler(const QString& route, const QString& whatData);
     void clearScripts();
 
     // Non-API content at an exact path ("/pages/a.html").

@@ -30,6 +30,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     installFace();
     installAnswerReview();
     installPassword();
+    installRecords();
 }
 
 QJsonObject DemoBackend::data(const QString& name) const

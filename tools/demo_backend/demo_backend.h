@@ -106,6 +106,9 @@ private:
     void installPassword();
     // The password of `email` in this run: the demo password until the student changes it.
     QString passwordOf(const QString& email) const;
+    // Examination reports, evaluation forms, fee vouchers and the privilege-club page
+    // (demo_records.cpp).
+    void installRecords();
 
     QString studentId() const;
     // Whether the request carries the token this server issued at login, for the demo student

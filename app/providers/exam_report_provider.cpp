@@ -1,0 +1,98 @@
+#include "app/providers/exam_report_provider.h"
+
+#include <QJsonArray>
+#include <QLoggingCategory>
+#include <QUrl>
+
+#include "app/providers/session_request.h"
+#include "core/models/json_reader.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcExamReports, "velmora.exams")
+
+namespace {
+
+// The report script takes the student's values inside the path rather than as query parameters:
+// they are encoded here as the client encodes every other query, so that a token holding "&", "+"
+// or "#" still arrives as one value.
+QString examPath(const QString& studentId, const QString& token)
+{
+    const auto encoded = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
+    return u"vle_apis.php?what_data=std_examination_api&student_id="_s + encoded(studentId) + u"&auth_token="_s
+        + encoded(token);
+}
+
+}
+
+QCoro::Task<> ExamReportProvider::getExamReportData()
+{
+    m_loaded = true;
+    return m_load.run(this, &ExamReportProvider::fetch);
+}
+
+QCoro::Task<> ExamReportProvider::ensureLoaded()
+{
+    if (!m_loaded)
+        getExamReportData();
+    return m_load.join();
+}
+
+QCoro::Task<> ExamReportProvider::fetch()
+{
+    const auto request = SessionRequest::begin(m_load);
+    if (!request) { // signed out: nothing to ask for
+        m_isLoading = false;
+        notifyListeners();
+        co_return;
+    }
+    m_isLoading = true;
+    notifyListeners();
+    const SessionValueReply reply
+        = co_await request->getValue(m_api, examPath(request->studentId(), request->token()), {});
+    if (reply.stale) // the previous student's reports: the reset already cleared the flag
+        co_return;
+    if (reply.body) {
+        takeReply(*reply.body);
+    } else {
+        qCDebug(lcExamReports).noquote() << u"Final API Error: "_s + reply.failure;
+        countFailedLoad();
+    }
+    m_isLoading = false;
+    notifyListeners();
+}
+
+void ExamReportProvider::takeReply(const QJsonValue& body)
+{
+    // The script answers with its object, or with a list whose first element is that object.
+    QJsonObject reply;
+    if (body.isArray() && !body.toArray().isEmpty() && body.toArray().first().isObject()) {
+        reply = body.toArray().first().toObject();
+    } else if (body.isObject()) {
+        reply = body.toObject();
+    } else {
+        qCDebug(lcExamReports) << "Final API Error: Invalid response format";
+        countFailedLoad();
+        return;
+    }
+    if (jsonInteger(reply.value(u"status"_s)) != 200) // refused: the reports shown stay, silently
+        return;
+    const QJsonValue exams = reply.value(u"exam"_s);
+    if (!exams.isArray() && !exams.isUndefined() && !exams.isNull()) {
+        qCDebug(lcExamReports).noquote() << u"Final API Error: exam is "_s + jsonKindName(exams) + u", not a list"_s;
+        countFailedLoad();
+        return;
+    }
+    QStringList skipped;
+    m_examList = readableRecords<Exam>(u"exam"_s, exams.toArray(), &skipped);
+    for (const QString& problem : std::as_const(skipped))
+        qCDebug(lcExamReports).noquote() << u"exam skipped: "_s + problem;
+}
+
+void ExamReportProvider::reset()
+{
+    m_examList.clear();
+    m_isLoading = false;
+    m_loaded = false;
+    m_load.forget();
+}

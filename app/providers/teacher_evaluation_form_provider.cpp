@@ -1,0 +1,91 @@
+#include "app/providers/teacher_evaluation_form_provider.h"
+
+#include <QJsonArray>
+#include <QLoggingCategory>
+
+#include "app/providers/session_request.h"
+#include "core/models/json_reader.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcEvaluations, "velmora.evaluations")
+
+QCoro::Task<> TeacherEvaluationFormProvider::getTeacherEvaluationData()
+{
+    m_loaded = true;
+    return m_load.run(this, &TeacherEvaluationFormProvider::fetch);
+}
+
+QCoro::Task<> TeacherEvaluationFormProvider::ensureLoaded()
+{
+    if (!m_loaded)
+        getTeacherEvaluationData();
+    return m_load.join();
+}
+
+QCoro::Task<> TeacherEvaluationFormProvider::fetch()
+{
+    const auto request = SessionRequest::begin(m_load);
+    if (!request) { // signed out: nothing to ask for
+        m_isLoading = false;
+        notifyListeners();
+        co_return;
+    }
+    m_isLoading = true;
+    notifyListeners();
+    ApiQuery query {
+        { u"what_data"_s, u"std_evualation_api"_s },
+        { u"student_id"_s, {} },
+        { u"auth_token"_s, {} },
+    };
+    const SessionValueReply reply = co_await request->getValue(m_api, u"vle_apis.php"_s, std::move(query));
+    if (reply.stale) // the previous student's forms: the reset already cleared the flag
+        co_return;
+    if (reply.body)
+        takeReply(*reply.body);
+    else
+        fail(reply.failure);
+    m_isLoading = false;
+    notifyListeners();
+}
+
+void TeacherEvaluationFormProvider::takeReply(const QJsonValue& body)
+{
+    // The script answers with its object, or with a list whose first element is that object.
+    QJsonObject reply;
+    if (body.isArray() && !body.toArray().isEmpty() && body.toArray().first().isObject()) {
+        reply = body.toArray().first().toObject();
+    } else if (body.isObject()) {
+        reply = body.toObject();
+    } else {
+        fail(u"the answer is "_s + jsonKindName(body) + u", not the forms' object"_s);
+        return;
+    }
+    m_lastLoadFailed = false;
+    // Anything but an accepted answer with a list says that no form is open now.
+    const QJsonValue forms = reply.value(u"evaluation"_s);
+    if (jsonInteger(reply.value(u"status"_s)) != 200 || !forms.isArray()) {
+        m_evaluationList.clear();
+        return;
+    }
+    QStringList skipped;
+    m_evaluationList = readableRecords<Evaluation>(u"evaluation"_s, forms.toArray(), &skipped);
+    for (const QString& problem : std::as_const(skipped))
+        qCDebug(lcEvaluations).noquote() << u"Evaluation Fetch Error: "_s + problem;
+}
+
+void TeacherEvaluationFormProvider::fail(const QString& failure)
+{
+    qCDebug(lcEvaluations).noquote() << u"Evaluation Fetch Error: "_s + failure;
+    m_lastLoadFailed = true;
+    countFailedLoad();
+}
+
+void TeacherEvaluationFormProvider::reset()
+{
+    m_evaluationList.clear();
+    m_lastLoadFailed = false;
+    m_isLoading = false;
+    m_loaded = false;
+    m_load.forget();
+}
