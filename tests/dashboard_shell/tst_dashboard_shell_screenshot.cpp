@@ -110,7 +110,7 @@ void TstDashboardShellScreenshot::screenshots()
     QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_refresh_failed_"_s + tag));
 
     // A screen not built yet, with its way back.
-    m_shell.nav->pushNamed(u"/profileRoute"_s);
+    m_shell.nav->push(std::make_unique<platform::Route>([] { return new PlaceholderPage(u"browser"_s); }));
     QTest::qWait(300);
     QVERIFY(qobject_cast<PlaceholderPage*>(m_shell.nav->currentRoute()->widget()));
     QVERIFY(writeScreenshot(*m_shell.window, u"placeholder_page_"_s + tag));
