@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "platform/engine/app_entry.h"
+#include "platform/engine/bench_mark.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_view.h"
 #include "platform/modules/web_engine_settings.h"
@@ -115,9 +116,11 @@ QCoro::Task<> appMain(platform::Engine* engine)
     co_await initWebArchiveDir();
     // Portrait orientations are asked for on devices that rotate; a desktop window has none.
     AppFonts::load(engine->project().assetsPath);
+    platform::benchMark("fonts_registered");
 
     platform::EngineView* view = engine->view();
     view->setContent(new Tovrel());
+    platform::benchMark("splash_built");
     QPointer<platform::EngineView> guard(view);
     view->addPostFrameCallback([guard] {
         if (guard)

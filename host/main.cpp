@@ -6,10 +6,12 @@
 #include <string>
 
 #include "engine_host_window.h"
+#include "platform/engine/bench_mark.h"
 #include "window_system.h"
 
 int main(int argc, char* argv[])
 {
+    platform::benchMark("main_entered");
     windowsystem::attachConsole();
     windowsystem::initializeCom();
     // Taken before the toolkit removes the options it reads itself: the app gets every argument
@@ -19,6 +21,7 @@ int main(int argc, char* argv[])
         arguments << QString::fromStdString(argument);
 
     QApplication application(argc, argv);
+    platform::benchMark("application_ready");
     // The same picture as the program's icon in its Windows resources.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/app_icon.ico")));
 
