@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <cstdio>
 #include <string>
@@ -8,6 +10,24 @@
 #include "engine_host_window.h"
 #include "platform/engine/bench_mark.h"
 #include "window_system.h"
+
+namespace {
+
+// The same pictures as the program's icon in its Windows resources, read as PNG by name: guessing
+// the format of a picture loads every image plug-in there is.
+QIcon programIcon()
+{
+    QIcon icon;
+    const QDir pictures(QStringLiteral(":/velmora"));
+    for (const QString& name : pictures.entryList({ QStringLiteral("app_icon_*.png") }, QDir::Files)) {
+        QImageReader reader(pictures.filePath(name), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
+}
+
+}
 
 int main(int argc, char* argv[])
 {
@@ -22,8 +42,7 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     platform::benchMark("application_ready");
-    // The same picture as the program's icon in its Windows resources.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/app_icon.ico")));
+    QApplication::setWindowIcon(programIcon());
 
     const QString dataDir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     const auto project = platform::EngineProject::fromDataDirectory(dataDir, arguments);

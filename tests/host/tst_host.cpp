@@ -217,12 +217,13 @@ void TstHost::showsOneWindowAtTheMonitorScale()
     QCOMPARE(w.geometry.size(), QSize(expected.width, expected.height));
 
     // Start-up, the registration of the platform's services included, loads none of the heavy
-    // engines, nor the OpenGL driver only they draw with, nor a multimedia back end.
+    // engines, nor the OpenGL driver only they draw with, nor a multimedia back end; nor the image
+    // plug-ins, as the window icon is read as PNG, which Qt reads itself.
     const QByteArray m = maps(host.processId());
     QVERIFY(!m.isEmpty());
     QVERIFY(m.contains("libapp.so"));
-    for (const char* heavy :
-        { "libQt6WebEngineCore", "libmpv", "_dri.so", "libLLVM", "libgstreamer", "mediaplugin", "libQt6Multimedia" })
+    for (const char* heavy : { "libQt6WebEngineCore", "libmpv", "_dri.so", "libLLVM", "libgstreamer", "mediaplugin",
+             "libQt6Multimedia", "/imageformats/", "libtiff", "libmng" })
         QVERIFY2(!m.contains(heavy), heavy);
 
     QVERIFY(closeProgram(host, w.id));
