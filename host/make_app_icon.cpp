@@ -60,6 +60,7 @@ QByteArray bitmap(const QImage& image)
 QByteArray iconFile(const std::vector<QImage>& images)
 {
     std::vector<QByteArray> data;
+    data.reserve(images.size());
     for (const QImage& image : images)
         data.push_back(image.width() >= 256 ? png(image) : bitmap(image));
     QByteArray bytes;

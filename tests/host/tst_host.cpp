@@ -304,7 +304,7 @@ void TstHost::appReceivesTheArgumentsAfterTheProgramPath()
     const QJsonDocument got = QJsonDocument::fromJson(line.mid(10));
     QVERIFY2(got.isArray(), line.constData());
     QStringList received;
-    for (const QJsonValue& v : got.array())
+    for (const QJsonValue v : got.array())
         received << v.toString();
     QCOMPARE(received, arguments);
 }
