@@ -95,6 +95,16 @@ template <typename T> ProviderRow row()
         [](platform::ProviderRegistry& r) { r.add<T>(QString::fromLatin1(T::staticMetaObject.className())); } };
 }
 
+// The attendance page's subject travels through the registry's instance, which starts with the
+// empty text (all subjects, asked for by name) rather than with none.
+ProviderRow attendanceRow()
+{
+    return { std::type_index(typeid(AttendanceProvider)), [](platform::ProviderRegistry& r) {
+                r.add<AttendanceProvider>([] { return new AttendanceProvider(QString()); },
+                    QString::fromLatin1(AttendanceProvider::staticMetaObject.className()));
+            } };
+}
+
 // Every app-wide provider, in registry order: the registry is filled from it and the logout walks
 // it. A new provider is one line here.
 const ProviderRow kProviders[] = {
@@ -116,7 +126,7 @@ const ProviderRow kProviders[] = {
     row<CoursesModelProvider>(),
     row<FeeProvider>(),
     row<TimetableMainProvider>(),
-    row<AttendanceProvider>(),
+    attendanceRow(),
     row<EventProvider>(),
     row<MessageProvider>(),
     row<ApiProvider>(),

@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 
 #include "app/providers/session_request.h"
+#include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,9 +36,27 @@ QCoro::Task<> AttendanceProvider::fetch()
     if (!reply.body) {
         qCDebug(lcAttendance).noquote() << u"attendance not refreshed: "_s + reply.failure;
         countFailedLoad();
-    } else if (const QJsonValue summary = reply.body->value(u"attendance"_s); summary.isObject()) {
-        m_attendance = summary.toObject();
+        co_return;
     }
+    const QJsonValue summary = reply.body->value(u"attendance"_s);
+    if (summary.isNull() || summary.isUndefined()) {
+        // Nothing on record (the client's answer to a 404 too): chart and list both say so.
+        m_attendance.reset();
+        m_historyList.clear();
+        co_return;
+    }
+    QString problem;
+    std::optional<Attendance> attendance
+        = summary.isObject() ? Attendance::fromJson(summary.toObject(), &problem) : std::nullopt;
+    if (!attendance) {
+        if (problem.isEmpty())
+            problem = u"attendance: expected an object, found "_s + jsonKindName(summary);
+        qCDebug(lcAttendance).noquote() << u"attendance not read: "_s + problem;
+        countFailedLoad();
+        co_return;
+    }
+    m_historyList = attendance->history().value_or(QList<History>());
+    m_attendance = std::move(attendance);
 }
 
 void AttendanceProvider::setSubjectName(const QString& subject)
@@ -55,6 +74,7 @@ void AttendanceProvider::clearSubjectName()
 void AttendanceProvider::reset()
 {
     m_attendance.reset();
+    m_historyList.clear();
     m_subjectName.reset();
     m_load.forget();
 }

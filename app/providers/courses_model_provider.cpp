@@ -4,10 +4,17 @@
 #include <QLoggingCategory>
 
 #include "app/providers/session_request.h"
+#include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcCourses, "velmora.courses")
+
+CoursesModelProvider::CoursesModelProvider()
+    // Shade 100 of orange, green, purple and blue.
+    : m_courseColors { { QColor::fromRgba(0xFFFFE0B2) }, { QColor::fromRgba(0xFFC8E6C9) },
+        { QColor::fromRgba(0xFFE1BEE7) }, { QColor::fromRgba(0xFFBBDEFB) } }
+{ }
 
 QCoro::Task<> CoursesModelProvider::fetchCourses()
 {
@@ -30,13 +37,22 @@ QCoro::Task<> CoursesModelProvider::fetch()
         countFailedLoad();
         co_return;
     }
+    // Only the number 200 means the list is the student's; any other status keeps what is shown.
     const QJsonValue status = reply.body->value(u"status"_s);
-    const QJsonArray subjects = reply.body->value(u"subjects"_s).toArray();
-    if (status.isDouble() && status.toDouble() == 200 && !subjects.isEmpty()) {
-        m_subjects.clear();
-        for (const QJsonValue subject : subjects)
-            m_subjects.append(subject.toObject());
+    if (!status.isDouble() || status.toDouble() != 200)
+        co_return;
+    const QJsonValue subjects = reply.body->value(u"subjects"_s);
+    if (subjects.isNull() || subjects.isUndefined() || (subjects.isArray() && subjects.toArray().isEmpty()))
+        co_return;
+    if (!subjects.isArray()) {
+        qCDebug(lcCourses) << "subjects is not a list";
+        countFailedLoad();
+        co_return;
     }
+    QStringList skipped;
+    m_subjects = readableRecords<Subjects>(u"subjects"_s, subjects.toArray(), &skipped);
+    for (const QString& problem : std::as_const(skipped))
+        qCDebug(lcCourses).noquote() << u"subject skipped: "_s + problem;
 }
 
 void CoursesModelProvider::reset()

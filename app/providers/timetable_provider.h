@@ -2,9 +2,13 @@
 
 #include "core/notifiers/my_change_notifier.h"
 
-// Placeholder until its screen lands: holds no data yet.
+// A flag kept for the registry's sake; no screen reads it.
 class TimetableProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    void reset() override { }
+    bool flag() const { return m_flag; }
+    void reset() override { m_flag = false; }
+
+private:
+    bool m_flag = false;
 };

@@ -18,14 +18,6 @@ public:
     { }
 };
 
-class TimetablePage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit TimetablePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("timetablePage"), parent)
-    { }
-};
-
 class FeePage final : public PlaceholderPage {
     Q_OBJECT
 public:
@@ -39,22 +31,6 @@ class ProfilePage final : public PlaceholderPage {
 public:
     explicit ProfilePage(QWidget* parent = nullptr)
         : PlaceholderPage(QStringLiteral("profilePage"), parent)
-    { }
-};
-
-class CoursesPage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CoursesPage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("coursesPage"), parent)
-    { }
-};
-
-class AttendancePage final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit AttendancePage(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("attendancePage"), parent)
     { }
 };
 

@@ -99,7 +99,7 @@ void settle()
 class TstCareer final : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();

@@ -12,6 +12,7 @@
 #include "app/providers/dashboard_provider.h"
 #include "app/providers/home_provider.h"
 #include "app/providers/notification_provider.h"
+#include "app/providers/timetable_main_provider.h"
 #include "app/providers/update_provider.h"
 #include "build_settings.h"
 #include "platform/ui/dialog_route.h"
@@ -364,6 +365,9 @@ void TstDashboardShell::tabTransitions()
     QVERIFY(openAndSettle());
     dashboardProvider().setIndex(from);
     waitForIdle();
+    if (from == 1) // the Timetable tab asks for today's classes once it is on screen
+        QTRY_VERIFY(requestsTo(u"vle_apis.php"_s, u"std_timetable_api"_s) == 1
+            && !AppProvider::registry().of<TimetableMainProvider>().isLoading());
     PlaceholderTrace::clear();
     m_shell.stub.clearRequests();
 
@@ -375,11 +379,14 @@ void TstDashboardShell::tabTransitions()
     } else {
         QTest::qWait(100);
         QVERIFY(PlaceholderTrace::entries().isEmpty());
-        // Only the VLE tab's device check asks the backend for anything.
+        // Only the VLE tab's device check and the Timetable tab's week ask the backend for anything.
         QStringList asked;
         for (const RecordedRequest& request : m_shell.stub.requests())
             asked << request.whatData();
-        QCOMPARE(asked, to == 2 ? QStringList { u"getuserdata"_s } : QStringList());
+        const QStringList expected = to == 2 ? QStringList { u"getuserdata"_s }
+            : to == 1                        ? QStringList { u"std_timetable_api"_s }
+                                             : QStringList();
+        QCOMPARE(asked, expected);
     }
 }
 

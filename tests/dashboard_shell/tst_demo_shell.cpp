@@ -98,7 +98,7 @@ void TstDemoShell::dashboardOfTheDemoStudent()
     QCOMPARE(registry.of<NotificationProvider>().unreadCount(), 2);
     QCOMPARE(page->appBar()->badge()->text(), u"2"_s);
     QCOMPARE(registry.of<UpdateProvider>().noticeboards().size(), 2);
-    QCOMPARE(registry.of<CoursesModelProvider>().subjectsList().size(), 4);
+    QCOMPARE(registry.of<CoursesModelProvider>().subjectsList().size(), 8);
     QVERIFY(registry.of<DashboardProvider>().dashboardModel().has_value());
     QVERIFY(registry.of<DashboardProvider>().userinfo().has_value());
 
@@ -115,7 +115,7 @@ void TstDemoShell::nothingWithoutTheIssuedToken()
 {
     const QString studentId = signIn().value(u"student_id"_s).toString();
     for (const QString& whatData : { u"userinfo"_s, u"notification"_s, u"noticeboards_career_get"_s,
-             u"std_subject_attendance_api"_s, u"std_subjects_api"_s }) {
+             u"std_subject_attendance_api"_s, u"std_subjects_api"_s, u"std_timetable_api"_s }) {
         QUrl url(m_backend->stub().apiBase() + u"/vle_apis.php"_s);
         url.setQuery(u"what_data=%1&student_id=%2&auth_token=guessed"_s.arg(whatData, studentId));
         const QJsonObject reply = QJsonDocument::fromJson(request(QNetworkRequest(url), nullptr)).object();

@@ -92,7 +92,7 @@ void addKeepingRows(const QString& key)
 
 class TstNotices final : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();

@@ -278,7 +278,7 @@ void TstPolicyText::pageFollowsTheWindowWidth()
     QVERIFY(view);
     QCOMPARE(view->prepassOptions().defaultFontSize, platform::TextStyle::legibleSize(24 * 0.4));
     policies::setWindowSize(kWindow);
-    emit platform::ScreenMetrics::instance()->changed();
+    Q_EMIT platform::ScreenMetrics::instance()->changed();
     QCOMPARE(view->prepassOptions().defaultFontSize, 32 * 0.4);
     QVERIFY(view->toPlainText().contains(u"Velmora"_s));
 }

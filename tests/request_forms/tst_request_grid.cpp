@@ -569,9 +569,9 @@ void TstRequestGrid::detailsDialog()
     QCOMPARE(m_frame.nav->currentRoute()->widget(), page);
 
     // A pending request in lower case hides its comment as well; a decided one shows it.
-    const auto commentOf = [](const QString& status, const QJsonValue& text) {
-        return RequestDetailsDialog::commentFor(
-            *SubmittedShowData::fromJson(QJsonObject { { u"status"_s, status }, { u"status_comment"_s, text } }));
+    const auto commentOf = [](const QString& status, const QJsonValue& commentValue) {
+        return RequestDetailsDialog::commentFor(*SubmittedShowData::fromJson(
+            QJsonObject { { u"status"_s, status }, { u"status_comment"_s, commentValue } }));
     };
     QCOMPARE(commentOf(u"pending"_s, u"later"_s), std::optional<QString>());
     QCOMPARE(commentOf(u"Approved"_s, u"ok"_s), std::optional<QString>(u"ok"_s));

@@ -69,7 +69,7 @@ inline QJsonObject fixture(const QString& name)
 inline QJsonObject json(const QString& text)
 {
     QJsonParseError error;
-    const QJsonObject object = QJsonDocument::fromJson(text.toUtf8(), &error).object();
+    QJsonObject object = QJsonDocument::fromJson(text.toUtf8(), &error).object();
     if (error.error != QJsonParseError::NoError)
         qFatal("bad JSON in the test: %s", qPrintable(error.errorString()));
     return object;

@@ -69,7 +69,7 @@ ResumeEntryPtr entryOf(const Kind& kind, const QString& typed, const QJsonObject
 ResumeEntryList entriesOf(const QJsonArray& list)
 {
     ResumeEntryList entries;
-    for (const QJsonValue& value : list)
+    for (const QJsonValue value : list)
         entries << ResumeEntry::create(value.toObject());
     return entries;
 }
@@ -221,9 +221,9 @@ void TstEntrySaving::fieldOrder_data()
     QTest::addColumn<QStringList>("fields");
     const std::optional<QString> token = kToken;
     const std::optional<QString> noToken;
-    const auto head = [](const QString& what, const QString& token, const QString& types, const QString& id) {
-        return QStringList { u"what_data="_s + what, u"std_id=10452"_s, u"auth_token="_s + token, u"types="_s + types,
-            u"id="_s + id };
+    const auto head = [](const QString& what, const QString& sentToken, const QString& types, const QString& id) {
+        return QStringList { u"what_data="_s + what, u"std_id=10452"_s, u"auth_token="_s + sentToken,
+            u"types="_s + types, u"id="_s + id };
     };
 
     QTest::newRow("education: custom school, enrolled")

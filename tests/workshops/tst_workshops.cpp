@@ -95,7 +95,7 @@ WorkshopContentProvider& content()
 class TstWorkshops final : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();

@@ -459,13 +459,13 @@ void TappableCard::mouseReleaseEvent(QMouseEvent* event)
     m_pressed = false;
     update();
     if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
+        Q_EMIT clicked();
 }
 
 void TappableCard::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit clicked();
+        Q_EMIT clicked();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -164,10 +164,10 @@ public:
         connect(m_apply, &QPushButton::clicked, this, [this] {
             // The picker goes over the same navigator once this dialog has gone.
             QPointer<QWidget> host = window();
-            const CareerJobItem job = m_job;
+            const CareerJobItem chosen = m_job;
             dismiss(this);
             if (host)
-                showResumeSelectionDialog(host, job);
+                showResumeSelectionDialog(host, chosen);
         });
         actions->addWidget(m_apply);
         column->addLayout(actions);

@@ -134,8 +134,8 @@ WorkshopQuestionsView::WorkshopQuestionsView(QString title, QString type, QStrin
 
 bool WorkshopQuestionsView::attemptsRemain() const
 {
-    const std::optional<WorkshopQuestionsData>& data = content().questionsData();
-    return data && data->hasAttemptsLeft();
+    const std::optional<WorkshopQuestionsData>& assignment = content().questionsData();
+    return assignment && assignment->hasAttemptsLeft();
 }
 
 void WorkshopQuestionsView::refresh()
@@ -180,8 +180,8 @@ void WorkshopQuestionsView::build()
         centred(error);
         return;
     }
-    const std::optional<WorkshopQuestionsData>& data = provider.questionsData();
-    if (!data || data->questions().isEmpty()) {
+    const std::optional<WorkshopQuestionsData>& assignment = provider.questionsData();
+    if (!assignment || assignment->questions().isEmpty()) {
         QLabel* none
             = careerLabel(u"No questions available for this assignment."_s, 34, 500, CareerColors::grey, this, true);
         none->setObjectName(u"noQuestionsText"_s);
@@ -207,18 +207,18 @@ void WorkshopQuestionsView::build()
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(20, 18, 20, 18);
     headerColumn->setSpacing(10);
-    QLabel* workshopTitle = careerLabel(data->workshopTitle(), 44, 700, CareerColors::ink, header, true);
+    QLabel* workshopTitle = careerLabel(assignment->workshopTitle(), 44, 700, CareerColors::ink, header, true);
     workshopTitle->setObjectName(u"questionsWorkshopTitle"_s);
     headerColumn->addWidget(workshopTitle);
     QLabel* instruction
-        = careerLabel(u"Instruction: "_s + data->instruction(), 32, 400, CareerColors::grey, header, true);
+        = careerLabel(u"Instruction: "_s + assignment->instruction(), 32, 400, CareerColors::grey, header, true);
     instruction->setObjectName(u"questionsInstruction"_s);
     headerColumn->addWidget(instruction);
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);
-    for (const auto& [name, label, value] : { std::tuple { u"totalChip"_s, u"Total: "_s, data->totalAttempts() },
-             std::tuple { u"usedChip"_s, u"Used: "_s, data->usedAttempts() },
-             std::tuple { u"remainingChip"_s, u"Remaining: "_s, data->remainingAttempts() } }) {
+    for (const auto& [name, label, value] : { std::tuple { u"totalChip"_s, u"Total: "_s, assignment->totalAttempts() },
+             std::tuple { u"usedChip"_s, u"Used: "_s, assignment->usedAttempts() },
+             std::tuple { u"remainingChip"_s, u"Remaining: "_s, assignment->remainingAttempts() } }) {
         QLabel* counter = buildChip(label + QString::number(value), header);
         counter->setObjectName(name);
         chips->addWidget(counter);
@@ -230,9 +230,9 @@ void WorkshopQuestionsView::build()
     QLabel* heading = careerLabel(u"Questions"_s, 40, 700, CareerColors::ink, page);
     heading->setObjectName(u"questionsHeading"_s);
     column->addWidget(heading);
-    const bool enabled = data->hasAttemptsLeft();
-    for (int i = 0; i < data->questions().size(); ++i)
-        column->addWidget(buildQuestionCard(i + 1, data->questions().at(i), enabled));
+    const bool enabled = assignment->hasAttemptsLeft();
+    for (int i = 0; i < assignment->questions().size(); ++i)
+        column->addWidget(buildQuestionCard(i + 1, assignment->questions().at(i), enabled));
 
     m_submit = new QPushButton(page);
     m_submit->setObjectName(u"submitAnswers"_s);
@@ -380,10 +380,10 @@ void WorkshopQuestionsView::setAnswer(const QString& questionId, const QString& 
 
 bool WorkshopQuestionsView::areAllQuestionsAttempted() const
 {
-    const std::optional<WorkshopQuestionsData>& data = content().questionsData();
-    if (!data || data->questions().isEmpty())
+    const std::optional<WorkshopQuestionsData>& assignment = content().questionsData();
+    if (!assignment || assignment->questions().isEmpty())
         return false;
-    for (const QuestionItem& question : data->questions()) {
+    for (const QuestionItem& question : assignment->questions()) {
         const std::optional<QString> answer = m_answers.value(question.id());
         if (!answer || answer->trimmed().isEmpty())
             return false;

@@ -255,9 +255,9 @@ TestTypesSheet::TestTypesSheet(const WorkshopItem& workshop, QWidget* parent)
     handle->setStyleSheet(u"background: %1; border-radius: 2px;"_s.arg(CareerColors::disabledGrey.name()));
     header->addWidget(handle, 0, Qt::AlignHCenter);
     header->addSpacing(12);
-    QLabel* title = careerLabel(workshop.title(), 44, 700, CareerColors::ink, m_header, true);
-    title->setObjectName(u"sheetTitle"_s);
-    header->addWidget(title);
+    QLabel* sheetTitle = careerLabel(workshop.title(), 44, 700, CareerColors::ink, m_header, true);
+    sheetTitle->setObjectName(u"sheetTitle"_s);
+    header->addWidget(sheetTitle);
     header->addWidget(careerLabel(u"Available Tests & Assignments"_s, 32, 400, CareerColors::grey, m_header));
     header->addSpacing(16);
     column->addWidget(m_header);

@@ -39,6 +39,7 @@
 #include "presentation/screens/dashboard/pages/home/home_page.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
 #include "presentation/screens/dashboard/pages/requests/request_forms_page.h"
+#include "presentation/screens/dashboard/pages/timetable/timetable_page.h"
 #include "presentation/screens/dashboard/pages/vle/verification_flow_page.h"
 #include "presentation/screens/dashboard/pages/welcome_video/intro_video_dialog.h"
 #include "presentation/screens/dashboard/widgets/dashboard_bottom_navigation_bar.h"

@@ -273,9 +273,9 @@ struct TemporaryFile {
 
 }
 
-PreviewStep::PreviewStep(std::shared_ptr<ResumeRecord> data, bool isCompact, ResumeStepAction onBack, QWidget* parent)
+PreviewStep::PreviewStep(std::shared_ptr<ResumeRecord> record, bool isCompact, ResumeStepAction onBack, QWidget* parent)
     : QWidget(parent)
-    , m_data(std::move(data))
+    , m_data(std::move(record))
     , m_isCompact(isCompact)
 {
     setObjectName(isCompact ? u"sidePreview"_s : u"previewStep"_s);

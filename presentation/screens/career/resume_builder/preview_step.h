@@ -27,7 +27,7 @@ class PreviewStep final : public QWidget {
     Q_OBJECT
 public:
     PreviewStep(
-        std::shared_ptr<ResumeRecord> data, bool isCompact, ResumeStepAction onBack = {}, QWidget* parent = nullptr);
+        std::shared_ptr<ResumeRecord> record, bool isCompact, ResumeStepAction onBack = {}, QWidget* parent = nullptr);
 
     enum class PdfAction { Save, Print };
 

@@ -113,9 +113,9 @@ QRegularExpressionValidator* limit(const QString& pattern, QObject* parent)
 }
 
 ProfileStep::ProfileStep(
-    std::shared_ptr<ResumeRecord> data, ResumeFieldChanged onChanged, ResumeStepAction onNext, QWidget* parent)
+    std::shared_ptr<ResumeRecord> record, ResumeFieldChanged onChanged, ResumeStepAction onNext, QWidget* parent)
     : QWidget(parent)
-    , m_data(std::move(data))
+    , m_data(std::move(record))
     , m_onChanged(std::move(onChanged))
     , m_onNext(std::move(onNext))
 {

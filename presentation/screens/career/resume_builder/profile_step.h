@@ -23,7 +23,7 @@ class QVBoxLayout;
 class ProfileStep final : public QWidget {
     Q_OBJECT
 public:
-    ProfileStep(std::shared_ptr<ResumeRecord> data, ResumeFieldChanged onChanged, ResumeStepAction onNext,
+    ProfileStep(std::shared_ptr<ResumeRecord> record, ResumeFieldChanged onChanged, ResumeStepAction onNext,
         QWidget* parent = nullptr);
 
     // The picture chosen in this visit of the step; none until one is.

@@ -245,7 +245,7 @@ void ResumeBuilderScreen::calculateInitialProgress(const ResumeRecord& record)
 
 QWidget* ResumeBuilderScreen::buildCurrentStepView()
 {
-    const std::shared_ptr<ResumeRecord> data = provider().resumeData();
+    const std::shared_ptr<ResumeRecord> record = provider().resumeData();
     ResumeBuilderProvider* resume = &provider();
     ResumeFieldChanged onChanged
         = [resume](const QString& key, ResumeRecord::Value value) { resume->updateField(key, std::move(value)); };
@@ -260,15 +260,15 @@ QWidget* ResumeBuilderScreen::buildCurrentStepView()
     };
     switch (m_currentStep) {
     case 0:
-        return new ProfileStep(data, onChanged, onNext);
+        return new ProfileStep(record, onChanged, onNext);
     case 1:
-        return new EducationStep(data, onChanged, onNext, onBack);
+        return new EducationStep(record, onChanged, onNext, onBack);
     case 2:
-        return new ExperienceStep(data, onChanged, onNext, onBack);
+        return new ExperienceStep(record, onChanged, onNext, onBack);
     case 3:
-        return new SkillsStep(data, onChanged, onNext, onBack);
+        return new SkillsStep(record, onChanged, onNext, onBack);
     case 4:
-        return new ActivitiesStep(data, onChanged, onNext, onBack);
+        return new ActivitiesStep(record, onChanged, onNext, onBack);
     default:
         return new QWidget;
     }

@@ -75,13 +75,13 @@ ResponsiveBarChart::ResponsiveBarChart(const std::optional<DashboardModel>& reco
 
 void ResponsiveBarChart::setRecord(const std::optional<DashboardModel>& record)
 {
-    const QList<ResponsiveChartData> data = ResponsiveChartData::fromRecord(record);
+    const QList<ResponsiveChartData> parts = ResponsiveChartData::fromRecord(record);
     QList<platform::DoughnutChart::Slice> slices;
-    for (const ResponsiveChartData& d : data)
+    for (const ResponsiveChartData& d : parts)
         slices.append({ d.value, d.color });
     m_chart->setSlices(slices);
     // Present and excused classes count as attended.
-    m_centreValue = int(std::trunc(qBound(-1e9, data[0].value + data[2].value, 1e9)));
+    m_centreValue = int(std::trunc(qBound(-1e9, parts[0].value + parts[2].value, 1e9)));
     m_disc->update();
 }
 
