@@ -58,7 +58,7 @@ QString snackText(const QWidget* context)
 
 class TstAcademic final : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
