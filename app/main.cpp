@@ -5,13 +5,16 @@
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <clocale>
 #include <exception>
 
 #include "platform/engine/app_entry.h"
+#include "platform/engine/bench_mark.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_view.h"
+#include "platform/engine/first_paint.h"
 #include "platform/modules/web_engine_settings.h"
 #include "platform/storage/private_temp_dir.h"
 #include "platform/ui/navigator.h"
@@ -114,10 +117,17 @@ QCoro::Task<> appMain(platform::Engine* engine)
         QStringList { u"userIgnoredVersion"_s, u"lastTimeAlerted"_s, u"lastVersionAlerted"_s });
     co_await initWebArchiveDir();
     // Portrait orientations are asked for on devices that rotate; a desktop window has none.
-    AppFonts::load(engine->project().assetsPath);
+    const QString assets = engine->project().assetsPath;
+    AppFonts::loadFirstScreen(assets);
+    platform::benchMark("fonts_registered");
 
     platform::EngineView* view = engine->view();
     view->setContent(new Tovrel());
+    platform::benchMark("splash_built");
+    // The other faces once the splash is on screen, before anything else can ask for them (and
+    // after what else waits for that frame).
+    platform::watchFirstPaint(
+        view->window(), {}, [assets] { QTimer::singleShot(0, qApp, [assets] { AppFonts::load(assets); }); });
     QPointer<platform::EngineView> guard(view);
     view->addPostFrameCallback([guard] {
         if (guard)

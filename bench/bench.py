@@ -2,9 +2,11 @@
 """Runs the program and an empty Qt window side by side and prints ratios.
 
 Figures, each over N alternating runs:
-  start      process start -> first frame painted (both report it on stderr with VELMORA_BENCH=1)
+  start      process start -> first frame painted (both report it on stderr with VELMORA_BENCH=1),
+             and broken down by the markers each prints on the way (median of each phase)
   pss_idle   PSS of the empty window / of the program on its first screen, once settled
   pss_dash   PSS of the program idle on the dashboard after signing in (demo backend)
+  by kind    the three PSS figures above split by kind of mapping (/proc/<pid>/smaps)
   signin     sign-in submitted -> dashboard filled (all start-up loads answered)
   webengine  whether QtWebEngine was mapped on the road to the dashboard (must be no)
   card       the new student's home page shown -> its scorecard card drawn, against a bare
@@ -18,6 +20,7 @@ Absolute times on shared machines are noisy: read the ratios and the medians.
 import argparse
 import json
 import os
+import re
 import select
 import shutil
 import statistics
@@ -45,6 +48,47 @@ def read_pss_kb(pid):
     return 0
 
 
+# Kinds of mapping, in the order the table prints them: the first rule a mapping's path matches.
+KINDS = ["heap and anonymous", "window buffers", "fonts", "our libraries", "Qt libraries and plugins",
+         "other libraries", "other files"]
+SMAPS_HEADER = re.compile(r"^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$")
+
+
+def mapping_kind(path):
+    if not path or path.startswith("["):
+        return "heap and anonymous"  # [heap], [stack], anonymous memory, [vvar]...
+    if path.startswith("/SYSV") or path.startswith("/memfd:") or path.startswith("/dev/shm/") or path.startswith("/dev/dri"):
+        return "window buffers"  # the X server's shared images and the like
+    name = path.split(" (deleted)")[0]
+    if name.endswith((".ttf", ".otf", ".ttc", ".pfb", ".cache-8")) or "/fontconfig/" in name:
+        return "fonts"
+    base = os.path.basename(name)
+    if base.startswith(("libapp.", "libvelmora_")):
+        return "our libraries"
+    if base.startswith(("libQt6", "libqt6", "libQCoro6")) or "/qt6/plugins/" in name:
+        return "Qt libraries and plugins"
+    if ".so" in base:
+        return "other libraries"
+    return "other files"
+
+
+def read_pss_by_kind_kb(pid):
+    """PSS of a process summed by kind of mapping."""
+    out = dict.fromkeys(KINDS, 0)
+    kind = None
+    try:
+        with open(f"/proc/{pid}/smaps") as f:
+            for line in f:
+                header = SMAPS_HEADER.match(line)
+                if header:
+                    kind = mapping_kind(header.group(1).strip())
+                elif line.startswith("Pss:") and kind:
+                    out[kind] += int(line.split()[1])
+    except OSError:
+        pass
+    return out
+
+
 def maps_have(pid, needle):
     try:
         with open(f"/proc/{pid}/maps") as f:
@@ -58,7 +102,8 @@ class Marks:
 
     def __init__(self, proc):
         self.proc = proc
-        self.seen = {}
+        self.seen = {}  # event -> monotonic ms
+        self.cpu = {}  # event -> processor ms the process had used
         self.buf = b""
 
     def wait(self, event, timeout_s):
@@ -76,13 +121,45 @@ class Marks:
                 *lines, self.buf = self.buf.split(b"\n")
                 for line in lines:
                     parts = line.decode(errors="replace").split()
-                    if len(parts) == 3 and parts[0] == "VELMORA_BENCH":
+                    if len(parts) in (3, 4) and parts[0] == "VELMORA_BENCH":
                         self.seen.setdefault(parts[1], float(parts[2]))
+                        if len(parts) == 4:
+                            self.cpu.setdefault(parts[1], float(parts[3]))
         return self.seen[event]
 
     def _pending(self):
         r, _, _ = select.select([self.proc.stderr], [], [], 0)
         return bool(r)
+
+
+# The phases of the start, each between two markers (None: the process's start, before the fork); the
+# empty window has only the markers of the first, fourth from last, and last two rows.
+PHASES = [
+    ("process start -> main", None, "main_entered"),
+    ("main -> QApplication made", "main_entered", "application_ready"),
+    ("QApplication -> app library loaded", "application_ready", "app_loaded"),
+    ("app library -> fonts registered", "app_loaded", "fonts_registered"),
+    ("fonts -> root view and splash built", "fonts_registered", "splash_built"),
+    ("splash built -> first paint (layout)", "splash_built", "paint_started"),
+    ("QApplication -> first paint", "application_ready", "paint_started"),
+    ("first paint -> frame done", "paint_started", "first_frame"),
+    ("process start -> first frame", None, "first_frame"),
+]
+
+
+def record_phases(t0, marks, into):
+    """Each phase's elapsed and processor time; the process had used no processor time at its start."""
+    for name, since, until in PHASES:
+        for clock, seen, origin in (("wall", marks.seen, t0), ("cpu", marks.cpu, 0.0)):
+            a = origin if since is None else seen.get(since)
+            b = seen.get(until)
+            if a is not None and b is not None:
+                into.setdefault(clock, {}).setdefault(name, []).append(b - a)
+
+
+def record_kinds(pid, into):
+    for kind, kb in read_pss_by_kind_kb(pid).items():
+        into.setdefault(kind, []).append(kb)
 
 
 def start(cmd, env):
@@ -162,6 +239,8 @@ def main():
     res = {k: [] for k in ("start_empty", "start_program", "pss_empty", "pss_program", "pss_dash", "signin",
                            "card_program", "card_bare", "card_bare_start", "pss_cards", "pss_bare",
                            "ecard_program", "ecard_bare")}
+    phases = {"program": {}, "empty": {}}
+    kinds = {"empty": {}, "program": {}, "dash": {}}
     webengine_seen = False
     try:
         for run in range(args.runs):
@@ -169,10 +248,11 @@ def main():
             try:
                 # Each pair runs in turn first, and each start waits for the machine to settle after
                 # the previous process, so neither side always pays for the other's exit.
-                phases = [lambda: measure_empty(empty, home, res), lambda: measure_program(program, home, demo, res)]
+                order = [lambda: measure_empty(empty, home, res, phases, kinds),
+                         lambda: measure_program(program, home, demo, res, phases, kinds)]
                 if run % 2:
-                    phases.reverse()
-                for phase in phases:
+                    order.reverse()
+                for phase in order:
                     time.sleep(SETTLE_S)
                     webengine_seen |= phase()
                 # The web cards: the program first, which signs the new student in (the backend then
@@ -198,24 +278,29 @@ def main():
 
     report = {k: summary(v) for k, v in res.items()}
     report["webengine_on_road"] = webengine_seen
+    report["phases"] = {side: {clock: {k: summary(v) for k, v in c.items()} for clock, c in p.items()}
+                        for side, p in phases.items()}
+    report["pss_by_kind"] = {side: {k: summary(v) for k, v in p.items()} for side, p in kinds.items()}
     with open(args.out, "w") as f:
         json.dump(report, f, indent=2)
     print_table(report)
 
 
-def measure_empty(empty, home, res):
+def measure_empty(empty, home, res, phases, kinds):
     """The empty window: start -> first frame, then its settled memory."""
     t0, p, m = start([empty, "--stay"], fresh_env(home))
     t = m.wait("first_frame", 20)
     if t is not None:
         res["start_empty"].append(t - t0)
+        record_phases(t0, m, phases["empty"])
         time.sleep(1.5)
         res["pss_empty"].append(read_pss_kb(p.pid))
+        record_kinds(p.pid, kinds["empty"])
     stop(p)
     return False
 
 
-def measure_program(program, home, demo, res):
+def measure_program(program, home, demo, res, phases, kinds):
     """The program: start -> first frame and memory on its first screen, then the sign-in as the demo
     student up to the filled dashboard and the memory idle there. True if QtWebEngine was mapped."""
     webengine_seen = False
@@ -224,8 +309,10 @@ def measure_program(program, home, demo, res):
     t = m.wait("first_frame", 30)
     if t is not None:
         res["start_program"].append(t - t0)
+        record_phases(t0, m, phases["program"])
         time.sleep(1.5)
         res["pss_program"].append(read_pss_kb(p.pid))
+        record_kinds(p.pid, kinds["program"])
         webengine_seen |= maps_have(p.pid, "libQt6WebEngineCore")
         if shutil.which("xdotool"):
             xdotool_signin(m)
@@ -235,6 +322,7 @@ def measure_program(program, home, demo, res):
                 res["signin"].append(filled - sub)
                 time.sleep(2.0)
                 res["pss_dash"].append(read_pss_kb(p.pid))
+                record_kinds(p.pid, kinds["dash"])
                 webengine_seen |= maps_have(p.pid, "libQt6WebEngineCore")
     stop(p)
     return webengine_seen
@@ -323,6 +411,8 @@ def print_table(r):
     print(f"PSS, program idle on dashboard {fmt(r['pss_dash'], 'MB', 1 / 1024)}   {ratio(r['pss_dash'], r['pss_empty'])}")
     print(f"sign-in -> dashboard filled    {fmt(r['signin'], 'ms')}")
     print(f"QtWebEngine loaded on the road to the dashboard: {'yes' if r['webengine_on_road'] else 'no'}")
+    print_phases(r["phases"])
+    print_kinds(r["pss_by_kind"])
     print("figure                         median (min, max)                          ratio to bare QWebEngineView")
     print(f"shown -> page drawn, bare view {fmt(r['card_bare'], 'ms')}")
     print(f"start -> page drawn, bare view {fmt(r['card_bare_start'], 'ms')}")
@@ -332,6 +422,38 @@ def print_table(r):
     print(f"PSS, new student's home, cards {fmt(r['pss_cards'], 'MB', 1 / 1024)}   {ratio(r['pss_cards'], r['pss_bare'])}")
     print(f"e-card page, bare view         {fmt(r['ecard_bare'], 'ms')}")
     print(f"E-Card pressed -> card drawn   {fmt(r['ecard_program'], 'ms')}   {ratio(r['ecard_program'], r['ecard_bare'])}")
+
+
+def median_of(s):
+    return s["median"] if s else None
+
+
+def print_phases(p):
+    def cell(side, clock, name):
+        s = p[side].get(clock, {}).get(name)
+        return f"{s['median']:8.1f}" if s else "       -"
+
+    # Processor time is what the process itself spent: a loaded machine changes it far less than the
+    # elapsed time, which also holds the waits for the X server and for the processor.
+    print("start, phase by phase (median ms)              elapsed: program   empty   cpu: program   empty")
+    for name, _, _ in PHASES:
+        print(f"  {name:<44} {cell('program', 'wall', name)} {cell('empty', 'wall', name)}"
+              f"       {cell('program', 'cpu', name)} {cell('empty', 'cpu', name)}")
+
+
+def print_kinds(k):
+    def mb(s):
+        return f"{s['median'] / 1024:8.1f}" if s else "     n/a"
+
+    print("PSS by kind of mapping (median MB)         empty window  first screen  dashboard")
+    totals = {side: 0.0 for side in ("empty", "program", "dash")}
+    for kind in KINDS:
+        cells = [k[side].get(kind) for side in ("empty", "program", "dash")]
+        for side, c in zip(("empty", "program", "dash"), cells):
+            totals[side] += median_of(c) or 0
+        print(f"  {kind:<40} {mb(cells[0])}      {mb(cells[1])}      {mb(cells[2])}")
+    print(f"  {'sum of the medians':<40} {totals['empty'] / 1024:8.1f}      {totals['program'] / 1024:8.1f}"
+          f"      {totals['dash'] / 1024:8.1f}")
 
 
 if __name__ == "__main__":

@@ -3,15 +3,14 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCursor>
-#include <QEvent>
 #include <QLoggingCategory>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdint>
 
 #include "platform/engine/bench_mark.h"
+#include "platform/engine/first_paint.h"
 #include "platform/engine/engine_view.h"
 #include "window_system.h"
 
@@ -62,8 +61,10 @@ bool EngineHostWindow::create(const QString& title, QSize size)
     if (screen)
         move(screen->availableGeometry().center() - rect().center());
 
+    // The start-up benchmark's end point: the first paint pass of this window done.
     if (platform::benchEnabled())
-        qApp->installEventFilter(this);
+        platform::watchFirstPaint(
+            this, [] { platform::benchMark("paint_started"); }, [] { platform::benchMark("first_frame"); });
     // The native window exists from here on (still hidden), so the system's calls can reach it.
     const auto handle = std::uintptr_t(winId());
     if (windowsystem::excludeFromCapture(handle) == windowsystem::CaptureExclusion::Refused)
@@ -87,18 +88,4 @@ bool EngineHostWindow::create(const QString& title, QSize size)
     }
     m_view->scheduleFrame();
     return true;
-}
-
-bool EngineHostWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // The start-up benchmark's end point: the first paint pass of this window done. The app's
-    // widgets cover the window, so the pass starts at whichever of them paints first; the marker
-    // goes out once the pass and its flush have run.
-    if (!m_benchReported && event->type() == QEvent::Paint && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this) {
-        m_benchReported = true;
-        qApp->removeEventFilter(this);
-        QTimer::singleShot(0, this, [] { platform::benchMark("first_frame"); });
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -25,14 +24,10 @@ public:
     bool create(const QString& title, QSize size);
     QString errorString() const { return m_error; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     platform::EngineProject m_project;
     std::unique_ptr<platform::Engine> m_engine;
     std::unique_ptr<QAbstractNativeEventFilter> m_nativeMessages;
     platform::EngineView* m_view = nullptr;
     QString m_error;
-    bool m_benchReported = false;
 };

@@ -1,15 +1,37 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <cstdio>
 #include <string>
 
 #include "engine_host_window.h"
+#include "platform/engine/bench_mark.h"
 #include "window_system.h"
+
+namespace {
+
+// The same pictures as the program's icon in its Windows resources, read as PNG by name: guessing
+// the format of a picture loads every image plug-in there is.
+QIcon programIcon()
+{
+    QIcon icon;
+    const QDir pictures(QStringLiteral(":/velmora"));
+    for (const QString& name : pictures.entryList({ QStringLiteral("app_icon_*.png") }, QDir::Files)) {
+        QImageReader reader(pictures.filePath(name), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
+}
+
+}
 
 int main(int argc, char* argv[])
 {
+    platform::benchMark("main_entered");
     windowsystem::attachConsole();
     windowsystem::initializeCom();
     // Taken before the toolkit removes the options it reads itself: the app gets every argument
@@ -19,8 +41,8 @@ int main(int argc, char* argv[])
         arguments << QString::fromStdString(argument);
 
     QApplication application(argc, argv);
-    // The same picture as the program's icon in its Windows resources.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/app_icon.ico")));
+    platform::benchMark("application_ready");
+    QApplication::setWindowIcon(programIcon());
 
     const QString dataDir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     const auto project = platform::EngineProject::fromDataDirectory(dataDir, arguments);

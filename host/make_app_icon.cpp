@@ -1,6 +1,6 @@
 // Build tool: renders the logo into the program's icon, once per size, as one Windows icon file
-// (app_icon.ico, for the executable's resources and the window icon) and one PNG per size
-// (app_icon_<N>.png, for the icon themes of Linux desktops).
+// (app_icon.ico, for the executable's resources) and one PNG per size (app_icon_<N>.png, for the
+// window icon and the icon themes of Linux desktops).
 //
 //   velmora_make_app_icon LOGO.svg OUTPUT_DIR SIZE...
 #include <QBuffer>
@@ -60,6 +60,7 @@ QByteArray bitmap(const QImage& image)
 QByteArray iconFile(const std::vector<QImage>& images)
 {
     std::vector<QByteArray> data;
+    data.reserve(images.size());
     for (const QImage& image : images)
         data.push_back(image.width() >= 256 ? png(image) : bitmap(image));
     QByteArray bytes;

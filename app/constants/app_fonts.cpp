@@ -9,12 +9,16 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcFonts, "velmora.fonts")
 
-int AppFonts::load(const QString& assetsPath)
+namespace {
+
+// `names` empty: every font file of the folder.
+int registerFaces(const QString& assetsPath, const QStringList& names)
 {
     static QStringList loaded;
     int count = 0;
     const QDir fonts(QDir(assetsPath).filePath(u"fonts"_s));
-    for (const QFileInfo& file : fonts.entryInfoList({ u"*.ttf"_s, u"*.otf"_s }, QDir::Files, QDir::Name)) {
+    const QStringList filters = names.isEmpty() ? QStringList { u"*.ttf"_s, u"*.otf"_s } : names;
+    for (const QFileInfo& file : fonts.entryInfoList(filters, QDir::Files, QDir::Name)) {
         if (loaded.contains(file.absoluteFilePath()))
             continue;
         if (QFontDatabase::addApplicationFont(file.absoluteFilePath()) < 0) {
@@ -31,4 +35,21 @@ int AppFonts::load(const QString& assetsPath)
     if (loaded.isEmpty())
         qCWarning(lcFonts).noquote() << "no font files under" << fonts.path();
     return count;
+}
+
+}
+
+int AppFonts::load(const QString& assetsPath)
+{
+    return registerFaces(assetsPath, {});
+}
+
+int AppFonts::loadFirstScreen(const QString& assetsPath)
+{
+    return registerFaces(assetsPath, firstScreenFaces());
+}
+
+QStringList AppFonts::firstScreenFaces()
+{
+    return { u"Inter-Regular.otf"_s, u"Roboto-Bold.ttf"_s, u"Roboto-Regular.ttf"_s };
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "platform/engine/app_entry.h"
+#include "platform/engine/bench_mark.h"
 #include "platform/engine/engine_view.h"
 #include "platform/modules/module_loader.h"
 
@@ -93,6 +94,8 @@ bool Engine::run(EngineView* view)
         m_error = QStringLiteral("The app library could not be loaded: %1").arg(m_library.errorString());
         return false;
     }
+    // Its static initialisers have run.
+    benchMark("app_loaded");
     auto entry = reinterpret_cast<VelmoraAppEntry>(m_library.resolve(VELMORA_APP_ENTRY_NAME));
     if (!entry) {
         m_error = QStringLiteral("The app library %1 has no entry %2.")

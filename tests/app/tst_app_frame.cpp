@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -231,6 +232,9 @@ void TstAppFrame::startUpPreparesTheServices()
     QVERIFY(!web.storagePath.startsWith(QDir::tempPath()));
     QVERIFY(!mapped("libQt6WebEngineCore"));
     QVERIFY(!mapped("libmpv"));
+
+    // The faces the splash does not draw are registered once its first frame is painted.
+    QTRY_VERIFY(QFontDatabase::families().contains(u"Poppins"_qs));
 
     // Local pages may read only below a folder of this user's own, not the one someone else made.
     QVERIFY(WEB_ARCHIVE_DIR.startsWith(m_temp.path() + u'/'));

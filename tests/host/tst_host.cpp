@@ -217,12 +217,13 @@ void TstHost::showsOneWindowAtTheMonitorScale()
     QCOMPARE(w.geometry.size(), QSize(expected.width, expected.height));
 
     // Start-up, the registration of the platform's services included, loads none of the heavy
-    // engines, nor the OpenGL driver only they draw with, nor a multimedia back end.
+    // engines, nor the OpenGL driver only they draw with, nor a multimedia back end; nor the image
+    // plug-ins, as the window icon is read as PNG, which Qt reads itself.
     const QByteArray m = maps(host.processId());
     QVERIFY(!m.isEmpty());
     QVERIFY(m.contains("libapp.so"));
-    for (const char* heavy :
-        { "libQt6WebEngineCore", "libmpv", "_dri.so", "libLLVM", "libgstreamer", "mediaplugin", "libQt6Multimedia" })
+    for (const char* heavy : { "libQt6WebEngineCore", "libmpv", "_dri.so", "libLLVM", "libgstreamer", "mediaplugin",
+             "libQt6Multimedia", "/imageformats/", "libtiff", "libmng" })
         QVERIFY2(!m.contains(heavy), heavy);
 
     QVERIFY(closeProgram(host, w.id));
@@ -303,7 +304,7 @@ void TstHost::appReceivesTheArgumentsAfterTheProgramPath()
     const QJsonDocument got = QJsonDocument::fromJson(line.mid(10));
     QVERIFY2(got.isArray(), line.constData());
     QStringList received;
-    for (const QJsonValue& v : got.array())
+    for (const QJsonValue v : got.array())
         received << v.toString();
     QCOMPARE(received, arguments);
 }
@@ -317,8 +318,9 @@ void TstHost::benchmarkMarkerOnlyWhenAsked_data()
 
 void TstHost::benchmarkMarkerOnlyWhenAsked()
 {
-    // With VELMORA_BENCH=1 the host reports its first painted frame on the monotonic clock, once;
-    // without it, nothing.
+    // With VELMORA_BENCH=1 the program marks each step of its start on the monotonic clock, once and
+    // in order, up to its first painted frame; each mark also carries the processor time used so far.
+    // Without it, nothing.
     QFETCH(bool, asked);
     QProcess host;
     auto env = QProcessEnvironment::systemEnvironment();
@@ -333,7 +335,7 @@ void TstHost::benchmarkMarkerOnlyWhenAsked()
     QTRY_COMPARE_WITH_TIMEOUT(programWindows().size(), 1, 20000);
     QByteArray err;
     if (asked)
-        QTRY_VERIFY_WITH_TIMEOUT((err += host.readAllStandardError()).contains("VELMORA_BENCH"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((err += host.readAllStandardError()).contains("VELMORA_BENCH first_frame"), 10000);
     QTest::qWait(300);
     err += host.readAllStandardError();
     host.kill();
@@ -347,13 +349,23 @@ void TstHost::benchmarkMarkerOnlyWhenAsked()
         QVERIFY2(marks.isEmpty(), err.constData());
         return;
     }
-    QCOMPARE(marks.size(), 1);
-    const QList<QByteArray> parts = marks.first().split(' ');
-    QCOMPARE(parts.size(), 3);
-    QCOMPARE(parts[1], QByteArray("first_frame"));
-    const double startedMs = double(before.tv_sec) * 1000.0 + double(before.tv_nsec) / 1e6;
-    const double frameMs = parts[2].toDouble();
-    QVERIFY2(frameMs > startedMs && frameMs < startedMs + 20000, marks.first().constData());
+    const QList<QByteArray> expected { "main_entered", "application_ready", "app_loaded", "fonts_registered",
+        "splash_built", "paint_started", "first_frame" };
+    QCOMPARE(marks.size(), expected.size());
+    double lastMs = double(before.tv_sec) * 1000.0 + double(before.tv_nsec) / 1e6;
+    const double startedMs = lastMs;
+    double lastCpuMs = 0;
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        const QList<QByteArray> parts = marks[i].split(' ');
+        QCOMPARE(parts.size(), 4);
+        QCOMPARE(parts[1], expected[i]);
+        const double ms = parts[2].toDouble();
+        const double cpuMs = parts[3].toDouble();
+        QVERIFY2(ms >= lastMs && ms < startedMs + 20000, marks[i].constData());
+        QVERIFY2(cpuMs >= lastCpuMs && cpuMs > 0, marks[i].constData());
+        lastMs = ms;
+        lastCpuMs = cpuMs;
+    }
 }
 
 void TstHost::missingAppLibraryExitsWithMessage()
