@@ -655,12 +655,31 @@ void TstApiService::largeAnswers()
         QVERIFY(raw.listen(QHostAddress::LocalHost, 0));
         connect(&raw, &QTcpServer::newConnection, this, [&raw, &rawSent, &body] {
             QTcpSocket* socket = raw.nextPendingConnection();
-            connect(socket, &QTcpSocket::bytesWritten, socket, [&rawSent](qint64 n) { rawSent += n; });
-            connect(socket, &QTcpSocket::readyRead, socket, [socket, &body] {
-                if (!socket->readAll().contains("\r\n\r\n"))
+            // The body goes out a piece at a time, as the client takes it: handed to the socket in
+            // one write, all of it would sit in the kernel's buffers before the client could refuse.
+            constexpr qsizetype piece = 64 * 1024;
+            socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(piece));
+            auto offset = std::make_shared<qsizetype>(-1);
+            const auto writeMore = [socket, offset, &body] {
+                if (*offset < 0 || socket->bytesToWrite() >= piece)
                     return;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" + body);
-                socket->disconnectFromHost();
+                if (*offset >= body.size()) {
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(body.mid(*offset, piece));
+                *offset += piece;
+            };
+            connect(socket, &QTcpSocket::bytesWritten, socket, [&rawSent, writeMore](qint64 n) {
+                rawSent += n;
+                writeMore();
+            });
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, offset, writeMore] {
+                if (*offset >= 0 || !socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
+                *offset = 0;
+                writeMore();
             });
         });
         base = u"http://127.0.0.1:%1"_s.arg(raw.serverPort()) + BackendStub::apiFolder();
