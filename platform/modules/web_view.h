@@ -120,6 +120,8 @@ Q_SIGNALS:
     void loadFailed(const platform::WebLoadFailure& failure);
     // A download accepted into the download folder has ended, written whole to `filePath` or not.
     void downloadFinished(const QString& filePath, bool ok);
+    // A download was refused, as the view has no download folder.
+    void downloadRefused(const QString& suggestedFileName);
 
 protected:
     // The engine's half of runScript: evaluates `script` in the page and calls `done` with its value

@@ -320,6 +320,7 @@ private:
             return;
         if (m_downloadFolder.isEmpty()) {
             download->cancel();
+            Q_EMIT downloadRefused(download->suggestedFileName());
             return;
         }
         QDir().mkpath(m_downloadFolder);

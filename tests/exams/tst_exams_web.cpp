@@ -245,9 +245,10 @@ void TstExamsWeb::downloadsRefusedWithoutAFolder()
     auto view = makeView();
     QVERIFY(loaded(view.get(), QUrl(at(u"/pages/download.html"_s))));
     QSignalSpy finished(view.get(), &platform::WebView::downloadFinished);
-    stub().clearRequests();
+    QSignalSpy refused(view.get(), &platform::WebView::downloadRefused);
     run(view.get(), u"document.getElementById('get').click(); 1"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!stub().requestsTo(QString()).isEmpty() || !stub().requests().isEmpty(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(refused.size(), 1, 20000);
+    QCOMPARE(refused.first().first().toString(), u"report.pdf"_s);
     QCoreApplication::processEvents();
     QCOMPARE(finished.size(), 0);
     QCOMPARE(QDir(m_downloads.path()).entryList(QDir::Files), QStringList());
