@@ -126,9 +126,12 @@ void DoughnutChart::paintEvent(QPaintEvent*)
     const double swept = 360.0 * m_progress;
     double from = 0;
     for (const Slice& slice : m_slices) {
+        if (from >= swept)
+            break;
+        // An empty slice takes no room; the ones after it are still drawn.
         const double span = qMin(360.0 * qMax(0.0, slice.value) / sum, swept - from);
         if (span <= 0)
-            break;
+            continue;
         // Qt's angles grow counter-clockwise: a clockwise slice has a negative span.
         const double start = -(m_startAngle + from);
         QPainterPath ring;

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void doughnutSlices();
     void doughnutSweepsInOnceAndOnNewValues();
     void doughnutOfNothingDrawsNothing();
+    void doughnutDrawsSlicesAfterAnEmptyOne();
 
     void shimmersShareOneClockThatIdles();
 
@@ -108,6 +109,23 @@ void TstHomeWidgets::doughnutSlices_data()
     QTest::newRow("bunk, last of the ring") << 0.0 << 355.0 << 3;
     QTest::newRow("start at twelve o'clock: present at three") << 270.0 << 0.0 << 0;
     QTest::newRow("start at twelve o'clock: bunk just before it") << 270.0 << 265.0 << 3;
+}
+
+void TstHomeWidgets::doughnutDrawsSlicesAfterAnEmptyOne()
+{
+    // No absence and nothing excused: the bunk slice after them still shows in its colour.
+    const QList<DoughnutChart::Slice> slices { { 83, kGreen }, { 0, kRed }, { 0, kOrange }, { 17, kBlue } };
+    DoughnutChart chart;
+    chart.setSweepDuration(0);
+    chart.setSlices(slices);
+    chart.resize(300, 200);
+    chart.show();
+    const QImage image = drawn(chart);
+    for (const auto& [degrees, slice] : { std::pair { 10.0, 0 }, std::pair { 330.0, 3 }, std::pair { 355.0, 3 } }) {
+        const QPointF point = ringPoint(chart, degrees);
+        QCOMPARE(chart.sliceAt(point), slice);
+        QCOMPARE(image.pixelColor(point.toPoint()), slices[slice].color);
+    }
 }
 
 void TstHomeWidgets::doughnutSlices()
