@@ -16,4 +16,3 @@ public:
         : PlaceholderPage(QStringLiteral("browser"), parent)
     { }
 };
-
