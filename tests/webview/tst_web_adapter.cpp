@@ -165,10 +165,11 @@ void TstWebAdapter::navigationDecision()
             u"var a = document.createElement('a'); a.href = %1; document.body.appendChild(a); a.click(); 1"_s.arg(
                 u"'"_s + address + u"'"_s)));
     if (followed) {
-        QVERIFY(finished.wait(kWait));
+        // The answers may have come while the script ran: counted, not awaited anew.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWait);
         QCOMPARE(view->url().toString(QUrl::FullyEncoded), address);
     } else if (external) {
-        QVERIFY(externalSpy.wait(kWait));
+        QTRY_COMPARE_WITH_TIMEOUT(externalSpy.count(), 1, kWait);
         QCOMPARE(externalSpy.first().first().toUrl(), QUrl(address));
     }
     // A round trip through the page: anything the click started has been decided by now.
