@@ -85,7 +85,7 @@ void settle(int ms)
 }
 
 struct Outside {
-    std::optional<double> shown, drawn;
+    std::optional<double> start, shown, drawn;
     double pss = 0;
 };
 
@@ -94,6 +94,7 @@ Outside runOutside(const QString& program, const QStringList& args, const QByteA
     Outside out;
     QProcess p;
     QByteArray err;
+    out.start = monotonicMs();
     p.start(program, args);
     if (!p.waitForStarted(5000))
         return out;
@@ -190,9 +191,12 @@ int main(int argc, char* argv[])
         return 1;
     }
     const double bareTime = *bare.drawn - *bare.shown;
+    const double bareStart = *bare.drawn - *bare.start;
     const double bareAdded = bare.pss - empty.pss;
     std::printf("first tab opened -> page drawn       %8.1f ms   ratio %.2fx (bare view: shown -> drawn %.1f ms)\n",
         *first, *first / bareTime, bareTime);
+    std::printf("first tab against the bare program's whole start (process start -> drawn %.1f ms): ratio %.2fx\n",
+        bareStart, *first / bareStart);
     std::printf("slowest of tabs 2-5 -> page drawn    %8.1f ms   ratio %.2fx\n", *later, *later / bareTime);
     std::printf("PSS program+engine: no tab %.1f MB, 1 tab %.1f MB, 5 tabs %.1f MB\n", pssBefore, pssOne, pssFive);
     std::printf("PSS added by 1 tab  %7.1f MB   ratio %.2fx\n", pssOne - pssBefore,

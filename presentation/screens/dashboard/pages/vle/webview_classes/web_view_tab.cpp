@@ -52,6 +52,8 @@ namespace {
 const QString kTabScript
     = u"document.addEventListener('keydown', function (e) { if (e.key === 'Tab') return true; }, true);"_s;
 
+constexpr int kMaxRedirects = 10;
+
 const QString kScrollBarStyle = u"::-webkit-scrollbar-thumb:vertical, ::-webkit-scrollbar-thumb:horizontal"
                                 " { background-color: rgba(0, 0, 0, 0.5); }"_s;
 
@@ -465,8 +467,9 @@ QCoro::Task<> WebViewTab::onLoadStopped(QUrl address)
 
 void WebViewTab::onLoadFailed(const WebLoadingInfo& info)
 {
-    // A refused navigation or a cancelled log-in is no failure to show.
-    if (info.isCancellation() || m_errorPageLoading)
+    // A refused navigation or a cancelled log-in is no failure to show, and an HTTP error status
+    // comes with the server's own page.
+    if (info.isCancellation() || info.errorDomain == WebLoadingInfo::ErrorDomain::HttpStatus || m_errorPageLoading)
         return;
     // As the student would read it: decoded (it goes into the page as text only).
     const QString address = QUrl::fromPercentEncoding(info.url.toEncoded());
@@ -613,16 +616,36 @@ QCoro::Task<> WebViewTab::downloadFile(QString address)
     const QString suggested = DownloadTarget::suggestedName(QDateTime::currentDateTime());
     const QString extension = DownloadTarget::extension(name);
 
-    // The page's cookies go with the fetch through a copy of the engine's jar: each hop of a
-    // redirect gets only the cookies of its own host.
+    // The page's cookies go with the fetch through a copy of the engine's jar, each request taking
+    // those of its own host. Redirects are followed here, one request a hop: Qt would carry the
+    // first request's cookies on to wherever a redirect points.
     auto network = std::make_unique<QNetworkAccessManager>();
-    network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     network->setCookieJar(m_controller ? m_controller->copyCookieJar() : new QNetworkCookieJar);
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
-    request.setTransferTimeout(60000);
-    std::unique_ptr<QNetworkReply> reply(network->get(request));
-    co_await qCoro(reply.get()).waitForFinished();
+    QUrl target = url;
+    std::unique_ptr<QNetworkReply> reply;
+    for (int hop = 0;; ++hop) {
+        QNetworkRequest request(target);
+        request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
+        request.setTransferTimeout(60000);
+        reply.reset(network->get(request));
+        co_await qCoro(reply.get()).waitForFinished();
+        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QUrl next = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (code < 300 || code >= 400 || !next.isValid())
+            break;
+        const QUrl resolved = target.resolved(next);
+        if (hop >= kMaxRedirects) {
+            fail(u"the server redirected too often"_s);
+            co_return;
+        }
+        const bool web = resolved.scheme() == u"https"_s || resolved.scheme() == u"http"_s;
+        if (!web || (target.scheme() == u"https"_s && resolved.scheme() != u"https"_s)) {
+            fail(u"the server sent the download to an address that is not secure"_s);
+            co_return;
+        }
+        target = resolved;
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status >= 400) {
         fail(fetchFailure(reply.get()));
