@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <QVariantList>
 #include <QWidget>
 #include <QtPlugin>
 
@@ -122,6 +123,17 @@ Q_SIGNALS:
     void downloadFinished(const QString& filePath, bool ok);
     // A download was refused, as the view has no download folder.
     void downloadRefused(const QString& suggestedFileName);
+
+    // --- Script handlers: the page's scripts call the app by name ---------------------------------
+    // Makes `name` callable from the pages of this view's main frame as
+    // window.appBridge.callHandler(name, ...arguments); every call arrives as scriptHandlerCalled.
+    // A view that has registered none offers pages no bridge at all.
+    virtual void registerScriptHandler(const QString& name) = 0;
+    // Runs `script` in the page's own world, where its scripts' globals live; no value comes back.
+    virtual void runPageScript(const QString& script) = 0;
+Q_SIGNALS:
+    void scriptHandlerCalled(const QString& name, const QVariantList& arguments);
+    // --- end of script handlers ------------------------------------------------------------------
 
 protected:
     // The engine's half of runScript: evaluates `script` in the page and calls `done` with its value

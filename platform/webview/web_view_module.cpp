@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "platform/modules/web_engine_settings.h"
+#include "platform/webview/web_channel_bridge.h"
 
 Q_LOGGING_CATEGORY(lcWebView, "velmora.platform.webview")
 
@@ -283,6 +284,21 @@ public:
 
     void setDownloadFolder(const QString& folder) override { m_downloadFolder = folder; }
 
+    // --- script handlers ---
+    void registerScriptHandler(const QString& name) override
+    {
+        if (!m_bridge) {
+            m_bridge = new WebChannelBridge(m_page);
+            connect(m_bridge, &WebChannelBridge::handlerCalled, this, &WebView::scriptHandlerCalled);
+        }
+        m_bridge->addHandler(name);
+    }
+    void runPageScript(const QString& script) override
+    {
+        m_page->runJavaScript(script, QWebEngineScript::MainWorld);
+    }
+    // --- end of script handlers ---
+
 protected:
     void evaluateScript(const QString& script, std::function<void(const QVariant&)> done) override
     {
@@ -339,6 +355,7 @@ private:
     WebViewSettings m_settings;
     QString m_loadScript;
     QString m_downloadFolder;
+    WebChannelBridge* m_bridge = nullptr;
 };
 
 }
