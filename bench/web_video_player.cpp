@@ -67,8 +67,7 @@ void settle(int ms)
     loop.exec();
 }
 
-template<typename Done>
-bool waitFor(Done done, int ms = 30000)
+template <typename Done> bool waitFor(Done done, int ms = 30000)
 {
     QElapsedTimer clock;
     clock.start();
@@ -161,14 +160,14 @@ int main(int argc, char* argv[])
     bool ready = false;
     const double created = monotonicMs();
     std::optional<double> readyAt;
-    auto* player = new WebVideoPlayer({ .embedUrl = clip,
-                                          .link = clip,
-                                          .onReady =
-                                              [&] {
-                                                  ready = true;
-                                                  readyAt = monotonicMs();
-                                              } },
-        &window);
+    WebVideoPlayer::Parameters parameters;
+    parameters.embedUrl = clip;
+    parameters.link = clip;
+    parameters.onReady = [&] {
+        ready = true;
+        readyAt = monotonicMs();
+    };
+    auto* player = new WebVideoPlayer(parameters, &window);
     player->setGeometry(QRect(QPoint(), kWindow));
     player->show();
     if (!waitFor([&] { return ready; }))
@@ -188,8 +187,8 @@ int main(int argc, char* argv[])
     const double bareAdded = bare.pss - empty.pss;
     std::printf("player created -> ready (embed mode)  %8.1f ms\n", program);
     std::printf("bare view: window shown -> page loaded %8.1f ms   ratio %.2fx\n", bareTime, program / bareTime);
-    std::printf("PSS with one session page %.1f MB -> with the popup player %.1f MB: adds %.1f MB\n", pssTab,
-        pssPlayer, added);
+    std::printf(
+        "PSS with one session page %.1f MB -> with the popup player %.1f MB: adds %.1f MB\n", pssTab, pssPlayer, added);
     std::printf("PSS empty window %.1f MB -> bare view on the page %.1f MB: adds %.1f MB   ratio %.2fx\n", empty.pss,
         bare.pss, bareAdded, bareAdded > 0 ? added / bareAdded : 0.0);
     delete player;

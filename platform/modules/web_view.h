@@ -334,6 +334,11 @@ Q_SIGNALS:
     virtual void registerScriptHandler(const QString& name) = 0;
     // Runs `script` in the page's own world, where its scripts' globals live; no value comes back.
     virtual void runPageScript(const QString& script) = 0;
+    // A page element's full screen (a video player's button) fills the view; off (the default)
+    // such a request is refused.
+    virtual void setFullScreenAllowed(bool allowed) = 0;
+    // The page stays at its own size: Ctrl with the wheel or a pinch does not zoom it.
+    virtual void setZoomFixed(bool fixed) = 0;
 Q_SIGNALS:
     void scriptHandlerCalled(const QString& name, const QVariantList& arguments);
     // --- end of script handlers ------------------------------------------------------------------

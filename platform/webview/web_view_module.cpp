@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineFullScreenRequest>
+#include <QWheelEvent>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -327,9 +329,43 @@ public:
         }
         m_bridge->addHandler(name);
     }
-    void runPageScript(const QString& script) override
+    void runPageScript(const QString& script) override { m_page->runJavaScript(script, QWebEngineScript::MainWorld); }
+    void setFullScreenAllowed(bool allowed) override
     {
-        m_page->runJavaScript(script, QWebEngineScript::MainWorld);
+        m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, allowed);
+        if (allowed && !m_fullScreenHooked) {
+            m_fullScreenHooked = true;
+            connect(m_page, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
+                if (m_page->settings()->testAttribute(QWebEngineSettings::FullScreenSupportEnabled))
+                    request.accept();
+                else
+                    request.reject();
+            });
+        }
+    }
+    void setZoomFixed(bool fixed) override
+    {
+        m_zoomFixed = fixed;
+        if (fixed) {
+            m_view->setZoomFactor(1.0);
+            m_view->installEventFilter(this);
+            for (QObject* child : m_view->children())
+                child->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_zoomFixed) {
+            // The engine's drawing widget comes and goes with the page: each new one is watched too.
+            if (event->type() == QEvent::ChildAdded && watched == m_view)
+                static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+            if (event->type() == QEvent::Wheel
+                && static_cast<QWheelEvent*>(event)->modifiers().testFlag(Qt::ControlModifier))
+                return true;
+            if (event->type() == QEvent::NativeGesture || event->type() == QEvent::Gesture)
+                return true;
+        }
+        return WebView::eventFilter(watched, event);
     }
     // --- end of script handlers ---
 
@@ -390,6 +426,8 @@ private:
     QString m_loadScript;
     QString m_downloadFolder;
     WebChannelBridge* m_bridge = nullptr;
+    bool m_fullScreenHooked = false;
+    bool m_zoomFixed = false;
 };
 
 }

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
+#include <QAbstractButton>
+#include <QLinearGradient>
+#include <QPainter>
 
 #include <chrono>
 #include <memory>
@@ -53,15 +55,50 @@ QString pageText(const QString& title, const QString& body)
     return u"<!doctype html><html><head><title>%1</title></head><body>%2</body></html>"_s.arg(title, body);
 }
 
-QByteArray jpeg(const QColor& color)
+// A stand-in for a video's thumbnail: a gradient with a word on it.
+QByteArray poster()
 {
     QImage image(480, 360, QImage::Format_RGB32);
-    image.fill(color);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 480, 360);
+    gradient.setColorAt(0, QColor(0x8a, 0x3b, 0x12));
+    gradient.setColorAt(1, QColor(0x2b, 0x4c, 0x7e));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(36);
+    painter.setFont(font);
+    painter.drawText(image.rect().adjusted(0, 0, 0, -120), Qt::AlignCenter, u"Thumbnail"_s);
+    painter.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG");
     return bytes;
+}
+
+WebVideoPlayer::Parameters youtubeMode(const QString& id)
+{
+    WebVideoPlayer::Parameters parameters;
+    parameters.youtubeId = id;
+    parameters.link = u"https://youtu.be/"_s + id;
+    return parameters;
+}
+
+WebVideoPlayer::Parameters embedMode(const QString& address)
+{
+    WebVideoPlayer::Parameters parameters;
+    parameters.embedUrl = address;
+    parameters.link = address;
+    return parameters;
+}
+
+WebVideoPlayer::Parameters pageMode(const QString& address, const QString& link)
+{
+    WebVideoPlayer::Parameters parameters;
+    parameters.url = address;
+    parameters.link = link;
+    return parameters;
 }
 
 // A player inside a shown window of the given size, with what reached its owner.
@@ -135,7 +172,7 @@ void TstWebVideoPlayer::init()
     m_stub.serveFile(u"/iframe_api"_s, qEnvironmentVariable("VELMORA_FIXTURES") + u"/fake_youtube/iframe_api.js"_s,
         "text/javascript");
     for (const QString& id : { u"plays01"_s, u"mutedonly01"_s, u"neverplays01"_s, u"error15001"_s })
-        m_stub.serveBytes(u"/vi/"_s + id + u"/hqdefault.jpg"_s, jpeg(QColor(0x8a, 0x3b, 0x12)), "image/jpeg");
+        m_stub.serveBytes(u"/vi/"_s + id + u"/hqdefault.jpg"_s, poster(), "image/jpeg");
     m_stub.serveHtml(u"/video/page"_s,
         pageText(u"Lecture"_s,
             uR"(<h1 style="font:32px sans-serif">Week 3 lecture</h1>
@@ -144,7 +181,9 @@ void TstWebVideoPlayer::init()
     m_stub.serveHtml(u"/video/same"_s, pageText(u"Same"_s, u"<p>same host</p>"_s));
     m_stub.serveHtml(u"/video/other"_s, pageText(u"Other"_s, u"<p>other host</p>"_s));
     m_stub.serveHtml(u"/embed/clip"_s,
-        pageText(u"Clip"_s, u"<div style=\"background:#246;color:#fff;height:100vh;font:40px sans-serif\">Embedded clip</div>"_s));
+        pageText(u"Clip"_s,
+            u"<div style=\"position:fixed;inset:0;background:#246;color:#fff;font:40px sans-serif;display:flex;"
+            "align-items:center;justify-content:center\">Embedded clip</div>"_s));
     m_stub.serve(u"/video/missing"_s, StubAnswer::raw("<p>gone</p>", 404, "text/html"));
     LogCapture::clear();
 }
@@ -221,7 +260,7 @@ void TstWebVideoPlayer::embedPageHoldsTheAddress()
     QFETCH(QString, address);
     std::unique_ptr<platform::WebView> view(platform::ModuleLoader::webViewFactory()->createWebView(nullptr));
     // Frames go nowhere here: only the document itself is read back.
-    view->setNavigationFilter([](const QUrl& url) { return url.scheme() == u"data" || url.isEmpty(); });
+    view->setNavigationFilter([](const platform::WebNavigation& navigation) { return navigation.isMainFrame; });
     QSignalSpy finished(view.get(), &platform::WebView::loadFinished);
     view->setHtml(WebVideoPlayer::embedHtml(address), QUrl(localPlayerAddress()));
     QVERIFY(finished.wait(kEngineWaitMs));
@@ -254,7 +293,7 @@ void TstWebVideoPlayer::youtubeBehaviours()
     QFETCH(bool, coverShown);
     QFETCH(bool, mutedRetry);
 
-    Shown shown = show({ .youtubeId = id, .link = u"https://youtu.be/"_s + id });
+    Shown shown = show(youtubeMode(id));
     QVERIFY(shown.player->controller());
     QTRY_COMPARE_WITH_TIMEOUT(*shown.readyCalls, 1, kEngineWaitMs);
     QVERIFY(shown.player->started());
@@ -274,14 +313,15 @@ void TstWebVideoPlayer::youtubeBehaviours()
     if (!fallback) {
         QVERIFY(counts.value(u"unMute"_s).toInt() >= 1);
         // The muted retry: a mute after the start's unmute.
-        const bool retried = run(view, u"document.getElementById('muteBtn').innerHTML"_s)->toString() == u"\U0001F507"_s;
+        const bool retried
+            = run(view, u"document.getElementById('muteBtn').innerHTML"_s)->toString() == u"\U0001F507"_s;
         QCOMPARE(retried, mutedRetry);
     }
     const bool cover = run(view, u"document.getElementById('cover').classList.contains('shown')"_s)->toBool();
     QCOMPARE(cover, coverShown);
     if (coverShown)
-        QCOMPARE(run(view, u"document.getElementById('big').textContent"_s)->toString(),
-            fallback ? u"!"_s : u"\u25B6"_s);
+        QCOMPARE(
+            run(view, u"document.getElementById('big').textContent"_s)->toString(), fallback ? u"!"_s : u"\u25B6"_s);
 
     auto* panel = shown.player->findChild<VideoFallback*>();
     QCOMPARE(panel != nullptr && panel->isVisible(), fallback);
@@ -289,18 +329,18 @@ void TstWebVideoPlayer::youtubeBehaviours()
         QCOMPARE(panel->message(), WebVideoPlayer::youtubeOnlyText);
         QCOMPARE(panel->button()->text(), WebVideoPlayer::watchOnYoutubeText);
         QCOMPARE(panel->link(), m_stub.origin() + u"/watch?v="_s + id);
-        QVERIFY(!LogCapture::linesContaining({ u"POPUP: video could not be played (https://youtu.be/"_s + id
-                                                + u"): YouTube error 150"_s })
+        QVERIFY(!LogCapture::linesContaining(
+            { u"POPUP: video could not be played (https://youtu.be/"_s + id + u"): YouTube error 150"_s })
                      .isEmpty());
     }
-    QVERIFY(!shown.player->findChild<QToolButton*>(u"openInBrowserChip"_s));
+    QVERIFY(!shown.player->findChild<QAbstractButton*>(u"openInBrowserChip"_s));
     QCOMPARE(*shown.readyCalls, 1);
     QCOMPARE(localRequests(), QStringList());
 }
 
 void TstWebVideoPlayer::startRunsOnce()
 {
-    Shown shown = show({ .youtubeId = u"plays01"_s, .link = u"https://youtu.be/plays01"_s });
+    Shown shown = show(youtubeMode(u"plays01"_s));
     QTRY_COMPARE_WITH_TIMEOUT(*shown.readyCalls, 1, kEngineWaitMs);
     platform::WebView* view = shown.player->controller();
     const QJsonObject before = fakeCounts(view);
@@ -351,7 +391,7 @@ void TstWebVideoPlayer::primedPageIgnoresClicksUntilStarted()
 void TstWebVideoPlayer::unloadableInterfaceScriptFallsBack()
 {
     m_stub.serve(u"/iframe_api"_s, StubAnswer::raw("not found", 404, "text/plain"));
-    Shown shown = show({ .youtubeId = u"plays01"_s, .link = u"https://youtu.be/plays01"_s });
+    Shown shown = show(youtubeMode(u"plays01"_s));
     QTRY_COMPARE_WITH_TIMEOUT(*shown.readyCalls, 1, kEngineWaitMs);
     QVERIFY(shown.player->failed());
     auto* panel = shown.player->findChild<VideoFallback*>();
@@ -363,16 +403,21 @@ void TstWebVideoPlayer::unloadableInterfaceScriptFallsBack()
 void TstWebVideoPlayer::pageModeNavigation()
 {
     const QString host = u"127.0.0.1"_s;
-    Shown shown = show({ .url = at(u"/video/page"_s),
-        .headers = { { u"Referer"_s, localPlayerAddress() } },
-        .canNavigate = [host](const QUrl& url) { return url.host() == host; },
-        .link = at(u"/video/page"_s) });
+    WebVideoPlayer::Parameters parameters = pageMode(at(u"/video/page"_s), at(u"/video/page"_s));
+    parameters.headers = { { u"Referer"_s, localPlayerAddress() } };
+    parameters.canNavigate = [host](const QUrl& url) { return url.host() == host; };
+    Shown shown = show(parameters);
     QTRY_COMPARE_WITH_TIMEOUT(*shown.readyCalls, 1, kEngineWaitMs);
     QVERIFY(!shown.player->failed());
-    auto* chip = shown.player->findChild<QToolButton*>(u"openInBrowserChip"_s);
+    auto* chip = shown.player->findChild<QAbstractButton*>(u"openInBrowserChip"_s);
     QVERIFY(chip && chip->isVisible());
     QCOMPARE(chip->text(), u"Open in browser"_s);
     QCOMPARE(chip->pos(), QPoint(8, 8));
+    {
+        platform::UrlLauncherTestDouble launcher;
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QTRY_COMPARE(launcher.launched(), QList<QUrl> { QUrl(at(u"/video/page"_s)) });
+    }
 
     platform::WebView* view = shown.player->controller();
     run(view, u"window.open('/video/popup'); document.getElementById('other').click(); true"_s);
@@ -398,7 +443,7 @@ void TstWebVideoPlayer::pageModeFailures()
 {
     QFETCH(QString, firstPath);
     QFETCH(QString, secondPath);
-    Shown shown = show({ .url = at(firstPath), .link = u"https://video.example/lecture"_s });
+    Shown shown = show(pageMode(at(firstPath), u"https://video.example/lecture"_s));
     QTRY_COMPARE_WITH_TIMEOUT(*shown.readyCalls, 1, kEngineWaitMs);
     if (!secondPath.isEmpty()) {
         QVERIFY(!shown.player->failed());
@@ -410,8 +455,9 @@ void TstWebVideoPlayer::pageModeFailures()
     QCOMPARE(panel->message(), WebVideoPlayer::notPlayableText);
     QCOMPARE(panel->button()->text(), u"Open in browser"_s);
     QCOMPARE(panel->link(), u"https://video.example/lecture"_s);
-    QVERIFY(!shown.player->findChild<QToolButton*>(u"openInBrowserChip"_s)->isVisible());
-    QVERIFY(!LogCapture::linesContaining({ u"POPUP: video could not be played (https://video.example/lecture): HTTP 404"_s })
+    QVERIFY(!shown.player->findChild<QAbstractButton*>(u"openInBrowserChip"_s)->isVisible());
+    QVERIFY(!LogCapture::linesContaining(
+        { u"POPUP: video could not be played (https://video.example/lecture): HTTP 404"_s })
                  .isEmpty());
     QCOMPARE(*shown.readyCalls, 1);
 }
@@ -420,11 +466,11 @@ void TstWebVideoPlayer::embedModeIgnoresFrameFailures()
 {
     for (const QString& path : { u"/embed/clip"_s, u"/video/missing"_s }) {
         m_stub.clearRequests();
-        Shown shown = show({ .embedUrl = at(path), .link = at(path) });
+        Shown shown = show(embedMode(at(path)));
         QTRY_COMPARE_WITH_TIMEOUT(*shown.readyCalls, 1, kEngineWaitMs);
         QVERIFY(!shown.player->failed());
         QVERIFY(!shown.player->findChild<VideoFallback*>());
-        QVERIFY(!shown.player->findChild<QToolButton*>(u"openInBrowserChip"_s));
+        QVERIFY(!shown.player->findChild<QAbstractButton*>(u"openInBrowserChip"_s));
         QStringList paths;
         for (const RecordedRequest& request : m_stub.requests())
             paths << request.path;
@@ -474,11 +520,11 @@ void TstWebVideoPlayer::screenshots()
         bool failed;
     };
     const QList<Case> cases {
-        { u"cover"_s, { .youtubeId = u"neverplays01"_s, .link = u"https://youtu.be/neverplays01"_s }, false },
-        { u"embed"_s, { .embedUrl = at(u"/embed/clip"_s), .link = at(u"/embed/clip"_s) }, false },
-        { u"page"_s, { .url = at(u"/video/page"_s), .link = at(u"/video/page"_s) }, false },
-        { u"youtube_fallback"_s, { .youtubeId = u"error15001"_s, .link = u"https://youtu.be/error15001"_s }, true },
-        { u"page_fallback"_s, { .url = at(u"/video/missing"_s), .link = u"https://video.example/lecture"_s }, true },
+        { u"cover"_s, youtubeMode(u"neverplays01"_s), false },
+        { u"embed"_s, embedMode(at(u"/embed/clip"_s)), false },
+        { u"page"_s, pageMode(at(u"/video/page"_s), at(u"/video/page"_s)), false },
+        { u"youtube_fallback"_s, youtubeMode(u"error15001"_s), true },
+        { u"page_fallback"_s, pageMode(at(u"/video/missing"_s), u"https://video.example/lecture"_s), true },
     };
     for (const QSize size : { kWindow, kSmall }) {
         for (const Case& c : cases) {
@@ -493,11 +539,18 @@ void TstWebVideoPlayer::screenshots()
                     kEngineWaitMs);
             // The fade, then a frame of the engine.
             QTRY_VERIFY_WITH_TIMEOUT(!shown.player->findChild<QWidget*>(u"webVideoPlayerBlind"_s)->isVisible(), 2000);
-            // The engine's frame is in once the grab shows more than black and the panel.
-            QTRY_VERIFY2_WITH_TIMEOUT(colourCount(shown.window->grab().toImage()) > (c.failed ? 2 : 4),
-                qPrintable(c.name), kEngineWaitMs);
-            QVERIFY(writeScreenshot(*shown.window,
-                u"web_video_player_%1_%2x%3"_s.arg(c.name).arg(size.width()).arg(size.height())));
+            // The engine's frame is in once the grab shows more than black and the panel, and
+            // settled once two grabs in a row agree.
+            QImage last;
+            auto settled = [&] {
+                const QImage now = shown.window->grab().toImage();
+                const bool same = now == last && colourCount(now) > (c.failed ? 2 : 4);
+                last = now;
+                return same;
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(settled(), qPrintable(c.name), kEngineWaitMs);
+            QVERIFY(writeScreenshot(
+                *shown.window, u"web_video_player_%1_%2x%3"_s.arg(c.name).arg(size.width()).arg(size.height())));
         }
     }
 }

@@ -38,27 +38,33 @@ HostResponse hostResponse(const QString& html)
 void serveLocalPlayerPage(platform::WebView* view, const QString& html,
     platform::WebView::NavigationFilter otherNavigations, const QUrl& address)
 {
-    // The engine reports a page set from text as a data: address; only the one we set passes.
-    auto settingPage = std::make_shared<int>(0);
+    // Where the engine reports the page we set from text as a navigation to a data: address, that
+    // one passes; a permit lasts until the load it was for has ended.
+    auto settingPage = std::make_shared<bool>(false);
     const QByteArray body = hostResponse(html).data;
     const QPointer<platform::WebView> target(view);
     auto show = [target, body, settingPage](const QUrl& url) {
         if (!target)
             return;
-        ++*settingPage;
+        *settingPage = true;
         target->setHtml(QString::fromUtf8(body), url);
     };
-    view->setNavigationFilter([target, settingPage, show, otherNavigations](const QUrl& url) {
-        if (url.scheme() == u"data" && *settingPage > 0) {
-            --*settingPage;
+    QObject::connect(view, &platform::WebView::loadFinished, view, [settingPage] { *settingPage = false; });
+    view->setNavigationFilter([target, settingPage, show, otherNavigations](const platform::WebNavigation& navigation) {
+        if (navigation.url.scheme() == u"data" && *settingPage)
             return true;
-        }
-        if (isLocalPlayerAddress(url)) {
+        if (navigation.isMainFrame && isLocalPlayerAddress(navigation.url)) {
             // Not from inside the engine's decision: the page is set once it has returned.
+            const QUrl url = navigation.url;
             QTimer::singleShot(0, target.data(), [show, url] { show(url); });
             return false;
         }
-        return !otherNavigations || otherNavigations(url);
+        return !otherNavigations || otherNavigations(navigation);
+    });
+    // Nothing below the local address goes to the network, whatever asks for it (a frame, a
+    // picture, a script).
+    view->setRequestFilter([](const platform::WebResourceRequest& request) {
+        return request.resourceType == u"mainFrame" || !isLocalPlayerAddress(request.url);
     });
     show(address);
 }

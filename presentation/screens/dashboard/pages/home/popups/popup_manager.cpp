@@ -33,7 +33,8 @@ QCoro::Task<> PopupManager::openLink(QString link)
         co_return;
     // Only a web address leaves the app: anything else might start a program or open a file.
     if (!platform::UrlLauncher::isAllowed(url)) {
-        qCDebug(lcPopupManager).noquote() << u"Could not open link: not a web address (scheme \"%1\")"_s.arg(url.scheme());
+        qCDebug(lcPopupManager).noquote()
+            << u"Could not open link: not a web address (scheme \"%1\")"_s.arg(url.scheme());
         co_return;
     }
     if (!platform::UrlLauncher::canLaunch(url))

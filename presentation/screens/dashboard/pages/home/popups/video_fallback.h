@@ -23,7 +23,8 @@ public:
     // The players' texts: `pixels` before the app's text scale, never smaller than legible.
     static platform::TextStyle textStyle(double pixels, const QColor& color);
 
-    VideoFallback(QString message, QString link, std::optional<QString> label = std::nullopt, QWidget* parent = nullptr);
+    VideoFallback(
+        QString message, QString link, std::optional<QString> label = std::nullopt, QWidget* parent = nullptr);
 
     const QString& message() const { return m_message; }
     const QString& link() const { return m_link; }

@@ -1,16 +1,18 @@
 #include "presentation/screens/dashboard/pages/home/popups/web_video_player.h"
 
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QLoggingCategory>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
 #include <QTimer>
-#include <QToolButton>
 
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
 #include "platform/ui/text_style.h"
 #include "platform/widgets/material_icons.h"
+#include "platform/widgets/painted_button.h"
 #include "presentation/screens/dashboard/pages/home/popups/local_player_page.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_preloader.h"
@@ -24,9 +26,49 @@ namespace {
 
 constexpr int kFadeMs = 150;
 constexpr int kChipInset = 8;
-// The engine's number for a load that was cancelled (by a refused navigation, a newer load or
-// stop): no failure of the page.
-constexpr int kAbortedLoad = -3;
+
+// The page mode's "Open in browser" chip: an icon and the text on a rounded, half-dark ground.
+class OpenInBrowserChip final : public platform::PaintedButton {
+public:
+    static constexpr int kIcon = 14;
+    static constexpr int kGap = 6;
+    static constexpr int kPadX = 10;
+    static constexpr int kPadY = 6;
+
+    explicit OpenInBrowserChip(QWidget* parent)
+        : platform::PaintedButton(WebVideoPlayer::openInBrowserText, parent)
+    {
+        setObjectName(u"openInBrowserChip"_s);
+        setFont(VideoFallback::textStyle(12, Qt::white).font());
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return QSize(kPadX + kIcon + kGap + metrics.horizontalAdvance(text()) + kPadX,
+            qMax(kIcon, metrics.height()) + 2 * kPadY);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = shape.height() / 2;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, isHovered() ? 184 : 138));
+        painter.drawRoundedRect(shape, radius, radius);
+        const QRectF icon(kPadX, (height() - kIcon) / 2.0, kIcon, kIcon);
+        platform::MaterialIcons::paint(painter, icon, VideoFallback::openInNewIcon, kIcon, Qt::white);
+        painter.setPen(Qt::white);
+        painter.setFont(font());
+        painter.drawText(QRectF(icon.right() + kGap, 0, width() - icon.right() - kGap, height()),
+            Qt::AlignLeft | Qt::AlignVCenter, text());
+        if (showsFocusRing())
+            paintFocusRing(painter, shape, radius, Qt::white);
+    }
+};
 
 }
 
@@ -61,17 +103,8 @@ void WebVideoPlayer::buildView()
     m_blind->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     if (!isHosted()) {
-        m_chip = new QToolButton(this);
-        m_chip->setObjectName(u"openInBrowserChip"_s);
-        m_chip->setText(openInBrowserText);
-        m_chip->setCursor(Qt::PointingHandCursor);
-        m_chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        m_chip->setIcon(platform::MaterialIcons::icon(VideoFallback::openInNewIcon, 14, Qt::white));
-        m_chip->setIconSize(QSize(14, 14));
-        VideoFallback::textStyle(12, Qt::white).applyTo(m_chip);
-        m_chip->setStyleSheet(u"QToolButton { background: rgba(0, 0, 0, 138); color: #fff; border: 0;"
-                              " border-radius: 14px; padding: 5px 10px; spacing: 6px; }"_s);
-        connect(m_chip, &QToolButton::clicked, this, [this] { PopupManager::openLink(m_params.link); });
+        m_chip = new OpenInBrowserChip(this);
+        connect(m_chip, &QAbstractButton::clicked, this, [this] { PopupManager::openLink(m_params.link); });
     }
 
     if (!m_controller) {
@@ -88,28 +121,41 @@ void WebVideoPlayer::buildView()
     // The fallback panel says what went wrong; the engine's own error page would only flash.
     settings.errorPage = false;
     view->setSettings(settings);
+    view->setFullScreenAllowed(true);
+    view->setZoomFixed(true);
 
     if (isYoutube()) {
         view->registerScriptHandler(u"ytShown"_s);
         view->registerScriptHandler(u"ytError"_s);
         connect(view, &platform::WebView::scriptHandlerCalled, this, &WebVideoPlayer::onScriptHandler);
     }
-    // New windows are refused: the view opens none, and nobody here takes the request up.
+    // New windows are refused: nobody accepts the request, so none opens.
+    connect(view, &platform::WebView::consoleMessage, this,
+        [](platform::WebConsoleLevel, const QString& message, int, const QString&) {
+            qCDebug(lcWebVideoPlayer).noquote() << u"WEB CONSOLE: "_s + message;
+        });
     connect(view, &platform::WebView::loadFailed, this, [this](const platform::WebLoadFailure& failure) {
         if (failure.kind == platform::WebLoadFailure::Kind::Http)
             onFailed(u"HTTP "_s + QString::number(failure.code));
-        else if (!(failure.kind == platform::WebLoadFailure::Kind::Other && failure.code == kAbortedLoad))
+        else if (failure.code != platform::WebLoadingInfo::kCancelled
+            && failure.code != platform::WebLoadingInfo::kAborted)
             onFailed(failure.description);
     });
     connect(view, &platform::WebView::loadFinished, this, &WebVideoPlayer::onLoadFinished);
 
+    // Frames go where they like; the main frame only where the owner allows.
     const std::function<bool(const QUrl&)> canNavigate = m_params.canNavigate;
-    auto mainFrameFilter = [canNavigate](const QUrl& url) { return !canNavigate || canNavigate(url); };
+    auto mainFrameFilter = [canNavigate](const platform::WebNavigation& navigation) {
+        return !navigation.isMainFrame || !canNavigate || canNavigate(navigation.url);
+    };
     if (isHosted()) {
         serveLocalPlayerPage(view, hostHtml(), mainFrameFilter);
     } else {
         view->setNavigationFilter(mainFrameFilter);
-        view->load(QUrl(m_params.url));
+        QList<platform::WebView::Header> headers;
+        for (auto it = m_params.headers.cbegin(); it != m_params.headers.cend(); ++it)
+            headers.append({ it.key().toUtf8(), it.value().toUtf8() });
+        view->load(QUrl(m_params.url), headers);
     }
     m_blind->raise();
     if (m_chip)

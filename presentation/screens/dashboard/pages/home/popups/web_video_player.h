@@ -11,7 +11,7 @@
 #include <optional>
 
 class QPropertyAnimation;
-class QToolButton;
+class QAbstractButton;
 class VideoFallback;
 
 namespace platform {
@@ -97,6 +97,6 @@ private:
     // itself cannot be faded reliably.
     QWidget* m_blind = nullptr;
     QPropertyAnimation* m_fade = nullptr;
-    QToolButton* m_chip = nullptr;
+    QAbstractButton* m_chip = nullptr;
     VideoFallback* m_fallback = nullptr;
 };

@@ -65,7 +65,8 @@ QString youtubeAddress(const QString& path)
 
 QString thumbnailAddress(const QString& id)
 {
-    return serviceAddress(BuildSettings::VIDEO_YOUTUBE_THUMBNAIL_HOST(), u"/vi/"_s + QString::fromLatin1(QUrl::toPercentEncoding(id)) + u"/hqdefault.jpg"_s);
+    return serviceAddress(BuildSettings::VIDEO_YOUTUBE_THUMBNAIL_HOST(),
+        u"/vi/"_s + QString::fromLatin1(QUrl::toPercentEncoding(id)) + u"/hqdefault.jpg"_s);
 }
 
 // The origin of a service address, for a connection hint.
@@ -277,16 +278,18 @@ QString WebVideoPlayer::embedHtml(const QString& embedUrl)
 <style>html, body { margin: 0; padding: 0; width: 100%; height: 100%; background: #000; overflow: hidden; }
 iframe { position: fixed; inset: 0; width: 100%; height: 100%; border: 0; }</style>
 </head><body><iframe src=")"_s
-        + attributeEscaped(embedUrl) + uR"(" allowfullscreen allow="autoplay; fullscreen; encrypted-media; picture-in-picture; clipboard-write" referrerpolicy="strict-origin-when-cross-origin"></iframe></body></html>
+        + attributeEscaped(embedUrl)
+        + uR"(" allowfullscreen allow="autoplay; fullscreen; encrypted-media; picture-in-picture; clipboard-write" referrerpolicy="strict-origin-when-cross-origin"></iframe></body></html>
 )"_s;
 }
 
 QString WebVideoPlayer::playerHtml(const QString& youtubeId)
 {
-    const QString hints = u"<link rel=\"preconnect\" href=\"%1\">\n<link rel=\"preconnect\" href=\"%2\">\n"
-                          u"<link rel=\"preconnect\" href=\"%3\">"_s.arg(attributeEscaped(originOf(youtubeAddress(u"/"_s))),
-                              attributeEscaped(originOf(thumbnailAddress(youtubeId))),
-                              attributeEscaped(originOf(serviceAddress(kGoogleHost, u"/"_s))));
+    const QString hints
+        = u"<link rel=\"preconnect\" href=\"%1\">\n<link rel=\"preconnect\" href=\"%2\">\n"
+          u"<link rel=\"preconnect\" href=\"%3\">"_s.arg(attributeEscaped(originOf(youtubeAddress(u"/"_s))),
+              attributeEscaped(originOf(thumbnailAddress(youtubeId))),
+              attributeEscaped(originOf(serviceAddress(kGoogleHost, u"/"_s))));
     return u"<!doctype html>\n<html><head>"_s + kHead + u'\n' + hints + u'\n' + kPlayerStyle + u"</head><body>\n"_s
         + kPlayerBody + u"\n<script>\n"_s + script(youtubeId) + u"</script>\n</body></html>\n"_s;
 }
