@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <QAbstractButton>
 #include <QLinearGradient>
 #include <QPainter>
@@ -136,6 +137,8 @@ private Q_SLOTS:
     void pageModeFailures_data();
     void pageModeFailures();
     void embedModeIgnoresFrameFailures();
+    void localNavigationsAreServed();
+    void zoomStaysAtOne();
 
     void openLink_data();
     void openLink();
@@ -477,6 +480,71 @@ void TstWebVideoPlayer::embedModeIgnoresFrameFailures()
         QVERIFY2(paths.contains(path), qPrintable(paths.join(u' ')));
         QCOMPARE(localRequests(), QStringList());
     }
+}
+
+void TstWebVideoPlayer::localNavigationsAreServed()
+{
+    Shown shown = show(embedMode(at(u"/embed/clip"_s)));
+    QTRY_COMPARE_WITH_TIMEOUT(*shown.readyCalls, 1, kEngineWaitMs);
+    platform::WebView* view = shown.player->controller();
+    // The page goes to a deeper local address: the same page comes, from the app again.
+    const QUrl deeper(localPlayerAddress() + u"again/?x=1"_s);
+    run(view, u"location.href = '%1'; true"_s.arg(deeper.toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(view->url(), deeper, kEngineWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(view, u"document.querySelectorAll('iframe').length"_s).value_or(0).toInt(), 1, kEngineWaitMs);
+    QCOMPARE(localRequests(), QStringList());
+    QCOMPARE(*shown.readyCalls, 1);
+    QVERIFY(!shown.player->failed());
+}
+
+// Three notches of Ctrl with the wheel over the middle of a shown view.
+void ctrlWheel(platform::WebView* view)
+{
+    const QPoint centre = view->mapToGlobal(view->rect().center());
+    QWidget* target = QApplication::widgetAt(centre);
+    QVERIFY(target);
+    for (int i = 0; i < 3; ++i) {
+        QWheelEvent wheel(target->mapFromGlobal(QPointF(centre)), QPointF(centre), QPoint(), QPoint(0, 120),
+            Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+    }
+}
+
+// The page's width in CSS pixels, which zooming changes.
+int cssWidth(platform::WebView* view)
+{
+    return run(view, u"window.innerWidth"_s).value_or(QVariant(-1)).toInt();
+}
+
+void TstWebVideoPlayer::zoomStaysAtOne()
+{
+    // A plain view beside the player: it shows that the engine zooms on Ctrl+wheel at all, and when
+    // it has zoomed after the player was sent the same, the player would have too.
+    QWidget plainWindow;
+    plainWindow.resize(640, 360);
+    plainWindow.move(700, 400); // apart from the player's window, so that each gets its own wheel
+    auto* plain
+        = platform::ModuleLoader::webViewFactory()->createWebView(&plainWindow, platform::WebEnvironment::Popup);
+    plain->setGeometry(plainWindow.rect());
+    QSignalSpy plainLoaded(plain, &platform::WebView::loadFinished);
+    plain->load(QUrl(at(u"/video/same"_s)));
+    plainWindow.show();
+    QVERIFY(plainLoaded.wait(kEngineWaitMs));
+    const int plainWidth = cssWidth(plain);
+    ctrlWheel(plain);
+    if (!QTest::qWaitFor([&] { return cssWidth(plain) != plainWidth; }, 5000))
+        QSKIP("the engine does not zoom on Ctrl+wheel here");
+
+    Shown shown = show(pageMode(at(u"/video/same"_s), at(u"/video/same"_s)));
+    QTRY_COMPARE_WITH_TIMEOUT(*shown.readyCalls, 1, kEngineWaitMs);
+    platform::WebView* view = shown.player->controller();
+    const int width = cssWidth(view);
+    ctrlWheel(view);
+    const int plainZoomed = cssWidth(plain);
+    ctrlWheel(plain);
+    QTRY_VERIFY_WITH_TIMEOUT(cssWidth(plain) != plainZoomed, kEngineWaitMs);
+    QCOMPARE(cssWidth(view), width);
 }
 
 void TstWebVideoPlayer::openLink_data()
