@@ -102,7 +102,10 @@ struct WebLoadingInfo {
 
     bool isCancellation() const
     {
-        return errorDomain == ErrorDomain::Connection && (errorCode == kCancelled || errorCode == kAborted);
+        // The engine files a cancellation under its own domain, an aborted connection under the
+        // network's.
+        return (errorDomain == ErrorDomain::Internal || errorDomain == ErrorDomain::Connection)
+            && (errorCode == kCancelled || errorCode == kAborted);
     }
 };
 
@@ -189,7 +192,8 @@ class ScriptCall;
 // web content pays for the web engine.
 //
 // Whatever a page does, the view never hands an address to another program: navigations to
-// schemes other than http, https, data, about, blob and file are refused (and reported), and
+// schemes other than http, https, file, data, about, blob, chrome and javascript are refused (and
+// reported), and
 // file:// addresses only reach into the folder given to setFileFolder().
 class WebView : public QWidget {
     Q_OBJECT

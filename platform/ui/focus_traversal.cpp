@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/modules/web_view.h"
 #include "platform/ui/navigator.h"
 
 namespace platform {
@@ -76,6 +77,17 @@ bool ReadingOrderFocus::moveFocus(bool forward)
     return true;
 }
 
+namespace {
+// Inside a web page Tab belongs to the page: it moves between the page's own fields.
+bool isInWebView(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<const WebView*>(w))
+            return true;
+    return false;
+}
+}
+
 bool ReadingOrderFocus::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !m_scope)
@@ -84,7 +96,7 @@ bool ReadingOrderFocus::eventFilter(QObject* watched, QEvent* event)
     const bool tab = key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     const bool backtab = key->key() == Qt::Key_Backtab;
     auto* target = qobject_cast<QWidget*>(watched);
-    if ((tab || backtab) && target && (target == m_scope || m_scope->isAncestorOf(target))) {
+    if ((tab || backtab) && target && (target == m_scope || m_scope->isAncestorOf(target)) && !isInWebView(target)) {
         // Taken even when nothing can have the focus, so that it never leaves an open dialog.
         moveFocus(tab && !(key->modifiers() & Qt::ShiftModifier));
         return true;

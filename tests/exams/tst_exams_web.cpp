@@ -18,6 +18,7 @@
 #include "exams_support.h"
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
+#include "web_view_support.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/url_launcher.h"
@@ -41,22 +42,9 @@ namespace {
 const QSize kWindow(1280, 720);
 const QSize kSmall(800, 620);
 
-QString page(const QString& title, const QString& body)
-{
-    return u"<!doctype html><html><head><title>%1</title></head><body>%2</body></html>"_s.arg(title, body);
-}
-
-std::optional<QVariant> run(platform::WebView* view, const QString& script)
-{
-    return QCoro::waitFor(view->runScript(script, 5s));
-}
-
-bool loaded(platform::WebView* view, const QUrl& url)
-{
-    QSignalSpy finished(view, &platform::WebView::loadFinished);
-    view->load(url);
-    return finished.wait(20000) && finished.first().first().toBool();
-}
+using webtest::loaded;
+using webtest::page;
+using webtest::run;
 
 // A port on which nothing listens.
 quint16 closedPort()

@@ -179,6 +179,7 @@ void TstWebVideoPlayer::init()
     m_stub.serveHtml(u"/video/page"_s,
         pageText(u"Lecture"_s,
             uR"(<h1 style="font:32px sans-serif">Week 3 lecture</h1>
+<script>console.log('lecture page ready')</script>
 <a id="same" href="/video/same">same host</a> <a id="other" href="http://localhost:%1/video/other">other host</a>)"_s
                 .arg(m_stub.port())));
     m_stub.serveHtml(u"/video/same"_s, pageText(u"Same"_s, u"<p>same host</p>"_s));
@@ -416,6 +417,13 @@ void TstWebVideoPlayer::pageModeNavigation()
     QVERIFY(chip && chip->isVisible());
     QCOMPARE(chip->text(), u"Open in browser"_s);
     QCOMPARE(chip->pos(), QPoint(8, 8));
+    // The first request carries the owner's headers; the page's console goes to the debug log.
+    bool referred = false;
+    for (const RecordedRequest& request : m_stub.requests())
+        if (request.path == u"/video/page")
+            referred = request.header("Referer") == localPlayerAddress().toUtf8();
+    QVERIFY(referred);
+    QTRY_VERIFY(!LogCapture::linesContaining({ u"WEB CONSOLE: lecture page ready"_s }).isEmpty());
     {
         platform::UrlLauncherTestDouble launcher;
         QTest::mouseClick(chip, Qt::LeftButton);

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+
+#include "platform/modules/web_view.h"
+
+class QAuthenticator;
+class QWebEngineDownloadRequest;
+class QWebEngineLoadingInfo;
+class QWebEngineProfile;
+class QWebEngineUrlRequestInfo;
+class QWebEngineView;
+
+namespace platform {
+
+class EnginePage;
+class WebChannelBridge;
+
+// The web view over QtWebEngine.
+class EngineWebView final : public WebView {
+public:
+    EngineWebView(QWidget* parent, QWebEngineProfile* profile);
+
+    void load(const QUrl& url) override;
+    void load(const QUrl& url, const QList<Header>& headers) override;
+    void setHtml(const QString& html, const QUrl& baseUrl) override;
+    void reload() override;
+    QUrl url() const override;
+    QString title() const override;
+
+    void setSettings(const WebViewSettings& settings) override;
+    WebViewSettings settings() const override { return m_settings; }
+    void setEngineSettings(const QJsonObject& settings) override;
+    QJsonObject engineSettings() const override;
+    void setFileFolder(const QString& folder) override;
+
+    void setNavigationFilter(NavigationFilter filter) override { m_navigationFilter = std::move(filter); }
+    void setRequestFilter(RequestFilter filter) override { m_requestFilter = std::move(filter); }
+    void setLoadScript(const QString& script) override;
+    void setDownloadFolder(const QString& folder) override { m_downloadFolder = folder; }
+
+    bool adoptWindow(qint64 windowId) override;
+    void setCredentials(const WebAuthChallenge& challenge, const QString& user, const QString& password) override;
+    void answerPermission(const QUrl& origin, WebPermission permission, bool granted) override;
+    QImage screenshot() override;
+    void pause() override;
+    void resume() override;
+    QList<QNetworkCookie> cookies() const override;
+
+    // --- script handlers ---
+    void registerScriptHandler(const QString& name) override;
+    void runPageScript(const QString& script) override;
+    void setFullScreenAllowed(bool allowed) override;
+    void setZoomFixed(bool fixed) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // --- end of script handlers ---
+
+    // What the page hands on (EnginePage, its interceptor, the environment's hub).
+    bool decideNavigation(const WebNavigation& navigation);
+    void pageConsoleMessage(WebConsoleLevel level, const QString& message, int line, const QString& source);
+    bool pageRequest(const QWebEngineUrlRequestInfo& info);
+    void pageDownload(QWebEngineDownloadRequest* download);
+
+protected:
+    void evaluateScript(const QString& script, std::function<void(const QVariant&)> done) override;
+
+private:
+    void attachPage(EnginePage* page);
+    void applyScripts();
+    void runLoadScript();
+    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void onAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator);
+    bool isInFileFolder(const QUrl& url) const;
+
+    struct Credentials {
+        QString user;
+        QString password;
+    };
+
+    QWebEngineView* m_view;
+    EnginePage* m_page = nullptr;
+    WebViewSettings m_settings;
+    QString m_loadScript;
+    QString m_downloadFolder;
+    QString m_fileFolder; // canonical, without a trailing separator; empty: no file:// at all
+    NavigationFilter m_navigationFilter;
+    RequestFilter m_requestFilter;
+    // By host and realm; each used once.
+    QHash<QString, Credentials> m_credentials;
+    // Host and realm answered from a pair: asked again, the pair was refused.
+    QSet<QString> m_answered;
+    QElapsedTimer m_sinceLoadStart;
+    // --- script handlers ---
+    WebChannelBridge* m_bridge = nullptr;
+    bool m_fullScreenHooked = false;
+    bool m_zoomFixed = false;
+};
+
+}
