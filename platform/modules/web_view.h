@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <QVariantList>
 #include <QWidget>
 #include <QtPlugin>
 
@@ -329,6 +330,22 @@ Q_SIGNALS:
     void downloadRefused(const QString& suggestedFileName);
     // The environment's cookies changed.
     void cookiesChanged();
+
+    // --- Script handlers: the page's scripts call the app by name ---------------------------------
+    // Makes `name` callable from the pages of this view's main frame as
+    // window.appBridge.callHandler(name, ...arguments); every call arrives as scriptHandlerCalled.
+    // A view that has registered none offers pages no bridge at all.
+    virtual void registerScriptHandler(const QString& name) = 0;
+    // Runs `script` in the page's own world, where its scripts' globals live; no value comes back.
+    virtual void runPageScript(const QString& script) = 0;
+    // A page element's full screen (a video player's button) fills the view; off (the default)
+    // such a request is refused.
+    virtual void setFullScreenAllowed(bool allowed) = 0;
+    // The page stays at its own size: Ctrl with the wheel or a pinch does not zoom it.
+    virtual void setZoomFixed(bool fixed) = 0;
+Q_SIGNALS:
+    void scriptHandlerCalled(const QString& name, const QVariantList& arguments);
+    // --- end of script handlers ------------------------------------------------------------------
 
 protected:
     // The engine's half of runScript: evaluates `script` in the page and calls `done` with its value

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -20,11 +21,13 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineView>
+#include <QWheelEvent>
 
 #include <array>
 #include <utility>
 
 #include "platform/webview/engine_page.h"
+#include "platform/webview/web_channel_bridge.h"
 #include "platform/webview/web_environment.h"
 
 Q_LOGGING_CATEGORY(lcEngineWebView, "velmora.platform.webview")
@@ -630,5 +633,63 @@ void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo& info)
                                        << failure.url.host();
     Q_EMIT loadFailed(failure);
 }
+
+// --- script handlers ---------------------------------------------------------------------------
+
+void EngineWebView::registerScriptHandler(const QString& name)
+{
+    if (!m_bridge) {
+        m_bridge = new WebChannelBridge(m_page);
+        connect(m_bridge, &WebChannelBridge::handlerCalled, this, &WebView::scriptHandlerCalled);
+    }
+    m_bridge->addHandler(name);
+}
+
+void EngineWebView::runPageScript(const QString& script)
+{
+    m_page->runJavaScript(script, QWebEngineScript::MainWorld);
+}
+
+void EngineWebView::setFullScreenAllowed(bool allowed)
+{
+    m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, allowed);
+    if (!allowed || m_fullScreenHooked)
+        return;
+    m_fullScreenHooked = true;
+    connect(m_page, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
+        if (m_page->settings()->testAttribute(QWebEngineSettings::FullScreenSupportEnabled))
+            request.accept();
+        else
+            request.reject();
+    });
+}
+
+void EngineWebView::setZoomFixed(bool fixed)
+{
+    m_zoomFixed = fixed;
+    if (!fixed)
+        return;
+    m_view->setZoomFactor(1.0);
+    m_view->installEventFilter(this);
+    for (QObject* child : m_view->children())
+        child->installEventFilter(this);
+}
+
+bool EngineWebView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_zoomFixed) {
+        // The engine's drawing widget comes and goes with the page: each new one is watched too.
+        if (event->type() == QEvent::ChildAdded && watched == m_view)
+            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        if (event->type() == QEvent::Wheel
+            && static_cast<QWheelEvent*>(event)->modifiers().testFlag(Qt::ControlModifier))
+            return true;
+        if (event->type() == QEvent::NativeGesture || event->type() == QEvent::Gesture)
+            return true;
+    }
+    return WebView::eventFilter(watched, event);
+}
+
+// --- end of script handlers ----------------------------------------------------------------------
 
 }

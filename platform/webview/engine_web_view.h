@@ -16,6 +16,7 @@ class QWebEngineView;
 namespace platform {
 
 class EnginePage;
+class WebChannelBridge;
 
 // The web view over QtWebEngine.
 class EngineWebView final : public WebView {
@@ -47,6 +48,14 @@ public:
     void pause() override;
     void resume() override;
     QList<QNetworkCookie> cookies() const override;
+
+    // --- script handlers ---
+    void registerScriptHandler(const QString& name) override;
+    void runPageScript(const QString& script) override;
+    void setFullScreenAllowed(bool allowed) override;
+    void setZoomFixed(bool fixed) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // --- end of script handlers ---
 
     // What the page hands on (EnginePage, its interceptor, the environment's hub).
     bool decideNavigation(const WebNavigation& navigation);
@@ -83,6 +92,10 @@ private:
     // Host and realm answered from a pair: asked again, the pair was refused.
     QSet<QString> m_answered;
     QElapsedTimer m_sinceLoadStart;
+    // --- script handlers ---
+    WebChannelBridge* m_bridge = nullptr;
+    bool m_fullScreenHooked = false;
+    bool m_zoomFixed = false;
 };
 
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <QCoroTask>
 
 class QWidget;
@@ -14,4 +16,8 @@ public:
     static void preload(const QWidget* context);
     // Shows the active popups one after another; ends when the last one is closed.
     static QCoro::Task<> showAll(const QWidget* context);
+
+    // Opens a popup's link in the system's browser, when it is a web address (http or https: the
+    // link comes from the backend) that the system can open. Never fails.
+    static QCoro::Task<> openLink(QString link);
 };

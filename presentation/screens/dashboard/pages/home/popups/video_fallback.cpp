@@ -1,0 +1,57 @@
+#include "presentation/screens/dashboard/pages/home/popups/video_fallback.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/text_style.h"
+#include "platform/widgets/material_icons.h"
+#include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
+
+using namespace Qt::StringLiterals;
+
+platform::TextStyle VideoFallback::textStyle(double pixels, const QColor& color)
+{
+    platform::TextStyle style;
+    style.fontSize = pixels;
+    style.color = color;
+    return style;
+}
+
+VideoFallback::VideoFallback(QString message, QString link, std::optional<QString> label, QWidget* parent)
+    : QWidget(parent)
+    , m_message(std::move(message))
+    , m_link(std::move(link))
+{
+    setObjectName(u"videoFallback"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(u"#videoFallback { background: #000; }"_s);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    column->addStretch(1);
+
+    m_text = new QLabel(m_message, this);
+    m_text->setObjectName(u"videoFallbackMessage"_s);
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setWordWrap(true);
+    m_text->setTextFormat(Qt::PlainText);
+    textStyle(14, QColor(255, 255, 255, 179)).applyTo(m_text);
+    column->addWidget(m_text);
+
+    m_button = new QPushButton(label.value_or(defaultLabel), this);
+    m_button->setObjectName(u"videoFallbackButton"_s);
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->setIcon(platform::MaterialIcons::icon(VideoFallback::openInNewIcon, 18, Qt::white));
+    m_button->setIconSize(QSize(18, 18));
+    textStyle(14, Qt::white).applyTo(m_button);
+    m_button->setStyleSheet(u"QPushButton { background: #204184; color: #fff; border: 0; border-radius: 8px;"
+                            " padding: 10px 18px; }"
+                            " QPushButton:hover { background: #2a52a3; }"
+                            " QPushButton:focus { outline: none; border: 2px solid #fff; }"_s);
+    column->addWidget(m_button, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    connect(m_button, &QPushButton::clicked, this, [this] { PopupManager::openLink(m_link); });
+}

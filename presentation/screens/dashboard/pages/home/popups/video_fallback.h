@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+#include "platform/ui/text_style.h"
+
+class QLabel;
+class QPushButton;
+
+// What a popup player shows when its video cannot be played: a short message on black and a
+// button that opens the link in the system's browser.
+class VideoFallback final : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString defaultLabel = QStringLiteral("Open in browser");
+    // The Material icon "open in new" (a box with an arrow leaving it).
+    static constexpr char16_t openInNewIcon = 0xe89e;
+
+    // The players' texts: `pixels` before the app's text scale, never smaller than legible.
+    static platform::TextStyle textStyle(double pixels, const QColor& color);
+
+    VideoFallback(
+        QString message, QString link, std::optional<QString> label = std::nullopt, QWidget* parent = nullptr);
+
+    const QString& message() const { return m_message; }
+    const QString& link() const { return m_link; }
+    QPushButton* button() const { return m_button; }
+
+private:
+    QString m_message;
+    QString m_link;
+    QLabel* m_text = nullptr;
+    QPushButton* m_button = nullptr;
+};
