@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -240,6 +241,10 @@ public:
     void load(const QUrl& url) override { m_view->load(url); }
     void setHtml(const QString& html, const QUrl& baseUrl) override { m_view->setHtml(html, baseUrl); }
     void reload() override { m_view->reload(); }
+    bool canGoBack() const override { return m_view->history()->canGoBack(); }
+    void goBack() override { m_view->back(); }
+    bool canGoForward() const override { return m_view->history()->canGoForward(); }
+    void goForward() override { m_view->forward(); }
     QUrl url() const override { return m_view->url(); }
     QString title() const override { return m_view->title(); }
 
