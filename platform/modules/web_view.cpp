@@ -1,6 +1,7 @@
 #include "platform/modules/web_view.h"
 
 #include <QCoreApplication>
+#include <QNetworkCookieJar>
 #include <QPointer>
 #include <QTimer>
 
@@ -61,6 +62,21 @@ int WebView::pendingScripts() const
         if (const std::shared_ptr<ScriptCall> call = weak.lock(); call && !call->isDone())
             ++pending;
     return pending;
+}
+
+QNetworkCookieJar* WebView::copyCookieJar(QObject* parent) const
+{
+    auto* jar = new QNetworkCookieJar(parent);
+    for (const QNetworkCookie& cookie : cookies())
+        jar->insertCookie(cookie);
+    return jar;
+}
+
+QList<QNetworkCookie> WebView::cookiesForUrl(const QUrl& url) const
+{
+    // The jar's matching of domain, path, expiry and the secure flag is the browser's.
+    const std::unique_ptr<QNetworkCookieJar> jar(copyCookieJar());
+    return jar->cookiesForUrl(url);
 }
 
 bool WebView::isWebAddress(const QUrl& url)

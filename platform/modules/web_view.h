@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
+#include <QJsonObject>
 #include <QList>
+#include <QNetworkCookie>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -13,6 +17,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+
+class QNetworkCookieJar;
 
 namespace platform {
 
@@ -60,21 +67,148 @@ struct WebLoadFailure {
     QString description;
 };
 
+// One step of a main-frame load, as the engine reports it.
+struct WebLoadingInfo {
+    enum class Status { Started, Stopped, Succeeded, Failed };
+    // Where the engine's error number comes from.
+    enum class ErrorDomain {
+        None,
+        Internal, // the engine itself
+        Connection, // the network (a refused or aborted connection, a cancelled load)
+        Certificate, // TLS
+        Http, // the HTTP exchange (not a status: see HttpStatus)
+        HttpStatus, // the server's answer was an HTTP error status
+        Ftp,
+        Dns,
+        Unknown,
+    };
+    // The engine's error number of a cancelled load (a refused navigation, a cancelled log-in)
+    // and of an aborted connection: neither is a failure to show to the user.
+    static constexpr int kCancelled = -3;
+    static constexpr int kAborted = -103;
+
+    QUrl url;
+    Status status = Status::Started;
+    // The load showed the engine's own error page.
+    bool isErrorPage = false;
+    ErrorDomain errorDomain = ErrorDomain::None;
+    // The engine's (network) error number; for HttpStatus the HTTP status.
+    int errorCode = 0;
+    // The HTTP status of a failed answer (HttpStatus), else 0: the engine reports no status of an
+    // answer that loaded.
+    int httpStatus = 0;
+    QString errorString;
+
+    bool isCancellation() const
+    {
+        return errorDomain == ErrorDomain::Connection && (errorCode == kCancelled || errorCode == kAborted);
+    }
+};
+
+// A navigation about to start, in the main frame or a frame.
+struct WebNavigation {
+    enum class Type { LinkClicked, Typed, FormSubmitted, BackForward, Reload, Redirect, Other };
+    QUrl url;
+    // The address exactly as the engine has it (encoded), for comparisons on the text.
+    QString urlText;
+    bool isMainFrame = true;
+    Type type = Type::Other;
+    // The engine does not say whether a user gesture started it; a clicked link is the nearest.
+};
+
+// Levels of a page's console line.
+enum class WebConsoleLevel { Info, Warning, Error };
+
+// A request the page makes (the page itself, a frame, a script, a picture, a call...).
+struct WebResourceRequest {
+    QUrl url;
+    // The address of the page the request is for.
+    QUrl firstPartyUrl;
+    // The origin that made the request.
+    QUrl initiator;
+    QByteArray method;
+    // What the page asks for: "mainFrame", "subFrame", "stylesheet", "script", "image", "font",
+    // "media", "xhr", "fetch", "ping", "object", "worker", "favicon", "navigationPreload", "other".
+    QString resourceType;
+    // Milliseconds since the main frame's last load began.
+    double startTime = 0;
+};
+
+// A page asks for a new window (a link with a target, window.open). The owner accepts it in the
+// slot; the view then keeps the window's page under windowId until a new view adopts it
+// (WebView::adoptWindow) or it is discarded. Not accepted, nothing opens.
+struct WebWindowRequest {
+    enum class Type { Tab, BackgroundTab, Window, Dialog };
+    QUrl url; // empty when the page named none
+    Type type = Type::Tab;
+    bool userInitiated = false;
+    qint64 windowId = 0;
+    bool accepted = false;
+    void accept() { accepted = true; }
+};
+
+// A server asked for a user name and password (HTTP Basic/Digest).
+struct WebAuthChallenge {
+    QUrl url;
+    QString host;
+    QString realm;
+    // The pair remembered for this host and realm was tried and refused (and is forgotten now).
+    bool refused = false;
+};
+
+// A server's certificate that the view refused.
+struct WebCertificateError {
+    QUrl url;
+    int code = 0; // the engine's (negative) error number
+    QString description;
+};
+
+// What a page may ask to use.
+enum class WebPermission {
+    Notifications,
+    Geolocation,
+    Microphone,
+    Camera,
+    MicrophoneAndCamera,
+    MouseLock,
+    ScreenCapture,
+    ScreenCaptureWithAudio,
+};
+
+// A download a page started.
+struct WebDownloadRequest {
+    QUrl url;
+    QString suggestedFileName;
+    QString mimeType;
+};
+
 class ScriptCall;
 
 // A browser view. The implementation lives in the web-view module so that only a screen that shows
 // web content pays for the web engine.
+//
+// Whatever a page does, the view never hands an address to another program: navigations to
+// schemes other than http, https, data, about, blob and file are refused (and reported), and
+// file:// addresses only reach into the folder given to setFileFolder().
 class WebView : public QWidget {
     Q_OBJECT
 public:
-    // Decides, before it starts, whether the main frame may go to `url` (links, scripts, redirects
-    // and load() alike); a refused navigation leaves the page as it is.
-    using NavigationFilter = std::function<bool(const QUrl& url)>;
+    // Decides, before it starts, whether a navigation may go ahead (links, scripts, redirects and
+    // load() alike, in the main frame and in frames); a refused navigation leaves the page as it
+    // is. Asked only for addresses the view would load at all (see above); the view's own
+    // setHtml() is not asked about.
+    using NavigationFilter = std::function<bool(const WebNavigation& navigation)>;
+    // Decides whether a request of the page goes out; false blocks it. Asked after
+    // resourceRequested.
+    using RequestFilter = std::function<bool(const WebResourceRequest& request)>;
+    using Header = std::pair<QByteArray, QByteArray>;
 
     explicit WebView(QWidget* parent = nullptr);
     ~WebView() override;
 
     virtual void load(const QUrl& url) = 0;
+    // The first request carries these headers too (later ones of the page do not).
+    virtual void load(const QUrl& url, const QList<Header>& headers) = 0;
     virtual void setHtml(const QString& html, const QUrl& baseUrl) = 0;
     virtual void reload() = 0;
     // The page's history: whether there is a page to go back (forward) to, and going there.
@@ -87,8 +221,23 @@ public:
 
     virtual void setSettings(const WebViewSettings& settings) = 0;
     virtual WebViewSettings settings() const = 0;
+
+    // The engine's page settings by name: each of QWebEngineSettings' attributes under its enum
+    // name ("JavascriptEnabled": true, ...), "DefaultTextEncoding" (text) and "HttpUserAgent"
+    // (text, the whole environment's: the engine keeps one for all its views). Unknown names and
+    // values of another type are ignored; "LocalContentCanAccessRemoteUrls" stays off, whatever
+    // is asked. engineSettings() gives every name with its value now.
+    virtual void setEngineSettings(const QJsonObject& settings) = 0;
+    virtual QJsonObject engineSettings() const = 0;
+
+    // file:// addresses are loaded only from inside `folder` (and its sub-folders); empty (the
+    // default) refuses every file:// address.
+    virtual void setFileFolder(const QString& folder) = 0;
+
     // An empty filter lets every navigation through.
     virtual void setNavigationFilter(NavigationFilter filter) = 0;
+    // An empty filter lets every request through.
+    virtual void setRequestFilter(RequestFilter filter) = 0;
 
     // A script run in every page the view shows, where the page's own scripts cannot reach it: once
     // the document is ready, again at each step of the load's progress and at its end, so that
@@ -97,8 +246,37 @@ public:
 
     // Where the downloads a page starts go: into `folder`, under the name the server suggests,
     // numbered where a file of that name is there already (no file is ever replaced). Empty (the
-    // default): every download is refused.
+    // default): the engine's download is cancelled and reported as refused (downloadRequested
+    // still tells where it was, so the owner may fetch it itself).
     virtual void setDownloadFolder(const QString& folder) = 0;
+
+    // Takes over the page of a window that another view's page opened (windowRequested, accepted):
+    // the view shows it from now on. False when no window is kept under that id (then the view is
+    // unchanged). Meant for a view that has loaded nothing yet.
+    virtual bool adoptWindow(qint64 windowId) = 0;
+
+    // The answer to the next challenge for `challenge`'s host and realm. Remembered in memory only
+    // and used once: a pair the server refuses is forgotten (the next challenge says so). The
+    // owner reloads after giving it.
+    virtual void setCredentials(const WebAuthChallenge& challenge, const QString& user, const QString& password) = 0;
+
+    // The answer to permissionRequested.
+    virtual void answerPermission(const QUrl& origin, WebPermission permission, bool granted) = 0;
+
+    // The view as it shows now (a null image before the page first painted).
+    virtual QImage screenshot() = 0;
+
+    // Pausing freezes a hidden page (timers, scripts, loading) and stops its media; resume()
+    // lets it run again. A shown page is not frozen, only its media stop.
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+
+    // The environment's cookies as the engine has them (kept up to date as they change).
+    virtual QList<QNetworkCookie> cookies() const = 0;
+    // Those the engine would send to `url`.
+    QList<QNetworkCookie> cookiesForUrl(const QUrl& url) const;
+    // A new jar holding a copy of the cookies (for the owner's own requests); the caller owns it.
+    QNetworkCookieJar* copyCookieJar(QObject* parent = nullptr) const;
 
     // Runs `script` in the page and gives its value: none when it throws, gives no value (undefined
     // or null), the view goes away, or `timeout` passes first. The wait always ends, and the caller
@@ -115,18 +293,43 @@ public:
 
 Q_SIGNALS:
     void loadStarted();
+    void loadProgress(int percent);
     void loadFinished(bool ok);
+    // Each step of the main frame's loads, failures with their error (see also loadFailed).
+    void loadingChanged(const platform::WebLoadingInfo& info);
     void urlChanged(const QUrl& url);
     void titleChanged(const QString& title);
+    // A page asked for a new window. Connect directly and accept() in the slot to keep the window
+    // (see WebWindowRequest); newWindowRequested follows either way.
+    void windowRequested(platform::WebWindowRequest& request);
     // A page asked for a new window (a link with a target, window.open) to `url` (empty when it
     // named none). No window is ever opened by the view itself; the owner decides what to do.
     void newWindowRequested(const QUrl& url);
+    // The page asked to close its window (window.close()); said once a page.
+    void windowCloseRequested();
     // The main frame's load failed; loadFinished(false) follows.
     void loadFailed(const platform::WebLoadFailure& failure);
+    // A navigation to an address of another program's scheme (mailto:, tel:, an app's link) was
+    // refused; the owner may offer to open it elsewhere.
+    void externalUrlRequested(const QUrl& url);
+    void consoleMessage(platform::WebConsoleLevel level, const QString& message, int line, const QString& source);
+    // A request of the page (before the request filter decides on it).
+    void resourceRequested(const platform::WebResourceRequest& request);
+    // A server asked for a log-in that no remembered pair answered: the request was cancelled.
+    // The owner may ask the user, setCredentials() and reload().
+    void authenticationRequired(const platform::WebAuthChallenge& challenge);
+    // A server's certificate was not accepted: the load was refused (the page is not secure).
+    void certificateRejected(const platform::WebCertificateError& error);
+    // A page asks to use `permission`; answerPermission() answers (unanswered, it is not granted).
+    void permissionRequested(const QUrl& origin, platform::WebPermission permission);
+    // A page started a download (whatever the view then does with it).
+    void downloadRequested(const platform::WebDownloadRequest& download);
     // A download accepted into the download folder has ended, written whole to `filePath` or not.
     void downloadFinished(const QString& filePath, bool ok);
     // A download was refused, as the view has no download folder.
     void downloadRefused(const QString& suggestedFileName);
+    // The environment's cookies changed.
+    void cookiesChanged();
 
 protected:
     // The engine's half of runScript: evaluates `script` in the page and calls `done` with its value
@@ -144,9 +347,17 @@ public:
     // Drops the session environment: views made from now on start in a new, empty one. Views still
     // open keep the old one until they close; it goes with the last of them.
     virtual void endSession() = 0;
+    // Drops a window kept for adoption that no view will adopt (its tab went first).
+    virtual void discardWindow(qint64 windowId) = 0;
 };
 
 }
 
-#define VelmoraWebViewFactory_iid "org.velmora.platform.WebViewFactory/1.2"
+Q_DECLARE_METATYPE(platform::WebLoadingInfo)
+Q_DECLARE_METATYPE(platform::WebResourceRequest)
+Q_DECLARE_METATYPE(platform::WebAuthChallenge)
+Q_DECLARE_METATYPE(platform::WebCertificateError)
+Q_DECLARE_METATYPE(platform::WebDownloadRequest)
+
+#define VelmoraWebViewFactory_iid "org.velmora.platform.WebViewFactory/1.3"
 Q_DECLARE_INTERFACE(platform::WebViewFactory, VelmoraWebViewFactory_iid)

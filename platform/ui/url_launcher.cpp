@@ -2,6 +2,12 @@
 
 #include <QDesktopServices>
 #include <QLoggingCategory>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <QCoroProcess>
+
+#include <chrono>
 
 Q_LOGGING_CATEGORY(lcUrlLauncher, "velmora.platform.urllauncher")
 
@@ -32,6 +38,44 @@ bool UrlLauncher::canLaunch(const QUrl& url, const QStringList& schemes)
     // Every desktop this runs on opens web, mail and phone addresses through its default handler;
     // whether one is set up shows only when opening.
     return true;
+}
+
+QCoro::Task<bool> UrlLauncher::hasHandler(QUrl url, QStringList schemes)
+{
+    if (!isAllowed(url, schemes))
+        co_return false;
+    if (UrlLauncherTestDouble* stand = UrlLauncherTestDouble::current())
+        co_return stand->canOpen();
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+    // The scheme becomes one argument of a fixed command line (no shell); QUrl has already held
+    // it to letters, digits, "+", "-" and ".", and it is checked once more before it goes out.
+    const QString scheme = url.scheme().toLower();
+    static const QRegularExpression plain(QStringLiteral("^[a-z][a-z0-9+.-]*$"));
+    if (!plain.match(scheme).hasMatch())
+        co_return false;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    auto started = qCoro(process).start(QStringLiteral("xdg-mime"),
+        QStringList {
+            QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme });
+    const bool running = co_await std::move(started);
+    if (!running)
+        co_return false;
+    auto finished = qCoro(process).waitForFinished(std::chrono::milliseconds(5000));
+    const bool ended = co_await std::move(finished);
+    if (!ended) {
+        process.kill();
+        auto killed = qCoro(process).waitForFinished(std::chrono::milliseconds(1000));
+        co_await std::move(killed);
+        co_return false;
+    }
+    const bool known = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
+        && !process.readAllStandardOutput().trimmed().isEmpty();
+    co_return known;
+#else
+    // Elsewhere the system's own open call reports a missing handler when it is made.
+    co_return true;
+#endif
 }
 
 bool UrlLauncher::launch(const QUrl& url, const QStringList& schemes)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <QCoroTask>
+
 namespace platform {
 
 // Hands addresses to the operating system's handler (the browser, the PDF viewer, the mail
@@ -21,6 +23,10 @@ public:
     static bool canLaunch(const QUrl& url, const QStringList& schemes = webSchemes());
     // Opens `url` when canLaunch() allows it; false when it was refused or the system failed.
     static bool launch(const QUrl& url, const QStringList& schemes = webSchemes());
+    // Whether the system has a program registered for `url`'s scheme (on Linux the desktop's
+    // default handler, as xdg-mime reports it), after the scheme rule. Awaited, so that the window
+    // keeps working while the system is asked; without an answer within a few seconds: no.
+    static QCoro::Task<bool> hasHandler(QUrl url, QStringList schemes);
     // The scheme rule alone, without asking the system.
     static bool isAllowed(const QUrl& url, const QStringList& schemes = webSchemes());
 };

@@ -176,7 +176,11 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
         Q_UNUSED(type)
-        if (isMainFrame && filter && !filter(url)) {
+        WebNavigation navigation;
+        navigation.url = url;
+        navigation.urlText = QString::fromUtf8(url.toEncoded());
+        navigation.isMainFrame = isMainFrame;
+        if (filter && !filter(navigation)) {
             qCDebug(lcWebView).noquote() << "navigation refused:" << url.scheme() + u':';
             return false;
         }
@@ -239,6 +243,36 @@ public:
     }
 
     void load(const QUrl& url) override { m_view->load(url); }
+    void load(const QUrl& url, const QList<Header>& headers) override
+    {
+        Q_UNUSED(headers)
+        m_view->load(url);
+    }
+    void setEngineSettings(const QJsonObject& settings) override { Q_UNUSED(settings) }
+    QJsonObject engineSettings() const override { return {}; }
+    void setFileFolder(const QString& folder) override { Q_UNUSED(folder) }
+    void setRequestFilter(RequestFilter filter) override { Q_UNUSED(filter) }
+    bool adoptWindow(qint64 windowId) override
+    {
+        Q_UNUSED(windowId)
+        return false;
+    }
+    void setCredentials(const WebAuthChallenge& challenge, const QString& user, const QString& password) override
+    {
+        Q_UNUSED(challenge)
+        Q_UNUSED(user)
+        Q_UNUSED(password)
+    }
+    void answerPermission(const QUrl& origin, WebPermission permission, bool granted) override
+    {
+        Q_UNUSED(origin)
+        Q_UNUSED(permission)
+        Q_UNUSED(granted)
+    }
+    QImage screenshot() override { return m_view->grab().toImage(); }
+    void pause() override { }
+    void resume() override { }
+    QList<QNetworkCookie> cookies() const override { return {}; }
     void setHtml(const QString& html, const QUrl& baseUrl) override { m_view->setHtml(html, baseUrl); }
     void reload() override { m_view->reload(); }
     bool canGoBack() const override { return m_view->history()->canGoBack(); }
@@ -351,6 +385,11 @@ private:
 WebView* WebViewModule::createWebView(QWidget* parent, WebEnvironment environment)
 {
     return new EngineWebView(parent, environment);
+}
+
+void WebViewModule::discardWindow(qint64 windowId)
+{
+    Q_UNUSED(windowId)
 }
 
 void WebViewModule::endSession()

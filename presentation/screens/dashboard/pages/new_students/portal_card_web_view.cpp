@@ -24,7 +24,9 @@ PortalCardWebView::PortalCardWebView(const QString& objectName, const QUrl& addr
     settings.scriptsCanOpenWindows = false;
     settings.errorPage = true;
     web->setSettings(settings);
-    web->setNavigationFilter(&platform::WebView::isWebAddress);
+    web->setNavigationFilter([](const platform::WebNavigation& navigation) {
+        return !navigation.isMainFrame || platform::WebView::isWebAddress(navigation.url);
+    });
     // For the benchmarks: the first page of the card drawn.
     const QByteArray mark = objectName.toLatin1() + "_drawn";
     connect(web, &platform::WebView::loadFinished, this, [this, mark, done = false](bool ok) mutable {

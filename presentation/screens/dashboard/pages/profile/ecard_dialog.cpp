@@ -46,7 +46,10 @@ ECardDialog::ECardDialog(const QUrl& address, QWidget* parent)
     settings.transparentBackground = true;
     settings.styleSheet = kScrollBarStyle;
     web->setSettings(settings);
-    web->setNavigationFilter([this](const QUrl& url) { return allows(url); });
+    // Frames of the card's page load freely; only the page itself is held to its host.
+    web->setNavigationFilter([this](const platform::WebNavigation& navigation) {
+        return !navigation.isMainFrame || allows(navigation.url);
+    });
     connect(web, &platform::WebView::loadFinished, this, [this](bool ok) {
         if (m_firstLoadEnded)
             return;

@@ -1,15 +1,34 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
 #include <QUuid>
 #include <QWidget>
 
-#include <memory>
+#include <QCoroTask>
 
+#include <memory>
+#include <optional>
+
+#include "platform/modules/web_view.h"
+
+class BrowserModel;
+class NavigationPolicy;
 class WebViewModel;
 
 // One tab of the browser: the view of one page, with its own page record and an identity that
 // no other tab has. The browser model owns its tabs; a screen that shows one only borrows it and
 // gives it back (setParent(nullptr)) before the screen goes.
+//
+// The engine view is made the first time the tab is shown, so a tab that is never looked at costs
+// no page. The tab keeps its record up to date from the view and copies it into the browser's
+// current-tab record while it is the current tab. It watches every navigation for the portal's
+// logout and login addresses (which end the browser), offers links of other programs' schemes to
+// the system only when the student agrees, answers log-in, permission and new-window requests, and
+// fetches the files a page offers into the documents folder.
 class WebViewTab final : public QWidget {
     Q_OBJECT
 public:
@@ -18,8 +37,71 @@ public:
 
     WebViewModel& model() const { return *m_model; }
     const QUuid& identity() const { return m_identity; }
+    // The engine view once the tab has been shown, else nullptr.
+    platform::WebView* controller() const { return m_controller; }
+
+    // Whether `current` (the browser's current-tab record) is this tab's.
+    bool isCurrentTab(const WebViewModel& current) const;
+
+    // Asks for a user name and password for `challenge`: true for Ok, false for Cancel or any
+    // other way out. What was typed stays in the tab for its next dialog.
+    QCoro::Task<bool> createHttpAuthDialog(platform::WebAuthChallenge challenge);
+    const QString& authUserName() const { return m_userName; }
+    const QString& authPassword() const { return m_password; }
+
+    void pauseAll();
+    void resumeAll();
+
+    // Fetches the file at `address` with the page's cookies into the documents folder (never over a
+    // file there) and offers it in the save dialog; a failure shows a snack bar.
+    QCoro::Task<> downloadFile(QString address);
+    // The names and values of the engine's cookies for `url`; empty without a view.
+    QList<QPair<QString, QString>> getCookiesForUri(const QUrl& url) const;
+
+    // The engine's user agent for the browser's pages.
+    static QString userAgent();
+
+Q_SIGNALS:
+    // The engine view was made and set up (tests and the browser screen wait on it).
+    void controllerCreated(platform::WebView* controller);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void createController();
+    void applySettings();
+    void refreshCurrent();
+    void requestFocus();
+    BrowserModel& browser() const;
+
+    bool decideNavigation(const platform::WebNavigation& navigation);
+    void onLoadingChanged(const platform::WebLoadingInfo& info);
+    void onLoadStarted(const QUrl& address);
+    QCoro::Task<> onLoadStopped(QUrl address);
+    void onLoadFailed(const platform::WebLoadingInfo& info);
+    void onWindowRequested(platform::WebWindowRequest& request);
+    void onWindowCloseRequested();
+    QCoro::Task<> onAuthenticationRequired(platform::WebAuthChallenge challenge);
+    void onCertificateRejected(const platform::WebCertificateError& error);
+    QCoro::Task<> onPermissionRequested(QUrl origin, platform::WebPermission permission);
+    QCoro::Task<> offerToSystem(QUrl url);
+    void takeScreenshot();
+
+    // Leaves the browser for a fresh dashboard.
+    static QCoro::Task<> exitBrowser(QPointer<WebViewTab> tab);
+
     std::unique_ptr<WebViewModel> m_model;
     QUuid m_identity;
+    QPointer<platform::WebView> m_controller;
+    std::unique_ptr<NavigationPolicy> m_policy;
+    bool m_windowClosed = false;
+    bool m_exiting = false;
+    bool m_windowAdopted = false;
+    // Counts load starts: a value the engine gives after a later load began is not written.
+    quint64 m_loadGeneration = 0;
+    // The next load is the tab's own error page, which must not undo what the failure set.
+    bool m_errorPageLoading = false;
+    QString m_userName;
+    QString m_password;
 };

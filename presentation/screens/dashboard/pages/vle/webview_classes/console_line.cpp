@@ -1,0 +1,40 @@
+#include "presentation/screens/dashboard/pages/vle/webview_classes/console_line.h"
+
+#include "platform/ui/material_colors.h"
+
+namespace {
+constexpr char16_t kReportProblem = 0xe8b2; // Material "report_problem"
+constexpr char16_t kInfo = 0xe88e; // Material "info"
+const QColor kBlueAccent = QColor::fromRgba(0xFF448AFF);
+const QColor kOrangeAccent = QColor::fromRgba(0xFFFFAB40);
+const QColor kWarningBackground = QColor::fromRgba(0xFFFFFBE3);
+}
+
+JavaScriptConsoleResult consoleLine(ConsoleMessageLevel level, const QString& message)
+{
+    JavaScriptConsoleResult line;
+    line.message = message;
+    line.textColor = Qt::black;
+    line.backgroundColor = Qt::transparent;
+    switch (level) {
+    case ConsoleMessageLevel::Error:
+        line.textColor = platform::MaterialColors::red.color();
+        line.icon = kReportProblem;
+        line.iconColor = platform::MaterialColors::red.color();
+        break;
+    case ConsoleMessageLevel::Tip:
+        line.textColor = platform::MaterialColors::blue.color();
+        line.icon = kInfo;
+        line.iconColor = kBlueAccent;
+        break;
+    case ConsoleMessageLevel::Warning:
+        line.icon = kReportProblem;
+        line.iconColor = kOrangeAccent;
+        line.backgroundColor = kWarningBackground;
+        break;
+    case ConsoleMessageLevel::Log:
+    case ConsoleMessageLevel::Debug:
+        break;
+    }
+    return line;
+}

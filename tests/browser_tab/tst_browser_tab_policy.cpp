@@ -1,0 +1,296 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoroTask>
+
+#include "platform/ui/url_launcher.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/console_line.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/download_target.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/error_page.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/navigation_policy.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/util.h"
+
+using namespace Qt::StringLiterals;
+using Answer = NavigationPolicy::Answer;
+using Decision = NavigationPolicy::Decision;
+
+Q_DECLARE_METATYPE(NavigationPolicy::Decision)
+
+namespace {
+const QString kHost = u"portal.velmora.example"_s;
+const QString kWww = u"https://www.portal.velmora.example"_s;
+const QString kBare = u"https://portal.velmora.example"_s;
+}
+
+class TstBrowserTabPolicy final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_archive.isValid()); }
+
+    void decision_data();
+    void decision();
+    void nineExits_data();
+    void nineExits();
+    void localFiles();
+
+    void util_data();
+    void util();
+
+    void plainFileName_data();
+    void plainFileName();
+    void takenNames();
+    void extensionAndType_data();
+    void extensionAndType();
+    void suggestedName();
+
+    void consoleLevels();
+    void errorPageEscapes();
+
+    void handlerQuestion();
+
+private:
+    QTemporaryDir m_archive;
+};
+
+void TstBrowserTabPolicy::decision_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<Decision>("expected");
+    const Decision allow { false, Answer::Allow };
+    QTest::newRow("a page") << u"https://lms.example/course/view.php?id=4"_s << allow;
+    QTest::newRow("no address") << QString() << allow;
+    QTest::newRow("blank window") << u"about:blank#blocked"_s << allow;
+    QTest::newRow("data") << u"data:text/html,<p>x</p>"_s << allow;
+    QTest::newRow("logout with a key") << kWww + u"/vle/login/logout.php?sesskey=Ab12"_s
+                                       << Decision { true, Answer::Cancel };
+    QTest::newRow("logout inside another address") << u"https://lms.example/r?to="_s + kWww
+            + u"/vle/login/logout.php?sesskey=x"_s << Decision { true, Answer::Cancel };
+    QTest::newRow("logout without the key is exit 9 only on the bare host")
+        << kWww + u"/vle/login/logout.php"_s << allow;
+    QTest::newRow("case change") << u"https://www.portal.velmora.example/VLE/login"_s << allow;
+    QTest::newRow("case change of the logout") << kWww + u"/vle/login/Logout.php?sesskey=1"_s << allow;
+    QTest::newRow("mailto") << u"mailto:registrar@velmora.example"_s << Decision { false, Answer::OfferToSystem };
+    QTest::newRow("tel") << u"tel:+924235"_s << Decision { false, Answer::OfferToSystem };
+    QTest::newRow("an app's scheme") << u"msteams:/l/meetup-join/1"_s << Decision { false, Answer::OfferToSystem };
+    QTest::newRow("javascript") << u"javascript:void(0)"_s << allow;
+    QTest::newRow("file outside") << u"file:///etc/passwd"_s << Decision { false, Answer::Cancel };
+}
+
+void TstBrowserTabPolicy::decision()
+{
+    QFETCH(QString, address);
+    QFETCH(Decision, expected);
+    const NavigationPolicy policy(kHost, m_archive.path());
+    const Decision got = policy.decide(address);
+    QCOMPARE(got.exit, expected.exit);
+    QCOMPARE(int(got.answer), int(expected.answer));
+}
+
+void TstBrowserTabPolicy::nineExits_data()
+{
+    QTest::addColumn<QString>("address");
+    const QStringList exits {
+        kWww + u"/app/"_s,
+        kWww + u"/app/login"_s,
+        kWww + u"/app/login/validate_login"_s,
+        kBare + u"/app"_s,
+        kBare + u"/app/login"_s,
+        kWww + u"/vle/login"_s,
+        kBare + u"/vle"_s,
+        kBare + u"/vle/login"_s,
+        kBare + u"/vle/login/logout.php"_s,
+    };
+    for (const QString& exit : exits)
+        QTest::newRow(qPrintable(exit)) << exit;
+}
+
+// Each exit address ends the browser and goes on (allowed); with "/" or a query added it is just
+// another page.
+void TstBrowserTabPolicy::nineExits()
+{
+    QFETCH(QString, address);
+    const NavigationPolicy policy(kHost, m_archive.path());
+    QCOMPARE(policy.exitAddresses().size(), 9);
+    const Decision exact = policy.decide(address);
+    QVERIFY(exact.exit);
+    QCOMPARE(int(exact.answer), int(Answer::Allow));
+    for (const QString& other : QStringList { address + u'/', address + u"?x"_s }) {
+        const Decision d = policy.decide(other);
+        QVERIFY2(!d.exit, qPrintable(other));
+        QCOMPARE(int(d.answer), int(Answer::Allow));
+    }
+}
+
+void TstBrowserTabPolicy::localFiles()
+{
+    QFile inside(m_archive.filePath(u"page.html"_s));
+    QVERIFY(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    QDir(m_archive.path()).mkdir(u"sub"_s);
+    const NavigationPolicy policy(kHost, m_archive.path());
+    QCOMPARE(int(policy.decide(QUrl::fromLocalFile(inside.fileName()).toString()).answer), int(Answer::Allow));
+    QCOMPARE(int(policy.decide(QUrl::fromLocalFile(m_archive.filePath(u"sub/none.html"_s)).toString()).answer),
+        int(Answer::Allow));
+    // Climbing out with ".." or naming the folder itself is outside.
+    QCOMPARE(int(policy.decide(u"file://"_s + m_archive.path() + u"/sub/../../x"_s).answer), int(Answer::Cancel));
+    QCOMPARE(int(policy.decide(QUrl::fromLocalFile(m_archive.path()).toString()).answer), int(Answer::Cancel));
+    // A folder whose name begins like the archive's is not inside it.
+    QCOMPARE(int(policy.decide(QUrl::fromLocalFile(m_archive.path() + u"-other/x"_s).toString()).answer),
+        int(Answer::Cancel));
+    // Without an archive folder no file is shown.
+    const NavigationPolicy none(kHost, QString());
+    QCOMPARE(int(none.decide(QUrl::fromLocalFile(inside.fileName()).toString()).answer), int(Answer::Cancel));
+}
+
+void TstBrowserTabPolicy::util_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<bool>("secure");
+    QTest::newRow("https") << u"https://lms.example/"_s << false << true;
+    QTest::newRow("HTTPS") << u"HTTPS://lms.example/"_s << false << true;
+    QTest::newRow("http") << u"http://lms.example/"_s << false << false;
+    QTest::newRow("file") << u"file:///tmp/a.html"_s << true << true;
+    QTest::newRow("about") << u"about:blank"_s << true << true;
+    QTest::newRow("data") << u"data:text/plain,x"_s << true << true;
+    QTest::newRow("chrome") << u"chrome://gpu"_s << true << true;
+    QTest::newRow("javascript") << u"javascript:1"_s << true << true;
+    QTest::newRow("mailto") << u"mailto:a@b"_s << false << false;
+    QTest::newRow("nothing") << QString() << false << false;
+}
+
+void TstBrowserTabPolicy::util()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, local);
+    QFETCH(bool, secure);
+    QCOMPARE(Util::isLocalizedContent(QUrl(address)), local);
+    QCOMPARE(Util::urlIsSecure(QUrl(address)), secure);
+}
+
+void TstBrowserTabPolicy::plainFileName_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << u"https://lms.example/files/report.pdf"_s << u"report.pdf"_s;
+    QTest::newRow("query dropped") << u"https://lms.example/pluginfile.php/3/report.pdf?forcedownload=1"_s
+                                   << u"report.pdf"_s;
+    QTest::newRow("fragment dropped") << u"https://lms.example/a/b.txt#page=2"_s << u"b.txt"_s;
+    QTest::newRow("parent reference") << u"../x.pdf"_s << u"x.pdf"_s;
+    QTest::newRow("parents in the address") << u"https://lms.example/a/../../x.pdf"_s << u"x.pdf"_s;
+    QTest::newRow("backslash folders") << u"a\\b"_s << u"b"_s;
+    QTest::newRow("backslash climbing") << u"https://lms.example/..\\..\\evil.exe"_s << u"evil.exe"_s;
+    QTest::newRow("only parents") << u"https://lms.example/.."_s << QString();
+    QTest::newRow("folder address") << u"https://lms.example/files/"_s << QString();
+    QTest::newRow("host only") << u"https://lms.example"_s << u"lms.example"_s;
+}
+
+void TstBrowserTabPolicy::plainFileName()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, name);
+    QCOMPARE(DownloadTarget::plainFileName(address), name);
+}
+
+void TstBrowserTabPolicy::takenNames()
+{
+    QTemporaryDir docs;
+    const QString first = DownloadTarget::freePath(docs.path(), u"report.pdf"_s);
+    QCOMPARE(first, docs.filePath(u"report.pdf"_s));
+    for (const QString& taken : { u"report.pdf"_s, u"report (1).pdf"_s, u"notes"_s }) {
+        QFile f(docs.filePath(taken));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(DownloadTarget::freePath(docs.path(), u"report.pdf"_s), docs.filePath(u"report (2).pdf"_s));
+    QCOMPARE(DownloadTarget::freePath(docs.path(), u"notes"_s), docs.filePath(u"notes (1)"_s));
+    QCOMPARE(DownloadTarget::freePath(docs.path(), u"a.tar.gz"_s), docs.filePath(u"a.tar.gz"_s));
+}
+
+void TstBrowserTabPolicy::extensionAndType_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("pdf") << u"report.pdf"_s << u"pdf"_s << u"PDF"_s;
+    QTest::newRow("no dot") << u"download"_s << u"pdf"_s << u"PDF"_s;
+    QTest::newRow("dot at the end") << u"report."_s << u"pdf"_s << u"PDF"_s;
+    QTest::newRow("capitals") << u"SCAN.JPG"_s << u"jpg"_s << u"PNG"_s;
+    QTest::newRow("png") << u"a.png"_s << u"png"_s << u"PNG"_s;
+    QTest::newRow("txt") << u"notes.txt"_s << u"txt"_s << u"Plain text"_s;
+    QTest::newRow("docx") << u"essay.v2.docx"_s << u"docx"_s << u"Word document"_s;
+    QTest::newRow("other") << u"data.csv"_s << u"csv"_s << u"CSV file"_s;
+}
+
+void TstBrowserTabPolicy::extensionAndType()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, extension);
+    QFETCH(QString, type);
+    QCOMPARE(DownloadTarget::extension(name), extension);
+    QCOMPARE(DownloadTarget::fileType(extension), type);
+}
+
+// Two downloads within the same second are offered under the same name.
+void TstBrowserTabPolicy::suggestedName()
+{
+    const QDateTime t(QDate(2026, 3, 7), QTime(9, 5, 2, 100));
+    QCOMPARE(DownloadTarget::suggestedName(t), u"Turnitin_report_file_20260307_090502"_s);
+    QCOMPARE(DownloadTarget::suggestedName(t.addMSecs(800)), DownloadTarget::suggestedName(t));
+}
+
+void TstBrowserTabPolicy::consoleLevels()
+{
+    const JavaScriptConsoleResult error = consoleLine(ConsoleMessageLevel::Error, u"boom"_s);
+    QCOMPARE(error.message, u"boom"_s);
+    QCOMPARE(error.textColor, QColor::fromRgba(0xFFF44336));
+    QCOMPARE(error.iconColor, std::optional<QColor>(QColor::fromRgba(0xFFF44336)));
+    QCOMPARE(error.icon, std::optional<char16_t>(0xe8b2));
+    QCOMPARE(error.backgroundColor.alpha(), 0);
+
+    const JavaScriptConsoleResult tip = consoleLine(ConsoleMessageLevel::Tip, u"t"_s);
+    QCOMPARE(tip.textColor, QColor::fromRgba(0xFF2196F3));
+    QCOMPARE(tip.icon, std::optional<char16_t>(0xe88e));
+    QCOMPARE(tip.iconColor, std::optional<QColor>(QColor::fromRgba(0xFF448AFF)));
+
+    const JavaScriptConsoleResult warning = consoleLine(ConsoleMessageLevel::Warning, u"w"_s);
+    QCOMPARE(warning.textColor, QColor(Qt::black));
+    QCOMPARE(warning.icon, std::optional<char16_t>(0xe8b2));
+    QCOMPARE(warning.iconColor, std::optional<QColor>(QColor::fromRgba(0xFFFFAB40)));
+    QCOMPARE(warning.backgroundColor, QColor::fromRgba(0xFFFFFBE3));
+
+    for (ConsoleMessageLevel plain : { ConsoleMessageLevel::Log, ConsoleMessageLevel::Debug }) {
+        const JavaScriptConsoleResult line = consoleLine(plain, u"l"_s);
+        QCOMPARE(line.textColor, QColor(Qt::black));
+        QVERIFY(!line.icon && !line.iconColor);
+        QCOMPARE(line.backgroundColor.alpha(), 0);
+    }
+}
+
+void TstBrowserTabPolicy::errorPageEscapes()
+{
+    const QString html = errorPageHtml(u"https://x.example/<b>bold</b>?a=1&b=%2"_s, u"<script>alert(1)</script>"_s);
+    QVERIFY(html.contains(u"Website not available"_s));
+    QVERIFY(html.contains(
+        u"Could not load web pages at <strong>https://x.example/&lt;b&gt;bold&lt;/b&gt;?a=1&amp;b=%2</strong> because:"_s));
+    QVERIFY(html.contains(u"<p>&lt;script&gt;alert(1)&lt;/script&gt;</p>"_s));
+    QVERIFY(!html.contains(u"<b>"_s));
+    QVERIFY(html.contains(u"max-width: 600px"_s));
+}
+
+// The can-open question goes through the launcher: the scheme rule first, then the system (here
+// its test double).
+void TstBrowserTabPolicy::handlerQuestion()
+{
+    platform::UrlLauncherTestDouble system;
+    const QStringList mail { u"mailto"_s };
+    QVERIFY(QCoro::waitFor(platform::UrlLauncher::hasHandler(QUrl(u"mailto:a@b.example"_s), mail)));
+    QVERIFY(!QCoro::waitFor(platform::UrlLauncher::hasHandler(QUrl(u"tel:123"_s), mail)));
+    system.setCanOpen(false);
+    QVERIFY(!QCoro::waitFor(platform::UrlLauncher::hasHandler(QUrl(u"mailto:a@b.example"_s), mail)));
+    QVERIFY(system.launched().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TstBrowserTabPolicy)
+#include "tst_browser_tab_policy.moc"
