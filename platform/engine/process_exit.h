@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace platform {
 
 // Ends the program with an exit code: the event loop stops and the program returns `code`, so
@@ -25,11 +27,20 @@ public:
     // The codes the program was asked to end with, in order.
     const QList<int>& codes() const { return m_codes; }
 
+    // Runs at the moment the program would end, with its code (to look at what was written by then).
+    void setOnExit(std::function<void(int)> onExit) { m_onExit = std::move(onExit); }
+
     static ProcessExitTestDouble* current();
-    void record(int code) { m_codes.append(code); }
+    void record(int code)
+    {
+        m_codes.append(code);
+        if (m_onExit)
+            m_onExit(code);
+    }
 
 private:
     QList<int> m_codes;
+    std::function<void(int)> m_onExit;
 };
 
 }

@@ -82,7 +82,6 @@ Browser::Browser(platform::Clock& clock, QWidget* parent)
     , m_browserModel(AppProvider::registry().of<BrowserModel>())
 {
     setObjectName(u"browser"_s);
-    setFocusPolicy(Qt::StrongFocus);
     buildUi();
     // One subscription each: every change asks for the record to be written.
     connect(&m_browserModel, &BrowserModel::changed, this, &Browser::onModelChanged);
@@ -326,8 +325,15 @@ QCoro::Task<> Browser::showExitConfirmationDialog()
 
 void Browser::keyPressEvent(QKeyEvent* event)
 {
+    // Alt+Left that a page did not use comes up here instead of reaching the window's back keys.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Left && modifiers == Qt::AltModifier) || event->key() == Qt::Key_Back) {
+        handleBack();
+        event->accept();
+        return;
+    }
     // Escape that a page did not use stays with the page; in the switcher it closes the switcher.
-    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         if (switcherShown())
             m_browserModel.setShowTabScroller(false);
         event->accept();
