@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+#include "build_settings.h"
+#include "learning_environment.h"
 #include "platform/crypto/crypto.h"
 
 using namespace Qt::StringLiterals;
@@ -11,6 +13,7 @@ using namespace Qt::StringLiterals;
 // in base64.
 void DemoBackend::installVle()
 {
+    LearningEnvironment::serve(m_stub, BuildSettings::PORTAL_HOST());
     m_stub.setHandler(u"vle_apis.php"_s, u"getvle"_s, [this](const RecordedRequest& r) {
         if (!isSignedIn(r))
             return unauthorized();

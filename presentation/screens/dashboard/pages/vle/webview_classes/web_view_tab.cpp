@@ -468,7 +468,8 @@ void WebViewTab::onLoadFailed(const WebLoadingInfo& info)
     // A refused navigation or a cancelled log-in is no failure to show.
     if (info.isCancellation() || m_errorPageLoading)
         return;
-    const QString address = info.url.toString(QUrl::FullyEncoded);
+    // As the student would read it: decoded (it goes into the page as text only).
+    const QString address = QUrl::fromPercentEncoding(info.url.toEncoded());
     if (m_controller) {
         m_errorPageLoading = true;
         m_controller->setHtml(errorPageHtml(address, info.errorString), info.url);

@@ -1,0 +1,208 @@
+// The browser's tabs against a bare QWebEngineView program on the same page of the learning
+// environment (served in this process): the time from opening a tab to its page's first paint
+// (the page adds " drawn" to its title two frames after it starts, which both see alike), and the
+// memory (PSS of the program and the engine's own processes) with 1 and 5 tabs, against the bare
+// program's over an empty Qt window. Needs a display (Xvfb) and the build's data/ folder; prints
+// one run's figures and their ratios.
+//   build/bench/browser_tab_bench
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+#include "app/main.h"
+#include "app/providers/app_provider.h"
+#include "app/providers/vle/browser_model.h"
+#include "app/providers/vle/web_view_model.h"
+#include "backend_stub.h"
+#include "build_settings.h"
+#include "learning_environment.h"
+#include "platform/modules/module_loader.h"
+#include "platform/modules/web_view.h"
+#include "platform/ui/provider_registry.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QSize kWindow(1280, 720);
+
+double pssOf(qint64 pid)
+{
+    QFile f(u"/proc/%1/smaps_rollup"_s.arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("Pss:"))
+            return line.simplified().split(' ').value(1).toDouble() / 1024.0;
+    return 0;
+}
+
+// PSS of `pid` and every process below it (the engine's renderer and GPU processes), in MB.
+double treePssMb(qint64 pid)
+{
+    double total = pssOf(pid);
+    const QStringList entries = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const qint64 child = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(u"/proc/%1/stat"_s.arg(child));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold spaces, so read after its ")".
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == pid)
+            total += treePssMb(child);
+    }
+    return total;
+}
+
+double monotonicMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Outside {
+    std::optional<double> shown, drawn;
+    double pss = 0;
+};
+
+Outside runOutside(const QString& program, const QStringList& args, const QByteArray& drawnMark)
+{
+    Outside out;
+    QProcess p;
+    QByteArray err;
+    p.start(program, args);
+    if (!p.waitForStarted(5000))
+        return out;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30000 && !err.contains(drawnMark)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        err += p.readAllStandardError();
+    }
+    for (const QByteArray& line : err.split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 3 && parts[0] == "VELMORA_BENCH") {
+            if (parts[1] == "window_shown" || parts[1] == "first_frame")
+                out.shown = parts[2].toDouble();
+            if (parts[1] == drawnMark)
+                out.drawn = parts[2].toDouble();
+        }
+    }
+    settle(2000);
+    out.pss = treePssMb(p.processId());
+    p.kill();
+    p.waitForFinished(5000);
+    return out;
+}
+
+// Opens one tab on `url` in `stack` and gives the time to its page's first paint.
+std::optional<double> openTab(BrowserModel& browser, QStackedWidget& stack, const QUrl& url)
+{
+    WebViewModelValues values;
+    values.url = url;
+    const double opened = monotonicMs();
+    browser.addTab(std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(values)));
+    WebViewTab* tab = browser.webViewTabs().last();
+    std::optional<double> drawn;
+    QObject::connect(tab, &WebViewTab::controllerCreated, tab, [&drawn](platform::WebView* view) {
+        QObject::connect(view, &platform::WebView::titleChanged, view, [&drawn](const QString& title) {
+            if (!drawn && title.endsWith(u" drawn"_s))
+                drawn = monotonicMs();
+        });
+    });
+    stack.addWidget(tab);
+    stack.setCurrentWidget(tab);
+    QElapsedTimer wait;
+    wait.start();
+    while (!drawn && wait.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!drawn)
+        return std::nullopt;
+    return *drawn - opened;
+}
+
+}
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    qputenv("XDG_CACHE_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    const QString dir = QCoreApplication::applicationDirPath();
+    platform::ModuleLoader::setModuleDirectory(dir + u"/../data/modules"_s);
+    WEB_ARCHIVE_DIR = home.path();
+
+    BackendStub stub;
+    if (stub.listenLocal() == 0)
+        return 1;
+    LearningEnvironment::serve(stub, BuildSettings::PORTAL_HOST());
+    const QUrl page(stub.origin() + u"/demo/vle/painted.html"_s);
+
+    AppProvider::providers(platform::ProviderRegistry::global());
+    BrowserModel& browser = AppProvider::registry().of<BrowserModel>();
+    QStackedWidget window;
+    window.resize(kWindow);
+    window.show();
+    settle(1500);
+    const double pssBefore = treePssMb(QCoreApplication::applicationPid());
+
+    const std::optional<double> first = openTab(browser, window, page);
+    settle(2000);
+    const double pssOne = treePssMb(QCoreApplication::applicationPid());
+    std::optional<double> later;
+    for (int i = 1; i < 5; ++i)
+        if (const std::optional<double> t = openTab(browser, window, page))
+            later = later ? std::max(*later, *t) : *t;
+    settle(2000);
+    const double pssFive = treePssMb(QCoreApplication::applicationPid());
+
+    const Outside bare = runOutside(dir + u"/bare_web_view"_s, { page.toString() }, "page_retitled");
+    const Outside empty = runOutside(dir + u"/empty_window"_s, { u"--stay"_s }, "first_frame");
+    if (!first || !later || !bare.drawn || !bare.shown) {
+        std::fprintf(stderr, "not drawn: first tab %d, later tabs %d, bare view %d\n", first.has_value(),
+            later.has_value(), bare.drawn.has_value());
+        return 1;
+    }
+    const double bareTime = *bare.drawn - *bare.shown;
+    const double bareAdded = bare.pss - empty.pss;
+    std::printf("first tab opened -> page drawn       %8.1f ms   ratio %.2fx (bare view: shown -> drawn %.1f ms)\n",
+        *first, *first / bareTime, bareTime);
+    std::printf("slowest of tabs 2-5 -> page drawn    %8.1f ms   ratio %.2fx\n", *later, *later / bareTime);
+    std::printf("PSS program+engine: no tab %.1f MB, 1 tab %.1f MB, 5 tabs %.1f MB\n", pssBefore, pssOne, pssFive);
+    std::printf("PSS added by 1 tab  %7.1f MB   ratio %.2fx\n", pssOne - pssBefore,
+        bareAdded > 0 ? (pssOne - pssBefore) / bareAdded : 0.0);
+    std::printf("PSS added by 5 tabs %7.1f MB   ratio %.2fx (to one bare view)\n", pssFive - pssBefore,
+        bareAdded > 0 ? (pssFive - pssBefore) / bareAdded : 0.0);
+    std::printf(
+        "PSS empty window %.1f MB -> bare view on the page %.1f MB: adds %.1f MB\n", empty.pss, bare.pss, bareAdded);
+    browser.closeAllTabs();
+    settle(100);
+    platform::ProviderRegistry::global().clear();
+    return 0;
+}
