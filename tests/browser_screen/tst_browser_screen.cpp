@@ -210,8 +210,11 @@ void TstBrowserScreen::startAddressFailingOpensNull()
     Browser* browser = openBrowser();
     QVERIFY(browser);
     QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
-    m_clock->advance(2s);
-    QTRY_COMPARE(model().webViewTabs().size(), 1);
+    // Nothing shows when the failed answer has been read: the clock moves on until the tab comes.
+    QTRY_VERIFY([this] {
+        m_clock->advance(2s);
+        return model().webViewTabs().size() == 1;
+    }());
     QCOMPARE(model().webViewTabs().first()->model().url(), std::optional<QUrl>(QUrl(u"null"_s)));
 }
 

@@ -345,6 +345,10 @@ void Browser::keyPressEvent(QKeyEvent* event)
 bool Browser::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Resize && watched == m_content) {
+        updateProgress(); // the bar spans the page's width
+        return QWidget::eventFilter(watched, event);
+    }
     if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) || !within(this, watched))
         return QWidget::eventFilter(watched, event);
     const auto* mouse = static_cast<QMouseEvent*>(event);

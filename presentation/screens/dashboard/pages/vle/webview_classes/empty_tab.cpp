@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QPalette>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -54,15 +55,22 @@ void EmptyTab::showEvent(QShowEvent* event)
 QCoro::Task<> EmptyTab::openNewTab(BrowserModel& browserModel, platform::Clock& clock)
 {
     const SessionGuard session;
-    WebViewModel& current = browserModel.currentWebViewModel();
-    co_await current.getUrl();
-    const QString address = current.url() ? current.url()->toString() : u"null"_s;
+    // Checked after each wait: a registry built anew takes its models with it.
+    QPointer<BrowserModel> model(&browserModel);
+    QCoro::Task<> fetched = browserModel.currentWebViewModel().getUrl();
+    co_await std::move(fetched);
+    if (!model)
+        co_return;
+    const std::optional<QUrl>& url = model->currentWebViewModel().url();
+    const QString address = url ? url->toString() : u"null"_s;
     co_await platform::waitOn(clock, kFirstTabDelay);
+    if (!model)
+        co_return;
     if (session.expired()) {
         qCDebug(lcEmptyTab) << "[EmptyTab] signed out while the first tab waited: not opened";
         co_return;
     }
     WebViewModelValues values;
     values.url = QUrl(address);
-    browserModel.addTab(std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(std::move(values))));
+    model->addTab(std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(std::move(values))));
 }
