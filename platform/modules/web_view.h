@@ -216,6 +216,11 @@ public:
     virtual void load(const QUrl& url, const QList<Header>& headers) = 0;
     virtual void setHtml(const QString& html, const QUrl& baseUrl) = 0;
     virtual void reload() = 0;
+    // The page's history: whether there is a page to go back (forward) to, and going there.
+    virtual bool canGoBack() const = 0;
+    virtual void goBack() = 0;
+    virtual bool canGoForward() const = 0;
+    virtual void goForward() = 0;
     virtual QUrl url() const = 0;
     virtual QString title() const = 0;
 

@@ -10,6 +10,7 @@ namespace platform {
 
 AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent)
     : QWidget(parent)
+    , m_background(content.background)
 {
     setObjectName(QStringLiteral("alertDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -63,7 +64,7 @@ void AlertDialog::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(m_background);
     p.drawRoundedRect(QRectF(rect()), 12, 12);
 }
 

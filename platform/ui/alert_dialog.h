@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -26,9 +27,10 @@ struct AlertContent {
     QString content;
     TextStyle contentStyle;
     QList<AlertAction> actions; // shown left to right at the dialog's right edge
+    QColor background = Qt::white; // of the card
 };
 
-// The plain alert dialog: a white card with a title, a text and a row of text buttons.
+// The plain alert dialog: a card (white unless asked otherwise) with a title, a text and a row of text buttons.
 class AlertDialog final : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +42,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_background;
 };
 
 }

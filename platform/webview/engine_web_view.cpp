@@ -12,6 +12,7 @@
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFullScreenRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -371,6 +372,26 @@ void EngineWebView::setHtml(const QString& html, const QUrl& baseUrl)
 void EngineWebView::reload()
 {
     m_view->reload();
+}
+
+bool EngineWebView::canGoBack() const
+{
+    return m_view->history()->canGoBack();
+}
+
+void EngineWebView::goBack()
+{
+    m_view->back();
+}
+
+bool EngineWebView::canGoForward() const
+{
+    return m_view->history()->canGoForward();
+}
+
+void EngineWebView::goForward()
+{
+    m_view->forward();
 }
 
 QUrl EngineWebView::url() const

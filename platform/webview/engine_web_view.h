@@ -27,6 +27,10 @@ public:
     void load(const QUrl& url, const QList<Header>& headers) override;
     void setHtml(const QString& html, const QUrl& baseUrl) override;
     void reload() override;
+    bool canGoBack() const override;
+    void goBack() override;
+    bool canGoForward() const override;
+    void goForward() override;
     QUrl url() const override;
     QString title() const override;
 

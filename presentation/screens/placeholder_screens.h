@@ -7,12 +7,3 @@
 
 // Screens whose issues have not landed yet, under their own class names so that the route table is
 // already the real one. Each is replaced by its screen when that lands.
-
-// The learning-environment browser of the VLE tab's flow.
-class Browser final : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit Browser(QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("browser"), parent)
-    { }
-};

@@ -351,8 +351,8 @@ void TstAppFrame::backLeavesAScreenNotBuiltYet()
 {
     QFETCH(QString, how);
     QCOMPARE(currentScreen(), u"SplashScreen"_qs);
-    // The learning environment's browser is the last screen still waiting for its build.
-    navigatorKey()->push(std::make_unique<platform::Route>([] { return new Browser; }));
+    // A screen still waiting for its build.
+    navigatorKey()->push(std::make_unique<platform::Route>([] { return new PlaceholderPage(u"later"_qs); }));
     auto* page = qobject_cast<PlaceholderPage*>(navigatorKey()->currentRoute()->widget());
     QVERIFY(page);
     QCOMPARE(page->message()->text(), u"This part of the app is not available yet."_qs);

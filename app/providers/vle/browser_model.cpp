@@ -240,9 +240,20 @@ QCoro::Task<> BrowserModel::flush()
     // The store answers at once, so the record is built one event later: a caller that asks for a
     // save and then closes every tab in the same event (the exit to the dashboard) stores no tab.
     QPointer<BrowserModel> self(this);
+    ++m_flushesWaiting;
     co_await QCoro::sleepFor(0ms);
-    if (self)
-        writeRecord();
+    if (!self)
+        co_return;
+    --m_flushesWaiting;
+    writeRecord();
+}
+
+void BrowserModel::writePendingSave()
+{
+    if (!m_saveTimer && m_flushesWaiting == 0)
+        return;
+    m_saveTimer.reset();
+    writeRecord();
 }
 
 void BrowserModel::writeRecord()

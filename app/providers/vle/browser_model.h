@@ -71,6 +71,9 @@ public:
     QCoro::Task<> save();
     // Writes the record after the current event: what that event still changes is in it.
     QCoro::Task<> flush();
+    // Writes the record at once when a save is still waiting (its delay, or the event of a flush):
+    // the program is about to end, and no timer will run again.
+    void writePendingSave();
     // Replaces the state with the stored record. A record that is not a JSON object changes
     // nothing; one with a bad member stops after the clearing and adds nothing.
     QCoro::Task<> restore();
@@ -104,4 +107,5 @@ private:
     bool m_showTabScroller = false;
     QDateTime m_lastSaveRequest;
     std::unique_ptr<platform::ScheduledCall> m_saveTimer;
+    int m_flushesWaiting = 0;
 };

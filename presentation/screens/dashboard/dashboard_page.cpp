@@ -41,6 +41,7 @@
 #include "presentation/screens/dashboard/pages/requests/request_forms_page.h"
 #include "presentation/screens/dashboard/pages/timetable/timetable_page.h"
 #include "presentation/screens/dashboard/pages/vle/verification_flow_page.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/browser.h"
 #include "presentation/screens/dashboard/pages/welcome_video/intro_video_dialog.h"
 #include "presentation/screens/dashboard/widgets/dashboard_bottom_navigation_bar.h"
 #include "presentation/screens/dashboard/widgets/dashboard_drawer.h"
@@ -591,9 +592,44 @@ void DashboardPage::handleBack()
         closeDrawer();
         return;
     }
+    if (browserFlow()) {
+        backInBrowser();
+        return;
+    }
+    ownBack();
+}
+
+void DashboardPage::ownBack()
+{
     if (m_navProvider.selectedIndex() != int(DashboardTab::Home)) {
         m_navProvider.setIndex(DashboardTab::Home);
         return;
     }
     CustomDialog::showLogoutExitApp(this);
+}
+
+VerificationFlowPage* DashboardPage::browserFlow() const
+{
+    auto* flow = qobject_cast<VerificationFlowPage*>(m_body.data());
+    if (!flow || !flow->isVisible())
+        return nullptr;
+    const QStringList routes = flow->navigator()->routeNames();
+    return !routes.isEmpty() && routes.first() == VerificationFlowRoutes::vleBrowser ? flow : nullptr;
+}
+
+QCoro::Task<> DashboardPage::backInBrowser()
+{
+    QPointer self(this);
+    platform::Navigator* flow = browserFlow()->navigator();
+    // What the browser put over itself (its settings, its exit question) closes first.
+    if (flow->canPop()) {
+        co_await flow->maybePop();
+        co_return;
+    }
+    auto* browser = qobject_cast<Browser*>(flow->currentRoute()->widget());
+    if (!browser)
+        co_return;
+    const bool letGo = co_await browser->handleBack();
+    if (letGo && self)
+        self->ownBack();
 }

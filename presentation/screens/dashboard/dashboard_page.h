@@ -16,6 +16,7 @@
 class DashboardBottomNavigationBar;
 class DashboardProvider;
 class DesktopAppBar;
+class VerificationFlowPage;
 class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
@@ -52,7 +53,8 @@ public:
     void onDashboardProviderChanged();
     void onProfilePressed();
     void onNotificationPressed();
-    // The back request: closes the drawer, else selects Home, else asks whether to exit.
+    // The back request: closes the drawer, else goes to the browser while the VLE tab shows it,
+    // else selects Home, else asks whether to exit.
     void handleBack();
     // The app bar's refresh: refreshAllData under the refresh indicator; a refresh that failed
     // keeps what is shown and says so once.
@@ -80,6 +82,13 @@ protected:
 
 private:
     enum class Body { None, Home, Timetable, Inquiry, VerificationFlow, FaceVerification };
+
+    // The back request for the dashboard itself: Home, else the exit question.
+    void ownBack();
+    // The VLE tab's flow while it shows the browser (its only page), else nullptr.
+    VerificationFlowPage* browserFlow() const;
+    // Gives the back request to the browser's flow; the dashboard's own rule when it lets go.
+    QCoro::Task<> backInBrowser();
 
     void buildUi();
     void refresh();

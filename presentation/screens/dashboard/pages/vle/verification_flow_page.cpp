@@ -5,9 +5,9 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/route.h"
 #include "presentation/screens/dashboard/pages/vle/device_status_handler_page.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/browser.h"
 #include "presentation/screens/face_register_verification/face_registration_page.h"
 #include "presentation/screens/face_register_verification/face_verification_page.h"
-#include "presentation/screens/placeholder_screens.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,0 +1,368 @@
+#include "presentation/screens/dashboard/pages/vle/webview_classes/browser.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/constants/app_colors.h"
+#include "app/providers/app_provider.h"
+#include "app/providers/vle/browser_model.h"
+#include "app/providers/vle/web_view_model.h"
+#include "platform/engine/process_exit.h"
+#include "platform/modules/web_view.h"
+#include "platform/time/clock.h"
+#include "platform/ui/alert_dialog.h"
+#include "platform/ui/provider_registry.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/browser_app_bar.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/empty_tab.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer_page.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
+#include "presentation/widgets/custom_text_widget.h"
+#include "presentation/widgets/exit_on_back.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcBrowserScreen, "velmora.browser")
+
+namespace {
+
+constexpr int kProgressHeight = 3;
+// A press this close under the top of the page takes the keyboard focus away.
+constexpr int kUnfocusBand = 100;
+
+// The load bar over the page: the app's blue over white, as far as the load has come.
+class ProgressBar final : public QWidget {
+public:
+    explicit ProgressBar(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(u"browserProgress"_s);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    double value() const { return m_value; }
+    void setValue(double value)
+    {
+        m_value = value;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.fillRect(QRectF(0, 0, width() * qBound(0.0, m_value, 1.0), height()), AppColors::primaryColor);
+    }
+
+private:
+    double m_value = 0;
+};
+
+bool within(const QWidget* ancestor, const QObject* object)
+{
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
+
+}
+
+Browser::Browser(QWidget* parent)
+    : Browser(platform::Clock::system(), parent)
+{ }
+
+Browser::Browser(platform::Clock& clock, QWidget* parent)
+    : QWidget(parent)
+    , m_clock(clock)
+    , m_browserModel(AppProvider::registry().of<BrowserModel>())
+{
+    setObjectName(u"browser"_s);
+    buildUi();
+    // One subscription each: every change asks for the record to be written.
+    connect(&m_browserModel, &BrowserModel::changed, this, &Browser::onModelChanged);
+    connect(&m_browserModel.currentWebViewModel(), &WebViewModel::changed, this, &Browser::onModelChanged);
+    // The window closed while a save waited for its delay: write it before the program ends.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_browserModel.writePendingSave(); });
+    // Presses reach the page's inner widgets (an engine view's own), which come and go: watch them
+    // all and keep those inside this screen.
+    qApp->installEventFilter(this);
+    QPointer<Browser> self(this);
+    bindWillPop(this, [self]() -> QCoro::Task<bool> {
+        if (!self)
+            return []() -> QCoro::Task<bool> { co_return true; }();
+        return self->handleBack();
+    });
+    refresh();
+}
+
+Browser::~Browser()
+{
+    qApp->removeEventFilter(this);
+    releaseTabs();
+    enableScreenShot();
+}
+
+void Browser::buildUi()
+{
+    m_pages = new QStackedLayout(this);
+    m_pages->setContentsMargins(0, 0, 0, 0);
+    m_tabPage = new QWidget(this);
+    m_tabPage->setObjectName(u"browserTabPage"_s);
+    auto* column = new QVBoxLayout(m_tabPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_appBar = new BrowserAppBar(m_browserModel, m_tabPage);
+    column->addWidget(m_appBar);
+    m_content = new QWidget(m_tabPage);
+    m_content->setObjectName(u"browserContent"_s);
+    m_tabStack = new QStackedLayout(m_content);
+    m_tabStack->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_content, 1);
+    m_progress = new ProgressBar(m_content);
+    m_progress->hide();
+    m_pages->addWidget(m_tabPage);
+}
+
+EmptyTab* Browser::emptyTab() const
+{
+    return m_emptyTab;
+}
+
+TabViewerPage* Browser::tabViewerPage() const
+{
+    return m_tabViewerPage;
+}
+
+bool Browser::switcherShown() const
+{
+    return m_browserModel.showTabScroller() && !m_browserModel.webViewTabs().isEmpty();
+}
+
+void Browser::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_restored)
+        restore();
+}
+
+void Browser::restore()
+{
+    m_restored = true;
+    m_browserModel.restore();
+}
+
+void Browser::onModelChanged()
+{
+    m_browserModel.save();
+    refresh();
+}
+
+void Browser::refresh()
+{
+    showTabs();
+    followCurrentTab();
+    if (switcherShown()) {
+        if (!m_tabViewerPage) {
+            m_tabViewerPage = new TabViewerPage(m_browserModel, m_clock, this);
+            m_pages->addWidget(m_tabViewerPage);
+        }
+        m_pages->setCurrentWidget(m_tabViewerPage);
+    } else {
+        m_pages->setCurrentWidget(m_tabPage);
+        if (m_tabViewerPage) {
+            // Later: the switcher may be what is closing itself just now.
+            m_pages->removeWidget(m_tabViewerPage);
+            m_tabViewerPage->hide();
+            m_tabViewerPage->deleteLater();
+            m_tabViewerPage = nullptr;
+        }
+    }
+}
+
+void Browser::showTabs()
+{
+    const QList<WebViewTab*>& tabs = m_browserModel.webViewTabs();
+    // Tabs that left the model: out of the stack (the model deletes them).
+    for (auto it = m_shownTabs.begin(); it != m_shownTabs.end();) {
+        WebViewTab* tab = *it;
+        if (tab && tabs.contains(tab)) {
+            ++it;
+            continue;
+        }
+        if (tab) {
+            m_tabStack->removeWidget(tab);
+            tab->hide();
+        }
+        it = m_shownTabs.erase(it);
+    }
+    for (WebViewTab* tab : tabs) {
+        if (m_shownTabs.contains(tab))
+            continue;
+        m_tabStack->addWidget(tab);
+        m_shownTabs.append(tab);
+    }
+    if (tabs.isEmpty()) {
+        if (!m_emptyTab) {
+            m_emptyTab = new EmptyTab(m_browserModel, m_clock, m_content);
+            m_tabStack->addWidget(m_emptyTab);
+        }
+        m_tabStack->setCurrentWidget(m_emptyTab);
+    } else {
+        const int current = m_browserModel.currentTabIndex();
+        if (current >= 0 && current < tabs.size())
+            m_tabStack->setCurrentWidget(tabs.at(current));
+        if (m_emptyTab) {
+            m_tabStack->removeWidget(m_emptyTab);
+            m_emptyTab->hide();
+            m_emptyTab->deleteLater();
+            m_emptyTab = nullptr;
+        }
+    }
+}
+
+void Browser::followCurrentTab()
+{
+    const QList<WebViewTab*>& tabs = m_browserModel.webViewTabs();
+    const int current = m_browserModel.currentTabIndex();
+    WebViewModel* model = current >= 0 && current < tabs.size() ? &tabs.at(current)->model() : nullptr;
+    if (model != m_progressModel) {
+        if (m_progressModel)
+            disconnect(m_progressModel, &WebViewModel::changed, this, &Browser::updateProgress);
+        m_progressModel = model;
+        if (model)
+            connect(model, &WebViewModel::changed, this, &Browser::updateProgress);
+    }
+    updateProgress();
+}
+
+void Browser::updateProgress()
+{
+    auto* bar = static_cast<ProgressBar*>(m_progress);
+    const bool loading = m_progressModel && m_progressModel->progress() < 1;
+    if (loading) {
+        bar->setValue(m_progressModel->progress());
+        bar->setGeometry(0, 0, m_content->width(), kProgressHeight);
+        bar->show();
+        bar->raise();
+    } else {
+        bar->hide();
+    }
+}
+
+void Browser::releaseTabs()
+{
+    // The model owns them: out of this screen before its children are deleted.
+    for (const QPointer<WebViewTab>& tab : std::as_const(m_shownTabs)) {
+        if (!tab)
+            continue;
+        m_tabStack->removeWidget(tab);
+        tab->hide();
+        tab->setParent(nullptr);
+    }
+    m_shownTabs.clear();
+}
+
+void Browser::enableScreenShot()
+{
+    // After this frame; the save asked for then still writes a record without tabs.
+    BrowserModel* browserModel = &m_browserModel;
+    QTimer::singleShot(0, browserModel, [browserModel] {
+        browserModel->closeAllTabs();
+        browserModel->save();
+    });
+}
+
+QCoro::Task<bool> Browser::handleBack()
+{
+    if (switcherShown()) {
+        m_browserModel.setShowTabScroller(false);
+        co_return false;
+    }
+    const QList<WebViewTab*>& tabs = m_browserModel.webViewTabs();
+    const int current = m_browserModel.currentTabIndex();
+    platform::WebView* view = current >= 0 && current < tabs.size() ? tabs.at(current)->model().controller() : nullptr;
+    if (view) {
+        if (view->canGoBack())
+            view->goBack();
+        else
+            showExitConfirmationDialog();
+        co_return false;
+    }
+    co_return tabs.isEmpty();
+}
+
+QCoro::Task<> Browser::showExitConfirmationDialog()
+{
+    platform::AlertContent content;
+    content.title = u"Exit App?"_s;
+    content.titleStyle = CustomTextWidget::headingTextMedium(Qt::white, 14);
+    content.content = u"Do you really want to exit the app?"_s;
+    content.contentStyle = CustomTextWidget::bodyTextNormal(Qt::white, 12);
+    content.background = AppColors::primaryColor;
+    const platform::TextStyle label = CustomTextWidget::bodyTextMedium(Qt::white, 12);
+    content.actions = {
+        { u"No"_s, label, false, u"exitNo"_s },
+        { u"Yes"_s, label, true, u"exitYes"_s },
+    };
+    platform::DialogOptions options;
+    options.name = u"browserExitDialog"_s;
+    BrowserModel& browserModel = m_browserModel;
+    QCoro::Task<QVariant> shown = platform::AlertDialog::show(this, std::move(content), options);
+    const QVariant answer = co_await std::move(shown);
+    if (!answer.toBool())
+        co_return;
+    // What waits to be saved is written first: the program ends before any timer runs again.
+    browserModel.writePendingSave();
+    QCoro::Task<> written = browserModel.flush();
+    co_await std::move(written);
+    platform::ProcessExit::exit(0);
+}
+
+void Browser::keyPressEvent(QKeyEvent* event)
+{
+    // Alt+Left that a page did not use comes up here instead of reaching the window's back keys.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Left && modifiers == Qt::AltModifier) || event->key() == Qt::Key_Back) {
+        handleBack();
+        event->accept();
+        return;
+    }
+    // Escape that a page did not use stays with the page; in the switcher it closes the switcher.
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        if (switcherShown())
+            m_browserModel.setShowTabScroller(false);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Browser::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Resize && watched == m_content) {
+        updateProgress(); // the bar spans the page's width
+        return QWidget::eventFilter(watched, event);
+    }
+    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) || !within(this, watched))
+        return QWidget::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::BackButton) {
+        // The browser answers the mouse's back button first (the engine would go back on its own).
+        if (type == QEvent::MouseButtonPress)
+            handleBack();
+        return true;
+    }
+    if (type == QEvent::MouseButtonPress && m_pages->currentWidget() == m_tabPage) {
+        const QPoint atPage = m_tabPage->mapFromGlobal(mouse->globalPosition().toPoint());
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && atPage.y() >= 0 && atPage.y() < kUnfocusBand)
+            focused->clearFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}

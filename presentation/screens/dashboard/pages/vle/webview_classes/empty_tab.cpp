@@ -1,0 +1,76 @@
+#include "presentation/screens/dashboard/pages/vle/webview_classes/empty_tab.h"
+
+#include <QLoggingCategory>
+#include <QPalette>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+
+#include "app/providers/vle/browser_model.h"
+#include "app/providers/vle/web_view_model.h"
+#include "core/data/session_guard.h"
+#include "platform/time/clock_wait.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+Q_LOGGING_CATEGORY(lcEmptyTab, "velmora.browser")
+
+namespace {
+
+constexpr auto kFirstTabDelay = 2s;
+
+}
+
+EmptyTab::EmptyTab(BrowserModel& browserModel, platform::Clock& clock, QWidget* parent)
+    : QWidget(parent)
+    , m_browserModel(browserModel)
+    , m_clock(clock)
+{
+    setObjectName(u"emptyTab"_s);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+}
+
+void EmptyTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // After the first frame, on the model: the tab comes even if this page is gone by then.
+    BrowserModel* browserModel = &m_browserModel;
+    platform::Clock* clock = &m_clock;
+    QTimer::singleShot(0, browserModel, [browserModel, clock] {
+        browserModel->currentWebViewModel().getUrl();
+        openNewTab(*browserModel, *clock);
+    });
+}
+
+QCoro::Task<> EmptyTab::openNewTab(BrowserModel& browserModel, platform::Clock& clock)
+{
+    const SessionGuard session;
+    // Checked after each wait: a registry built anew takes its models with it.
+    QPointer<BrowserModel> model(&browserModel);
+    QCoro::Task<> fetched = browserModel.currentWebViewModel().getUrl();
+    co_await std::move(fetched);
+    if (!model)
+        co_return;
+    const std::optional<QUrl>& url = model->currentWebViewModel().url();
+    const QString address = url ? url->toString() : u"null"_s;
+    co_await platform::waitOn(clock, kFirstTabDelay);
+    if (!model)
+        co_return;
+    if (session.expired()) {
+        qCDebug(lcEmptyTab) << "[EmptyTab] signed out while the first tab waited: not opened";
+        co_return;
+    }
+    WebViewModelValues values;
+    values.url = QUrl(address);
+    model->addTab(std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(std::move(values))));
+}

@@ -1,0 +1,421 @@
+#include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+
+#include <chrono>
+
+#include "app/constants/app_colors.h"
+#include "platform/time/clock.h"
+#include "platform/ui/navigator.h"
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kColourAnimationMs = 200;
+// The shadow spreads 5 pixels around the card and blurs over 5 more.
+constexpr double kShadowSpread = 5;
+constexpr double kShadowBlur = 5;
+constexpr int kShadowRings = 5;
+constexpr double kTitlePadding = 16;
+constexpr double kTitlePixels = 14;
+// Only the last moves of a drag give its speed: an earlier pause must not slow the fling down.
+constexpr double kSpeedWindowMs = 100;
+// One notch of a mouse wheel moves the stack as far as a short drag.
+constexpr double kWheelStep = 40;
+
+// `text` in at most two lines of `width`, the second cut with an ellipsis when it does not fit.
+QStringList twoLines(const QString& text, const QFont& font, double width)
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    int consumed = 0;
+    for (int i = 0; i < 2; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (i == 0) {
+            lines << text.mid(line.textStart(), line.textLength()).trimmed();
+            consumed = line.textStart() + line.textLength();
+        } else {
+            // What is left, on one line, elided.
+            const QFontMetricsF metrics(font);
+            lines << metrics.elidedText(text.mid(consumed).trimmed(), Qt::ElideRight, width);
+        }
+    }
+    layout.endLayout();
+    return lines;
+}
+
+}
+
+QColor TabViewerCard::titleBarColor() const
+{
+    if (current)
+        return AppColors::primaryColor;
+    return incognito ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QColor TabViewerCard::foregroundColor() const
+{
+    return current || incognito ? QColor(255, 255, 255, 153) : QColor(0, 0, 0, 138);
+}
+
+ScrollableTab::ScrollableTab(QSizeF body, double top, double scale)
+    : m_body(body)
+    , m_top(top)
+{
+    const double w = body.width();
+    const double h = body.height();
+    const QTransform placed = QTransform::fromTranslate(0, top);
+    // Its own scale about the top centre, then 95 % about the centre.
+    const QTransform own = QTransform::fromTranslate(-w / 2, -top) * QTransform::fromScale(scale, scale)
+        * QTransform::fromTranslate(w / 2, top);
+    const QTransform outer = QTransform::fromTranslate(-w / 2, -(top + h / 2))
+        * QTransform::fromScale(kOuterScale, kOuterScale) * QTransform::fromTranslate(w / 2, top + h / 2);
+    m_transform = placed * own * outer;
+}
+
+QRectF ScrollableTab::titleBarRect() const
+{
+    return QRectF(0, 0, m_body.width(), kTitleBarHeight);
+}
+
+QRectF ScrollableTab::closeButtonRect() const
+{
+    const double gap = (kTitleBarHeight - kCloseButtonSize) / 2;
+    return QRectF(m_body.width() - kCloseButtonSize - 8, gap, kCloseButtonSize, kCloseButtonSize);
+}
+
+bool ScrollableTab::contains(QPointF point) const
+{
+    bool invertible = false;
+    const QTransform inverse = m_transform.inverted(&invertible);
+    return invertible && cardRect().contains(inverse.map(point));
+}
+
+bool ScrollableTab::onCloseButton(QPointF point) const
+{
+    bool invertible = false;
+    const QTransform inverse = m_transform.inverted(&invertible);
+    return invertible && closeButtonRect().contains(inverse.map(point));
+}
+
+void ScrollableTab::paint(QPainter& painter, const TabViewerCard& card, const QColor& barColor,
+    const QImage& screenshot, double shadowOpacity) const
+{
+    painter.save();
+    painter.setTransform(m_transform, true);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF rect = cardRect();
+    if (shadowOpacity > 0) {
+        // Rings that fade outwards over the blur, on a core that spreads the shadow.
+        painter.setPen(Qt::NoPen);
+        for (int ring = kShadowRings; ring >= 0; --ring) {
+            const double grow = kShadowSpread + kShadowBlur * ring / kShadowRings - kShadowBlur / 2;
+            QColor shade(Qt::black);
+            shade.setAlphaF(float(shadowOpacity / (kShadowRings + 1)));
+            painter.setBrush(shade);
+            painter.drawRect(rect.adjusted(-grow, -grow, grow, grow));
+        }
+    }
+    painter.fillRect(rect, Qt::white);
+
+    const QRectF bar = titleBarRect();
+    painter.fillRect(bar, barColor);
+    const QRectF area(0, bar.bottom(), rect.width(), rect.height() - bar.height());
+    if (!screenshot.isNull()) {
+        painter.save();
+        painter.setClipRect(area);
+        const QSizeF size = QSizeF(screenshot.size()).scaled(QSizeF(area.width(), 1e9), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(area.topLeft(), size), screenshot);
+        painter.restore();
+    }
+
+    const QColor foreground = card.foregroundColor();
+    QFont font = painter.font();
+    font.setPixelSize(int(kTitlePixels));
+    painter.setFont(font);
+    QColor titleColour = card.current || card.incognito ? QColor(Qt::white) : QColor(Qt::black);
+    painter.setPen(titleColour);
+    const QRectF close = closeButtonRect();
+    const double textWidth = close.left() - kTitlePadding - 4;
+    const QStringList lines = twoLines(card.title, font, textWidth);
+    const QFontMetricsF metrics(font);
+    double y = bar.center().y() - metrics.height() * lines.size() / 2;
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(kTitlePadding, y, textWidth, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += metrics.height();
+    }
+
+    // The close sign: a cross of two strokes in the middle of its square.
+    QPen pen(foreground, 2);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    const double arm = kCloseButtonSize * 0.23;
+    const QPointF c = close.center();
+    painter.drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
+    painter.drawLine(c + QPointF(-arm, arm), c + QPointF(arm, -arm));
+    painter.restore();
+}
+
+TabViewer::TabViewer(int currentIndex, QWidget* parent)
+    : TabViewer(currentIndex, platform::Clock::system(), parent)
+{ }
+
+TabViewer::TabViewer(int currentIndex, platform::Clock& clock, QWidget* parent)
+    : QWidget(parent)
+    , m_clock(clock)
+    , m_currentIndex(currentIndex)
+{
+    setObjectName(u"tabViewer"_s);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    m_geometry.focusedIndex = qMax(0, currentIndex);
+}
+
+TabViewer::~TabViewer() = default;
+
+void TabViewer::setCards(QList<TabViewerCard> cards)
+{
+    const int before = int(m_cards.size());
+    const int after = int(cards.size());
+    m_cards = std::move(cards);
+    if (!m_initialised) {
+        m_geometry.cardTops = QList<double>(after, 0.0);
+    } else if (after < before) {
+        stopFling();
+        m_geometry.dropCards(after);
+    } else {
+        for (int i = before; i < after; ++i)
+            m_geometry.addCard(height());
+    }
+    // Forget the looks of tabs that went.
+    for (auto it = m_looks.begin(); it != m_looks.end();) {
+        const QUuid id = it.key();
+        const bool kept
+            = std::any_of(m_cards.begin(), m_cards.end(), [&id](const TabViewerCard& c) { return c.identity == id; });
+        if (kept) {
+            ++it;
+        } else {
+            delete it->animation;
+            it = m_looks.erase(it);
+        }
+    }
+    for (const TabViewerCard& card : std::as_const(m_cards)) {
+        CardLook& look = lookOf(card);
+        const QColor target = card.titleBarColor();
+        const QColor shown = look.animation ? look.animation->endValue().value<QColor>() : look.barColor;
+        if (shown == target)
+            continue;
+        if (!platform::Navigator::animationsEnabled() || !isVisible()) {
+            delete look.animation;
+            look.animation = nullptr;
+            look.barColor = target;
+            continue;
+        }
+        if (!look.animation) {
+            look.animation = new QVariantAnimation(this);
+            look.animation->setDuration(kColourAnimationMs);
+            const QUuid id = card.identity;
+            connect(look.animation, &QVariantAnimation::valueChanged, this, [this, id](const QVariant& value) {
+                if (auto it = m_looks.find(id); it != m_looks.end())
+                    it->barColor = value.value<QColor>();
+                update();
+            });
+        }
+        look.animation->stop();
+        look.animation->setStartValue(look.barColor);
+        look.animation->setEndValue(target);
+        look.animation->start();
+    }
+    update();
+}
+
+TabViewer::CardLook& TabViewer::lookOf(const TabViewerCard& card)
+{
+    auto it = m_looks.find(card.identity);
+    if (it == m_looks.end()) {
+        CardLook look;
+        look.barColor = card.titleBarColor();
+        it = m_looks.insert(card.identity, look);
+    }
+    const QByteArray source = card.screenshot.value_or(QByteArray());
+    if (source != it->source) {
+        // Decoded once per picture: the fling repaints many times a second.
+        it->source = source;
+        it->picture = source.isEmpty() ? QImage() : QImage::fromData(source, "JPG");
+    }
+    return *it;
+}
+
+void TabViewer::initialize()
+{
+    m_geometry.initialize(int(m_cards.size()), m_currentIndex, height());
+    m_initialised = true;
+    update();
+}
+
+void TabViewer::updatePositions(double dy)
+{
+    stopFling();
+    m_geometry.updatePositions(dy, height());
+    update();
+}
+
+void TabViewer::fling(double pixelsPerSecond)
+{
+    stopFling();
+    m_fling = TabViewerFling::fromSpeed(pixelsPerSecond);
+    if (m_fling.running() && !m_cards.isEmpty())
+        scheduleFlingTick();
+}
+
+void TabViewer::scheduleFlingTick()
+{
+    m_flingTimer = m_clock.callAfter(std::chrono::milliseconds(TabViewerFling::kTickMs), [this] { flingTick(); });
+}
+
+void TabViewer::flingTick()
+{
+    const bool goOn = m_fling.advance(m_geometry, height());
+    update();
+    if (goOn)
+        scheduleFlingTick();
+    else
+        m_flingTimer.reset();
+}
+
+void TabViewer::stopFling()
+{
+    m_flingTimer.reset();
+}
+
+ScrollableTab TabViewer::scrollableTab(int index) const
+{
+    const double top = m_geometry.cardTops.value(index);
+    return ScrollableTab(QSizeF(size()), top, TabViewerGeometry::scaleFor(top));
+}
+
+int TabViewer::cardAt(QPointF point) const
+{
+    if (!rect().contains(point.toPoint()))
+        return -1;
+    for (int i = int(m_cards.size()) - 1; i >= 0; --i)
+        if (scrollableTab(i).contains(point))
+            return i;
+    return -1;
+}
+
+double TabViewer::dragSpeed(const QList<QPointF>& samples)
+{
+    if (samples.size() < 2)
+        return 0;
+    const QPointF last = samples.last();
+    QPointF first = last;
+    for (auto it = samples.rbegin(); it != samples.rend() && last.x() - it->x() <= kSpeedWindowMs; ++it)
+        first = *it;
+    const double ms = last.x() - first.x();
+    return ms > 0 ? (last.y() - first.y()) * 1000.0 / ms : 0;
+}
+
+void TabViewer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    for (int i = 0; i < m_cards.size(); ++i) {
+        const TabViewerCard& card = m_cards.at(i);
+        CardLook& look = lookOf(card);
+        scrollableTab(i).paint(painter, card, look.barColor, look.picture, m_geometry.shadowOpacity(i));
+    }
+}
+
+void TabViewer::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_pressPos = event->position();
+    m_lastY = m_pressPos.y();
+    m_dragging = false;
+    m_pressedCard = cardAt(m_pressPos);
+    m_pressedClose = m_pressedCard >= 0 && scrollableTab(m_pressedCard).onCloseButton(m_pressPos);
+    m_dragSamples = { QPointF(double(event->timestamp()), m_lastY) };
+    event->accept();
+}
+
+void TabViewer::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPointF pos = event->position();
+    if (!m_dragging && qAbs(pos.y() - m_pressPos.y()) < QApplication::startDragDistance())
+        return;
+    m_dragging = true;
+    updatePositions(pos.y() - m_lastY);
+    m_lastY = pos.y();
+    m_dragSamples.append(QPointF(double(event->timestamp()), pos.y()));
+    while (m_dragSamples.size() > 2 && m_dragSamples.last().x() - m_dragSamples.first().x() > kSpeedWindowMs)
+        m_dragSamples.removeFirst();
+}
+
+void TabViewer::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPointF pos = event->position();
+    if (m_dragging) {
+        m_dragging = false;
+        m_dragSamples.append(QPointF(double(event->timestamp()), pos.y()));
+        fling(dragSpeed(m_dragSamples));
+        return;
+    }
+    const int card = cardAt(pos);
+    if (card < 0 || card != m_pressedCard)
+        return;
+    // Signals last: the receiver may close the switcher, and this widget with it.
+    if (m_pressedClose && scrollableTab(card).onCloseButton(pos))
+        Q_EMIT closeRequested(card);
+    else if (!m_pressedClose)
+        Q_EMIT tapped(card);
+}
+
+void TabViewer::wheelEvent(QWheelEvent* event)
+{
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches != 0)
+        updatePositions(notches * kWheelStep);
+    event->accept();
+}
+
+void TabViewer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_initialised)
+        initialize();
+}
+
+void TabViewer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A card resting at the foot stays at the foot of the new size.
+    if (m_initialised && event->oldSize().height() > 0) {
+        const int n = m_geometry.count();
+        for (int i = 0; i < n; ++i) {
+            double& top = m_geometry.cardTops[i];
+            if (qFuzzyCompare(top, TabViewerGeometry::bottomRest(i, n, event->oldSize().height())))
+                top = TabViewerGeometry::bottomRest(i, n, height());
+        }
+    }
+}

@@ -1,0 +1,415 @@
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <memory>
+
+#include "../dashboard_shell/shell_support.h"
+#include "../widgets_shell/screenshot.h"
+#include "app/providers/vle/browser_model.h"
+#include "app/providers/vle/web_view_model.h"
+#include "backend_stub.h"
+#include "core/data/preference_keys.h"
+#include "core/data/session_generation.h"
+#include "platform/crypto/crypto.h"
+#include "platform/engine/process_exit.h"
+#include "platform/modules/module_loader.h"
+#include "platform/modules/web_view.h"
+#include "platform/storage/preference_store.h"
+#include "platform/time/clock.h"
+#include "platform/ui/alert_dialog.h"
+#include "platform/ui/back_keys.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/route.h"
+#include "platform/ui/snack_bar.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/browser.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/browser_app_bar.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/browser_tab_count.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/empty_tab.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer_page.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab_app_bar.h"
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using platform::PreferenceStore;
+
+namespace {
+
+const QString kStartPath = u"/vle/my/"_s;
+
+QJsonObject enciphered(const QString& address)
+{
+    const QByteArray key(32, 'k');
+    const QByteArray iv(16, 'v');
+    const QByteArray cipher = platform::crypto::aesCbcEncrypt(key, iv, address.toUtf8()).value_or(QByteArray());
+    return QJsonObject { { u"status"_s, 200 },
+        { u"data"_s,
+            QJsonArray { QString::fromLatin1(iv.toBase64()), QString::fromLatin1(cipher.toBase64()),
+                QString::fromLatin1(key.toBase64()) } } };
+}
+
+void signIn()
+{
+    PreferenceStore::instance().setString(PreferenceKeys::loginResponse,
+        QString::fromUtf8(
+            QJsonDocument(QJsonObject { { u"student_id"_s, u"10452"_s } }).toJson(QJsonDocument::Compact)));
+    PreferenceStore::instance().setString(PreferenceKeys::authToken, u"tok-81f2"_s);
+}
+
+QString page(const QString& title)
+{
+    return u"<!doctype html><html><head><title>"_s + title
+        + u"</title></head><body style='font-family:sans-serif'><h1 style='background:#204184;color:white;padding:20px'>"_s
+        + title + u"</h1><p>Courses, deadlines and messages.</p><input id='field'></body></html>"_s;
+}
+
+}
+
+class TstBrowserScreen final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void firstVisitOpensTheStartAddressAfterTwoSeconds();
+    void startAddressFailingOpensNull();
+    void logoutDuringTheWaitOpensNothing();
+    void toolbarWithoutAView();
+    void pressNearTheTopUnfocuses();
+    void exitQuestion();
+    void backGoesThroughThePageHistory();
+    void switcher();
+    void screenshots_data();
+    void screenshots();
+
+private:
+    Browser* openBrowser(QSize size = QSize(1280, 720));
+    BrowserModel& model() { return AppProvider::registry().of<BrowserModel>(); }
+    QString stubAddress(const QString& path) const { return m_stub->origin() + path; }
+    void addTabAt(const QString& address);
+    void lastTabLoaded();
+
+    std::unique_ptr<BackendStub> m_stub;
+    std::unique_ptr<platform::ManualClock> m_clock;
+    std::unique_ptr<QWidget> m_window;
+    platform::Navigator* m_nav = nullptr;
+};
+
+void TstBrowserScreen::initTestCase()
+{
+    platform::Navigator::setAnimationsEnabled(false);
+    platform::ModuleLoader::setModuleDirectory(qEnvironmentVariable("VELMORA_BUILD_DIR") + u"/data/modules"_s);
+    QDir(QFileInfo(PreferenceStore::filePath()).absolutePath()).removeRecursively();
+    m_stub = std::make_unique<BackendStub>();
+    QVERIFY(m_stub->listenLocal() != 0);
+    qputenv("VELMORA_BASE_URL", m_stub->apiBase().toUtf8());
+    // One registry and one clock for all cases: the browser's model lives as long as the program.
+    shell::ShellFixture::freshProviders();
+    m_clock = std::make_unique<platform::ManualClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    m_stub->serveHtml(kStartPath, page(u"Velmora Learning Environment"_s));
+    m_stub->serveHtml(u"/vle/course/"_s, page(u"Course: Data Structures"_s));
+    m_stub->serveHtml(u"/vle/grades/"_s, page(u"Grades"_s));
+}
+
+void TstBrowserScreen::init()
+{
+    // A first tab still on its way from the previous case is dropped, as after a logout.
+    SessionGeneration::advance();
+    PreferenceStore::instance().remove(PreferenceKeys::browser);
+    signIn();
+    m_stub->clearScripts();
+    m_stub->clearRequests();
+    m_stub->script(u"vle_apis.php"_s, u"getvle"_s, StubAnswer::json(enciphered(stubAddress(kStartPath))));
+}
+
+void TstBrowserScreen::cleanup()
+{
+    m_window.reset();
+    m_nav = nullptr;
+    // The tabs close one frame after the screen goes.
+    QTRY_VERIFY(model().webViewTabs().isEmpty());
+    model().setShowTabScroller(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Browser* TstBrowserScreen::openBrowser(QSize size)
+{
+    shell::setWindowSize(size);
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(size);
+    auto* layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_nav = new platform::Navigator(m_window.get());
+    layout->addWidget(m_nav);
+    new platform::BackKeys(m_window.get());
+    platform::Clock* clock = m_clock.get();
+    m_nav->push(std::make_unique<platform::Route>([clock] { return new Browser(*clock); }));
+    m_window->show();
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        return nullptr;
+    return qobject_cast<Browser*>(m_nav->currentRoute()->widget());
+}
+
+void TstBrowserScreen::addTabAt(const QString& address)
+{
+    WebViewModelValues values;
+    values.url = QUrl(address);
+    model().addTab(std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(std::move(values))));
+}
+
+void TstBrowserScreen::lastTabLoaded()
+{
+    WebViewTab* tab = model().webViewTabs().last();
+    QTRY_VERIFY_WITH_TIMEOUT(tab->model().controller(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(tab->model().controller()->title() != tab->model().controller()->url().toString()
+            && !tab->model().controller()->title().isEmpty(),
+        15000);
+}
+
+void TstBrowserScreen::firstVisitOpensTheStartAddressAfterTwoSeconds()
+{
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    QVERIFY(browser->restored());
+    QVERIFY(browser->emptyTab());
+    QVERIFY(browser->emptyTab()->isVisible());
+    // Two requests for the address: the current-tab record's and the first tab's own.
+    QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
+    QTRY_COMPARE(model().currentWebViewModel().url(), std::optional<QUrl>(QUrl(stubAddress(kStartPath))));
+    m_clock->advance(1999ms);
+    QVERIFY(model().webViewTabs().isEmpty());
+    m_clock->advance(1ms);
+    QCOMPARE(model().webViewTabs().size(), 1);
+    QCOMPARE(model().webViewTabs().first()->model().url(), std::optional<QUrl>(QUrl(stubAddress(kStartPath))));
+    const auto* count = browser->appBar()->toolbar()->tabCount();
+    QCOMPARE(count->count(), 1);
+    QCOMPARE(count->text(), u"1"_s);
+    QTRY_VERIFY(!browser->emptyTab());
+    QVERIFY(model().webViewTabs().first()->isVisible());
+    lastTabLoaded();
+    // Every change asked for a save: the record holds the tab.
+    QTRY_VERIFY(
+        PreferenceStore::instance().getString(PreferenceKeys::browser).value_or(QString()).contains(kStartPath));
+}
+
+void TstBrowserScreen::startAddressFailingOpensNull()
+{
+    m_stub->clearScripts();
+    m_stub->script(u"vle_apis.php"_s, u"getvle"_s, StubAnswer::json(QJsonObject { { u"message"_s, u"no"_s } }, 500));
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
+    // Nothing shows when the failed answer has been read: the clock moves on until the tab comes.
+    QTRY_VERIFY([this] {
+        m_clock->advance(2s);
+        return model().webViewTabs().size() == 1;
+    }());
+    QCOMPARE(model().webViewTabs().first()->model().url(), std::optional<QUrl>(QUrl(u"null"_s)));
+}
+
+void TstBrowserScreen::logoutDuringTheWaitOpensNothing()
+{
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
+    QTRY_VERIFY(model().currentWebViewModel().url());
+    m_clock->advance(1s);
+    SessionGeneration::advance();
+    m_clock->advance(1s);
+    QCoreApplication::processEvents();
+    QVERIFY(model().webViewTabs().isEmpty());
+    QVERIFY(browser->emptyTab());
+}
+
+void TstBrowserScreen::toolbarWithoutAView()
+{
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    WebViewTabAppBar* toolbar = browser->appBar()->toolbar();
+    QTest::mouseClick(toolbar->backButton(), Qt::LeftButton);
+    platform::SnackBar* bar = platform::SnackBar::current(browser);
+    QVERIFY(bar);
+    QCOMPARE(bar->message(), u"WebView not available"_s);
+    // The tab count does nothing without a tab.
+    QTest::mouseClick(toolbar->tabCount(), Qt::LeftButton);
+    QVERIFY(!model().showTabScroller());
+    QVERIFY(!browser->tabViewerPage());
+}
+
+void TstBrowserScreen::pressNearTheTopUnfocuses()
+{
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    QPushButton* settings = browser->appBar()->toolbar()->settingsButton();
+    settings->setFocus();
+    QVERIFY(settings->hasFocus());
+    // On the page below the toolbar, 150 pixels down: the focus stays.
+    QTest::mouseClick(browser->emptyTab(), Qt::LeftButton, {}, browser->emptyTab()->mapFrom(browser, QPoint(20, 150)));
+    QVERIFY(settings->hasFocus());
+    // On the toolbar's title, 50 pixels down: it goes.
+    QTest::mouseClick(browser->appBar(), Qt::LeftButton, {}, QPoint(20, 50));
+    QVERIFY(!settings->hasFocus());
+}
+
+void TstBrowserScreen::exitQuestion()
+{
+    platform::ProcessExitTestDouble exits;
+    QString recordAtExit;
+    exits.setOnExit([&recordAtExit](int) {
+        recordAtExit = PreferenceStore::instance().getString(PreferenceKeys::browser).value_or(QString());
+    });
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    browser->showExitConfirmationDialog();
+    auto* no = m_window->findChild<QPushButton*>(u"exitNo"_s);
+    QTRY_VERIFY(no && no->isVisible());
+    auto* title = m_window->findChild<QLabel*>(u"alertDialogTitle"_s);
+    QVERIFY(title);
+    QCOMPARE(title->text(), u"Exit App?"_s);
+    QTest::mouseClick(no, Qt::LeftButton);
+    QTRY_VERIFY(!m_window->findChild<QPushButton*>(u"exitNo"_s));
+    QVERIFY(exits.codes().isEmpty());
+
+    // A tab the record does not hold yet: the save waits for its delay when Yes comes.
+    addTabAt(stubAddress(u"/vle/course/"_s));
+    browser->showExitConfirmationDialog();
+    auto* yes = m_window->findChild<QPushButton*>(u"exitYes"_s);
+    QTRY_VERIFY(yes && yes->isVisible());
+    QTest::mouseClick(yes, Qt::LeftButton);
+    QTRY_COMPARE(exits.codes(), QList<int> { 0 });
+    QVERIFY2(recordAtExit.contains(u"/vle/course/"_s), qPrintable(recordAtExit));
+}
+
+void TstBrowserScreen::backGoesThroughThePageHistory()
+{
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    addTabAt(stubAddress(kStartPath));
+    lastTabLoaded();
+    platform::WebView* view = model().webViewTabs().last()->model().controller();
+    WebViewTabAppBar* toolbar = browser->appBar()->toolbar();
+    QTest::mouseClick(toolbar->backButton(), Qt::LeftButton);
+    QTRY_VERIFY(platform::SnackBar::current(browser));
+    QCOMPARE(platform::SnackBar::current(browser)->message(), u"No back history item"_s);
+
+    view->load(QUrl(stubAddress(u"/vle/course/"_s)));
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), u"Course: Data Structures"_s, 15000);
+    QTRY_VERIFY(view->canGoBack());
+    // Alt+Left with history: the page goes back and the browser stays.
+    view->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view, Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), u"Velmora Learning Environment"_s, 15000);
+    QCOMPARE(m_nav->currentRoute()->widget(), browser);
+    // Without history: the exit question.
+    QTRY_VERIFY(!view->canGoBack());
+    QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier);
+    QTRY_VERIFY(m_window->findChild<QPushButton*>(u"exitYes"_s));
+    auto* title = m_window->findChild<QLabel*>(u"alertDialogTitle"_s);
+    QVERIFY(title);
+    QCOMPARE(title->text(), u"Exit App?"_s);
+}
+
+void TstBrowserScreen::switcher()
+{
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
+    QTRY_VERIFY(model().currentWebViewModel().url());
+    m_clock->advance(2s);
+    QTRY_COMPARE(model().webViewTabs().size(), 1);
+    addTabAt(stubAddress(u"/vle/course/"_s));
+    addTabAt(stubAddress(u"/vle/grades/"_s));
+    QTest::mouseClick(browser->appBar()->toolbar()->tabCount(), Qt::LeftButton);
+    QVERIFY(model().showTabScroller());
+    QVERIFY(browser->tabViewerPage());
+    QTRY_VERIFY(browser->tabViewerPage()->isVisible());
+    TabViewer* viewer = browser->tabViewerPage()->tabViewer();
+    QCOMPARE(viewer->cards().size(), 3);
+    QCOMPARE(viewer->geometry().cardTops, (QList<double> { 0, 10, 20 }));
+    // The tab page stays underneath with its tabs.
+    QVERIFY(!browser->tabPage()->isVisible());
+    for (WebViewTab* tab : model().webViewTabs())
+        QVERIFY(browser->tabPage()->isAncestorOf(tab));
+
+    // A tap on the second card shows its tab.
+    const QPoint second = viewer->scrollableTab(1).transform().map(QPointF(viewer->width() / 2.0, 4)).toPoint();
+    QTest::mouseClick(viewer, Qt::LeftButton, {}, second);
+    QCOMPARE(model().currentTabIndex(), 1);
+    QVERIFY(!model().showTabScroller());
+    QTRY_VERIFY(!browser->tabViewerPage());
+    QVERIFY(model().webViewTabs().at(1)->isVisible());
+    QVERIFY(!model().webViewTabs().at(2)->isVisible());
+
+    // Back in the switcher closes it.
+    QTest::mouseClick(browser->appBar()->toolbar()->tabCount(), Qt::LeftButton);
+    QTRY_VERIFY(browser->tabViewerPage());
+    QTest::keyClick(browser->tabViewerPage()->tabViewer(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_VERIFY(!model().showTabScroller());
+
+    // Closing every card: the switcher goes and the first-tab page opens the start address again.
+    model().closeTab(0);
+    model().closeTab(0);
+    QTest::mouseClick(browser->appBar()->toolbar()->tabCount(), Qt::LeftButton);
+    QTRY_VERIFY(browser->tabViewerPage());
+    viewer = browser->tabViewerPage()->tabViewer();
+    const ScrollableTab only = viewer->scrollableTab(0);
+    m_stub->clearRequests();
+    QTest::mouseClick(viewer, Qt::LeftButton, {}, only.transform().map(only.closeButtonRect().center()).toPoint());
+    QVERIFY(model().webViewTabs().isEmpty());
+    QVERIFY(!model().showTabScroller());
+    QTRY_VERIFY(browser->emptyTab() && browser->emptyTab()->isVisible());
+    QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
+    m_clock->advance(2s);
+    QTRY_COMPARE(model().webViewTabs().size(), 1);
+}
+
+void TstBrowserScreen::screenshots_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280x720") << QSize(1280, 720);
+    QTest::newRow("800x620") << QSize(800, 620);
+}
+
+void TstBrowserScreen::screenshots()
+{
+    QFETCH(QSize, size);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    // The start page answers late: it is still loading when the picture is taken.
+    m_stub->serve(u"/vle/slow/"_s,
+        delayed(StubAnswer::raw(page(u"Velmora Learning Environment"_s).toUtf8(), 200, "text/html"), 3000));
+    m_stub->clearScripts();
+    m_stub->script(u"vle_apis.php"_s, u"getvle"_s, StubAnswer::json(enciphered(stubAddress(u"/vle/slow/"_s))));
+    Browser* browser = openBrowser(size);
+    QVERIFY(browser);
+    QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
+    QTRY_VERIFY(model().currentWebViewModel().url());
+    m_clock->advance(2s);
+    QTRY_COMPARE(model().webViewTabs().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(model().webViewTabs().first()->model().controller(), 15000);
+    QVERIFY(browser->progressBar()->isVisible());
+    QVERIFY(writeScreenshot(*m_window, u"browser_loading_"_s + tag));
+
+    addTabAt(stubAddress(u"/vle/course/"_s));
+    lastTabLoaded();
+    addTabAt(stubAddress(u"/vle/grades/"_s));
+    lastTabLoaded();
+    QTest::mouseClick(browser->appBar()->toolbar()->tabCount(), Qt::LeftButton);
+    QTRY_VERIFY(browser->tabViewerPage() && browser->tabViewerPage()->isVisible());
+    QCOMPARE(browser->tabViewerPage()->tabViewer()->cards().size(), 3);
+    QVERIFY(colourCount(m_window->grab().toImage()) > 20);
+    QVERIFY(writeScreenshot(*m_window, u"browser_switcher_"_s + tag));
+}
+
+QTEST_MAIN(TstBrowserScreen)
+#include "tst_browser_screen.moc"
