@@ -2,11 +2,14 @@
 // cold (the media module loads on the way) and warm, and the PSS that one prepared, unshown player
 // adds to the process. Prints one JSON line; bench/native_player.py sets it against minimal_mpv.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
+#include "platform/modules/module_loader.h"
 #include "presentation/screens/dashboard/pages/home/popups/native_preload.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_preloader.h"
 
@@ -44,7 +47,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: native_player_bench CLIP\n");
         return 2;
     }
-    const QString clip = QString::fromLocal8Bit(argv[1]);
+    const QString clip = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    // Beside the program's build, not beside this bench.
+    platform::ModuleLoader::setModuleDirectory(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../data/modules")));
     // Settled first: the window system and fonts are not the player's.
     QCoreApplication::processEvents();
     const long before = pssKb();
