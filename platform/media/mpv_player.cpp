@@ -36,19 +36,28 @@ void waitForDisposals()
     }
 }
 
+void dispose(mpv_handle* mpv, mpv_render_context* render)
+{
+    // The renderer goes first: the core must not be destroyed while it still holds one.
+    if (render)
+        mpv_render_context_free(render);
+    mpv_terminate_destroy(mpv);
+}
+
 void disposeInBackground(mpv_handle* mpv, mpv_render_context* render)
 {
+    // While the application ends nobody waits for the window any more, and mpv's threads must be
+    // gone before the process is.
+    if (!QCoreApplication::instance() || QCoreApplication::closingDown()) {
+        dispose(mpv, render);
+        return;
+    }
     if (!g_disposal) {
         g_disposal = new QThreadPool;
         g_disposal->setMaxThreadCount(2);
         qAddPostRoutine(waitForDisposals);
     }
-    g_disposal->start([mpv, render] {
-        // The renderer goes first: the core must not be destroyed while it still holds one.
-        if (render)
-            mpv_render_context_free(render);
-        mpv_terminate_destroy(mpv);
-    });
+    g_disposal->start([mpv, render] { dispose(mpv, render); });
 }
 
 QSize fittedFrameSize(QSize size)
@@ -62,6 +71,7 @@ QSize fittedFrameSize(QSize size)
 
 MpvPlayer::MpvPlayer(const VideoPlayerOptions& options, QObject* parent)
     : VideoPlayer(parent)
+    , m_headless(options.headless)
 {
     // libmpv refuses to start under a locale whose decimal separator is not a dot.
     std::setlocale(LC_NUMERIC, "C");
@@ -139,7 +149,7 @@ MpvPlayer::~MpvPlayer()
 
 void MpvPlayer::open(const QString& address, Start start)
 {
-    if (!m_mpv) {
+    if (!m_mpv || (!m_headless && !m_render)) {
         reportError(QStringLiteral("The media player could not start."));
         return;
     }
@@ -148,6 +158,7 @@ void MpvPlayer::open(const QString& address, Start start)
     m_frame = QImage();
     m_buffer.reset();
     m_videoSize = QSize();
+    m_framePending = false;
     m_position = 0;
     m_duration = 0;
     // Paused before the file comes, so that not one sample of it plays.
@@ -221,12 +232,14 @@ void MpvPlayer::reportError(const QString& message)
         Q_EMIT errorOccurred(message);
 }
 
-void MpvPlayer::renderFrame()
+void MpvPlayer::renderFrame(bool pending)
 {
     if (!m_render)
         return;
-    if (!(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
+    const bool fresh = mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME;
+    if (!fresh && !pending)
         return;
+    m_framePending = true;
     if (m_videoSize.isEmpty()) {
         // The size comes as a property event, which may arrive after the picture.
         int64_t w = 0;
@@ -234,6 +247,7 @@ void MpvPlayer::renderFrame()
         mpv_get_property(m_mpv, "dwidth", MPV_FORMAT_INT64, &w);
         mpv_get_property(m_mpv, "dheight", MPV_FORMAT_INT64, &h);
         m_videoSize = QSize(int(w), int(h));
+        // Drawn when the size arrives.
         if (m_videoSize.isEmpty())
             return;
     }
@@ -241,6 +255,7 @@ void MpvPlayer::renderFrame()
     if (m_frame.size() != size) {
         // The renderer is fastest with rows and start aligned to 64 bytes.
         const qsizetype stride = (qsizetype(size.width()) * 4 + 63) / 64 * 64;
+        m_frame = QImage();
         m_buffer.reset(static_cast<uchar*>(std::aligned_alloc(64, size_t(stride) * size_t(size.height()))));
         if (!m_buffer)
             return;
@@ -260,6 +275,7 @@ void MpvPlayer::renderFrame()
     };
     if (mpv_render_context_render(m_render, params) < 0)
         return;
+    m_framePending = false;
     const bool first = !m_firstFrame;
     m_firstFrame = true;
     Q_EMIT frameRendered();
@@ -304,6 +320,8 @@ void MpvPlayer::handleProperty(const char* name, int format, void* value)
             m_videoSize.setWidth(number);
         else if (is("dheight"))
             m_videoSize.setHeight(number);
+        if (m_framePending && !m_videoSize.isEmpty())
+            renderFrame(true);
     }
 }
 

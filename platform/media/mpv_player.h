@@ -51,7 +51,8 @@ private:
 
     void drainEvents();
     void handleProperty(const char* name, int format, void* value);
-    void renderFrame();
+    // `pending`: a picture that came before its size, drawn now.
+    void renderFrame(bool pending = false);
     void reportError(const QString& message);
 
     mpv_handle* m_mpv = nullptr;
@@ -60,7 +61,8 @@ private:
     std::unique_ptr<uchar, FreeBuffer> m_buffer;
     QImage m_frame;
     QSize m_videoSize;
-    bool m_renderQueued = false;
+    bool m_headless = false;
+    bool m_framePending = false;
     bool m_firstFrame = false;
     bool m_ended = false;
     bool m_paused = false;

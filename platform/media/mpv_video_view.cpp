@@ -1,5 +1,6 @@
 #include "platform/media/mpv_video_view.h"
 
+#include <QCloseEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -407,6 +408,17 @@ void VideoScreen::keyPressEvent(QKeyEvent* event)
         break;
     }
     QWidget::keyPressEvent(event);
+}
+
+void VideoScreen::closeEvent(QCloseEvent* event)
+{
+    // Closing the full-screen window brings the picture back into its place.
+    if (isWindow()) {
+        event->ignore();
+        Q_EMIT fullScreenToggled();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void VideoScreen::leaveEvent(QEvent* event)

@@ -301,6 +301,13 @@ void TstNativePlayer::fullScreenAndBack()
     QTRY_COMPARE(screen->geometry(), view->rect());
     // The view never left its place in the window's layout.
     QCOMPARE(layout->indexOf(view), 0);
+
+    // Closing the full-screen window (as a window manager does) brings the picture back too.
+    QTest::keyClick(screen, Qt::Key_F);
+    QTRY_VERIFY(screen->isWindow());
+    QVERIFY(!screen->close());
+    QTRY_VERIFY(!screen->isWindow());
+    QVERIFY(screen->isVisible());
 }
 
 void TstNativePlayer::deletingPlayersWhilePlaying()

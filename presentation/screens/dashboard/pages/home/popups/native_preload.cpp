@@ -68,7 +68,7 @@ void NativePreload::reachReady()
     Q_EMIT readyReached();
 }
 
-void NativePreload::dispose()
+void NativePreload::dispose(Deletion deletion)
 {
     if (m_disposed)
         return;
@@ -77,7 +77,10 @@ void NativePreload::dispose()
     if (m_player) {
         m_player->disconnect(this);
         // Deleted from the event loop: the player may be delivering one of its signals right now.
-        m_player->deleteLater();
+        if (deletion == Deletion::Now)
+            delete m_player.data();
+        else
+            m_player->deleteLater();
         m_player = nullptr;
     }
     // Whoever still waits goes on.

@@ -39,8 +39,10 @@ public:
     void setHeld(bool held) { m_held = held; }
 
     bool isDisposed() const { return m_disposed; }
-    // Ends the error subscription, then the player (which never waits for the media engine).
-    void dispose();
+    enum class Deletion { Later, Now };
+    // Ends the error subscription, then the player (which never waits for the media engine); the
+    // player goes from the event loop, or at once where no event loop runs any more.
+    void dispose(Deletion deletion = Deletion::Later);
 
 Q_SIGNALS:
     void readyReached();

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/modules/video_player.h"
@@ -30,7 +31,9 @@ NativeVideoPlayer::NativeVideoPlayer(QString url, QString link, std::function<vo
     m_view = m_media->controller(this);
     if (m_view)
         layout->addWidget(m_view);
-    waitForMedia(QPointer(this), m_media);
+    // From the event loop, even when the media is ready already: the owner hears of the ready
+    // player only once it holds it.
+    QTimer::singleShot(0, this, [this] { waitForMedia(QPointer(this), m_media); });
 }
 
 NativeVideoPlayer::~NativeVideoPlayer()

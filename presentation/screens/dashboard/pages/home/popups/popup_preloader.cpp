@@ -1,5 +1,7 @@
 #include "presentation/screens/dashboard/pages/home/popups/popup_preloader.h"
 
+#include <QCoreApplication>
+
 #include "build_settings.h"
 #include "presentation/screens/dashboard/pages/home/popups/native_preload.h"
 
@@ -7,9 +9,25 @@ namespace {
 
 constexpr int kDefaultWaitMs = 6000;
 
+QHash<QString, std::shared_ptr<NativePreload>>& nativeCache();
+
+// A prepared clip that was never shown is still open when the application ends; its player goes
+// while the application object still exists, and no event loop runs to delete it later.
+void disposeAtExit()
+{
+    const auto entries = std::exchange(nativeCache(), {});
+    for (const auto& media : entries)
+        media->dispose(NativePreload::Deletion::Now);
+}
+
 QHash<QString, std::shared_ptr<NativePreload>>& nativeCache()
 {
     static QHash<QString, std::shared_ptr<NativePreload>> cache;
+    static const bool registered = [] {
+        qAddPostRoutine(disposeAtExit);
+        return true;
+    }();
+    Q_UNUSED(registered)
     return cache;
 }
 

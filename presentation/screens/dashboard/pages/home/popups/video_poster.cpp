@@ -58,7 +58,7 @@ VideoPoster::VideoPoster(std::optional<QString> poster, QWidget* parent)
 
 void VideoPoster::setPoster(const std::optional<QString>& poster)
 {
-    if (poster == m_poster && (m_poster || m_image->url().isEmpty()))
+    if (poster == m_poster)
         return;
     m_poster = poster;
     m_imageFade->stop();
