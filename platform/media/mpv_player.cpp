@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstring>
 
 #include <mpv/client.h>
@@ -297,7 +298,7 @@ void MpvPlayer::handleProperty(const char* name, int format, void* value)
             m_duration = number;
             Q_EMIT durationChanged(number);
         } else if (is("volume")) {
-            m_volume = int(number + 0.5);
+            m_volume = int(std::lround(number));
             Q_EMIT volumeChanged(m_volume);
         }
     } else if (format == MPV_FORMAT_FLAG) {

@@ -33,7 +33,7 @@ NativeVideoPlayer::NativeVideoPlayer(QString url, QString link, std::function<vo
         layout->addWidget(m_view);
     // From the event loop, even when the media is ready already: the owner hears of the ready
     // player only once it holds it.
-    QTimer::singleShot(0, this, [this] { waitForMedia(QPointer(this), m_media); });
+    QTimer::singleShot(0, this, [self = QPointer(this), media = m_media] { waitForMedia(self, media); });
 }
 
 NativeVideoPlayer::~NativeVideoPlayer()
