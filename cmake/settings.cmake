@@ -72,6 +72,7 @@ velmora_setting(VIDEO_TED_EMBED_HOST "embed.ted.com" "TED's embed host")
 velmora_setting(VIDEO_TWITCH_DOMAIN "twitch.tv" "Twitch's domain")
 velmora_setting(VIDEO_TWITCH_CLIPS_HOST "clips.twitch.tv" "Twitch's clips host")
 velmora_setting(VIDEO_TWITCH_PLAYER_HOST "player.twitch.tv" "Twitch's player host")
+velmora_setting(POPUP_VIDEO_WAIT_MS "6000" "Longest wait of the popup video players and the preloader for a resolution or a first picture, milliseconds")
 include(${CMAKE_CURRENT_LIST_DIR}/settings-more.cmake OPTIONAL)
 
 function(velmora_generate_settings out)

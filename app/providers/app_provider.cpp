@@ -75,6 +75,7 @@
 #include "core/notifiers/theme_notifier.h"
 #include "platform/modules/module_loader.h"
 #include "platform/ui/provider_registry.h"
+#include "presentation/screens/dashboard/pages/home/popups/popup_preloader.h"
 #include "presentation/widgets/checkbox_provider.h"
 #include "presentation/widgets/popup_state.h"
 
@@ -251,6 +252,8 @@ QCoro::Task<> AppProvider::logout()
     clearAllProviders();
     // The web pages of the student (cards, forms, answered log-ins) go with the session.
     platform::ModuleLoader::endWebSession();
+    // Popup media opened for this student are not left open for the next.
+    PopupPreloader::clear();
     // A failure here is logged and the login screen still replaces every route: the next student
     // must not find the previous one's screens.
     try {

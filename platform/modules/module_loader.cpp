@@ -50,7 +50,8 @@ void deleteShareContext()
     g_shareContext = nullptr;
 }
 
-// The web engine and the video view draw with OpenGL contexts that share with one global context.
+// The web engine draws with OpenGL contexts that share with one global context (the video player
+// draws in software and needs none).
 // Qt would make that context while the application starts (Qt::AA_ShareOpenGLContexts), which loads
 // the whole OpenGL driver before the first frame; it is made here instead, before the first module
 // that draws loads, and nothing has an OpenGL context before that.
@@ -121,7 +122,7 @@ WebViewFactory* ModuleLoader::webViewFactory()
 VideoPlayerFactory* ModuleLoader::videoPlayerFactory()
 {
     if (!state().media)
-        state().media = loadModule<VideoPlayerFactory>(QStringLiteral("velmora_media"), Drawing::OpenGL);
+        state().media = loadModule<VideoPlayerFactory>(QStringLiteral("velmora_media"), Drawing::Software);
     return state().media;
 }
 
