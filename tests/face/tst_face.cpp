@@ -54,9 +54,9 @@ template <typename T> T& provider()
 }
 
 // Compares with the face service through `client`, then marks that it was resumed.
-QCoro::Task<> compareAndMark(FaceServiceClient* client, QString url, bool* resumed)
+QCoro::Task<> compareAndMark(FaceServiceClient* client, QString url, QString key, bool* resumed)
 {
-    co_await client->compare(std::move(url), u"key"_s, u"gallery"_s, u"probe"_s, 10000);
+    co_await client->compare(std::move(url), std::move(key), u"gallery"_s, u"probe"_s, 10000);
     *resumed = true;
 }
 
@@ -913,7 +913,7 @@ void TstFace::aClientGoneMidCompareEndsItsWait()
     m_face->script(delayed(FaceServiceStub::match(0.9), 400));
     auto client = std::make_unique<FaceServiceClient>();
     bool resumed = false;
-    QCoro::Task<> pending = compareAndMark(client.get(), m_face->url(), &resumed);
+    QCoro::Task<> pending = compareAndMark(client.get(), m_face->url(), QString::fromLatin1(m_face->key()), &resumed);
     QTRY_COMPARE_WITH_TIMEOUT(m_face->calls().size(), 1, 10000);
     QVERIFY(!pending.isReady());
     client.reset();
