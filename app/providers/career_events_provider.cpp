@@ -19,15 +19,12 @@ QMap<QDate, QList<CareerEventItem>> CareerEventsProvider::eventsMap() const
 
 QCoro::Task<> CareerEventsProvider::fetchCareerEvents()
 {
-    m_loaded = true;
     return m_load.run(this, &CareerEventsProvider::fetch);
 }
 
 QCoro::Task<> CareerEventsProvider::ensureLoaded()
 {
-    if (!m_loaded)
-        fetchCareerEvents();
-    return m_load.join();
+    return m_load.runOnce(this, &CareerEventsProvider::fetch);
 }
 
 QCoro::Task<> CareerEventsProvider::fetch()
@@ -71,7 +68,6 @@ void CareerEventsProvider::reset()
 {
     m_items.clear();
     m_isLoading = false;
-    m_loaded = false;
     m_load.forget();
     notifyListeners();
 }

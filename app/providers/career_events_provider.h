@@ -42,5 +42,4 @@ private:
     platform::SingleFlight m_load;
     QList<CareerEventItem> m_items;
     bool m_isLoading = false;
-    bool m_loaded = false;
 };

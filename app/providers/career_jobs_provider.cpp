@@ -10,15 +10,12 @@ Q_LOGGING_CATEGORY(lcCareerJobs, "velmora.jobs")
 
 QCoro::Task<> CareerJobsProvider::fetchCareerJobs()
 {
-    m_loaded = true;
     return m_load.run(this, &CareerJobsProvider::fetch);
 }
 
 QCoro::Task<> CareerJobsProvider::ensureLoaded()
 {
-    if (!m_loaded)
-        fetchCareerJobs();
-    return m_load.join();
+    return m_load.runOnce(this, &CareerJobsProvider::fetch);
 }
 
 QCoro::Task<> CareerJobsProvider::fetch()
@@ -62,7 +59,6 @@ void CareerJobsProvider::reset()
 {
     m_jobs.clear();
     m_isLoading = false;
-    m_loaded = false;
     m_load.forget();
     notifyListeners();
 }

@@ -37,5 +37,4 @@ private:
     platform::SingleFlight m_load;
     QList<CareerJobItem> m_jobs;
     bool m_isLoading = false;
-    bool m_loaded = false;
 };

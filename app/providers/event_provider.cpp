@@ -12,15 +12,12 @@ Q_LOGGING_CATEGORY(lcEvents, "velmora.events")
 
 QCoro::Task<> EventProvider::getEventsData()
 {
-    m_loaded = true;
     return m_load.run(this, &EventProvider::fetch);
 }
 
 QCoro::Task<> EventProvider::ensureLoaded()
 {
-    if (!m_loaded)
-        getEventsData();
-    return m_load.join();
+    return m_load.runOnce(this, &EventProvider::fetch);
 }
 
 QCoro::Task<> EventProvider::fetch()
@@ -57,6 +54,5 @@ void EventProvider::reset()
 {
     m_events.clear();
     m_isLoading = false;
-    m_loaded = false;
     m_load.forget();
 }

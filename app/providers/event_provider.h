@@ -35,5 +35,4 @@ private:
     platform::SingleFlight m_load;
     QList<Event> m_events;
     bool m_isLoading = false;
-    bool m_loaded = false;
 };

@@ -27,15 +27,12 @@ QString examPath(const QString& studentId, const QString& token)
 
 QCoro::Task<> ExamReportProvider::getExamReportData()
 {
-    m_loaded = true;
     return m_load.run(this, &ExamReportProvider::fetch);
 }
 
 QCoro::Task<> ExamReportProvider::ensureLoaded()
 {
-    if (!m_loaded)
-        getExamReportData();
-    return m_load.join();
+    return m_load.runOnce(this, &ExamReportProvider::fetch);
 }
 
 QCoro::Task<> ExamReportProvider::fetch()
@@ -65,16 +62,13 @@ QCoro::Task<> ExamReportProvider::fetch()
 void ExamReportProvider::takeReply(const QJsonValue& body)
 {
     // The script answers with its object, or with a list whose first element is that object.
-    QJsonObject reply;
-    if (body.isArray() && !body.toArray().isEmpty() && body.toArray().first().isObject()) {
-        reply = body.toArray().first().toObject();
-    } else if (body.isObject()) {
-        reply = body.toObject();
-    } else {
+    const std::optional<QJsonObject> answer = objectOrFirstElement(body);
+    if (!answer) {
         qCDebug(lcExamReports) << "Final API Error: Invalid response format";
         countFailedLoad();
         return;
     }
+    const QJsonObject& reply = *answer;
     if (jsonInteger(reply.value(u"status"_s)) != 200) // refused: the reports shown stay, silently
         return;
     const QJsonValue exams = reply.value(u"exam"_s);
@@ -93,6 +87,5 @@ void ExamReportProvider::reset()
 {
     m_examList.clear();
     m_isLoading = false;
-    m_loaded = false;
     m_load.forget();
 }

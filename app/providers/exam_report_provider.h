@@ -36,5 +36,4 @@ private:
     platform::SingleFlight m_load;
     QList<Exam> m_examList;
     bool m_isLoading = false;
-    bool m_loaded = false;
 };

@@ -46,7 +46,7 @@ ResumeBuilderProvider::ResumeBuilderProvider()
 
 QCoro::Task<> ResumeBuilderProvider::ensureLoaded()
 {
-    if (!m_loaded)
+    if (!m_load.hasStarted())
         fetchResumeData();
     if (!m_optionsAsked) {
         m_optionsAsked = true;
@@ -58,7 +58,6 @@ QCoro::Task<> ResumeBuilderProvider::ensureLoaded()
 
 QCoro::Task<> ResumeBuilderProvider::fetchResumeData()
 {
-    m_loaded = true;
     return m_load.run(this, &ResumeBuilderProvider::loadResumeData);
 }
 
@@ -149,7 +148,6 @@ void ResumeBuilderProvider::reset()
 {
     m_resumeData = std::make_shared<ResumeRecord>(ResumeRecord::defaults());
     m_isLoading = false;
-    m_loaded = false;
     m_load.forget();
     notifyListeners();
 }

@@ -64,7 +64,6 @@ private:
     platform::SingleFlight m_load;
     std::shared_ptr<ResumeRecord> m_resumeData;
     bool m_isLoading = false;
-    bool m_loaded = false;
     bool m_optionsAsked = false;
     QHash<QString, QList<FormOptionItem>> m_formOptions;
     QHash<QString, bool> m_optionsLoading;

@@ -12,15 +12,12 @@ Q_LOGGING_CATEGORY(lcEvaluations, "velmora.evaluations")
 
 QCoro::Task<> TeacherEvaluationFormProvider::getTeacherEvaluationData()
 {
-    m_loaded = true;
     return m_load.run(this, &TeacherEvaluationFormProvider::fetch);
 }
 
 QCoro::Task<> TeacherEvaluationFormProvider::ensureLoaded()
 {
-    if (!m_loaded)
-        getTeacherEvaluationData();
-    return m_load.join();
+    return m_load.runOnce(this, &TeacherEvaluationFormProvider::fetch);
 }
 
 QCoro::Task<> TeacherEvaluationFormProvider::fetch()
@@ -52,15 +49,12 @@ QCoro::Task<> TeacherEvaluationFormProvider::fetch()
 void TeacherEvaluationFormProvider::takeReply(const QJsonValue& body)
 {
     // The script answers with its object, or with a list whose first element is that object.
-    QJsonObject reply;
-    if (body.isArray() && !body.toArray().isEmpty() && body.toArray().first().isObject()) {
-        reply = body.toArray().first().toObject();
-    } else if (body.isObject()) {
-        reply = body.toObject();
-    } else {
+    const std::optional<QJsonObject> answer = objectOrFirstElement(body);
+    if (!answer) {
         fail(u"the answer is "_s + jsonKindName(body) + u", not the forms' object"_s);
         return;
     }
+    const QJsonObject& reply = *answer;
     m_lastLoadFailed = false;
     // Anything but an accepted answer with a list says that no form is open now.
     const QJsonValue forms = reply.value(u"evaluation"_s);
@@ -86,6 +80,5 @@ void TeacherEvaluationFormProvider::reset()
     m_evaluationList.clear();
     m_lastLoadFailed = false;
     m_isLoading = false;
-    m_loaded = false;
     m_load.forget();
 }

@@ -42,5 +42,4 @@ private:
     QList<Evaluation> m_evaluationList;
     bool m_lastLoadFailed = false;
     bool m_isLoading = false;
-    bool m_loaded = false;
 };

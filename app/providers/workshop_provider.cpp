@@ -11,15 +11,12 @@ Q_LOGGING_CATEGORY(lcWorkshops, "velmora.workshops")
 
 QCoro::Task<> WorkshopProvider::fetchWorkshopData()
 {
-    m_loaded = true;
     return m_load.run(this, &WorkshopProvider::fetch);
 }
 
 QCoro::Task<> WorkshopProvider::ensureLoaded()
 {
-    if (!m_loaded)
-        fetchWorkshopData();
-    return m_load.join();
+    return m_load.runOnce(this, &WorkshopProvider::fetch);
 }
 
 QCoro::Task<> WorkshopProvider::fetch()
@@ -83,7 +80,6 @@ void WorkshopProvider::reset()
     m_workshopScores.clear();
     m_errorMessage.clear();
     m_isLoading = false;
-    m_loaded = false;
     m_load.forget();
     notifyListeners();
 }

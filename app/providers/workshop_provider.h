@@ -43,5 +43,4 @@ private:
     QList<Workshop> m_workshopScores;
     QString m_errorMessage;
     bool m_isLoading = false;
-    bool m_loaded = false;
 };

@@ -84,6 +84,15 @@ std::optional<QJsonObject> jsonObjectBody(const QJsonValue& body)
     return decoded->toObject();
 }
 
+std::optional<QJsonObject> objectOrFirstElement(const QJsonValue& body)
+{
+    if (body.isObject())
+        return body.toObject();
+    if (const QJsonArray list = body.toArray(); !list.isEmpty() && list.first().isObject())
+        return list.first().toObject();
+    return std::nullopt;
+}
+
 qint64 jsonCount(const QJsonValue& value)
 {
     if (const std::optional<qint64> integer = jsonInteger(value))

@@ -42,6 +42,9 @@ std::optional<QJsonValue> parseJsonText(const QByteArray& text, QString* error =
 // A reply's body as an object: an object as it is, a text decoded as JSON that must give one;
 // none for anything else.
 std::optional<QJsonObject> jsonObjectBody(const QJsonValue& body);
+// For the scripts that answer with their object or with a list whose first element is that object:
+// the object; none for anything else.
+std::optional<QJsonObject> objectOrFirstElement(const QJsonValue& body);
 // Whether the text holds nothing but white space (read without copying it).
 bool isBlankText(const QByteArray& text);
 

@@ -26,6 +26,11 @@ bool SingleFlight::isRunning() const
     return m_state->current != nullptr;
 }
 
+bool SingleFlight::hasStarted() const
+{
+    return m_state->started;
+}
+
 bool SingleFlight::Guard::current() const
 {
     return m_state && !m_state->destroyed && m_state->epoch == m_epoch;
@@ -74,6 +79,7 @@ QCoro::Task<> SingleFlight::joinStates(std::vector<std::shared_ptr<State>> state
 void SingleFlight::forget()
 {
     ++m_state->epoch;
+    m_state->started = false;
     if (const std::shared_ptr<Run> run = std::exchange(m_state->current, nullptr)) {
         run->released = true;
         release(*run);

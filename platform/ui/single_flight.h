@@ -62,14 +62,26 @@ public:
     }
     template <typename Result> QCoro::Task<Result> run(QCoro::Task<Result> (*operation)()) { return start(operation); }
 
+    // A load done once: starts `operation` unless a run was started since the flight was made or last
+    // forgotten, then waits for the run under way (ending at once when the load is done). Where a
+    // page asks for data that a refresh (run()) reloads.
+    template <typename Owner> QCoro::Task<> runOnce(Owner* owner, QCoro::Task<> (Owner::*operation)())
+    {
+        if (!hasStarted())
+            run(owner, operation);
+        return join();
+    }
+    // Whether a run was started since the flight was made or last forgotten.
+    bool hasStarted() const;
+
     // Waits for the run under way; ends at once when there is none.
     QCoro::Task<> join() const;
     // Waits until none of `flights` has a run under way (at once when none has).
     static QCoro::Task<> joinAll(std::initializer_list<const SingleFlight*> flights);
 
-    // Forgets the run under way: its result belongs to a state that was reset. The next call starts
-    // a new run; those waiting for the forgotten one are released without its result, and guards
-    // taken before stop being current.
+    // Forgets the run under way: its result belongs to a state that was reset. The next call (of
+    // run() or runOnce()) starts a new run; those waiting for the forgotten one are released without
+    // its result, and guards taken before stop being current.
     void forget();
 
 private:
@@ -88,6 +100,7 @@ private:
     struct State {
         std::shared_ptr<Run> current;
         quint64 epoch = 0;
+        bool started = false;
         bool destroyed = false;
         std::function<void()> ended;
     };
@@ -107,6 +120,7 @@ private:
         if (starter) {
             run = std::make_shared<Run>();
             m_state->current = run;
+            m_state->started = true;
             // Runs the operation up to its first wait; it goes on without this caller's frame.
             drive<Result>(m_state, run, operation());
         }

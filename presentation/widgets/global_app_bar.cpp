@@ -7,11 +7,13 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/constants/app_colors.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/screen_util.h"
+#include "platform/widgets/refresh_indicator.h"
 #include "platform/widgets/material_icons.h"
 #include "presentation/widgets/custom_text_widget.h"
 
@@ -185,4 +187,24 @@ void AppBarScrollView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeBar();
+}
+
+platform::RefreshIndicator* buildRefreshablePage(
+    QWidget* page, const QString& title, QWidget* content, int contentMargin, std::function<QCoro::Task<>()> refresh)
+{
+    auto* bar = new GlobalAppBar(title);
+    auto* view = new AppBarScrollView(bar, content, page);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+
+    auto* indicator = new platform::RefreshIndicator(view, std::move(refresh));
+    indicator->setColor(AppColors::primaryColor);
+    indicator->setStrokeWidth(2.5);
+    indicator->setDisplacement(bar->barHeight() + contentMargin);
+    auto* f5 = new QShortcut(QKeySequence::Refresh, page);
+    // The page's while it is the route on top: a page pushed over it hides it, and its keys with it.
+    f5->setContext(Qt::WindowShortcut);
+    QObject::connect(f5, &QShortcut::activated, indicator, [indicator] { indicator->refresh(); });
+    return indicator;
 }

@@ -6,9 +6,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <QCoroTask>
+
 #include <functional>
 
 class QLabel;
+namespace platform {
+class RefreshIndicator;
+}
 class QPushButton;
 class QScrollArea;
 class QHBoxLayout;
@@ -79,3 +84,9 @@ private:
     int m_lastValue = 0;
     int m_offset = 0;
 };
+
+// The frame of a list page: `content` scrolling under an app bar titled `title`, laid out over the
+// whole of `page`, with the pull-down refresh indicator and F5 (while the page is the route on top)
+// both running `refresh`. `contentMargin` is the content's top margin, where the indicator settles.
+platform::RefreshIndicator* buildRefreshablePage(
+    QWidget* page, const QString& title, QWidget* content, int contentMargin, std::function<QCoro::Task<>()> refresh);

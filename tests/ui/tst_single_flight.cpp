@@ -42,6 +42,7 @@ public:
 
     QCoro::Task<int> value() { return m_flight.run(this, &Owner::load); }
     QCoro::Task<int> immediate() { return m_flight.run(this, &Owner::loadAtOnce); }
+    QCoro::Task<> ensureLoaded() { return m_flight.runOnce(this, &Owner::loadOnce); }
     SingleFlight& flight() { return m_flight; }
 
     int started = 0;
@@ -63,6 +64,7 @@ private:
         stored = gate.value;
         co_return gate.value;
     }
+    QCoro::Task<> loadOnce() { co_await load(); }
     QCoro::Task<int> loadAtOnce()
     {
         ++started;
@@ -107,6 +109,7 @@ private Q_SLOTS:
     void waitersAreReleasedWithoutAResult_data();
     void waitersAreReleasedWithoutAResult();
     void joinAllWaitsForEveryFlight();
+    void aLoadOnceRunsAgainOnlyWhenForgotten();
 };
 
 void TstSingleFlight::aSecondCallerJoinsTheRunUnderWay()
@@ -236,6 +239,36 @@ void TstSingleFlight::joinAllWaitsForEveryFlight()
     second.open(2);
     QTRY_VERIFY(joined);
     QCOMPARE(rb.value, 2);
+}
+
+void TstSingleFlight::aLoadOnceRunsAgainOnlyWhenForgotten()
+{
+    Gate gate;
+    Owner owner(gate);
+    QVERIFY(!owner.flight().hasStarted());
+    bool first = false, second = false;
+    awaitJoin(owner.ensureLoaded(), &first);
+    awaitJoin(owner.ensureLoaded(), &second);
+    QCOMPARE(owner.started, 1);
+    gate.open(3);
+    QTRY_VERIFY(first && second);
+    QCOMPARE(owner.stored, 3);
+
+    // Loaded: a page asking again finds the data there and starts nothing.
+    bool again = false;
+    awaitJoin(owner.ensureLoaded(), &again);
+    QTRY_VERIFY(again);
+    QCOMPARE(owner.started, 1);
+
+    // A reset forgets the load: the next page to ask loads anew.
+    owner.flight().forget();
+    QVERIFY(!owner.flight().hasStarted());
+    bool afterReset = false;
+    awaitJoin(owner.ensureLoaded(), &afterReset);
+    QCOMPARE(owner.started, 2);
+    gate.open(4);
+    QTRY_VERIFY(afterReset);
+    QCOMPARE(owner.stored, 4);
 }
 
 QTEST_MAIN(TstSingleFlight)

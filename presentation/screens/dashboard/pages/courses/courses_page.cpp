@@ -3,7 +3,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QRandomGenerator>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -73,20 +72,8 @@ CoursesPage::CoursesPage(QWidget* parent)
     m_body->addWidget(m_empty);
     margin->addWidget(m_body);
 
-    auto* bar = new GlobalAppBar(u"Courses"_s);
-    auto* view = new AppBarScrollView(bar, content, this);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(view);
-
-    m_indicator = new platform::RefreshIndicator(view, [this] { return m_provider.fetchCourses(); });
-    m_indicator->setColor(AppColors::primaryColor);
-    m_indicator->setStrokeWidth(2.5);
-    m_indicator->setDisplacement(bar->barHeight() + kMargin);
-    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    // The page's while it is the route on top: a page pushed over it hides it, and its keys with it.
-    f5->setContext(Qt::WindowShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { refreshCourses(); });
+    m_indicator
+        = buildRefreshablePage(this, u"Courses"_s, content, kMargin, [this] { return m_provider.fetchCourses(); });
 
     connect(&m_provider, &platform::ChangeNotifier::changed, this, &CoursesPage::refresh);
     refresh();

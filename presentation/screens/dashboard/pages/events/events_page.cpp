@@ -3,7 +3,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -47,20 +46,8 @@ EventsPage::EventsPage(QWidget* parent)
     m_body->addWidget(buildNoEventsWidget());
     margin->addWidget(m_body);
 
-    auto* bar = new GlobalAppBar(u"Events"_s);
-    auto* view = new AppBarScrollView(bar, content, this);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(view);
-
-    m_indicator = new platform::RefreshIndicator(view, [this] { return m_provider.getEventsData(); });
-    m_indicator->setColor(AppColors::primaryColor);
-    m_indicator->setStrokeWidth(2.5);
-    m_indicator->setDisplacement(bar->barHeight() + kMargin);
-    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    // The page's while it is the route on top: a page pushed over it hides it, and its keys with it.
-    f5->setContext(Qt::WindowShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { refreshEvents(); });
+    m_indicator
+        = buildRefreshablePage(this, u"Events"_s, content, kMargin, [this] { return m_provider.getEventsData(); });
 
     connect(&m_provider, &platform::ChangeNotifier::changed, this, &EventsPage::refresh);
     refresh();

@@ -4,7 +4,6 @@
 #include <QLayoutItem>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
@@ -71,20 +70,7 @@ WebReportListPage::WebReportListPage(const QString& title, const QString& emptyT
     margin->addWidget(m_body);
     margin->addStretch(1);
 
-    auto* bar = new GlobalAppBar(title);
-    auto* view = new AppBarScrollView(bar, content, this);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(view);
-
-    m_indicator = new platform::RefreshIndicator(view, m_source.refresh);
-    m_indicator->setColor(AppColors::primaryColor);
-    m_indicator->setStrokeWidth(2.5);
-    m_indicator->setDisplacement(bar->barHeight() + kMargin);
-    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    // The page's while it is the route on top: a page pushed over it hides it, and its keys with it.
-    f5->setContext(Qt::WindowShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { refreshList(); });
+    m_indicator = buildRefreshablePage(this, title, content, kMargin, m_source.refresh);
 
     connect(m_source.provider, &platform::ChangeNotifier::changed, this, &WebReportListPage::refresh);
     refresh();
