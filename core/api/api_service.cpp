@@ -15,8 +15,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <QCoroSignal>
-
 #include <iterator>
 #include <stdexcept>
 
@@ -26,6 +24,7 @@
 
 #include "build_settings.h"
 #include "core/api/off_thread.h"
+#include "core/api/owned_wait.h"
 #include "core/api/secure_address.h"
 #include "core/data/session_guard.h"
 #include "core/models/json_reader.h"
@@ -43,16 +42,6 @@ constexpr int kReleaseMemoryDelayMs = 200;
 
 // The manager every client sends through.
 QNetworkAccessManager* g_manager = nullptr;
-
-// Ends a wait of the client: owned by the client's scope, it goes with the client, and then the
-// coroutine that waits on it is never resumed.
-class Relay final : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-Q_SIGNALS:
-    void done();
-};
 
 int timeoutSetting()
 {
@@ -253,8 +242,9 @@ ApiService::ApiService()
 
 ApiService::~ApiService()
 {
-    // Requests still out are dropped unanswered. Their waits go with the scope first, so that the
-    // abort below resumes nothing of the provider that owned this client.
+    // Requests still out are dropped unanswered. Their waits go with the scope first: each ends
+    // with RequestDropped, which frees the frames waiting for it without running any code of the
+    // provider that owned this client, and the abort below finds nobody waiting.
     const QList<QNetworkReply*> replies = m_scope->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
     for (QNetworkReply* reply : replies)
         reply->setParent(nullptr);
@@ -305,10 +295,11 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
     QNetworkReply* raw = form ? manager.post(request, form.get()) : manager.get(request);
     raw->setParent(m_scope.get());
     // Deleted from the event loop: a reply may finish inside its own abort(), and must not be
-    // deleted there. The client's destructor may have taken it over meanwhile.
+    // deleted there. The client's destructor may have taken it over meanwhile; past the
+    // manager's end it is left to the ending process, as the destructor leaves it.
     const QPointer<QNetworkReply> reply(raw);
     const auto release = qScopeGuard([reply] {
-        if (reply)
+        if (reply && g_manager)
             reply->deleteLater();
     });
     if (form)
@@ -352,12 +343,10 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
     }
 
     const SessionGuard session;
-    if (!raw->isFinished()) {
-        auto* finished = new Relay(m_scope.get());
-        QObject::connect(raw, &QNetworkReply::finished, finished, &Relay::done);
-        co_await qCoro(finished, &Relay::done);
-        finished->deleteLater();
-    }
+    // The wait belongs to the client's scope: when the client goes first, it ends with
+    // RequestDropped, which unwinds this frame and its callers' without running any of their code.
+    if (!raw->isFinished())
+        co_await OwnedWait(m_scope.get(), raw, &QNetworkReply::finished);
     const bool sessionEnded = session.expired();
     auto fail = [sessionEnded](ApiFailure failure) {
         failure.sessionEnded = sessionEnded;
@@ -498,5 +487,3 @@ QCoro::Task<std::optional<DeviceDetails>> ApiService::getDeviceDetails()
     auto details = co_await DeviceInformation::deviceDetailsMap();
     co_return details;
 }
-
-#include "api_service.moc"

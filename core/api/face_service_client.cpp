@@ -10,9 +10,8 @@
 #include <QPointer>
 #include <QUrl>
 
-#include <QCoroSignal>
-
 #include "core/api/api_service.h"
+#include "core/api/owned_wait.h"
 #include "core/api/secure_address.h"
 
 using namespace Qt::StringLiterals;
@@ -24,16 +23,6 @@ namespace {
 constexpr int kMaxRedirects = 10;
 // Set on a reply whose download was stopped at a redirect it must not follow.
 constexpr const char* kRefusedRedirect = "velmoraRefusedRedirect";
-
-// Ends a wait of the client: owned by the client's scope, it goes with the client, and then the
-// coroutine that waits on it is never resumed.
-class ReplyRelay final : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-Q_SIGNALS:
-    void done();
-};
 
 FaceServiceReply refused(const QUrl& url)
 {
@@ -56,7 +45,8 @@ FaceServiceClient::FaceServiceClient()
 
 FaceServiceClient::~FaceServiceClient()
 {
-    // The waits go with the scope first, so that the abort below resumes nothing.
+    // The waits go with the scope first (each ends with RequestDropped), so that the abort below
+    // resumes nothing.
     const QList<QNetworkReply*> replies = m_scope->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
     for (QNetworkReply* reply : replies)
         reply->setParent(nullptr);
@@ -84,12 +74,10 @@ QCoro::Task<FaceServiceReply> finish(QObject* scope, QNetworkReply* raw)
 {
     raw->setParent(scope);
     const QPointer<QNetworkReply> reply(raw);
-    if (!raw->isFinished()) {
-        auto* relay = new ReplyRelay(scope);
-        QObject::connect(raw, &QNetworkReply::finished, relay, &ReplyRelay::done);
-        co_await qCoro(relay, &ReplyRelay::done);
-        relay->deleteLater();
-    }
+    // When the client goes first, the wait ends with RequestDropped: the frames waiting are freed
+    // and nothing of their owner runs on.
+    if (!raw->isFinished())
+        co_await OwnedWait(scope, raw, &QNetworkReply::finished);
     if (!reply)
         co_return FaceServiceReply { std::nullopt, {}, {}, u"The request was cancelled."_s };
     reply->deleteLater();
@@ -154,5 +142,3 @@ QCoro::Task<FaceServiceReply> FaceServiceClient::download(QString url, int timeo
     FaceServiceReply answer = co_await finish(m_scope.get(), reply);
     co_return answer;
 }
-
-#include "face_service_client.moc"

@@ -4,24 +4,25 @@
 #include <QObject>
 #include <QtConcurrent>
 
-#include <QCoroSignal>
 #include <QCoroTask>
 
 #include <type_traits>
+
+#include "core/api/owned_wait.h"
 
 // Answers from this size on are decoded, and their records read, on a worker thread: the window
 // keeps painting meanwhile. Below it the hop to a worker costs more than the work.
 inline constexpr qsizetype kLargeBodyBytes = 256 * 1024;
 
 // Runs `work` on a worker of the global thread pool and ends with its result. The wait belongs to
-// `owner`: when the owner goes first, the coroutine that waits is never resumed, so nothing runs
-// on in an object that is gone. `work` must touch nothing that the GUI thread uses meanwhile.
+// `owner`: when the owner goes first, it ends with RequestDropped, so nothing runs on in an object
+// that is gone (the work finishes unseen). `work` must touch nothing that the GUI thread uses meanwhile.
 template <typename Work> QCoro::Task<std::invoke_result_t<Work>> offThread(QObject* owner, Work work)
 {
     using Result = std::invoke_result_t<Work>;
     auto* watcher = new QFutureWatcher<Result>(owner);
     watcher->setFuture(QtConcurrent::run(std::move(work)));
-    co_await qCoro(watcher, &QFutureWatcherBase::finished);
+    co_await OwnedWait(owner, watcher, &QFutureWatcherBase::finished);
     Result result = watcher->result();
     watcher->deleteLater();
     co_return result;

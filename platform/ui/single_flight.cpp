@@ -89,6 +89,10 @@ void SingleFlight::forget()
 void SingleFlight::finish(const std::shared_ptr<State>& state, const std::shared_ptr<Run>& run)
 {
     run->ended = true;
+    // A released run (forgotten, or its flight gone) gives those it released nothing of its own,
+    // not even a failure that came after the release (its client dropped with its owner).
+    if (run->released)
+        run->failure = nullptr;
     if (!state->destroyed && state->current == run) {
         state->current.reset();
         // A copy: the callback may end the owner, and the flight with it.

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTcpServer>
@@ -33,6 +34,7 @@
 #include "presentation/widgets/api_error_popup.h"
 #include "core/api/api_provider.h"
 #include "core/api/api_service.h"
+#include "core/api/off_thread.h"
 
 using namespace Qt::StringLiterals;
 
@@ -125,13 +127,38 @@ private:
     QTimer m_tick;
 };
 
-// Waits for a late answer of `client`, then marks that it was resumed.
-QCoro::Task<> awaitAndMark(ApiService* client, bool* resumed)
+// Waits for a late answer of `client` by `op` (a GET request when `plainGet`), then marks that
+// it was resumed. Every failure the client reports is caught, as a provider would.
+QCoro::Task<> awaitAndMark(ApiService* client, Op op, bool plainGet, bool* resumed)
 {
-    ApiQuery query { { u"what_data"_s, u"late"_s } };
     try {
-        co_await client->fetchDataWithParams(u"vle_apis.php"_s, std::move(query));
-    } catch (const ApiException&) { }
+        if (plainGet) {
+            co_await client->getRequest(u"vle_apis.php?what_data=late"_s);
+        } else if (op == Op::Post) {
+            ApiFields fields { { u"what_data"_s, u"late"_s } };
+            co_await client->postRequest(u"vle_apis.php"_s, std::move(fields));
+        } else if (op == Op::Varix) {
+            ApiQuery query { { u"what_data"_s, u"late"_s } };
+            co_await client->fetchDataWithParamsVarix(u"vle_apis.php"_s, std::move(query));
+        } else {
+            ApiQuery query { { u"what_data"_s, u"late"_s } };
+            co_await client->fetchDataWithParams(u"vle_apis.php"_s, std::move(query));
+        }
+    } catch (const std::exception&) { }
+    *resumed = true;
+}
+
+// Runs `work` off the GUI thread for `owner`, then marks that it was resumed.
+QCoro::Task<> awaitWorkAndMark(QObject* owner, QSemaphore* started, QSemaphore* proceed, bool* resumed)
+{
+    const auto work = [started, proceed] {
+        started->release();
+        proceed->acquire();
+        return 1;
+    };
+    try {
+        co_await offThread(owner, work);
+    } catch (const std::exception&) { }
     *resumed = true;
 }
 
@@ -161,7 +188,9 @@ private Q_SLOTS:
     void onePopupOfAKindAtATime();
     void largeAnswers_data();
     void largeAnswers();
+    void aClientGoneMidRequestResumesNothing_data();
     void aClientGoneMidRequestResumesNothing();
+    void anOwnerGoneMidDecodeResumesNothing();
     void noPopupBeforeTheFirstFrame();
     void noPopupForARequestOfAnEndedSession();
     void sessionExpiredOkSignsOut();
@@ -708,24 +737,57 @@ void TstApiService::largeAnswers()
     }
 }
 
+void TstApiService::aClientGoneMidRequestResumesNothing_data()
+{
+    QTest::addColumn<Op>("op");
+    QTest::addColumn<bool>("plainGet");
+    QTest::newRow("fetchDataWithParams") << Op::Get << false;
+    QTest::newRow("fetchDataWithParamsVarix") << Op::Varix << false;
+    QTest::newRow("postRequest") << Op::Post << false;
+    QTest::newRow("getRequest") << Op::Get << true;
+}
+
 void TstApiService::aClientGoneMidRequestResumesNothing()
 {
     // The client goes with its provider while its request is out; the manager all clients share
-    // stays, and must not hand the answer to code of the provider that is gone.
+    // stays, and must not hand the answer to code of the provider that is gone. The waiting
+    // frames end there (they would otherwise stay suspended, and leak, for ever), unwinding past
+    // the caller's failure handler without running any more of its code.
+    QFETCH(Op, op);
+    QFETCH(bool, plainGet);
     StubAnswer late = StubAnswer::json(kObject);
     late.delayMs = 100;
     m_stub->script(u"vle_apis.php"_s, u"late"_s, late);
     m_stub->script(u"vle_apis.php"_s, u"barrier"_s, late);
     auto api = std::make_unique<ApiService>();
     bool resumed = false;
-    QCoro::Task<> pending = awaitAndMark(api.get(), &resumed);
+    QCoro::Task<> pending = awaitAndMark(api.get(), op, plainGet, &resumed);
     QTRY_COMPARE(m_stub->requests().size(), 1);
+    QVERIFY(!pending.isReady());
     api.reset();
+    QVERIFY(pending.isReady());
     QVERIFY(!resumed);
     // A later request to the same server has its answer: the first one would have had its by now.
     ApiService other;
     QCOMPARE(
         QCoro::waitFor(other.fetchDataWithParams(u"vle_apis.php"_s, { { u"what_data"_s, u"barrier"_s } })), kObject);
+    QVERIFY(!resumed);
+}
+
+void TstApiService::anOwnerGoneMidDecodeResumesNothing()
+{
+    // A large answer is read on a worker for its owner; the owner goes while the worker runs.
+    QSemaphore started;
+    QSemaphore proceed;
+    auto owner = std::make_unique<QObject>();
+    bool resumed = false;
+    QCoro::Task<> pending = awaitWorkAndMark(owner.get(), &started, &proceed, &resumed);
+    QVERIFY(started.tryAcquire(1, 10000));
+    owner.reset();
+    QVERIFY(pending.isReady());
+    proceed.release();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
     QVERIFY(!resumed);
 }
 

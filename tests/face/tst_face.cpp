@@ -53,6 +53,13 @@ template <typename T> T& provider()
     return AppProvider::registry().of<T>();
 }
 
+// Compares with the face service through `client`, then marks that it was resumed.
+QCoro::Task<> compareAndMark(FaceServiceClient* client, QString url, QString key, bool* resumed)
+{
+    co_await client->compare(std::move(url), std::move(key), u"gallery"_s, u"probe"_s, 10000);
+    *resumed = true;
+}
+
 QByteArray jpegOf(const QImage& image)
 {
     QByteArray bytes;
@@ -152,6 +159,7 @@ private Q_SLOTS:
     void exemption_data();
     void exemption();
     void verificationPageGoneMidRun();
+    void aClientGoneMidCompareEndsItsWait();
     void driveShareAddress_data();
     void driveShareAddress();
 
@@ -896,6 +904,21 @@ void TstFace::verificationPageGoneMidRun()
     QCOMPARE(dialogsShown(), 0);
     auto* again = openPage<FaceVerificationPage>(VerificationFlowRoutes::faceVerification);
     QVERIFY(again->panel()->button()->isVisible());
+}
+
+void TstFace::aClientGoneMidCompareEndsItsWait()
+{
+    // The client goes with its page while the service thinks: the frames waiting for the answer
+    // end there (freed, not left suspended for ever), and none of the caller's code runs on.
+    m_face->script(delayed(FaceServiceStub::match(0.9), 400));
+    auto client = std::make_unique<FaceServiceClient>();
+    bool resumed = false;
+    QCoro::Task<> pending = compareAndMark(client.get(), m_face->url(), QString::fromLatin1(m_face->key()), &resumed);
+    QTRY_COMPARE_WITH_TIMEOUT(m_face->calls().size(), 1, 10000);
+    QVERIFY(!pending.isReady());
+    client.reset();
+    QVERIFY(pending.isReady());
+    QVERIFY(!resumed);
 }
 
 // ---------------------------------------------------------------------------------------------
