@@ -352,14 +352,20 @@ void EngineWebView::attachPage(EnginePage* page)
 
 void EngineWebView::load(const QUrl& url)
 {
+    m_firstRequestReferer.reset();
     m_view->load(url);
 }
 
 void EngineWebView::load(const QUrl& url, const QList<Header>& headers)
 {
+    m_firstRequestReferer.reset();
     QWebEngineHttpRequest request(url);
-    for (const Header& header : headers)
-        request.setHeader(header.first, header.second);
+    for (const Header& header : headers) {
+        if (header.first.compare("referer", Qt::CaseInsensitive) == 0)
+            m_firstRequestReferer = std::pair(url, header.second);
+        else
+            request.setHeader(header.first, header.second);
+    }
     m_page->load(request);
 }
 
@@ -596,8 +602,13 @@ void EngineWebView::pageConsoleMessage(WebConsoleLevel level, const QString& mes
     Q_EMIT consoleMessage(level, message, line, source);
 }
 
-bool EngineWebView::pageRequest(const QWebEngineUrlRequestInfo& info)
+bool EngineWebView::pageRequest(QWebEngineUrlRequestInfo& info)
 {
+    if (m_firstRequestReferer && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame
+        && info.requestUrl() == m_firstRequestReferer->first) {
+        info.setHttpHeader("Referer", m_firstRequestReferer->second);
+        m_firstRequestReferer.reset();
+    }
     WebResourceRequest request;
     request.url = info.requestUrl();
     request.firstPartyUrl = info.firstPartyUrl();

@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+#include <utility>
+
 #include "platform/modules/web_view.h"
 
 class QAuthenticator;
@@ -64,7 +67,7 @@ public:
     // What the page hands on (EnginePage, its interceptor, the environment's hub).
     bool decideNavigation(const WebNavigation& navigation);
     void pageConsoleMessage(WebConsoleLevel level, const QString& message, int line, const QString& source);
-    bool pageRequest(const QWebEngineUrlRequestInfo& info);
+    bool pageRequest(QWebEngineUrlRequestInfo& info);
     void pageDownload(QWebEngineDownloadRequest* download);
 
 protected:
@@ -85,6 +88,9 @@ private:
 
     QWebEngineView* m_view;
     EnginePage* m_page = nullptr;
+    // The Referer a load with headers asked for: the engine drops it from the request's own
+    // headers, so it is put on that load's main-frame request as it goes out.
+    std::optional<std::pair<QUrl, QByteArray>> m_firstRequestReferer;
     WebViewSettings m_settings;
     QString m_loadScript;
     QString m_downloadFolder;

@@ -21,6 +21,7 @@
 #include "presentation/screens/dashboard/pages/home/popups/native_video_player.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_preloader.h"
 #include "presentation/screens/dashboard/pages/home/popups/video_poster.h"
+#include "presentation/screens/dashboard/pages/home/popups/video_fallback.h"
 
 using namespace Qt::StringLiterals;
 
@@ -385,10 +386,11 @@ void TstNativePlayer::brokenFileShowsFallbackSilently()
     QCOMPARE(readyCalls, 1);
     QVERIFY(native.media()->error());
     QVERIFY(!native.media()->firstFrame());
-    auto* fallback = native.findChild<QLabel*>(u"videoFallback"_s);
+    auto* fallback = native.findChild<VideoFallback*>();
     QVERIFY(fallback);
     QTRY_VERIFY(fallback->isVisible());
-    QCOMPARE(fallback->text(), u"This video could not be played here."_s);
+    QCOMPARE(fallback->message(), u"This video could not be played here."_s);
+    QCOMPARE(fallback->link(), url);
     // Nothing plays behind the panel.
     QVERIFY(native.media()->player());
     QVERIFY(native.media()->player()->isPaused());

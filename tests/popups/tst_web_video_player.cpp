@@ -422,7 +422,6 @@ void TstWebVideoPlayer::pageModeNavigation()
     for (const RecordedRequest& request : m_stub.requests())
         if (request.path == u"/video/page")
             referer = request.header("Referer");
-    QEXPECT_FAIL("", "the engine drops a Referer given as a header of the view's first request", Continue);
     QCOMPARE(referer, localPlayerAddress().toUtf8());
     QTRY_VERIFY(!LogCapture::linesContaining({ u"WEB CONSOLE: lecture page ready"_s }).isEmpty());
     {

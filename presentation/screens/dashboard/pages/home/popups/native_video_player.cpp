@@ -1,6 +1,5 @@
 #include "presentation/screens/dashboard/pages/home/popups/native_video_player.h"
 
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -8,6 +7,7 @@
 #include "platform/modules/video_player.h"
 #include "presentation/screens/dashboard/pages/home/popups/native_preload.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_preloader.h"
+#include "presentation/screens/dashboard/pages/home/popups/video_fallback.h"
 
 using namespace Qt::StringLiterals;
 
@@ -76,11 +76,7 @@ void NativeVideoPlayer::showFallback()
 {
     if (m_view)
         m_view->hide();
-    auto* panel = new QLabel(u"This video could not be played here."_s, this);
-    panel->setObjectName(u"videoFallback"_s);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setWordWrap(true);
-    panel->setStyleSheet(u"background: black; color: rgba(255,255,255,178); padding: 16px;"_s);
+    auto* panel = new VideoFallback(u"This video could not be played here."_s, m_link, std::nullopt, this);
     layout()->addWidget(panel);
     panel->show();
     m_fallback = panel;
