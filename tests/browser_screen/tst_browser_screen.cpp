@@ -95,6 +95,13 @@ private Q_SLOTS:
 private:
     Browser* openBrowser(QSize size = QSize(1280, 720));
     BrowserModel& model() { return AppProvider::registry().of<BrowserModel>(); }
+    // The first tab's flow arms its 2-second wait only once the start address is read: the clock
+    // moves on until the tab comes.
+    bool clockUntilTabs(int count)
+    {
+        m_clock->advance(std::chrono::seconds(2));
+        return model().webViewTabs().size() == count;
+    }
     QString stubAddress(const QString& path) const { return m_stub->origin() + path; }
     void addTabAt(const QString& address);
     void lastTabLoaded();
@@ -211,10 +218,7 @@ void TstBrowserScreen::startAddressFailingOpensNull()
     QVERIFY(browser);
     QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
     // Nothing shows when the failed answer has been read: the clock moves on until the tab comes.
-    QTRY_VERIFY([this] {
-        m_clock->advance(2s);
-        return model().webViewTabs().size() == 1;
-    }());
+    QTRY_VERIFY(clockUntilTabs(1));
     QCOMPARE(model().webViewTabs().first()->model().url(), std::optional<QUrl>(QUrl(u"null"_s)));
 }
 
@@ -326,8 +330,7 @@ void TstBrowserScreen::switcher()
     QVERIFY(browser);
     QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
     QTRY_VERIFY(model().currentWebViewModel().url());
-    m_clock->advance(2s);
-    QTRY_COMPARE(model().webViewTabs().size(), 1);
+    QTRY_VERIFY(clockUntilTabs(1));
     addTabAt(stubAddress(u"/vle/course/"_s));
     addTabAt(stubAddress(u"/vle/grades/"_s));
     QTest::mouseClick(browser->appBar()->toolbar()->tabCount(), Qt::LeftButton);
@@ -370,8 +373,7 @@ void TstBrowserScreen::switcher()
     QVERIFY(!model().showTabScroller());
     QTRY_VERIFY(browser->emptyTab() && browser->emptyTab()->isVisible());
     QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
-    m_clock->advance(2s);
-    QTRY_COMPARE(model().webViewTabs().size(), 1);
+    QTRY_VERIFY(clockUntilTabs(1));
 }
 
 void TstBrowserScreen::screenshots_data()
@@ -394,8 +396,7 @@ void TstBrowserScreen::screenshots()
     QVERIFY(browser);
     QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
     QTRY_VERIFY(model().currentWebViewModel().url());
-    m_clock->advance(2s);
-    QTRY_COMPARE(model().webViewTabs().size(), 1);
+    QTRY_VERIFY(clockUntilTabs(1));
     QTRY_VERIFY_WITH_TIMEOUT(model().webViewTabs().first()->model().controller(), 15000);
     QVERIFY(browser->progressBar()->isVisible());
     QVERIFY(writeScreenshot(*m_window, u"browser_loading_"_s + tag));
