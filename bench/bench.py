@@ -221,8 +221,9 @@ def main():
     empty = os.path.join(args.build, "bench", "empty_window")
     backend_exe = os.path.join(args.build, "velmora_demo_backend")
 
-    # The demo student answered both policies before, so the sign-in leads straight to the dashboard.
-    backend = subprocess.Popen([backend_exe, "--policies-accepted"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    # The demo student answered both policies before, so the sign-in leads straight to the dashboard;
+    # the popups and the welcome video load the web engine, so the dashboard's figures go without them.
+    backend = subprocess.Popen([backend_exe, "--policies-accepted", "--no-popups"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     base = backend.stdout.readline().strip()
     origin = base.rsplit("/velmora/pages/apis", 1)[0]
     demo = {"VELMORA_BASE_URL": base, "VELMORA_PORTAL_URL": origin, "VELMORA_SITE_URL": origin,

@@ -20,6 +20,8 @@ inline constexpr char16_t arrowBack = 0xe5c4;
 inline constexpr char16_t arrowDropDown = 0xe5c5;
 inline constexpr char16_t arrowForward = 0xe5c8;
 inline constexpr char16_t block = 0xe14b;
+// A picture torn across: one that could not be loaded.
+inline constexpr char16_t brokenImage = 0xe3ad;
 inline constexpr char16_t cameraAlt = 0xe3b0;
 inline constexpr char16_t check = 0xe5ca;
 inline constexpr char16_t checkCircle = 0xe86c;

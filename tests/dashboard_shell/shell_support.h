@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -20,11 +21,15 @@
 #include "core/data/preference_keys.h"
 #include "platform/storage/preference_store.h"
 #include "platform/ui/back_keys.h"
+#include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/route_observer.h"
 #include "platform/ui/screen_util.h"
 #include "presentation/screens/dashboard/dashboard_page.h"
+#include "presentation/screens/dashboard/pages/home/popups/desktop_popup_dialog.h"
+#include "presentation/screens/dashboard/pages/home/popups/popup_close_button.h"
+#include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
 #include "presentation/screens/placeholder_trace.h"
 
 namespace shell {
@@ -84,6 +89,7 @@ struct ShellFixture {
         QVERIFY(stub.listenLocal() != 0);
         qputenv("VELMORA_BASE_URL", stub.apiBase().toUtf8());
         stub.serveBytes(u"/images/avatar.png"_s, avatarPng(), "image/png");
+        stub.serveBytes(u"/images/popup.png"_s, avatarPng(), "image/png");
     }
 
     // The answer for (route, what_data) unless a test scripts another.
@@ -99,7 +105,11 @@ struct ShellFixture {
             { u"status"_s, 200 },
             { u"message"_s, u"ok"_s },
             { u"student_id"_s, u"10452"_s },
-            { u"popups"_s, QJsonArray {} },
+            // One picture popup, which the dashboard shows after its loads.
+            { u"popups"_s,
+                QJsonArray { QJsonObject { { u"popup_type"_s, u"image"_s },
+                    { u"pop_des"_s, QString(stub.origin() + u"/images/popup.png"_s) },
+                    { u"title"_s, u"Welcome back"_s }, { u"active_status"_s, u"1"_s } } } },
         };
         answerByDefault(u"std_dashboard_api.php"_s, u"std_dash_board_api"_s, StubAnswer::json(dashboard));
         QJsonObject info {
@@ -163,6 +173,24 @@ struct ShellFixture {
     }
 
     DashboardPage* dashboard() const { return nav ? nav->findChild<DashboardPage*>() : nullptr; }
+
+    // The popup dialog on top of the root navigator, or nullptr.
+    DesktopPopupDialog* popupDialog() const
+    {
+        platform::Route* top = nav ? nav->currentRoute() : nullptr;
+        auto* overlay = top ? qobject_cast<platform::DialogOverlay*>(top->widget()) : nullptr;
+        return overlay ? qobject_cast<DesktopPopupDialog*>(overlay->dialog()) : nullptr;
+    }
+    // Waits for the dashboard's popup to come on top and closes it with its close button; false
+    // when none came or it did not close.
+    bool closePopup(int timeoutMs = 10000)
+    {
+        if (!QTest::qWaitFor([this] { return popupDialog() != nullptr; }, timeoutMs))
+            return false;
+        QPointer<DesktopPopupDialog> dialog = popupDialog();
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        return QTest::qWaitFor([&dialog] { return !dialog; }, timeoutMs);
+    }
 
     void closeWindow()
     {

@@ -40,7 +40,6 @@ namespace {
 
 constexpr QSize kWindow(1280, 720);
 const QString kPreload = u"PopupManager::preload"_s;
-const QString kShowAll = u"PopupManager::showAll"_s;
 const QString kWelcome = u"IntroVideoDialog"_s;
 
 DashboardProvider& dashboardProvider()
@@ -214,7 +213,8 @@ DashboardPage* TstDashboardShell::openAndSettle(QSize size)
         return nullptr;
     if (!QTest::qWaitForWindowExposed(m_shell.window.get()))
         return nullptr;
-    if (!QTest::qWaitFor([] { return PlaceholderTrace::entries().contains(kShowAll); }, 10000))
+    // The record's popup, closed as a student would.
+    if (!m_shell.closePopup() || !QTest::qWaitFor([page] { return page->popupRunsEnded() == 1; }, 10000))
         return nullptr;
     waitForIdle();
     return page;
@@ -237,9 +237,10 @@ void TstDashboardShell::startupOrder_data()
     QTest::addColumn<bool>("asked"); // the login record's welcome_video
     QTest::addColumn<bool>("watchedBefore"); // "is_watched" stored
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("no welcome video") << false << false << QStringList { kPreload, kShowAll };
-    QTest::newRow("welcome video due") << true << false << QStringList { kPreload, kWelcome, kShowAll };
-    QTest::newRow("watched before") << true << true << QStringList { kPreload, kShowAll };
+    // The popups are prepared after the loads and again as they are shown.
+    QTest::newRow("no welcome video") << false << false << QStringList { kPreload, kPreload };
+    QTest::newRow("welcome video due") << true << false << QStringList { kPreload, kWelcome, kPreload };
+    QTest::newRow("watched before") << true << true << QStringList { kPreload, kPreload };
 }
 
 void TstDashboardShell::startupOrder()
@@ -277,12 +278,20 @@ void TstDashboardShell::startupOrder()
         QTest::keyClick(video, Qt::Key_Escape); // the barrier does not close it
         QTest::qWait(50);
         QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload, kWelcome }));
+        QVERIFY(!m_shell.popupDialog());
         QVERIFY(!page->tutorial());
         QTest::mouseClick(video->findChild<QPushButton*>(u"introVideoClose"_s), Qt::LeftButton);
         QTRY_VERIFY(prefs().getBool(PreferenceKeys::isWatched).value_or(false));
     }
+    // Then the popup; the tutorial waits for it to close.
+    QTRY_VERIFY(m_shell.popupDialog());
+    QCOMPARE(m_shell.popupDialog()->popup().title(), u"Welcome back"_s);
+    QTest::qWait(50);
+    QVERIFY(!page->tutorial());
+    QVERIFY(m_shell.closePopup());
     QTRY_VERIFY(page->tutorial());
     QCOMPARE(PlaceholderTrace::entries(), order);
+    QCOMPARE(page->popupRunsEnded(), 1);
     QVERIFY(!page->window()->findChild<IntroVideoDialog*>());
 }
 
@@ -323,7 +332,10 @@ void TstDashboardShell::failingLoadsStillReachTheTutorial()
     DashboardPage* page = m_shell.openDashboard(kWindow);
     QVERIFY(page);
     QTRY_VERIFY_WITH_TIMEOUT(page->tutorial(), 10000);
-    QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload, kShowAll }));
+    // No record, no popups: the run found nothing to show.
+    QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload, kPreload }));
+    QCOMPARE(page->popupRunsEnded(), 1);
+    QVERIFY(!m_shell.popupDialog());
 }
 
 void TstDashboardShell::closingDuringTheLoadsSkipsTheRest()
@@ -362,7 +374,8 @@ void TstDashboardShell::tabTransitions()
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(bool, popupsAgain);
-    QVERIFY(openAndSettle());
+    DashboardPage* page = openAndSettle();
+    QVERIFY(page);
     dashboardProvider().setIndex(from);
     waitForIdle();
     if (from == 1) // the Timetable tab asks for today's classes once it is on screen
@@ -374,11 +387,16 @@ void TstDashboardShell::tabTransitions()
     dashboardProvider().setIndex(to);
     if (popupsAgain) {
         // Prepared, the record loaded again, then shown.
-        QTRY_COMPARE(PlaceholderTrace::entries(), (QStringList { kPreload, kShowAll }));
+        QTRY_VERIFY(m_shell.popupDialog());
+        QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload, kPreload }));
         QCOMPARE(requestsTo(u"std_dashboard_api.php"_s, u"std_dash_board_api"_s), 1);
+        QVERIFY(m_shell.closePopup());
+        QTRY_COMPARE(page->popupRunsEnded(), 2);
     } else {
         QTest::qWait(100);
         QVERIFY(PlaceholderTrace::entries().isEmpty());
+        QVERIFY(!m_shell.popupDialog());
+        QCOMPARE(page->popupRunsEnded(), 1);
         // Only the VLE tab's device check and the Timetable tab's week ask the backend for anything.
         QStringList asked;
         for (const RecordedRequest& request : m_shell.stub.requests())
@@ -538,8 +556,10 @@ void TstDashboardShell::backKey()
         QTest::keyClick(m_shell.nav->currentRoute()->widget(), Qt::Key_Escape);
         QTRY_COMPARE(m_shell.nav->depth(), 1);
     } else {
-        // Back on Home counts as a return to Home.
-        QTRY_COMPARE(PlaceholderTrace::entries(), (QStringList { kPreload, kShowAll }));
+        // Back on Home counts as a return to Home: the popup comes again.
+        QVERIFY(m_shell.closePopup());
+        QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload, kPreload }));
+        QTRY_COMPARE(page->popupRunsEnded(), 2);
     }
 }
 

@@ -66,6 +66,12 @@ void TstDashboardShellScreenshot::screenshots()
     DashboardPage* page = m_shell.openDashboard(size);
     QVERIFY(page);
     QVERIFY(QTest::qWaitForWindowExposed(m_shell.window.get()));
+    // The record's picture popup comes first, over the dashboard; the tutorial follows its close.
+    QTRY_VERIFY(m_shell.popupDialog());
+    QTRY_COMPARE(m_shell.popupDialog()->image()->state(), platform::NetworkImage::State::Loaded);
+    QTest::qWait(200);
+    QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_popup_"_s + tag));
+    QVERIFY(m_shell.closePopup());
     QTRY_VERIFY(page->tutorial() && page->tutorial()->currentName() == DashboardPage::menuKey);
     QTRY_COMPARE(page->appBar()->avatar()->state(), platform::NetworkImage::State::Loaded);
     QTest::qWait(400);

@@ -93,7 +93,15 @@ void TstDemoShell::dashboardOfTheDemoStudent()
 
     DashboardPage* page = m_shell.openDashboard(QSize(1280, 720));
     QVERIFY(page);
-    QTRY_VERIFY(PlaceholderTrace::entries().contains(u"PopupManager::showAll"_s));
+    // The demo's popups, the form first, each closed as it comes; the run then ends.
+    QStringList popups;
+    while (QTest::qWaitFor([this, page] { return m_shell.popupDialog() || page->popupRunsEnded() > 0; }, 10000)
+        && m_shell.popupDialog()) {
+        popups << m_shell.popupDialog()->popup().title();
+        QVERIFY(m_shell.closePopup());
+    }
+    QCOMPARE(page->popupRunsEnded(), 1);
+    QCOMPARE(popups, (QStringList { u"Semester feedback"_s, u"Welcome back"_s, u"Orientation week"_s }));
     platform::ProviderRegistry& registry = AppProvider::registry();
     QCOMPARE(registry.of<NotificationProvider>().unreadCount(), 2);
     QCOMPARE(page->appBar()->badge()->text(), u"2"_s);

@@ -18,18 +18,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr QSize kWindow(1280, 720);
-const QString kShowAll = u"PopupManager::showAll"_s;
-
-// Nothing of the dashboard's start is still loading.
-bool startIsOver()
+// The dashboard's start has come to its popups and nothing of it is still loading.
+bool startIsOver(const DashboardPage* page)
 {
+    if (!page || page->popupRunsEnded() < 1)
+        return false;
     platform::ProviderRegistry& registry = platform::ProviderRegistry::global();
     const auto* d = registry.find<DashboardProvider>();
     const auto* h = registry.find<HomeProvider>();
     const auto* a = registry.find<AttendanceProvider>();
     const auto* c = registry.find<CoursesModelProvider>();
-    return PlaceholderTrace::entries().contains(kShowAll) && !(d && d->isLoading()) && !(h && h->isLoading())
-        && !(a && a->isLoading()) && !(c && c->isLoading());
+    return !(d && d->isLoading()) && !(h && h->isLoading()) && !(a && a->isLoading()) && !(c && c->isLoading());
 }
 
 }
@@ -73,7 +72,7 @@ void TstTransport::init()
 
 void TstTransport::cleanup()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(startIsOver(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(startIsOver(m_shell.dashboard()), 10000);
     m_shell.closeWindow();
     platform::ProviderRegistry::global().clear();
 }
@@ -86,14 +85,18 @@ void TstTransport::dashboardStartSharesOneTlsConnection()
     QVERIFY(stub.listenLocalHttp2(m_identity->certificate, m_identity->key) != 0);
     qputenv("VELMORA_BASE_URL", stub.apiBase().toUtf8());
     m_shell.scriptDefaults();
-    // Pictures come through the image loader's own client: the count is of the API's connections.
+    m_shell.answerByDefault(u"std_dashboard_api.php"_s, u"std_dash_board_api"_s,
+        StubAnswer::json(
+            QJsonObject { { u"status"_s, 200 }, { u"student_id"_s, u"10452"_s }, { u"popups"_s, QJsonArray {} } }));
+    // Pictures come through the image loader's own client: the count is of the API's connections
+    // (so the record has no picture popup either).
     m_shell.answerByDefault(u"vle_apis.php"_s, u"userinfo"_s,
         StubAnswer::json(QJsonObject { { u"status"_s, 200 },
             { u"userinfo"_s, QJsonObject { { u"student_id"_s, u"10452"_s }, { u"name"_s, u"Amara Okafor"_s } } } }));
     stub.clearRequests();
 
     QVERIFY(m_shell.openDashboard(kWindow));
-    QTRY_VERIFY_WITH_TIMEOUT(startIsOver(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(startIsOver(m_shell.dashboard()), 10000);
     // Six requests of five providers, multiplexed over one connection: one handshake.
     QVERIFY(stub.requests().size() >= 6);
     QCOMPARE(stub.connectionCount(), 1);
@@ -116,7 +119,7 @@ void TstTransport::offlineStartShowsOneConnectionPopup()
     DashboardPage* page = m_shell.openDashboard(kWindow);
     QVERIFY(page);
     QVERIFY(QTest::qWaitForWindowExposed(m_shell.window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(startIsOver(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(startIsOver(m_shell.dashboard()), 10000);
 
     // Five providers failed to load; one popup says so.
     QCOMPARE(popups().size(), 1);
@@ -130,7 +133,7 @@ void TstTransport::offlineStartShowsOneConnectionPopup()
     QAbstractButton* refresh = page->findChild<DesktopAppBar*>()->refreshButton();
     QTest::mouseClick(refresh, Qt::LeftButton);
     QTRY_COMPARE(popups().size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(startIsOver(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(startIsOver(m_shell.dashboard()), 10000);
     QCOMPARE(popups().size(), 1);
     QTest::mouseClick(popups().first()->findChild<QPushButton*>(u"apiErrorPopupOk"_s), Qt::LeftButton);
 }

@@ -56,6 +56,8 @@ void DemoBackend::installLogin()
             return StubAnswer::json(QJsonObject { { u"status"_qs, 401 }, { u"message"_qs, u"Invalid password"_qs } });
         QJsonObject record = data(QStringLiteral("login_record"));
         record.insert(u"token"_qs, m_token);
+        if (m_noPopups)
+            record.insert(u"welcome_video"_qs, false);
         applyPolicyAnswers(record);
         return StubAnswer::json(record);
     });

@@ -48,6 +48,9 @@ public:
     void acceptPolicies();
     // This computer has no device record yet: the VLE tab leads to face registration.
     void startWithoutDeviceRecord() { m_newDevice = true; }
+    // The dashboard has no popups and the login asks for no welcome video: a start that loads no
+    // web engine or media player, whose figures compare with those of earlier builds.
+    void startWithoutPopups() { m_noPopups = true; }
     // The outside face service the settings name (one face, verified, score 0.87).
     FaceServiceStub& faceService() { return *m_faceService; }
 
@@ -132,6 +135,7 @@ private:
     int m_startAddressAnswers = 0;
     std::unique_ptr<FaceServiceStub> m_faceService;
     bool m_newDevice = false;
+    bool m_noPopups = false;
     QHash<QString, QJsonObject> m_registeredDevices; // student id -> the record registration posted
     int m_registeredPhotos = 0;
     QJsonArray m_uploadedReviews; // reviews the demo student sent in this run

@@ -77,6 +77,8 @@ QJsonObject DemoBackend::dashboardAt(const QDateTime& now) const
     for (const QString& key : { u"event"_s, u"notices"_s })
         reply.insert(key, datedFrom(reply.value(key).toArray(), now.date()));
     applyOrientation(reply);
+    if (m_noPopups)
+        reply.insert(u"popups"_s, QJsonArray());
     return reply;
 }
 

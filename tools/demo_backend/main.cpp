@@ -22,8 +22,11 @@ int main(int argc, char* argv[])
     parser.addOption(dataOption);
     QCommandLineOption newDeviceOption(QStringLiteral("new-device"),
         QStringLiteral("This computer has no device record yet: the VLE tab leads to face registration."));
+    QCommandLineOption noPopupsOption(QStringLiteral("no-popups"),
+        QStringLiteral("The dashboard shows no popups and no welcome video (nothing loads the web engine at start)."));
     parser.addOption(acceptedOption);
     parser.addOption(newDeviceOption);
+    parser.addOption(noPopupsOption);
     parser.process(app);
 
     DemoBackend backend(parser.value(dataOption));
@@ -31,6 +34,8 @@ int main(int argc, char* argv[])
         backend.acceptPolicies();
     if (parser.isSet(newDeviceOption))
         backend.startWithoutDeviceRecord();
+    if (parser.isSet(noPopupsOption))
+        backend.startWithoutPopups();
     if (backend.stub().listenLocal(parser.value(portOption).toUShort()) == 0) {
         std::fprintf(stderr, "velmora_demo_backend: cannot listen on 127.0.0.1\n");
         return 1;

@@ -384,6 +384,7 @@ QCoro::Task<> DashboardPage::startupFlow()
     co_await PopupManager::showAll(this);
     if (!self)
         co_return;
+    ++m_popupRunsEnded;
     co_await showTutorialsCoachMark();
 }
 
@@ -552,6 +553,8 @@ QCoro::Task<> DashboardPage::popupsAgain(QString reason)
     if (!self)
         co_return;
     co_await PopupManager::showAll(this);
+    if (self)
+        ++m_popupRunsEnded;
 }
 
 void DashboardPage::onProfilePressed()

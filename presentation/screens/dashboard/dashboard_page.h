@@ -72,6 +72,8 @@ public:
     QWidget* body() const { return m_body; }
     // The tutorial while it runs.
     platform::CoachMarkOverlay* tutorial() const { return m_tutorial; }
+    // How many times the popups were shown (or found nothing to show) and that has ended.
+    int popupRunsEnded() const { return m_popupRunsEnded; }
     platform::RefreshIndicator* refreshIndicator() const { return m_refreshIndicator; }
 
     // RouteAware: coming back to the dashboard gives it the keyboard again.
@@ -127,4 +129,5 @@ private:
     QPointer<platform::CoachMarkOverlay> m_tutorial;
     QList<QPointer<CoachMarkDesc>> m_marks;
     int m_tutorialStep = -1;
+    int m_popupRunsEnded = 0;
 };
