@@ -221,8 +221,9 @@ def main():
     empty = os.path.join(args.build, "bench", "empty_window")
     backend_exe = os.path.join(args.build, "velmora_demo_backend")
 
-    # The demo student answered both policies before, so the sign-in leads straight to the dashboard.
-    backend = subprocess.Popen([backend_exe, "--policies-accepted"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    # The demo student answered both policies before, so the sign-in leads straight to the dashboard;
+    # without the video popup, whose preparation would load the media player into the dashboard.
+    backend = subprocess.Popen([backend_exe, "--policies-accepted", "--no-video-popup"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     base = backend.stdout.readline().strip()
     origin = base.rsplit("/velmora/pages/apis", 1)[0]
     demo = {"VELMORA_BASE_URL": base, "VELMORA_PORTAL_URL": origin, "VELMORA_SITE_URL": origin,

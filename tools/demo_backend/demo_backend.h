@@ -48,6 +48,9 @@ public:
     void acceptPolicies();
     // This computer has no device record yet: the VLE tab leads to face registration.
     void startWithoutDeviceRecord() { m_newDevice = true; }
+    // The dashboard lists no video popup: nothing loads the media player at the dashboard (for
+    // measurements of the dashboard itself).
+    void leaveOutVideoPopups() { m_videoPopups = false; }
     // The outside face service the settings name (one face, verified, score 0.87).
     FaceServiceStub& faceService() { return *m_faceService; }
 
@@ -132,6 +135,7 @@ private:
     int m_startAddressAnswers = 0;
     std::unique_ptr<FaceServiceStub> m_faceService;
     bool m_newDevice = false;
+    bool m_videoPopups = true;
     QHash<QString, QJsonObject> m_registeredDevices; // student id -> the record registration posted
     int m_registeredPhotos = 0;
     QJsonArray m_uploadedReviews; // reviews the demo student sent in this run

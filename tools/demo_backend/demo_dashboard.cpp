@@ -77,6 +77,13 @@ QJsonObject DemoBackend::dashboardAt(const QDateTime& now) const
     for (const QString& key : { u"event"_s, u"notices"_s })
         reply.insert(key, datedFrom(reply.value(key).toArray(), now.date()));
     applyOrientation(reply);
+    if (!m_videoPopups) {
+        QJsonArray popups;
+        for (const QJsonValue popup : reply.value(u"popups"_s).toArray())
+            if (popup.toObject().value(u"popup_type"_s).toString().trimmed().toLower() != u"video")
+                popups.append(popup);
+        reply.insert(u"popups"_s, popups);
+    }
     return reply;
 }
 

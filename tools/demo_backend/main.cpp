@@ -24,6 +24,9 @@ int main(int argc, char* argv[])
         QStringLiteral("This computer has no device record yet: the VLE tab leads to face registration."));
     parser.addOption(acceptedOption);
     parser.addOption(newDeviceOption);
+    QCommandLineOption noVideoPopupOption(QStringLiteral("no-video-popup"),
+        QStringLiteral("The dashboard lists no video popup (the media player stays unloaded there)."));
+    parser.addOption(noVideoPopupOption);
     parser.process(app);
 
     DemoBackend backend(parser.value(dataOption));
@@ -31,6 +34,8 @@ int main(int argc, char* argv[])
         backend.acceptPolicies();
     if (parser.isSet(newDeviceOption))
         backend.startWithoutDeviceRecord();
+    if (parser.isSet(noVideoPopupOption))
+        backend.leaveOutVideoPopups();
     if (backend.stub().listenLocal(parser.value(portOption).toUShort()) == 0) {
         std::fprintf(stderr, "velmora_demo_backend: cannot listen on 127.0.0.1\n");
         return 1;
