@@ -51,6 +51,9 @@ public:
     // The dashboard has no popups and the login asks for no welcome video: a start that loads no
     // web engine or media player, whose figures compare with those of earlier builds.
     void startWithoutPopups() { m_noPopups = true; }
+    // The dashboard lists no video popup: nothing loads the media player at the dashboard (for
+    // measurements of the dashboard itself).
+    void leaveOutVideoPopups() { m_videoPopups = false; }
     // The outside face service the settings name (one face, verified, score 0.87).
     FaceServiceStub& faceService() { return *m_faceService; }
 
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<FaceServiceStub> m_faceService;
     bool m_newDevice = false;
     bool m_noPopups = false;
+    bool m_videoPopups = true;
     QHash<QString, QJsonObject> m_registeredDevices; // student id -> the record registration posted
     int m_registeredPhotos = 0;
     QJsonArray m_uploadedReviews; // reviews the demo student sent in this run

@@ -79,6 +79,13 @@ QJsonObject DemoBackend::dashboardAt(const QDateTime& now) const
     applyOrientation(reply);
     if (m_noPopups)
         reply.insert(u"popups"_s, QJsonArray());
+    if (!m_videoPopups) {
+        QJsonArray popups;
+        for (const QJsonValue popup : reply.value(u"popups"_s).toArray())
+            if (popup.toObject().value(u"popup_type"_s).toString().trimmed().toLower() != u"video")
+                popups.append(popup);
+        reply.insert(u"popups"_s, popups);
+    }
     return reply;
 }
 

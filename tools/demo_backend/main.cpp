@@ -27,6 +27,9 @@ int main(int argc, char* argv[])
     parser.addOption(acceptedOption);
     parser.addOption(newDeviceOption);
     parser.addOption(noPopupsOption);
+    QCommandLineOption noVideoPopupOption(QStringLiteral("no-video-popup"),
+        QStringLiteral("The dashboard lists no video popup (the media player stays unloaded there)."));
+    parser.addOption(noVideoPopupOption);
     parser.process(app);
 
     DemoBackend backend(parser.value(dataOption));
@@ -36,6 +39,8 @@ int main(int argc, char* argv[])
         backend.startWithoutDeviceRecord();
     if (parser.isSet(noPopupsOption))
         backend.startWithoutPopups();
+    if (parser.isSet(noVideoPopupOption))
+        backend.leaveOutVideoPopups();
     if (backend.stub().listenLocal(parser.value(portOption).toUShort()) == 0) {
         std::fprintf(stderr, "velmora_demo_backend: cannot listen on 127.0.0.1\n");
         return 1;

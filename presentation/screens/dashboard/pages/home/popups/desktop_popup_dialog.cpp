@@ -14,6 +14,7 @@
 #include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/material_icons.h"
 #include "platform/widgets/network_image.h"
+#include "presentation/screens/dashboard/pages/home/popups/dynamic_universal_video_player.h"
 #include "presentation/screens/dashboard/pages/home/popups/in_app_form_view.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_close_button.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
@@ -101,17 +102,6 @@ void paintShadow(QPainter& p, const QRectF& box, double radius, int blur, int of
         ring.addRoundedRect(box.translated(0, offset).adjusted(-i, -i, i, i), radius + i, radius + i);
         p.fillPath(ring, QColor(0, 0, 0, qMax(1, alpha / (blur + 1))));
     }
-}
-
-// The popup's video: the player for any link, showing a poster until it is ready.
-QWidget* makeVideoPlayer(const QString& link, std::function<void()> onReady, QWidget* parent)
-{
-    Q_UNUSED(link)
-    Q_UNUSED(onReady)
-    auto* player = new QWidget(parent);
-    player->setAttribute(Qt::WA_StyledBackground);
-    player->setStyleSheet(u"background: #000;"_s);
-    return player;
 }
 
 // The spinner of a picture still loading, centred in its area.
@@ -227,7 +217,7 @@ void DesktopPopupDialog::buildVideoPopup()
     m_card = new PopupCard(kVideoRadius, this);
     buildTitle(16, Qt::AlignLeft | Qt::AlignVCenter, false);
     QPointer<DesktopPopupDialog> self(this);
-    m_video = makeVideoPlayer(
+    m_video = new DynamicUniversalVideoPlayer(
         m_popup.popDes(),
         [self] {
             if (self)

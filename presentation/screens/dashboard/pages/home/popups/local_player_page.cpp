@@ -76,3 +76,9 @@ QString serviceAddress(const QString& host, const QString& path)
     const QString scheme = isLoopbackHost(probe.host()) ? u"http"_s : u"https"_s;
     return scheme + u"://"_s + name + path;
 }
+
+QString youtubeThumbnailAddress(const QString& id)
+{
+    return serviceAddress(BuildSettings::VIDEO_YOUTUBE_THUMBNAIL_HOST(),
+        u"/vi/"_s + QString::fromLatin1(QUrl::toPercentEncoding(id)) + u"/hqdefault.jpg"_s);
+}

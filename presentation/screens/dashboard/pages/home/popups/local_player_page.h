@@ -41,3 +41,6 @@ void serveLocalPlayerPage(platform::WebView* view, const QString& html,
 // The address of `path` on a service host of the settings: https, or plain http when the host is
 // this computer (tests and the demo stand in for the service there).
 QString serviceAddress(const QString& host, const QString& path);
+
+// YouTube's thumbnail picture of the video `id`.
+QString youtubeThumbnailAddress(const QString& id);

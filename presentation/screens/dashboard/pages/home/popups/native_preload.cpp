@@ -3,8 +3,6 @@
 #include <QLoggingCategory>
 #include <QWidget>
 
-#include <QCoroSignal>
-
 #include "platform/modules/module_loader.h"
 #include "platform/modules/video_player.h"
 
@@ -52,20 +50,10 @@ QWidget* NativePreload::controller(QWidget* parent)
     return m_player ? m_player->createVideoView(parent) : nullptr;
 }
 
-QCoro::Task<> NativePreload::ready()
-{
-    if (m_ready)
-        co_return;
-    co_await qCoro(this, &NativePreload::readyReached);
-}
-
 void NativePreload::reachReady()
 {
     m_wait.stop();
-    if (m_ready)
-        return;
-    m_ready = true;
-    Q_EMIT readyReached();
+    m_ready.set(true);
 }
 
 void NativePreload::dispose(Deletion deletion)

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/modules/video_player.h"
+#include "platform/ui/shared_result.h"
 
 class QWidget;
 
@@ -30,9 +31,10 @@ public:
     bool firstFrame() const { return m_firstFrame; }
     const std::optional<QString>& error() const { return m_error; }
     // Reached at the first picture, the first error report or the end of the wait, whichever
-    // comes first; never fails. Everyone waiting shares the one result.
-    bool isReady() const { return m_ready; }
-    QCoro::Task<> ready();
+    // comes first; never fails. Everyone waiting (the preparation and the player that shows it)
+    // shares the one result, which outlives the record.
+    bool isReady() const { return m_ready.isDone(); }
+    platform::SharedResult<bool> ready() const { return m_ready; }
 
     // A player on screen shows it; such a record is released by that player, not by a clean-up.
     bool isHeld() const { return m_held; }
@@ -44,9 +46,6 @@ public:
     // player goes from the event loop, or at once where no event loop runs any more.
     void dispose(Deletion deletion = Deletion::Later);
 
-Q_SIGNALS:
-    void readyReached();
-
 private:
     void reachReady();
 
@@ -56,7 +55,7 @@ private:
     QTimer m_wait;
     std::optional<QString> m_error;
     bool m_firstFrame = false;
-    bool m_ready = false;
+    platform::SharedResult<bool> m_ready;
     bool m_held = false;
     bool m_disposed = false;
 };

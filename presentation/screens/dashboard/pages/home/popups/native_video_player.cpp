@@ -46,7 +46,8 @@ NativeVideoPlayer::~NativeVideoPlayer()
 
 QCoro::Task<> NativeVideoPlayer::waitForMedia(QPointer<NativeVideoPlayer> self, std::shared_ptr<NativePreload> media)
 {
-    co_await media->ready();
+    const platform::SharedResult<bool> ready = media->ready();
+    co_await ready;
     if (!self)
         co_return;
     if (!media->firstFrame() && media->error()) {

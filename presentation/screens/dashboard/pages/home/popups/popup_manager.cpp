@@ -9,23 +9,52 @@
 #include "app/providers/app_provider.h"
 #include "app/providers/dashboard_provider.h"
 #include "platform/ui/dialog_route.h"
-#include "platform/ui/provider_registry.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/provider_registry.h"
 #include "platform/ui/route.h"
 #include "platform/ui/url_launcher.h"
+#include "platform/widgets/image_loader.h"
 #include "presentation/screens/dashboard/pages/home/popups/desktop_popup_dialog.h"
 #include "presentation/screens/dashboard/pages/home/popups/in_app_form_view.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_preloader.h"
+#include "presentation/screens/dashboard/pages/home/popups/video_source_resolver.h"
 #include "presentation/screens/placeholder_trace.h"
 
 Q_LOGGING_CATEGORY(lcPopupManager, "velmora.popup")
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Into the image cache ahead of display; a picture that does not load is simply not there.
+void precacheImage(const QString& address)
+{
+    platform::ImageLoader::instance().precache(QUrl(address));
+}
+
+}
+
 void PopupManager::preload(const QWidget* context)
 {
     Q_UNUSED(context)
+    // The dashboard's start-up order is checked through this trace until the popups are shown.
     PlaceholderTrace::record(QStringLiteral("PopupManager::preload"));
+    try {
+        const QList<PopupItem> popups = AppProvider::registry().of<DashboardProvider>().popups();
+        for (const PopupItem& popup : popups) {
+            if (!popup.isActive() || popup.popDes().isEmpty() || popup.popupType() == u"form")
+                continue;
+            if (popup.popupType() == u"video") {
+                PopupPreloader::prepareVideo(popup.popDes());
+                if (const std::optional<QString> poster = VideoSourceResolver::posterFor(popup.popDes()))
+                    precacheImage(*poster);
+            } else if (popup.popupType() == u"image") {
+                precacheImage(popup.popDes());
+            }
+        }
+    } catch (const std::exception& e) {
+        qCDebug(lcPopupManager).noquote() << u"POPUP: preload error: "_s + QString::fromUtf8(e.what());
+    }
 }
 
 namespace {

@@ -21,6 +21,8 @@
 #include <stdexcept>
 
 #include "build_settings.h"
+#include "presentation/screens/dashboard/pages/home/popups/local_player_page.h"
+#include "presentation/screens/dashboard/pages/home/popups/popup_preloader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -591,6 +593,19 @@ const QString& VideoSourceResolver::appHost()
 {
     static const QString host = QUrl(BuildSettings::APP_ROOT_URL()).host();
     return host;
+}
+
+std::optional<QString> VideoSourceResolver::posterFor(const QString& link)
+{
+    const QString trimmed = link.trimmed();
+    const QUrl url(trimmed);
+    std::optional<QString> id = url.isValid() ? youtubeId(url) : std::nullopt;
+    const std::optional<ResolvedVideo> cached = PopupPreloader::resolvedNow(trimmed);
+    if (!id && cached && cached->kind() == VideoKind::youtube)
+        id = cached->value();
+    if (id)
+        return youtubeThumbnailAddress(*id);
+    return cached ? cached->poster() : std::nullopt;
 }
 
 // --- inspection ---------------------------------------------------------------------------------

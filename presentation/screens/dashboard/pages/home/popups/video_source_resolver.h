@@ -42,6 +42,10 @@ public:
     static std::optional<QString> knownEmbed(const QUrl& url);
     // The portal app's host, the parent host of Twitch embeds.
     static const QString& appHost();
+    // The picture standing for a popup's video before it plays: YouTube's thumbnail of a YouTube
+    // link (known from the address, or from the link's cached resolution), else the picture the
+    // cached resolution found on the link's page, else nothing.
+    static std::optional<QString> posterFor(const QString& link);
 
     // Never fails: what nothing better fits is shown as the (trimmed) link's page.
     static QCoro::Task<ResolvedVideo> resolve(QString link);

@@ -63,12 +63,6 @@ QString youtubeAddress(const QString& path)
     return serviceAddress(BuildSettings::VIDEO_YOUTUBE_HOST(), path);
 }
 
-QString thumbnailAddress(const QString& id)
-{
-    return serviceAddress(BuildSettings::VIDEO_YOUTUBE_THUMBNAIL_HOST(),
-        u"/vi/"_s + QString::fromLatin1(QUrl::toPercentEncoding(id)) + u"/hqdefault.jpg"_s);
-}
-
 // The origin of a service address, for a connection hint.
 QString originOf(const QString& address)
 {
@@ -288,7 +282,7 @@ QString WebVideoPlayer::playerHtml(const QString& youtubeId)
     const QString hints
         = u"<link rel=\"preconnect\" href=\"%1\">\n<link rel=\"preconnect\" href=\"%2\">\n"
           u"<link rel=\"preconnect\" href=\"%3\">"_s.arg(attributeEscaped(originOf(youtubeAddress(u"/"_s))),
-              attributeEscaped(originOf(thumbnailAddress(youtubeId))),
+              attributeEscaped(originOf(youtubeThumbnailAddress(youtubeId))),
               attributeEscaped(originOf(serviceAddress(kGoogleHost, u"/"_s))));
     return u"<!doctype html>\n<html><head>"_s + kHead + u'\n' + hints + u'\n' + kPlayerStyle + u"</head><body>\n"_s
         + kPlayerBody + u"\n<script>\n"_s + script(youtubeId) + u"</script>\n</body></html>\n"_s;
@@ -297,7 +291,7 @@ QString WebVideoPlayer::playerHtml(const QString& youtubeId)
 QString WebVideoPlayer::script(const QString& youtubeId)
 {
     return kPlayerScript.arg(scriptLiteral(youtubeId), scriptLiteral(youtubeAddress(u"/iframe_api"_s)),
-        scriptLiteral(thumbnailAddress(youtubeId)));
+        scriptLiteral(youtubeThumbnailAddress(youtubeId)));
 }
 
 QString WebVideoPlayer::watchAddress(const QString& youtubeId)
