@@ -368,8 +368,13 @@ void TstVideoGalleryPlayers::screenshots()
     QTRY_VERIFY_WITH_TIMEOUT(colourCount(vimeoViewOf(page)->grab().toImage()) > 8, 10000);
     QVERIFY(writeScreenshot(*m_fixture.shell.window, u"gallery_player_"_s + tag));
     page->toggleFullScreen();
-    QCoreApplication::processEvents();
-    QTRY_VERIFY_WITH_TIMEOUT(colourCount(vimeoViewOf(page)->grab().toImage()) > 8, 10000);
+    // The engine draws the page at its new size a little later: its bar near the foot shows then.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [page] {
+            const QImage shown = vimeoViewOf(page)->grab().toImage();
+            return shown.height() > 600 && qGray(shown.pixel(shown.width() / 2, shown.height() - 19)) > 40;
+        }(),
+        10000);
     QVERIFY(writeScreenshot(*m_fixture.shell.window, u"gallery_fullscreen_"_s + tag));
 }
 

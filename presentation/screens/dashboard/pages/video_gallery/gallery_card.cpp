@@ -103,7 +103,10 @@ void GalleryCard::place()
     m_image->setGeometry(box.x(), box.y(), box.width(), imageHeight);
     const QRect titleArea(box.x(), box.y() + imageHeight, box.width(), box.height() - imageHeight);
     const QRect inner = titleArea.marginsRemoved(QMargins(kTitlePadding, kTitlePadding, kTitlePadding, kTitlePadding));
-    // Centred up and down as well, in the space the two lines may take.
+    // As many of the two lines as the area holds (a small square cell may hold only one), centred
+    // up and down: a line is cut with an ellipsis, never in half.
+    const int lineSpacing = qMax(1, m_title->fontMetrics().lineSpacing());
+    m_title->setMaxLines(qBound(1, inner.height() / lineSpacing, 2));
     const int textHeight = qMin(inner.height(), m_title->heightForWidth(qMax(1, inner.width())));
     m_title->setGeometry(inner.x(), inner.y() + (inner.height() - textHeight) / 2, inner.width(), textHeight);
 }

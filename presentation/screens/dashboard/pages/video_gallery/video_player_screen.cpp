@@ -405,12 +405,15 @@ QWidget* VideoPlayerScreen::buildWide()
     auto* sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(1, 0, 0, 0);
     sideColumn->setSpacing(0);
-    m_sideHeading = new QLabel(moreInText + m_categoryName, side);
+    auto* headingBox = new QWidget(side);
+    auto* headingPadding = new QVBoxLayout(headingBox);
+    headingPadding->setContentsMargins(16, 16, 16, 16);
+    m_sideHeading = new QLabel(moreInText + m_categoryName, headingBox);
     m_sideHeading->setObjectName(u"sidePanelHeading"_s);
     m_sideHeading->setWordWrap(true);
-    m_sideHeading->setContentsMargins(16, 16, 16, 16);
     platform::TextStyle { {}, 600, 16, kNearBlack, false }.applyTo(m_sideHeading);
-    sideColumn->addWidget(m_sideHeading);
+    headingPadding->addWidget(m_sideHeading);
+    sideColumn->addWidget(headingBox);
     auto* sideScroll = scrollArea(u"sideScroll"_s, side);
     sideScroll->viewport()->setAutoFillBackground(false);
     m_wideTexts.section = new VideoListSection(
