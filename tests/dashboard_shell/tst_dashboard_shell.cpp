@@ -41,7 +41,6 @@ namespace {
 constexpr QSize kWindow(1280, 720);
 const QString kPreload = u"PopupManager::preload"_s;
 const QString kShowAll = u"PopupManager::showAll"_s;
-const QString kWelcome = u"IntroVideoDialog"_s;
 
 DashboardProvider& dashboardProvider()
 {
@@ -236,23 +235,23 @@ void TstDashboardShell::startupOrder_data()
 {
     QTest::addColumn<bool>("asked"); // the login record's welcome_video
     QTest::addColumn<bool>("watchedBefore"); // "is_watched" stored
-    QTest::addColumn<QStringList>("order");
-    QTest::newRow("no welcome video") << false << false << QStringList { kPreload, kShowAll };
-    QTest::newRow("welcome video due") << true << false << QStringList { kPreload, kWelcome, kShowAll };
-    QTest::newRow("watched before") << true << true << QStringList { kPreload, kShowAll };
+    QTest::addColumn<bool>("welcomeShown");
+    QTest::newRow("no welcome video") << false << false << false;
+    QTest::newRow("welcome video due") << true << false << true;
+    QTest::newRow("watched before") << true << true << false;
 }
 
 void TstDashboardShell::startupOrder()
 {
     QFETCH(bool, asked);
     QFETCH(bool, watchedBefore);
-    QFETCH(QStringList, order);
+    QFETCH(bool, welcomeShown);
     QJsonObject record = shell::loginRecord();
     record.insert(u"welcome_video"_s, asked);
     shell::ShellFixture::signIn(record);
     if (watchedBefore)
         prefs().setBool(PreferenceKeys::isWatched, true);
-    qputenv("VELMORA_WELCOME_VIDEO_URL", "https://www.youtube.com/watch?v=welcome01");
+    qputenv("VELMORA_WELCOME_VIDEO_URL", "https://www.youtube.com/watch?v=welcome0001");
     prefs().setBool(PreferenceKeys::isTutorialShown, false);
     // The notices answer late: nothing after the loads may start before they have all ended.
     // Late by far more than the look below takes, also on a loaded machine.
@@ -267,23 +266,28 @@ void TstDashboardShell::startupOrder()
     QVERIFY2(PlaceholderTrace::entries().isEmpty(), qPrintable(PlaceholderTrace::entries().join(u", "_s)));
     QVERIFY(!page->tutorial());
 
-    if (order.contains(kWelcome)) {
+    if (welcomeShown) {
         // The welcome video waits for its close button; the popups and the tutorial wait for it.
         QTRY_VERIFY(page->window()->findChild<IntroVideoDialog*>());
         auto* video = page->window()->findChild<IntroVideoDialog*>();
-        QCOMPARE(video->videoUrl(), u"https://www.youtube.com/watch?v=welcome01"_s);
-        QVERIFY(video->autoPlay());
+        QCOMPARE(video->videoUrl(), u"https://www.youtube.com/watch?v=welcome0001"_s);
+        QVERIFY(video->hidePlayerControls());
         QVERIFY(video->showsCloseButton());
+        QTRY_VERIFY(video->isReady());
+        QCOMPARE(video->controller()->videoId(), u"welcome0001"_s);
         QTest::keyClick(video, Qt::Key_Escape); // the barrier does not close it
         QTest::qWait(50);
-        QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload, kWelcome }));
+        QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload }));
         QVERIFY(!page->tutorial());
         QTest::mouseClick(video->findChild<QPushButton*>(u"introVideoClose"_s), Qt::LeftButton);
         QTRY_VERIFY(prefs().getBool(PreferenceKeys::isWatched).value_or(false));
+        QTRY_COMPARE(requestsTo(u"video_disable"_s, QString()), 1);
     }
     QTRY_VERIFY(page->tutorial());
-    QCOMPARE(PlaceholderTrace::entries(), order);
+    QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload, kShowAll }));
     QVERIFY(!page->window()->findChild<IntroVideoDialog*>());
+    if (!welcomeShown)
+        QCOMPARE(requestsTo(u"video_disable"_s, QString()), 0);
 }
 
 void TstDashboardShell::startupRequestsReachTheBackendOnce_data()
