@@ -18,7 +18,9 @@
 #include "presentation/screens/dashboard/pages/video_gallery/gallery_app_bar.h"
 #include "presentation/screens/dashboard/pages/video_gallery/video_categories_screen.h"
 #include "presentation/screens/dashboard/pages/video_gallery/video_category_card.h"
+#include "presentation/screens/dashboard/pages/video_gallery/static_video_item.h"
 #include "presentation/screens/dashboard/pages/video_gallery/video_list_item.h"
+#include "presentation/screens/dashboard/pages/welcome_video/intro_video_dialog.h"
 #include "presentation/screens/dashboard/pages/video_gallery/video_list_section.h"
 #include "presentation/screens/dashboard/pages/video_gallery/video_player_screen.h"
 #include "presentation/screens/dashboard/pages/video_gallery/video_player_widget.h"
@@ -79,6 +81,7 @@ private Q_SLOTS:
     void vimeoPlaysOnlyWhileExposed();
     void playerFollowsKind_data();
     void playerFollowsKind();
+    void youtubePausesWhileCovered();
     void playerPage();
     void coveredPlayerPagePauses();
     void screenshots_data();
@@ -107,6 +110,15 @@ void TstVideoGalleryPlayers::initTestCase()
     for (int i = 0; i < colours.size(); ++i)
         stub.serveBytes(
             u"/thumbs/"_s + QString::number(i) + u".png"_s, gallery::thumbnailPng(colours.at(i)), "image/png");
+    // The YouTube player's interface and pictures from the stand-in as well.
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(stub.port());
+    qputenv("VELMORA_APP_ROOT_URL", stub.origin().toUtf8() + '/');
+    qputenv("VELMORA_VIDEO_YOUTUBE_HOST", host);
+    qputenv("VELMORA_VIDEO_YOUTUBE_THUMBNAIL_HOST", host);
+    qputenv("VELMORA_WELCOME_VIDEO_URL", "https://youtu.be/plays_intro");
+    stub.serveFile(u"/iframe_api"_s, qEnvironmentVariable("VELMORA_FIXTURES") + u"/fake_youtube/iframe_api.js"_s,
+        "text/javascript");
+    stub.serveBytes(u"/vi/plays_intro/hqdefault.jpg"_s, gallery::thumbnailPng(Qt::darkCyan), "image/png");
     platform::PreferenceStore::instance().setBool(PreferenceKeys::isTutorialShown, true);
     platform::PreferenceStore::instance().setBool(PreferenceKeys::isWatched, true);
 }
@@ -196,8 +208,8 @@ void TstVideoGalleryPlayers::playerFollowsKind()
     QCOMPARE(player->component() == VideoPlayerWidget::Component::YouTube, youtube);
     QCOMPARE(bool(player->youtubePlayer()), youtube);
     QCOMPARE(bool(player->vimeoPlayer()), !youtube);
+    QCOMPARE(player->videoId(), id);
     if (!youtube) {
-        QCOMPARE(player->videoId(), id);
         QCOMPARE(player->vimeoPlayer()->videoId(), id);
         if (id.isEmpty()) // a player without a video: nothing is loaded
             QVERIFY(player->vimeoPlayer()->loadedUrl().isEmpty());
@@ -206,6 +218,41 @@ void TstVideoGalleryPlayers::playerFollowsKind()
     player->setVideo(u"https://vimeo.com/22439234"_s, youtube ? u"vimeo"_s : u"youtube"_s);
     QCOMPARE(bool(player->vimeoPlayer()), youtube);
     QCOMPARE(bool(player->youtubePlayer()), !youtube);
+}
+
+void TstVideoGalleryPlayers::youtubePausesWhileCovered()
+{
+    using State = platform::YoutubePlayer::State;
+    // The gallery's YouTube player and the welcome item, each under a page and a dialog.
+    VideoPlayerWidget* player = nullptr;
+    StaticVideoItem* welcome = nullptr;
+    QWidget* page = m_fixture.open(QSize(1000, 700), [&player, &welcome] {
+        auto* holder = new QWidget;
+        player = new VideoPlayerWidget(u"https://youtu.be/plays_intro"_s, u"youtube"_s, {}, holder);
+        player->setGeometry(0, 0, 480, 270);
+        welcome = new StaticVideoItem(holder);
+        welcome->setGeometry(500, 0, 480, 270);
+        return holder;
+    });
+    QVERIFY(page && player->youtubePlayer());
+    QCOMPARE(player->videoId(), u"plays_intro"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(welcome->video()->controller(), 5000);
+    const QList<platform::YoutubePlayer*> players { player->youtubePlayer(), welcome->video()->controller() };
+    for (platform::YoutubePlayer* p : players)
+        QTRY_COMPARE_WITH_TIMEOUT(p->state(), State::Playing, 20000);
+
+    m_fixture.shell.nav->push(std::make_unique<platform::Route>([] { return new QLabel(u"over"_s); }));
+    for (platform::YoutubePlayer* p : players)
+        QTRY_COMPARE_WITH_TIMEOUT(p->state(), State::Paused, 10000);
+    m_fixture.shell.nav->pop();
+    for (platform::YoutubePlayer* p : players)
+        QTRY_COMPARE_WITH_TIMEOUT(p->state(), State::Playing, 10000);
+    platform::showDialog(page, [] { return new QLabel(u"dialog"_s); });
+    for (platform::YoutubePlayer* p : players)
+        QTRY_COMPARE_WITH_TIMEOUT(p->state(), State::Paused, 10000);
+    m_fixture.shell.nav->pop();
+    for (platform::YoutubePlayer* p : players)
+        QTRY_COMPARE_WITH_TIMEOUT(p->state(), State::Playing, 10000);
 }
 
 VideoPlayerScreen* TstVideoGalleryPlayers::openPlayerPage(QSize size)

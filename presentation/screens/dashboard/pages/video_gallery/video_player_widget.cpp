@@ -4,6 +4,7 @@
 
 #include "build_settings.h"
 #include "platform/ui/exposure_watch.h"
+#include "platform/ui/playback_gate.h"
 #include "platform/widgets/vimeo_player.h"
 #include "presentation/screens/dashboard/pages/home/popups/local_player_page.h"
 
@@ -19,8 +20,6 @@ VideoPlayerWidget::VideoPlayerWidget(
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
-    m_watch = new platform::ExposureWatch(this);
-    connect(m_watch, &platform::ExposureWatch::exposedChanged, this, &VideoPlayerWidget::onExposedChanged);
     m_videoType = std::move(videoType);
     m_component = componentFor(m_videoType);
     initPlayer(videoUrl);
@@ -59,7 +58,7 @@ platform::VimeoPlayerSettings VideoPlayerWidget::vimeoSettings()
 
 bool VideoPlayerWidget::isExposed() const
 {
-    return m_watch->isExposed();
+    return platform::ExposureWatch::isExposed(this);
 }
 
 void VideoPlayerWidget::setVideo(const QString& videoUrl, const QString& videoType)
@@ -79,6 +78,7 @@ void VideoPlayerWidget::dropPlayer()
 {
     delete m_vimeo.data();
     delete m_youtube.data();
+    delete m_youtubeGate.data();
 }
 
 void VideoPlayerWidget::initPlayer(const QString& videoUrl)
@@ -93,18 +93,35 @@ void VideoPlayerWidget::initPlayer(const QString& videoUrl)
         }
         m_vimeo->setVideoId(m_videoId);
     } else {
-        m_videoId.clear();
-        delete m_youtube.data();
-        m_youtube = new QWidget(this);
+        // A link without an id gives the player without a video.
+        m_videoId = platform::YoutubePlayer::convertUrlToId(videoUrl).value_or(QString());
+        dropPlayer();
+        m_lastFullScreen = false;
+        m_youtube = new platform::YoutubePlayer(m_videoId, platform::YoutubePlayerFlags {},
+            youtubePlayerSources(m_videoId), platform::WebEnvironment::Popup, this);
         m_youtube->setObjectName(u"youtubePlayer"_s);
+        platform::YoutubePlayer* player = m_youtube;
+        m_youtubeGate = new platform::PlaybackGate(this,
+            { [player] {
+                 const auto state = player->state();
+                 return state == platform::YoutubePlayer::State::Playing
+                     || state == platform::YoutubePlayer::State::Buffering;
+             },
+                [player] { player->pause(); }, [player] { player->play(); } });
+        connect(m_youtube, &platform::YoutubePlayer::stateChanged, this, [this](platform::YoutubePlayer::State state) {
+            if (state == platform::YoutubePlayer::State::Playing && m_youtubeGate)
+                m_youtubeGate->started();
+        });
+        connect(m_youtube, &platform::YoutubePlayer::fullScreenEntered, this, [this] {
+            if (m_youtube && m_youtube->isFullScreen() != m_lastFullScreen) {
+                m_lastFullScreen = m_youtube->isFullScreen();
+                if (m_onFullScreenChanged)
+                    m_onFullScreenChanged(m_lastFullScreen);
+            }
+        });
         m_youtube->show();
     }
     place();
-}
-
-void VideoPlayerWidget::onExposedChanged(bool exposed)
-{
-    Q_UNUSED(exposed)
 }
 
 void VideoPlayerWidget::resizeEvent(QResizeEvent* event)

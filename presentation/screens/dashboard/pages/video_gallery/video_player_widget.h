@@ -7,9 +7,11 @@
 #include <functional>
 
 #include "platform/widgets/vimeo_player.h"
+#include "platform/widgets/youtube_player.h"
 
 namespace platform {
 class ExposureWatch;
+class PlaybackGate;
 }
 
 // Plays one gallery video: a YouTube link in the YouTube player, anything else in the Vimeo
@@ -42,7 +44,7 @@ public:
     const QString& videoId() const { return m_videoId; }
     // The player of the current kind; nullptr for the other.
     platform::VimeoPlayer* vimeoPlayer() const { return m_vimeo; }
-    QWidget* youtubePlayer() const { return m_youtube; }
+    platform::YoutubePlayer* youtubePlayer() const { return m_youtube; }
     bool isExposed() const;
 
 protected:
@@ -51,7 +53,6 @@ protected:
 private:
     void initPlayer(const QString& videoUrl);
     void dropPlayer();
-    void onExposedChanged(bool exposed);
     void place();
 
     QString m_videoUrl;
@@ -60,7 +61,7 @@ private:
     std::function<void(bool)> m_onFullScreenChanged;
     Component m_component = Component::Vimeo;
     QPointer<platform::VimeoPlayer> m_vimeo;
-    QPointer<QWidget> m_youtube;
-    platform::ExposureWatch* m_watch = nullptr;
+    QPointer<platform::YoutubePlayer> m_youtube;
+    QPointer<platform::PlaybackGate> m_youtubeGate;
     bool m_lastFullScreen = false;
 };
