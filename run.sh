@@ -58,6 +58,13 @@ export VELMORA_SITE_URL="$origin"
 export VELMORA_PRIVILEGE_CLUB_URL="$origin/privilege-club/"
 export VELMORA_STUDENT_DETAILS_URL="$origin/velmora/pages/orientation/update_std_details.php"
 export VELMORA_VIDEO_UPLOAD_URL="$origin/demo/pages/video_upload.html"
+# The video site's player interface and thumbnails come from the demo backend's stand-in.
+export VELMORA_APP_ROOT_URL="$origin/"
+export VELMORA_VIDEO_YOUTUBE_HOST="${origin#http://}"
+export VELMORA_VIDEO_YOUTUBE_THUMBNAIL_HOST="${origin#http://}"
+export VELMORA_WELCOME_VIDEO_URL="https://www.youtube.com/watch?v=clockintro1"
+# The gallery's Vimeo videos play in the demo backend's stand-in of the player page.
+export VELMORA_VIDEO_VIMEO_PLAYER_HOST="${origin#http://}"
 # The profile's support contacts until the backend's settings have been fetched.
 export VELMORA_SUPPORT_WHATSAPP="${VELMORA_SUPPORT_WHATSAPP:-+44 7700 900460}"
 export VELMORA_SUPPORT_EMAIL="${VELMORA_SUPPORT_EMAIL:-help@velmora.example}"

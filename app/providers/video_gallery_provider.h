@@ -1,11 +1,42 @@
 #pragma once
 
-#include "platform/ui/change_notifier.h"
-#include "core/notifiers/session_data_holder.h"
+#include <QList>
+#include <QString>
 
-// Placeholder until its screen lands: holds no data yet.
+#include <QCoroTask>
+
+#include "core/api/api_service.h"
+#include "core/models/vle_video_link.h"
+#include "core/notifiers/session_data_holder.h"
+#include "platform/ui/change_notifier.h"
+#include "platform/ui/latest_only.h"
+
+class QJsonObject;
+
+// The videos of the gallery category fetched last: the category page and the player pages opened
+// from it all show this one list. Created on its first lookup, doing nothing.
 class VideoGalleryProvider final : public platform::ChangeNotifier, public SessionDataHolder {
     Q_OBJECT
 public:
-    void clearSessionData() override { }
+    VideoGalleryProvider() = default;
+
+    // In reply order.
+    const QList<VleVideoLink>& videos() const { return m_videos; }
+    // A fetch is under way.
+    bool isLoading() const { return m_fetches.isRunning(); }
+
+    // Empties the list and fills it with the videos of the category `categoryCode`; never fails
+    // towards the caller. Every call sends its own request and the latest one wins: the reply to
+    // an earlier call, coming late, changes nothing. Signed out, it only empties the list.
+    QCoro::Task<> getGalleryCategoryData(QString categoryCode);
+
+    // Logout: no videos; replies to requests sent before are dropped.
+    void clearSessionData() override;
+
+private:
+    void takeReply(const QJsonObject& reply);
+
+    ApiService m_api;
+    platform::LatestOnly m_fetches;
+    QList<VleVideoLink> m_videos;
 };

@@ -41,11 +41,24 @@ QSize CircularProgressIndicator::sizeHint() const
     return QSize(36, 36);
 }
 
+void CircularProgressIndicator::setValue(std::optional<double> value)
+{
+    if (value)
+        value = qBound(0.0, *value, 1.0);
+    m_value = value;
+    if (m_value)
+        m_timer.stop();
+    else if (isVisible() && !m_timer.isActive())
+        m_timer.start();
+    update();
+}
+
 void CircularProgressIndicator::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_startMs = QDateTime::currentMSecsSinceEpoch();
-    m_timer.start();
+    if (!m_value)
+        m_timer.start();
 }
 
 void CircularProgressIndicator::hideEvent(QHideEvent* event)
@@ -56,6 +69,17 @@ void CircularProgressIndicator::hideEvent(QHideEvent* event)
 
 void CircularProgressIndicator::paintEvent(QPaintEvent*)
 {
+    if (m_value) {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double side = qMin(width(), height()) - m_strokeWidth;
+        const QRectF circle((width() - side) / 2, (height() - side) / 2, side, side);
+        QPen pen(m_color, m_strokeWidth);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawArc(circle, 90 * 16, int(-*m_value * 360 * 16));
+        return;
+    }
     const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - m_startMs;
     const double phase = double(elapsed % kCycleMs) / kCycleMs;
     const QEasingCurve ease(QEasingCurve::InOutCubic);

@@ -4,10 +4,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 namespace platform {
 
-// The indeterminate circular progress indicator: an arc that grows, shrinks and turns while the
-// widget is shown (it stops when hidden, so a hidden spinner costs nothing).
+// The circular progress indicator. Indeterminate (no value): an arc that grows, shrinks and turns
+// while the widget is shown (it stops when hidden, so a hidden spinner costs nothing). With a value:
+// an arc from twelve o'clock, clockwise, over that share of the circle.
 class CircularProgressIndicator final : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +23,9 @@ public:
     // The default size, 36 by 36 pixels.
     QSize sizeHint() const override;
     bool isSpinning() const { return m_timer.isActive(); }
+    // The share done, 0 to 1; none (the default) for the indeterminate indicator.
+    void setValue(std::optional<double> value);
+    std::optional<double> value() const { return m_value; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,6 +37,7 @@ private:
     double m_strokeWidth = 4;
     QTimer m_timer;
     qint64 m_startMs = 0;
+    std::optional<double> m_value;
 };
 
 }

@@ -149,6 +149,12 @@ void ClampedText::resizeEvent(QResizeEvent* event)
     relayout();
 }
 
+void ClampedText::setHorizontalAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
 void ClampedText::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -157,7 +163,12 @@ void ClampedText::paintEvent(QPaintEvent*)
     const QFontMetrics fm = fontMetrics();
     int y = fm.ascent();
     for (const QString& line : m_lines) {
-        p.drawText(QPoint(0, y), line);
+        int x = 0;
+        if (m_alignment & (Qt::AlignHCenter | Qt::AlignRight)) {
+            const int room = width() - fm.horizontalAdvance(line);
+            x = m_alignment & Qt::AlignRight ? room : room / 2;
+        }
+        p.drawText(QPoint(qMax(0, x), y), line);
         y += fm.lineSpacing();
     }
 }

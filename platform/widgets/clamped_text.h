@@ -22,6 +22,9 @@ public:
     // 0 shows every line.
     void setMaxLines(int lines);
     int maxLines() const { return m_maxLines; }
+    // Where each line sits side to side: Qt::AlignLeft (the default), Qt::AlignHCenter or
+    // Qt::AlignRight.
+    void setHorizontalAlignment(Qt::Alignment alignment);
 
     // The lines shown at the current width, the last one ending in an ellipsis when the text was cut.
     const QStringList& visibleLines() const { return m_lines; }
@@ -52,6 +55,7 @@ private:
     QString m_text;
     QColor m_color = Qt::black;
     int m_maxLines = 0;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
     QStringList m_lines;
     bool m_clamped = false;
 };

@@ -127,6 +127,8 @@ QCoro::Task<ImageLoader::Result> ImageLoader::fetch(QUrl url)
     request.setMaximumRedirectsAllowed(m_maxRedirects);
     request.setTransferTimeout(kTransferTimeoutMs);
     QPointer<QNetworkReply> reply = m_nam->get(request);
+    connect(reply.data(), &QNetworkReply::downloadProgress, this,
+        [this, url](qint64 received, qint64 total) { Q_EMIT downloadProgress(url, received, total); });
     co_await reply.data();
     if (!reply) // the manager went away with the application
         co_return Result { {}, u"Cancelled"_s };

@@ -47,6 +47,11 @@ public:
     int maxRedirects() const { return m_maxRedirects; }
     QString diskCacheDirectory() const;
 
+Q_SIGNALS:
+    // Bytes of the picture at `url` (the address as asked for) that have come from the network so
+    // far; `total` is -1 while the size is not known. Not said for a picture from a cache.
+    void downloadProgress(const QUrl& url, qint64 received, qint64 total);
+
 private:
     explicit ImageLoader(QObject* parent);
     ~ImageLoader() override;

@@ -30,6 +30,8 @@ inline constexpr char16_t chevronRight = 0xe5cc;
 inline constexpr char16_t close = 0xe5cd;
 inline constexpr char16_t email = 0xe0be;
 inline constexpr char16_t error = 0xe000;
+inline constexpr char16_t fullscreen = 0xe5d0;
+inline constexpr char16_t fullscreenExit = 0xe5d1;
 inline constexpr char16_t helpOutline = 0xe8fd;
 // A circled cross drawn as an outline.
 inline constexpr char16_t highlightOff = 0xe888;
@@ -47,6 +49,7 @@ inline constexpr char16_t playCircle = 0xe037;
 inline constexpr char16_t refresh = 0xe5d5;
 inline constexpr char16_t settings = 0xe8b8;
 inline constexpr char16_t verified = 0xef76;
+inline constexpr char16_t videoLibrary = 0xe04a;
 inline constexpr char16_t verifiedUser = 0xe8e8;
 inline constexpr char16_t visibility = 0xe8f4;
 inline constexpr char16_t visibilityOff = 0xe8f5;

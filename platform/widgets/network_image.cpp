@@ -28,6 +28,8 @@ void NetworkImage::setUrl(const QUrl& url)
     m_image = QImage();
     m_scaled = QPixmap();
     m_error.clear();
+    m_received = 0;
+    m_total = -1;
     if (!ImageLoader::isLoadable(url)) {
         m_error = url.isEmpty() ? u"No address"_s : u"Not an http or https address"_s;
         setState(State::Failed);
@@ -40,8 +42,26 @@ void NetworkImage::setUrl(const QUrl& url)
         Q_EMIT loaded();
         return;
     }
+    if (!m_followsProgress) {
+        m_followsProgress = true;
+        connect(&ImageLoader::instance(), &ImageLoader::downloadProgress, this,
+            [this](const QUrl& from, qint64 received, qint64 total) {
+                if (m_state != State::Loading || from != m_url)
+                    return;
+                m_received = received;
+                m_total = total;
+                Q_EMIT downloadProgress(received, total);
+            });
+    }
     setState(State::Loading);
     fetch(url);
+}
+
+std::optional<double> NetworkImage::progress() const
+{
+    if (m_state != State::Loading || m_total <= 0)
+        return std::nullopt;
+    return std::clamp(double(m_received) / double(m_total), 0.0, 1.0);
 }
 
 QCoro::Task<> NetworkImage::fetch(QUrl url)

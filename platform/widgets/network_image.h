@@ -10,6 +10,8 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
 class QPainterPath;
 
 namespace platform {
@@ -46,6 +48,9 @@ public:
     State state() const { return m_state; }
     QImage image() const { return m_image; }
     QString errorString() const { return m_error; }
+    // The share of the picture downloaded so far (0 to 1) while it loads and its size is known;
+    // none otherwise.
+    std::optional<double> progress() const;
 
     void setFit(Fit fit);
     Fit fit() const { return m_fit; }
@@ -66,6 +71,8 @@ Q_SIGNALS:
     void stateChanged(platform::NetworkImage::State state);
     void loaded();
     void failed(const QString& error);
+    // While loading from the network: bytes come so far and the total (-1 while not known).
+    void downloadProgress(qint64 received, qint64 total);
     void clicked();
 
 protected:
@@ -101,6 +108,9 @@ private:
     Placeholder m_failed;
     QPixmap m_scaled; // m_image scaled for the current size, kept between paints
     bool m_pressed = false;
+    qint64 m_received = 0;
+    qint64 m_total = -1;
+    bool m_followsProgress = false;
 };
 
 }

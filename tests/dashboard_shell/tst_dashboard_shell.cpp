@@ -40,7 +40,6 @@ namespace {
 
 constexpr QSize kWindow(1280, 720);
 const QString kPreload = u"PopupManager::preload"_s;
-const QString kWelcome = u"IntroVideoDialog"_s;
 
 DashboardProvider& dashboardProvider()
 {
@@ -236,24 +235,23 @@ void TstDashboardShell::startupOrder_data()
 {
     QTest::addColumn<bool>("asked"); // the login record's welcome_video
     QTest::addColumn<bool>("watchedBefore"); // "is_watched" stored
-    QTest::addColumn<QStringList>("order");
-    // The popups are prepared after the loads and again as they are shown.
-    QTest::newRow("no welcome video") << false << false << QStringList { kPreload, kPreload };
-    QTest::newRow("welcome video due") << true << false << QStringList { kPreload, kWelcome, kPreload };
-    QTest::newRow("watched before") << true << true << QStringList { kPreload, kPreload };
+    QTest::addColumn<bool>("welcomeShown");
+    QTest::newRow("no welcome video") << false << false << false;
+    QTest::newRow("welcome video due") << true << false << true;
+    QTest::newRow("watched before") << true << true << false;
 }
 
 void TstDashboardShell::startupOrder()
 {
     QFETCH(bool, asked);
     QFETCH(bool, watchedBefore);
-    QFETCH(QStringList, order);
+    QFETCH(bool, welcomeShown);
     QJsonObject record = shell::loginRecord();
     record.insert(u"welcome_video"_s, asked);
     shell::ShellFixture::signIn(record);
     if (watchedBefore)
         prefs().setBool(PreferenceKeys::isWatched, true);
-    qputenv("VELMORA_WELCOME_VIDEO_URL", "https://www.youtube.com/watch?v=welcome01");
+    qputenv("VELMORA_WELCOME_VIDEO_URL", "https://www.youtube.com/watch?v=welcome0001");
     prefs().setBool(PreferenceKeys::isTutorialShown, false);
     // The notices answer late: nothing after the loads may start before they have all ended.
     // Late by far more than the look below takes, also on a loaded machine.
@@ -268,20 +266,23 @@ void TstDashboardShell::startupOrder()
     QVERIFY2(PlaceholderTrace::entries().isEmpty(), qPrintable(PlaceholderTrace::entries().join(u", "_s)));
     QVERIFY(!page->tutorial());
 
-    if (order.contains(kWelcome)) {
+    if (welcomeShown) {
         // The welcome video waits for its close button; the popups and the tutorial wait for it.
         QTRY_VERIFY(page->window()->findChild<IntroVideoDialog*>());
         auto* video = page->window()->findChild<IntroVideoDialog*>();
-        QCOMPARE(video->videoUrl(), u"https://www.youtube.com/watch?v=welcome01"_s);
-        QVERIFY(video->autoPlay());
+        QCOMPARE(video->videoUrl(), u"https://www.youtube.com/watch?v=welcome0001"_s);
+        QVERIFY(video->hidePlayerControls());
         QVERIFY(video->showsCloseButton());
+        QTRY_VERIFY(video->isReady());
+        QCOMPARE(video->controller()->videoId(), u"welcome0001"_s);
         QTest::keyClick(video, Qt::Key_Escape); // the barrier does not close it
         QTest::qWait(50);
-        QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload, kWelcome }));
+        QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload }));
         QVERIFY(!m_shell.popupDialog());
         QVERIFY(!page->tutorial());
         QTest::mouseClick(video->findChild<QPushButton*>(u"introVideoClose"_s), Qt::LeftButton);
         QTRY_VERIFY(prefs().getBool(PreferenceKeys::isWatched).value_or(false));
+        QTRY_COMPARE(requestsTo(u"video_disable"_s, QString()), 1);
     }
     // Then the popup; the tutorial waits for it to close.
     QTRY_VERIFY(m_shell.popupDialog());
@@ -290,9 +291,12 @@ void TstDashboardShell::startupOrder()
     QVERIFY(!page->tutorial());
     QVERIFY(m_shell.closePopup());
     QTRY_VERIFY(page->tutorial());
-    QCOMPARE(PlaceholderTrace::entries(), order);
+    // The popups are prepared after the loads and again as they are shown.
+    QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload, kPreload }));
     QCOMPARE(page->popupRunsEnded(), 1);
     QVERIFY(!page->window()->findChild<IntroVideoDialog*>());
+    if (!welcomeShown)
+        QCOMPARE(requestsTo(u"video_disable"_s, QString()), 0);
 }
 
 void TstDashboardShell::startupRequestsReachTheBackendOnce_data()

@@ -22,6 +22,7 @@ DemoBackend::DemoBackend(const QString& dataDirectory, QObject* parent)
     installEvents();
     servePublicFiles();
     serveVideos();
+    installWelcomeVideo();
     installResume();
     installForms();
     installRequests();

@@ -24,6 +24,9 @@ public:
     static constexpr const char* demoPassword = "demo1234";
     // A new student in orientation, who has yet to update the personal details; same password.
     static constexpr const char* newStudentEmail = "new.student@velmora.example";
+    // The welcome video the demo plays: the stand-in player interface plays an id starting "clock"
+    // for 20 seconds.
+    static constexpr const char* welcomeVideoId = "clockintro1";
 
     explicit DemoBackend(const QString& dataDirectory, QObject* parent = nullptr);
     BackendStub& stub() { return m_stub; }
@@ -86,6 +89,8 @@ private:
     void servePublicFiles();
     // The media of the video popup (demo_videos.cpp).
     void serveVideos();
+    // The welcome video's stand-ins and its report (demo_welcome_video.cpp).
+    void installWelcomeVideo();
     // The demo student's resume, kept in memory and changed by what the wizard saves, and the
     // option lists of its steps (demo_resume.cpp).
     void installResume();

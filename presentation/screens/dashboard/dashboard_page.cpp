@@ -73,22 +73,6 @@ int tutorialStepDelayMs()
     return ok && ms >= 0 ? ms : kDefaultStepDelayMs;
 }
 
-// The welcome video inside a transparent surface, 90 % of the window's width.
-QWidget* welcomeVideoSurface(const QString& url, int windowWidth)
-{
-    auto* surface = new QWidget;
-    surface->setObjectName(u"welcomeVideoSurface"_s);
-    surface->setAttribute(Qt::WA_TranslucentBackground);
-    auto* layout = new QVBoxLayout(surface);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* dialog = new IntroVideoDialog(url, true, true, surface);
-    layout->addWidget(dialog);
-    const int width = qMax(1, windowWidth * 9 / 10);
-    surface->setFixedWidth(width);
-    surface->setFixedHeight(dialog->heightForWidth(width));
-    return surface;
-}
-
 QCoro::Task<bool> refusePop()
 {
     co_return false;
@@ -400,15 +384,7 @@ QCoro::Task<> DashboardPage::isWatchWelcomeVideo()
         const bool watchedBefore = co_await SharedPreferencesHelper::loadIsWatched();
         if (watchedNow || watchedBefore || !self)
             co_return;
-        platform::DialogOptions options;
-        options.name = u"welcomeVideoDialog"_s;
-        options.barrierDismissible = false;
-        options.barrierColor = QColor(0, 0, 0, 138);
-        const QString url = BuildSettings::WELCOME_VIDEO_URL();
-        const int windowWidth = window()->width();
-        std::function<QWidget*()> build = [url, windowWidth] { return welcomeVideoSurface(url, windowWidth); };
-        auto closed = platform::showDialog(this, std::move(build), options);
-        co_await closed;
+        co_await IntroVideoDialog::showWelcome(this, BuildSettings::WELCOME_VIDEO_URL());
     } catch (const std::exception& e) {
         qCDebug(lcDashboardPage).noquote() << u"Error in isWatchWelcomeVideo: "_s + QString::fromUtf8(e.what());
     }

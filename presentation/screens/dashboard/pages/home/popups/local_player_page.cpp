@@ -77,8 +77,22 @@ QString serviceAddress(const QString& host, const QString& path)
     return scheme + u"://"_s + name + path;
 }
 
-QString youtubeThumbnailAddress(const QString& id)
+QString youtubeServiceAddress(const QString& path)
+{
+    return serviceAddress(BuildSettings::VIDEO_YOUTUBE_HOST(), path);
+}
+
+QString youtubeThumbnailAddress(const QString& youtubeId)
 {
     return serviceAddress(BuildSettings::VIDEO_YOUTUBE_THUMBNAIL_HOST(),
-        u"/vi/"_s + QString::fromLatin1(QUrl::toPercentEncoding(id)) + u"/hqdefault.jpg"_s);
+        u"/vi/"_s + QString::fromLatin1(QUrl::toPercentEncoding(youtubeId)) + u"/hqdefault.jpg"_s);
+}
+
+platform::YoutubePlayerSources youtubePlayerSources(const QString& youtubeId)
+{
+    platform::YoutubePlayerSources sources;
+    sources.pageAddress = QUrl(localPlayerAddress());
+    sources.interfaceScript = QUrl(youtubeServiceAddress(u"/iframe_api"_s));
+    sources.poster = QUrl(youtubeThumbnailAddress(youtubeId));
+    return sources;
 }

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "platform/modules/web_view.h"
+#include "platform/widgets/youtube_player.h"
 
 // The address on the portal's app host under which the popup players' own pages are served: the
 // app root followed by "__kqm_popup_player__/". It never reaches the network; the page keeps the
@@ -42,5 +43,11 @@ void serveLocalPlayerPage(platform::WebView* view, const QString& html,
 // this computer (tests and the demo stand in for the service there).
 QString serviceAddress(const QString& host, const QString& path);
 
-// YouTube's thumbnail picture of the video `id`.
-QString youtubeThumbnailAddress(const QString& id);
+// `path` on YouTube's main host of the settings (its interface script, its watch pages).
+QString youtubeServiceAddress(const QString& path);
+// YouTube's thumbnail of a video id, on the thumbnail host of the settings.
+QString youtubeThumbnailAddress(const QString& youtubeId);
+// Where a YouTube player component of the app gets its page from: the local player address as the
+// page's own (the video site checks the origin), and the interface script and the poster of the
+// settings' hosts.
+platform::YoutubePlayerSources youtubePlayerSources(const QString& youtubeId);

@@ -2,10 +2,7 @@
 // video site's embed address and the YouTube page with its own cover, controls and start protocol.
 #include "presentation/screens/dashboard/pages/home/popups/web_video_player.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
-#include "build_settings.h"
+#include "platform/widgets/web_page_text.h"
 #include "presentation/screens/dashboard/pages/home/popups/local_player_page.h"
 
 using namespace Qt::StringLiterals;
@@ -18,50 +15,6 @@ const QString kGoogleHost = u"www.google.com"_s;
 const QString kHead = uR"(<meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <meta name="referrer" content="strict-origin-when-cross-origin">)"_s;
-
-// Text for inside a double- or single-quoted HTML attribute value.
-QString attributeEscaped(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += u"&amp;"_s;
-            break;
-        case u'"':
-            out += u"&quot;"_s;
-            break;
-        case u'\'':
-            out += u"&#39;"_s;
-            break;
-        case u'<':
-            out += u"&lt;"_s;
-            break;
-        case u'>':
-            out += u"&gt;"_s;
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-// `text` as a JavaScript string literal that also cannot end a script element ("</script>").
-QString scriptLiteral(const QString& text)
-{
-    const QByteArray json = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
-    QString literal = QString::fromUtf8(json.mid(1, json.size() - 2));
-    literal.replace(u"<"_s, u"\\u003c"_s);
-    literal.replace(u">"_s, u"\\u003e"_s);
-    return literal;
-}
-
-QString youtubeAddress(const QString& path)
-{
-    return serviceAddress(BuildSettings::VIDEO_YOUTUBE_HOST(), path);
-}
 
 // The origin of a service address, for a connection hint.
 QString originOf(const QString& address)
@@ -272,29 +225,30 @@ QString WebVideoPlayer::embedHtml(const QString& embedUrl)
 <style>html, body { margin: 0; padding: 0; width: 100%; height: 100%; background: #000; overflow: hidden; }
 iframe { position: fixed; inset: 0; width: 100%; height: 100%; border: 0; }</style>
 </head><body><iframe src=")"_s
-        + attributeEscaped(embedUrl)
+        + platform::htmlAttributeEscaped(embedUrl)
         + uR"(" allowfullscreen allow="autoplay; fullscreen; encrypted-media; picture-in-picture; clipboard-write" referrerpolicy="strict-origin-when-cross-origin"></iframe></body></html>
 )"_s;
 }
 
 QString WebVideoPlayer::playerHtml(const QString& youtubeId)
 {
-    const QString hints
-        = u"<link rel=\"preconnect\" href=\"%1\">\n<link rel=\"preconnect\" href=\"%2\">\n"
-          u"<link rel=\"preconnect\" href=\"%3\">"_s.arg(attributeEscaped(originOf(youtubeAddress(u"/"_s))),
-              attributeEscaped(originOf(youtubeThumbnailAddress(youtubeId))),
-              attributeEscaped(originOf(serviceAddress(kGoogleHost, u"/"_s))));
+    const QString hints = u"<link rel=\"preconnect\" href=\"%1\">\n<link rel=\"preconnect\" href=\"%2\">\n"
+                          u"<link rel=\"preconnect\" href=\"%3\">"_s.arg(
+                              platform::htmlAttributeEscaped(originOf(youtubeServiceAddress(u"/"_s))),
+                              platform::htmlAttributeEscaped(originOf(youtubeThumbnailAddress(youtubeId))),
+                              platform::htmlAttributeEscaped(originOf(serviceAddress(kGoogleHost, u"/"_s))));
     return u"<!doctype html>\n<html><head>"_s + kHead + u'\n' + hints + u'\n' + kPlayerStyle + u"</head><body>\n"_s
         + kPlayerBody + u"\n<script>\n"_s + script(youtubeId) + u"</script>\n</body></html>\n"_s;
 }
 
 QString WebVideoPlayer::script(const QString& youtubeId)
 {
-    return kPlayerScript.arg(scriptLiteral(youtubeId), scriptLiteral(youtubeAddress(u"/iframe_api"_s)),
-        scriptLiteral(youtubeThumbnailAddress(youtubeId)));
+    return kPlayerScript.arg(platform::scriptStringLiteral(youtubeId),
+        platform::scriptStringLiteral(youtubeServiceAddress(u"/iframe_api"_s)),
+        platform::scriptStringLiteral(youtubeThumbnailAddress(youtubeId)));
 }
 
 QString WebVideoPlayer::watchAddress(const QString& youtubeId)
 {
-    return youtubeAddress(u"/watch?v="_s + QString::fromLatin1(QUrl::toPercentEncoding(youtubeId)));
+    return youtubeServiceAddress(u"/watch?v="_s + QString::fromLatin1(QUrl::toPercentEncoding(youtubeId)));
 }

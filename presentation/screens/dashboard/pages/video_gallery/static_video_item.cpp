@@ -1,0 +1,60 @@
+#include "presentation/screens/dashboard/pages/video_gallery/static_video_item.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "build_settings.h"
+#include "platform/ui/playback_gate.h"
+#include "platform/ui/screen_util.h"
+#include "platform/widgets/youtube_player.h"
+#include "presentation/screens/dashboard/pages/welcome_video/intro_video_dialog.h"
+
+using namespace Qt::StringLiterals;
+
+StaticVideoItem::StaticVideoItem(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(u"staticVideoItem"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_video = new IntroVideoDialog(BuildSettings::WELCOME_VIDEO_URL(), false, false, this);
+    layout->addWidget(m_video);
+    // The view makes its player after its first frame.
+    m_video->installEventFilter(this);
+    setFixedHeight(int(itemHeight()));
+    connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this,
+        [this] { setFixedHeight(int(itemHeight())); });
+}
+
+double StaticVideoItem::itemHeight()
+{
+    return platform::ScreenUtil::h(150);
+}
+
+bool StaticVideoItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_video && event->type() == QEvent::ChildAdded && !m_gated)
+        QTimer::singleShot(0, this, &StaticVideoItem::gatePlayer); // once the child is made
+    return QWidget::eventFilter(watched, event);
+}
+
+void StaticVideoItem::gatePlayer()
+{
+    platform::YoutubePlayer* player = m_video->controller();
+    if (!player || m_gated)
+        return;
+    m_gated = true;
+    auto* gate = new platform::PlaybackGate(this,
+        { [player] {
+             return player->state() == platform::YoutubePlayer::State::Playing
+                 || player->state() == platform::YoutubePlayer::State::Buffering;
+         },
+            [player] { player->pause(); }, [player] { player->play(); } });
+    connect(player, &platform::YoutubePlayer::stateChanged, gate, [gate](platform::YoutubePlayer::State state) {
+        if (state == platform::YoutubePlayer::State::Playing)
+            gate->started();
+    });
+    if (player->state() == platform::YoutubePlayer::State::Playing)
+        gate->started();
+}

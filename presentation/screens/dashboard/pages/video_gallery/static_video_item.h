@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class IntroVideoDialog;
+
+// The gallery's "Welcome Video" item: the welcome video in place, 150 height units high, with its
+// controls and without a close button. It plays only while it is seen: under the welcome dialog or
+// a page over the home page it is paused, and it goes on once uncovered.
+class StaticVideoItem final : public QWidget {
+    Q_OBJECT
+public:
+    explicit StaticVideoItem(QWidget* parent = nullptr);
+
+    IntroVideoDialog* video() const { return m_video; }
+    static double itemHeight();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void gatePlayer();
+
+    IntroVideoDialog* m_video = nullptr;
+    bool m_gated = false;
+};
