@@ -27,6 +27,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/ui/window_keyboard_keeper.h"
 #include "platform/webview/engine_page.h"
 #include "platform/webview/web_channel_bridge.h"
 #include "platform/webview/web_environment.h"
@@ -255,6 +256,9 @@ EngineWebView::EngineWebView(QWidget* parent, QWebEngineProfile* profile)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     setFocusProxy(m_view);
+    // The engine's drawing widget makes the window's native window anew the first time it joins it.
+    if (window() != this)
+        WindowKeyboardKeeper::watch(this);
     connect(m_view, &QWebEngineView::loadStarted, this, [this] {
         m_sinceLoadStart.start();
         Q_EMIT loadStarted();

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanup();
     void backWithoutATabLeavesForHome();
+    void backOnAPageWithoutHistoryAsksToExit_data();
     void backOnAPageWithoutHistoryAsksToExit();
 
 private:
@@ -52,13 +53,17 @@ void TstBrowserDashboard::initTestCase()
                 QString::fromLatin1(key.toBase64()) } } }));
     m_shell.stub.serveHtml(u"/vle/my/"_s, u"<html><head><title>My courses</title></head><body>Courses</body></html>"_s);
     shell::ShellFixture::signIn();
+    // A run that ended while the browser showed leaves its tabs in the record, which a new screen
+    // would bring back.
+    platform::PreferenceStore::instance().remove(PreferenceKeys::browser);
     shell::ShellFixture::freshProviders();
 }
 
 void TstBrowserDashboard::cleanup()
 {
     m_shell.closeWindow();
-    QTRY_VERIFY(model().webViewTabs().isEmpty());
+    // One frame after the screen goes; a loaded machine with the engine running takes its time.
+    QTRY_VERIFY_WITH_TIMEOUT(model().webViewTabs().isEmpty(), 15000);
 }
 
 Browser* TstBrowserDashboard::showBrowserInTheVleTab()
@@ -89,8 +94,20 @@ void TstBrowserDashboard::backWithoutATabLeavesForHome()
     model().clearSessionData();
 }
 
+void TstBrowserDashboard::backOnAPageWithoutHistoryAsksToExit_data()
+{
+    QTest::addColumn<bool>("mouse");
+    QTest::addColumn<bool>("fromThePage");
+    QTest::newRow("Alt+Left on the dashboard") << false << false;
+    QTest::newRow("Alt+Left in the page") << false << true;
+    QTest::newRow("mouse back on the dashboard") << true << false;
+    QTest::newRow("mouse back in the page") << true << true;
+}
+
 void TstBrowserDashboard::backOnAPageWithoutHistoryAsksToExit()
 {
+    QFETCH(bool, mouse);
+    QFETCH(bool, fromThePage);
     Browser* browser = showBrowserInTheVleTab();
     QVERIFY(browser);
     // The first tab, 2 seconds after the start address came.
@@ -98,19 +115,30 @@ void TstBrowserDashboard::backOnAPageWithoutHistoryAsksToExit()
     WebViewTab* tab = model().webViewTabs().last();
     QTRY_VERIFY_WITH_TIMEOUT(tab->model().controller(), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(tab->model().controller()->title(), u"My courses"_s, 15000);
+    QVERIFY(!tab->model().controller()->canGoBack());
+    // The engine's first view makes the window's native window anew: the window keeps the keyboard.
+    QTRY_VERIFY(m_shell.window->isActiveWindow());
 
-    // From the dashboard's own bar and from inside the page alike.
-    m_shell.dashboard()->setFocus();
-    QTest::keyClick(m_shell.dashboard(), Qt::Key_Left, Qt::AltModifier);
-    // Known fault, still open: with a tab on a page without history, back from the dashboard does
-    // not reach the browser yet (the page has no history; the question never opens).
-    QEXPECT_FAIL("", "back from the dashboard does not reach a browser that has a tab", Abort);
+    QWidget* page = tab->model().controller();
+    // From the engine's own widget inside the page, or from the dashboard around the browser (its
+    // foot, outside the VLE tab's body).
+    const auto pressBack = [&] {
+        (fromThePage ? page : m_shell.dashboard())->setFocus();
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target);
+        if (mouse)
+            QTest::mouseClick(target, Qt::BackButton, {},
+                fromThePage ? target->rect().center() : QPoint(target->width() / 2, target->height() - 5));
+        else
+            QTest::keyClick(target, Qt::Key_Left, Qt::AltModifier);
+    };
+    pressBack();
     QTRY_VERIFY(m_shell.window->findChild<QPushButton*>(u"exitYes"_s));
     QCOMPARE(m_shell.window->findChild<QLabel*>(u"alertDialogTitle"_s)->text(), u"Exit App?"_s);
     QCOMPARE(AppProvider::registry().of<DashboardProvider>().selectedIndex(), int(DashboardTab::Vle));
     // Back again closes the question, and the browser stays.
-    m_shell.dashboard()->setFocus();
-    QTest::keyClick(m_shell.dashboard(), Qt::Key_Left, Qt::AltModifier);
+    fromThePage = false;
+    pressBack();
     QTRY_VERIFY(!m_shell.window->findChild<QPushButton*>(u"exitYes"_s));
     QCOMPARE(AppProvider::registry().of<DashboardProvider>().selectedIndex(), int(DashboardTab::Vle));
     QVERIFY(browser->isVisible());
