@@ -13,42 +13,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <FallibleJsonRecord T> std::optional<T> read(const QJsonObject& json)
-{
-    QString error;
-    std::optional<T> record = T::fromJson(json, &error);
-    if (!record) {
-        fuzz::checkFailureNamesAField(json, error);
-        return std::nullopt;
-    }
-    const std::optional<T> again = T::fromJson(record->toJson());
-    FUZZ_CHECK(again && *again == *record, u"a record that does not read back: "_s + fuzz::compact(json));
-    return record;
-}
-
-template <FallibleJsonRecord T> void readList(const QJsonObject& json, const QString& key)
-{
-    const QJsonValue value = json.value(key);
-    if (!value.isArray())
-        return;
-    QStringList skipped;
-    const QList<T> kept = readableRecords<T>(key, value.toArray(), &skipped);
-    FUZZ_CHECK(
-        kept.size() + skipped.size() == value.toArray().size(), u"elements lost or made up: "_s + fuzz::compact(json));
-}
-
-void setUp() { }
-
 void run(const QByteArray& input)
 {
-    const std::optional<QJsonValue> root = fuzz::parseRoot(input);
-    if (!root)
-        return;
-    fuzz::forEachObject(*root, [](const QJsonObject& json) {
-        read<TimetableResult>(json);
-        read<Subjects>(json);
-        read<History>(json);
-        if (const std::optional<Attendance> summary = read<Attendance>(json)) {
+    fuzz::forEachObjectIn(input, [](const QJsonObject& json) {
+        fuzz::checkReadsBack<TimetableResult>(json);
+        fuzz::checkReadsBack<Subjects>(json);
+        fuzz::checkReadsBack<History>(json);
+        if (const std::optional<Attendance> summary = fuzz::checkReadsBack<Attendance>(json)) {
             // The chart's figures are finite whatever the percentages say.
             for (const std::optional<QString>& subject : { std::optional<QString>(), std::optional<QString>(u"x"_s) }) {
                 const QList<ChartData> slices = ChartData::of(summary, subject);
@@ -57,11 +28,11 @@ void run(const QByteArray& input)
                 ChartData::attendedPercent(slices);
             }
         }
-        readList<TimetableResult>(json, u"timetable_result"_s);
-        readList<Subjects>(json, u"subjects"_s);
+        fuzz::checkList<TimetableResult>(json, u"timetable_result"_s);
+        fuzz::checkList<Subjects>(json, u"subjects"_s);
     });
 }
 
 }
 
-VELMORA_FUZZ_TARGET(academic_records, setUp, run)
+VELMORA_FUZZ_TARGET(academic_records, nullptr, run)

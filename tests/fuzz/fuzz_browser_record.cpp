@@ -114,10 +114,7 @@ void run(const QByteArray& input)
         dropTabs(second);
     }
 
-    const std::optional<QJsonValue> root = fuzz::parseRoot(input);
-    if (!root)
-        return;
-    fuzz::forEachObject(*root, [](const QJsonObject& json) {
+    fuzz::forEachObjectIn(input, [](const QJsonObject& json) {
         readPart<Favicon>(json);
         readPart<FavoriteModel>(json);
         readPart<WebArchiveModel>(json);

@@ -35,14 +35,9 @@ void checkJob(const CareerJobItem& job)
     FUZZ_CHECK(!job.jobDescription().isEmpty(), u"a job shown without its description text"_s);
 }
 
-void setUp() { }
-
 void run(const QByteArray& input)
 {
-    const std::optional<QJsonValue> root = fuzz::parseRoot(input);
-    if (!root)
-        return;
-    fuzz::forEachObject(*root, [](const QJsonObject& json) {
+    fuzz::forEachObjectIn(input, [](const QJsonObject& json) {
         if (const auto scores = fuzz::readRecord<WorkshopScoresResponse>(json)) {
             const double progress = Workshop::overallProgress(scores->workshopScores());
             FUZZ_CHECK(std::isfinite(progress) && progress >= 0 && progress <= 1,
@@ -96,4 +91,4 @@ void run(const QByteArray& input)
 
 }
 
-VELMORA_FUZZ_TARGET(career_records, setUp, run)
+VELMORA_FUZZ_TARGET(career_records, nullptr, run)

@@ -55,8 +55,6 @@ void checkVideoList(const QJsonArray& list)
     FUZZ_CHECK(reread && *reread == *videos, u"a video list written back reads as another: "_s + fuzz::compact(out));
 }
 
-void setUp() { }
-
 void run(const QByteArray& input)
 {
     const std::optional<QJsonValue> root = fuzz::parseRoot(input);
@@ -76,4 +74,4 @@ void run(const QByteArray& input)
 
 }
 
-VELMORA_FUZZ_TARGET(dashboard_record, setUp, run)
+VELMORA_FUZZ_TARGET(dashboard_record, nullptr, run)

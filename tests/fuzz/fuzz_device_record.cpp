@@ -34,8 +34,6 @@ void checkList(const QJsonArray& list)
             u"a device list holds another record than its element: "_s + fuzz::compact(list));
 }
 
-void setUp() { }
-
 void run(const QByteArray& input)
 {
     const std::optional<QJsonValue> root = fuzz::parseRoot(input);
@@ -47,4 +45,4 @@ void run(const QByteArray& input)
 
 }
 
-VELMORA_FUZZ_TARGET(device_record, setUp, run)
+VELMORA_FUZZ_TARGET(device_record, nullptr, run)

@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Q_UNUSED(app);
     QCoreApplication::setApplicationName(QString::fromUtf8(fuzz::targets().first().name));
     theTarget = &fuzz::targets().first();
-    theTarget->setUp();
+    if (theTarget->setUp)
+        theTarget->setUp();
     return 0;
 }
 

@@ -69,8 +69,6 @@ void checkAddress(const QString& address)
         FUZZ_CHECK(alphabet.contains(c), u"a character outside base64 kept"_s);
 }
 
-void setUp() { }
-
 void run(const QByteArray& input)
 {
     checkReplies(input);
@@ -79,4 +77,4 @@ void run(const QByteArray& input)
 
 }
 
-VELMORA_FUZZ_TARGET(face_replies, setUp, run)
+VELMORA_FUZZ_TARGET(face_replies, nullptr, run)

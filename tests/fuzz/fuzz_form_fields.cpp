@@ -85,8 +85,6 @@ void checkList(const QJsonArray& list)
     FUZZ_CHECK(!FormField::listFromJson(QJsonValue(QJsonObject())), u"an object read as a field list"_s);
 }
 
-void setUp() { }
-
 void run(const QByteArray& input)
 {
     const std::optional<QJsonValue> root = fuzz::parseRoot(input);
@@ -98,4 +96,4 @@ void run(const QByteArray& input)
 
 }
 
-VELMORA_FUZZ_TARGET(form_fields, setUp, run)
+VELMORA_FUZZ_TARGET(form_fields, nullptr, run)

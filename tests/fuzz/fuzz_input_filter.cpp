@@ -51,8 +51,6 @@ QString asciiCaseSwapped(QString text)
     return text;
 }
 
-void setUp() { }
-
 void run(const QByteArray& input)
 {
     const QString text = textOf(input);
@@ -80,4 +78,4 @@ void run(const QByteArray& input)
 
 }
 
-VELMORA_FUZZ_TARGET(input_filter, setUp, run)
+VELMORA_FUZZ_TARGET(input_filter, nullptr, run)

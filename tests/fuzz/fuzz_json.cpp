@@ -49,6 +49,12 @@ void forEachArray(const QJsonValue& value, const std::function<void(const QJsonA
     }
 }
 
+void forEachObjectIn(const QByteArray& input, const std::function<void(const QJsonObject&)>& fn)
+{
+    if (const std::optional<QJsonValue> root = parseRoot(input))
+        forEachObject(*root, fn);
+}
+
 QString compact(const QJsonValue& value)
 {
     if (value.isObject())

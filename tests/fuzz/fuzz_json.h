@@ -6,9 +6,11 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "core/models/json_reader.h"
 #include "fuzz_target.h"
@@ -26,6 +28,8 @@ std::optional<QJsonValue> parseRoot(const QByteArray& input);
 // for any record, wherever the record sits in it.
 void forEachObject(const QJsonValue& value, const std::function<void(const QJsonObject&)>& fn);
 void forEachArray(const QJsonValue& value, const std::function<void(const QJsonArray&)>& fn);
+// Every object of the input read as JSON; nothing when it is not JSON.
+void forEachObjectIn(const QByteArray& input, const std::function<void(const QJsonObject&)>& fn);
 
 QString compact(const QJsonValue& value);
 
@@ -44,6 +48,33 @@ template <FallibleJsonRecord T> std::optional<T> readRecord(const QJsonObject& j
     if (!record)
         checkFailureNamesAField(json, error);
     return record;
+}
+
+// A record of `json` that, written back, reads again as an equal record; or none, when it does not
+// read and names the field that stopped it.
+template <FallibleJsonRecord T> std::optional<T> checkReadsBack(const QJsonObject& json)
+{
+    std::optional<T> record = readRecord<T>(json);
+    if (!record)
+        return std::nullopt;
+    const std::optional<T> again = T::fromJson(record->toJson());
+    FUZZ_CHECK(again && *again == *record, QStringLiteral("a record that does not read back: ") + compact(json));
+    return record;
+}
+
+// The list under `key` as the providers read it: every element is kept or named as skipped where
+// it sat, none lost or made up.
+template <FallibleJsonRecord T> void checkList(const QJsonObject& json, const QString& key)
+{
+    const QJsonValue value = json.value(key);
+    if (!value.isArray())
+        return;
+    QStringList skipped;
+    const QList<T> kept = readableRecords<T>(key, value.toArray(), &skipped);
+    FUZZ_CHECK(kept.size() + skipped.size() == value.toArray().size(),
+        QStringLiteral("elements lost or made up: ") + compact(json));
+    for (const QString& problem : std::as_const(skipped))
+        FUZZ_CHECK(problem.startsWith(key + u'['), QStringLiteral("a skipped element not named: ") + problem);
 }
 
 // A record that reads writes itself back so that it reads again as the same record; one that does

@@ -91,8 +91,6 @@ void checkReader(const QJsonObject& object)
     }
 }
 
-void setUp() { }
-
 void run(const QByteArray& input)
 {
     // Any JSON text, a bare value included, as the API client reads a body.
@@ -116,4 +114,4 @@ void run(const QByteArray& input)
 
 }
 
-VELMORA_FUZZ_TARGET(json_reader, setUp, run)
+VELMORA_FUZZ_TARGET(json_reader, nullptr, run)

@@ -51,8 +51,6 @@ void checkBalanced(const QString& html)
     FUZZ_CHECK(open.isEmpty(), u"elements left open: "_s + open.join(u' '));
 }
 
-void setUp() { }
-
 void run(const QByteArray& input)
 {
     if (input.isEmpty())
@@ -66,4 +64,4 @@ void run(const QByteArray& input)
 
 }
 
-VELMORA_FUZZ_TARGET(policy_html, setUp, run)
+VELMORA_FUZZ_TARGET(policy_html, nullptr, run)

@@ -39,14 +39,9 @@ void checkRequest(const QJsonObject& json, const SubmittedShowData& request)
     FUZZ_CHECK(date.isEmpty() || day.match(date).hasMatch(), u"a date cell that is no day: "_s + date);
 }
 
-void setUp() { }
-
 void run(const QByteArray& input)
 {
-    const std::optional<QJsonValue> root = fuzz::parseRoot(input);
-    if (!root)
-        return;
-    fuzz::forEachObject(*root, [](const QJsonObject& json) {
+    fuzz::forEachObjectIn(input, [](const QJsonObject& json) {
         fuzz::checkRecord<ShowData>(json);
         fuzz::checkRecord<SubmittedShowData>(json);
         if (const auto request = SubmittedShowData::fromJson(json))
@@ -56,4 +51,4 @@ void run(const QByteArray& input)
 
 }
 
-VELMORA_FUZZ_TARGET(request_records, setUp, run)
+VELMORA_FUZZ_TARGET(request_records, nullptr, run)

@@ -58,14 +58,9 @@ void checkRequests(const ResumeEntryKind& kind, const ResumeEntry& entry)
     request.isBlank();
 }
 
-void setUp() { }
-
 void run(const QByteArray& input)
 {
-    const std::optional<QJsonValue> root = fuzz::parseRoot(input);
-    if (!root)
-        return;
-    fuzz::forEachObject(*root, [](const QJsonObject& message) {
+    fuzz::forEachObjectIn(input, [](const QJsonObject& message) {
         QString error;
         const std::optional<ResumeRecord> record = ResumeRecord::fromMessage(message, &error);
         if (!record) {
@@ -99,4 +94,4 @@ void run(const QByteArray& input)
 
 }
 
-VELMORA_FUZZ_TARGET(resume_record, setUp, run)
+VELMORA_FUZZ_TARGET(resume_record, nullptr, run)

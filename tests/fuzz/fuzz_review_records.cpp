@@ -14,14 +14,9 @@ qsizetype listSize(const QJsonObject& json, const QString& key)
     return value.isArray() ? value.toArray().size() : 0;
 }
 
-void setUp() { }
-
 void run(const QByteArray& input)
 {
-    const std::optional<QJsonValue> root = fuzz::parseRoot(input);
-    if (!root)
-        return;
-    fuzz::forEachObject(*root, [](const QJsonObject& json) {
+    fuzz::forEachObjectIn(input, [](const QJsonObject& json) {
         if (const auto options = fuzz::readRecord<AnswerOptionResponse>(json)) {
             // Strict: every choice the reply gave is offered, none made up.
             FUZZ_CHECK(options->courses().size() == listSize(json, u"courses"_s),
@@ -42,4 +37,4 @@ void run(const QByteArray& input)
 
 }
 
-VELMORA_FUZZ_TARGET(review_records, setUp, run)
+VELMORA_FUZZ_TARGET(review_records, nullptr, run)

@@ -13,7 +13,8 @@ namespace fuzz {
 
 struct Target {
     const char* name;
-    // Once per process, after the application object exists and before the first input.
+    // Once per process, after the application object exists and before the first input; none for
+    // a target that needs nothing set up.
     void (*setUp)();
     // One input. Returns normally when every property held; a broken property ends in fail().
     void (*run)(const QByteArray& input);

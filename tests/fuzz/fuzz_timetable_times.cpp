@@ -11,8 +11,6 @@ namespace {
 const QLocale::Language kLanguages[]
     = { QLocale::C, QLocale::Korean, QLocale::Arabic, QLocale::German, QLocale::Persian };
 
-void setUp() { }
-
 void run(const QByteArray& input)
 {
     if (input.size() < 3)
@@ -47,4 +45,4 @@ void run(const QByteArray& input)
 
 }
 
-VELMORA_FUZZ_TARGET(timetable_times, setUp, run)
+VELMORA_FUZZ_TARGET(timetable_times, nullptr, run)

@@ -54,18 +54,15 @@ void checkBody(const QJsonValue& body)
     checkAnswer<ResumePdfResponseModel>(object, true);
 }
 
-void setUp() { }
-
 void run(const QByteArray& input)
 {
     // The body as a JSON reply hands it over, and as a text reply does.
     if (const std::optional<QJsonValue> parsed = parseJsonText(input))
         checkBody(*parsed);
     checkBody(QJsonValue(QString::fromUtf8(input)));
-    if (const std::optional<QJsonValue> root = fuzz::parseRoot(input))
-        fuzz::forEachObject(*root, [](const QJsonObject& json) { checkBody(json); });
+    fuzz::forEachObjectIn(input, [](const QJsonObject& json) { checkBody(json); });
 }
 
 }
 
-VELMORA_FUZZ_TARGET(upload_answers, setUp, run)
+VELMORA_FUZZ_TARGET(upload_answers, nullptr, run)

@@ -4,16 +4,11 @@
 
 namespace {
 
-void setUp() { }
-
 void run(const QByteArray& input)
 {
-    const std::optional<QJsonValue> root = fuzz::parseRoot(input);
-    if (!root)
-        return;
-    fuzz::forEachObject(*root, [](const QJsonObject& json) { fuzz::checkRecord<Userinfo>(json); });
+    fuzz::forEachObjectIn(input, [](const QJsonObject& json) { fuzz::checkRecord<Userinfo>(json); });
 }
 
 }
 
-VELMORA_FUZZ_TARGET(userinfo, setUp, run)
+VELMORA_FUZZ_TARGET(userinfo, nullptr, run)

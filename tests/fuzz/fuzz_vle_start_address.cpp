@@ -48,17 +48,12 @@ void checkRoundTrip(const QByteArray& input)
     FUZZ_CHECK(decipherStartAddress(answer) == address, u"an address that does not decipher as it was"_s);
 }
 
-void setUp() { }
-
 void run(const QByteArray& input)
 {
     checkRoundTrip(input);
-    const std::optional<QJsonValue> root = fuzz::parseRoot(input);
-    if (!root)
-        return;
-    fuzz::forEachObject(*root, checkAnswer);
+    fuzz::forEachObjectIn(input, checkAnswer);
 }
 
 }
 
-VELMORA_FUZZ_TARGET(vle_start_address, setUp, run)
+VELMORA_FUZZ_TARGET(vle_start_address, nullptr, run)

@@ -81,7 +81,7 @@ void TstFuzzReplay::replay()
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(file));
     const QByteArray bytes = f.readAll();
     try {
-        if (!setUp.contains(target)) {
+        if (found->setUp && !setUp.contains(target)) {
             setUp.insert(target);
             found->setUp();
         }
