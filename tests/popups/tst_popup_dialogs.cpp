@@ -30,6 +30,7 @@
 #include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/network_image.h"
 #include "presentation/screens/dashboard/pages/home/popups/desktop_popup_dialog.h"
+#include "presentation/screens/dashboard/pages/home/popups/dynamic_universal_video_player.h"
 #include "presentation/screens/dashboard/pages/home/popups/in_app_form_view.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_close_button.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
@@ -712,6 +713,8 @@ void TstPopupDialogs::screenshots()
             DesktopPopupDialog* dialog = topDialog();
             if (dialog->formView())
                 QTRY_VERIFY_WITH_TIMEOUT(!dialog->isLoading(), kEngineWaitMs);
+            if (auto* video = qobject_cast<DynamicUniversalVideoPlayer*>(dialog->videoPlayer()))
+                QTRY_VERIFY_WITH_TIMEOUT(!video->showsPoster(), kEngineWaitMs);
             if (dialog->image())
                 QTRY_VERIFY(dialog->image()->state() == platform::NetworkImage::State::Loaded
                     || dialog->image()->state() == platform::NetworkImage::State::Failed);
