@@ -86,7 +86,8 @@ void CircularProgressIndicator::paintEvent(QPaintEvent*)
     // First half: the head moves on and the arc grows; second half: the tail follows.
     const double head = ease.valueForProgress(qMin(1.0, phase * 2)) * (kMaxSweep - kMinSweep);
     const double tail = ease.valueForProgress(qMax(0.0, phase * 2 - 1)) * (kMaxSweep - kMinSweep);
-    const double cycles = double(elapsed / kCycleMs);
+    const qint64 wholeCycles = elapsed / kCycleMs; // cycles completed: the division drops the part begun
+    const double cycles = double(wholeCycles);
     const double start = elapsed * kTurnPerMs + tail + cycles * (kMaxSweep - kMinSweep);
     const double sweep = kMinSweep + head - tail;
 

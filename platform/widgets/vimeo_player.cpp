@@ -37,7 +37,7 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
 VimeoPlayer::VimeoPlayer(QUrl playerOrigin, VimeoPlayerSettings settings, WebEnvironment environment, QWidget* parent)
     : QWidget(parent)
     , m_origin(std::move(playerOrigin))
-    , m_settings(std::move(settings))
+    , m_settings(settings)
 {
     setObjectName(u"vimeoPlayer"_s);
     setAutoFillBackground(true);

@@ -118,8 +118,8 @@ int homeOf(const char* email)
 
 }
 
-// Whether the web engine comes into the process, one process per student: the returning student's
-// home page has no web card and must not load it; the new student's two cards load it and draw.
+// Whether the web engine comes into the process, one process per student: it comes with web content
+// on the home page only; the new student's two cards load it and draw.
 class TstHomeEngine final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -132,8 +132,10 @@ void TstHomeEngine::engineOnlyWithAWebCard_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("cards");
     QTest::addColumn<QString>("mapped");
+    // The returning student has a welcome video: the gallery card's welcome item (and the welcome
+    // dialog over the page) play it in a web view.
     QTest::newRow("returning student") << QString::fromLatin1(DemoBackend::demoEmail)
-                                       << u"Noticeboard, Attendance, Timetable, Events"_s << u"no"_s;
+                                       << u"Video Gallery, Noticeboard, Attendance, Timetable, Events"_s << u"yes"_s;
     QTest::newRow("new student") << QString::fromLatin1(DemoBackend::newStudentEmail)
                                  << u"ScoreCard, Video Upload, Noticeboard, Attendance, Timetable, Events"_s
                                  << u"yes"_s;
@@ -154,7 +156,7 @@ void TstHomeEngine::engineOnlyWithAWebCard()
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(err.right(3000)));
     QVERIFY2(out.contains(u"cards: "_s + cards + u'\n'), qPrintable(out));
     QVERIFY2(out.contains(u"engine mapped: "_s + mapped + u'\n'), qPrintable(out));
-    if (mapped == u"yes"_s)
+    if (cards.contains(u"ScoreCard"_s))
         QVERIFY2(out.contains(u"form after sending: 1, not shown\n"_s), qPrintable(out));
 }
 

@@ -79,9 +79,8 @@ void VideoCategoryCard::openCategory(QWidget* from, const VleVideoItem& category
     platform::Navigator* nav = platform::Navigator::of(from);
     if (!nav)
         return;
-    const QString code = category.codee();
-    const QString name = category.cateName();
-    nav->push(std::make_unique<platform::Route>([code, name] { return new VideosListScreen(code, name); }));
+    nav->push(std::make_unique<platform::Route>(
+        [category] { return new VideosListScreen(category.codee(), category.cateName()); }));
 }
 
 ShimmerCategoryCard::ShimmerCategoryCard(int barHeight, int margin, double radius, QWidget* parent)
