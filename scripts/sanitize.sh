@@ -32,6 +32,16 @@ export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0:strict_init_
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export QTWEBENGINE_DISABLE_SANDBOX=1
+# Mesa's driver (swrast_dri.so and its libdrm, libsensors, libpciaccess) is unloaded when the X
+# display closes, before the leak check: what its globals still hold would be reported as leaked
+# from an unknown module. A dlclose() that keeps every library loaded leaves those roots in place;
+# it allocates nothing, so ASan's own check that it comes first is not needed.
+keep="$build/keep_libraries_loaded.so"
+if [ ! -f "$keep" ]; then
+    printf 'int dlclose(void* handle) { (void)handle; return 0; }\n' | cc -shared -fPIC -x c -o "$keep" -
+fi
+export LD_PRELOAD="$keep${LD_PRELOAD:+:$LD_PRELOAD}"
+ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
 cd "$build"
 # The web engine's own allocator frees Chromium objects with a smaller static type than they were
 # made with (in QtWebEngineCore, at the end of every web view): the tests that make web views in
