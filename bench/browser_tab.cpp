@@ -30,95 +30,15 @@
 #include "platform/modules/web_view.h"
 #include "platform/ui/provider_registry.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
+#include "bench_support.h"
 
 using namespace Qt::StringLiterals;
+
+using namespace bench;
 
 namespace {
 
 const QSize kWindow(1280, 720);
-
-double pssOf(qint64 pid)
-{
-    QFile f(u"/proc/%1/smaps_rollup"_s.arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("Pss:"))
-            return line.simplified().split(' ').value(1).toDouble() / 1024.0;
-    return 0;
-}
-
-// PSS of `pid` and every process below it (the engine's renderer and GPU processes), in MB.
-double treePssMb(qint64 pid)
-{
-    double total = pssOf(pid);
-    const QStringList entries = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool number = false;
-        const qint64 child = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        QFile stat(u"/proc/%1/stat"_s.arg(child));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        // "pid (name) state ppid ...": the name may hold spaces, so read after its ")".
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toLongLong() == pid)
-            total += treePssMb(child);
-    }
-    return total;
-}
-
-double monotonicMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
-}
-
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-struct Outside {
-    std::optional<double> start, shown, drawn;
-    double pss = 0;
-};
-
-Outside runOutside(const QString& program, const QStringList& args, const QByteArray& drawnMark)
-{
-    Outside out;
-    QProcess p;
-    QByteArray err;
-    out.start = monotonicMs();
-    p.start(program, args);
-    if (!p.waitForStarted(5000))
-        return out;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 30000 && !err.contains(drawnMark)) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        err += p.readAllStandardError();
-    }
-    for (const QByteArray& line : err.split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 3 && parts[0] == "VELMORA_BENCH") {
-            if (parts[1] == "window_shown" || parts[1] == "first_frame")
-                out.shown = parts[2].toDouble();
-            if (parts[1] == drawnMark)
-                out.drawn = parts[2].toDouble();
-        }
-    }
-    settle(2000);
-    out.pss = treePssMb(p.processId());
-    p.kill();
-    p.waitForFinished(5000);
-    return out;
-}
 
 // Opens one tab on `url` in `stack` and gives the time to its page's first paint.
 std::optional<double> openTab(BrowserModel& browser, QStackedWidget& stack, const QUrl& url)

@@ -13,28 +13,11 @@
 
 #include "backend_stub.h"
 #include "core/api/api_service.h"
+#include "bench_support.h"
+
+using namespace bench;
 
 namespace {
-
-double pssMb()
-{
-    QFile file(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith("Pss:"))
-            return line.simplified().split(' ').value(1).toDouble() / 1024.0;
-    return -1;
-}
-
-// Runs the event loop for `ms` milliseconds.
-void settle(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 QCoro::Task<bool> fetch(ApiService& api, QString what)
 {
@@ -68,21 +51,21 @@ int main(int argc, char** argv)
     ApiService api;
 
     settle(300);
-    print("before", pssMb());
+    print("before", ownPssMb());
     {
         QJsonObject held;
         ApiQuery query { { QStringLiteral("what_data"), QStringLiteral("accepted") } };
         held = QCoro::waitFor(api.fetchDataWithParams(QStringLiteral("vle_apis.php"), std::move(query)));
-        print("an accepted answer held", pssMb());
+        print("an accepted answer held", ownPssMb());
     }
-    print("dropped, before the client hands memory back", pssMb());
+    print("dropped, before the client hands memory back", ownPssMb());
     settle(600);
-    print("dropped, after", pssMb());
+    print("dropped, after", ownPssMb());
 
     for (int i = 0; i < 3; ++i)
         QCoro::waitFor(fetch(api, QStringLiteral("refused")));
-    print("three 20 MB answers refused, at once", pssMb());
+    print("three 20 MB answers refused, at once", ownPssMb());
     settle(600);
-    print("three 20 MB answers refused, after", pssMb());
+    print("three 20 MB answers refused, after", ownPssMb());
     return 0;
 }

@@ -34,76 +34,15 @@
 #include "presentation/screens/dashboard/widgets/dashboard_drawer.h"
 #include "presentation/screens/dashboard/widgets/drawer_entry.h"
 #include "presentation/widgets/web_page_view.h"
+#include "bench_support.h"
 
 using namespace Qt::StringLiterals;
+
+using namespace bench;
 
 namespace {
 
 const QSize kWindow(1280, 720);
-
-double pssMb(qint64 pid)
-{
-    QFile f(u"/proc/%1/smaps_rollup"_s.arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("Pss:"))
-            return line.simplified().split(' ').value(1).toDouble() / 1024.0;
-    return 0;
-}
-
-double monotonicMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
-}
-
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Runs `program args` until it marks `drawnMark`, and gives its marks with its settled PSS.
-struct Outside {
-    std::optional<double> start, shown, drawn;
-    double pss = 0;
-};
-
-Outside runOutside(const QString& program, const QStringList& args, const QByteArray& drawnMark)
-{
-    Outside out;
-    QProcess p;
-    QElapsedTimer clock;
-    QByteArray err;
-    out.start = monotonicMs();
-    p.start(program, args);
-    if (!p.waitForStarted(5000))
-        return out;
-    clock.start();
-    // The event loop keeps running meanwhile: the demo backend that serves the page is in this
-    // process.
-    while (clock.elapsed() < 30000 && !err.contains(drawnMark)) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        err += p.readAllStandardError();
-    }
-    for (const QByteArray& line : err.split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 3 && parts[0] == "VELMORA_BENCH") {
-            if (parts[1] == "window_shown" || parts[1] == "first_frame")
-                out.shown = parts[2].toDouble();
-            if (parts[1] == drawnMark)
-                out.drawn = parts[2].toDouble();
-        }
-    }
-    settle(2000);
-    out.pss = pssMb(p.processId());
-    p.kill();
-    p.waitForFinished(5000);
-    return out;
-}
 
 }
 
@@ -177,8 +116,8 @@ int main(int argc, char* argv[])
     const double pssPage = pssMb(QCoreApplication::applicationPid());
 
     // The bare view on the same page, and the empty window it is measured against.
-    const Outside bare = runOutside(dir + u"/bare_web_view"_s, { club }, "page_retitled");
-    const Outside empty = runOutside(dir + u"/empty_window"_s, { u"--stay"_s }, "first_frame");
+    const Outside bare = runOutside(dir + u"/bare_web_view"_s, { club }, "page_retitled", Processes::Own);
+    const Outside empty = runOutside(dir + u"/empty_window"_s, { u"--stay"_s }, "first_frame", Processes::Own);
 
     if (!drawn || !bare.drawn || !bare.shown || !bare.start) {
         std::fprintf(stderr, "not drawn: program %d, bare view %d (shown %d)\n", drawn.has_value(),

@@ -29,32 +29,16 @@
 #include "presentation/screens/dashboard/pages/requests/view_request_page.h"
 #include "presentation/screens/dashboard/pages/requests/widgets/fees_card.h"
 #include "presentation/screens/dashboard/pages/requests/widgets/tab_bar_view_content.h"
+#include "bench_support.h"
 
 using namespace Qt::StringLiterals;
+
+using namespace bench;
 
 namespace {
 
 constexpr int kRows = 1000;
 const QSize kWindow(1280, 720);
-
-double pssMb()
-{
-    QFile file(u"/proc/self/smaps_rollup"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith("Pss:"))
-            return line.simplified().split(' ').value(1).toDouble() / 1024.0;
-    return -1;
-}
-
-void settle(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 QJsonObject requestList()
 {
@@ -152,7 +136,7 @@ int runSide(const QString& side)
     while (paint.at < 0 && limit.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     settle(800);
-    std::printf("paint_ms %lld\npss_mb %.1f\n", static_cast<long long>(paint.at), pssMb());
+    std::printf("paint_ms %lld\npss_mb %.1f\n", static_cast<long long>(paint.at), ownPssMb());
     return paint.at < 0 ? 1 : 0;
 }
 

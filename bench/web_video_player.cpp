@@ -23,94 +23,15 @@
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
 #include "presentation/screens/dashboard/pages/home/popups/web_video_player.h"
+#include "bench_support.h"
 
 using namespace Qt::StringLiterals;
+
+using namespace bench;
 
 namespace {
 
 const QSize kWindow(1280, 720);
-
-double pssMb(qint64 pid)
-{
-    QFile f(u"/proc/%1/smaps_rollup"_s.arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("Pss:"))
-            return line.simplified().split(' ').value(1).toDouble() / 1024.0;
-    return 0;
-}
-
-// PSS of this process and its children (the engine's processes).
-double treePssMb(qint64 pid)
-{
-    double total = pssMb(pid);
-    QFile children(u"/proc/%1/task/%1/children"_s.arg(pid));
-    if (children.open(QIODevice::ReadOnly))
-        for (const QByteArray& child : children.readAll().simplified().split(' '))
-            if (!child.isEmpty())
-                total += treePssMb(child.toLongLong());
-    return total;
-}
-
-double monotonicMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
-}
-
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-template <typename Done> bool waitFor(Done done, int ms = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
-}
-
-struct Outside {
-    std::optional<double> shown, drawn;
-    double pss = 0;
-};
-
-// Runs `program args` until it marks `drawnMark`; its marks and its settled PSS (with the engine's
-// processes).
-Outside runOutside(const QString& program, const QStringList& args, const QByteArray& drawnMark)
-{
-    Outside out;
-    QProcess p;
-    QByteArray err;
-    p.start(program, args);
-    if (!p.waitForStarted(5000))
-        return out;
-    // The event loop keeps running meanwhile: the stub that serves the page is in this process.
-    waitFor([&] {
-        err += p.readAllStandardError();
-        return err.contains(drawnMark);
-    });
-    for (const QByteArray& line : err.split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 3 && parts[0] == "VELMORA_BENCH") {
-            if (parts[1] == "window_shown" || parts[1] == "first_frame")
-                out.shown = parts[2].toDouble();
-            if (parts[1] == drawnMark)
-                out.drawn = parts[2].toDouble();
-        }
-    }
-    settle(2000);
-    out.pss = treePssMb(p.processId());
-    p.kill();
-    p.waitForFinished(5000);
-    return out;
-}
 
 }
 

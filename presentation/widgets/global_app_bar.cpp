@@ -1,5 +1,6 @@
 #include "presentation/widgets/global_app_bar.h"
 
+#include <QStackedWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -207,4 +208,16 @@ platform::RefreshIndicator* buildRefreshablePage(
     f5->setContext(Qt::WindowShortcut);
     QObject::connect(f5, &QShortcut::activated, indicator, [indicator] { indicator->refresh(); });
     return indicator;
+}
+
+void showListState(QStackedWidget* stack, QWidget* body)
+{
+    for (int i = 0; i < stack->count(); ++i) {
+        QWidget* state = stack->widget(i);
+        QSizePolicy policy = state->sizePolicy();
+        policy.setVerticalPolicy(state == body ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        state->setSizePolicy(policy);
+    }
+    stack->setCurrentWidget(body);
+    stack->updateGeometry();
 }

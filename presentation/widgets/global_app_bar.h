@@ -16,6 +16,7 @@ class RefreshIndicator;
 }
 class QPushButton;
 class QScrollArea;
+class QStackedWidget;
 class QHBoxLayout;
 
 // The title bar of the inner pages: a back arrow at the left (the back action, else closing the
@@ -90,3 +91,7 @@ private:
 // both running `refresh`. `contentMargin` is the content's top margin, where the indicator settles.
 platform::RefreshIndicator* buildRefreshablePage(
     QWidget* page, const QString& title, QWidget* content, int contentMargin, std::function<QCoro::Task<>()> refresh);
+
+// Shows `body` in a list page's `stack` of states (loading, empty, the list), the stack being as high
+// as what it shows, not as its highest state: a short list does not scroll.
+void showListState(QStackedWidget* stack, QWidget* body);

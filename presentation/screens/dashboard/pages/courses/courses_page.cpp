@@ -103,24 +103,11 @@ QWidget* CoursesPage::grid() const
     return m_grid;
 }
 
-void CoursesPage::showBody(QWidget* body)
-{
-    // The stack is as high as what it shows, not as its highest page.
-    for (int i = 0; i < m_body->count(); ++i) {
-        QWidget* page = m_body->widget(i);
-        QSizePolicy policy = page->sizePolicy();
-        policy.setVerticalPolicy(page == body ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-        page->setSizePolicy(policy);
-    }
-    m_body->setCurrentWidget(body);
-    m_body->updateGeometry();
-}
-
 void CoursesPage::refresh()
 {
     // The refresh indicator stands for the load it started; the spinner only for other loads.
     if (m_provider.isLoading() && !m_indicator->isRefreshing()) {
-        showBody(m_spinner);
+        showListState(m_body, m_spinner);
         return;
     }
     if (m_provider.isLoading())
@@ -128,7 +115,7 @@ void CoursesPage::refresh()
     const QList<Subjects>& subjects = m_provider.subjectsList();
     m_grid->clear();
     if (subjects.isEmpty()) {
-        showBody(m_empty);
+        showListState(m_body, m_empty);
         return;
     }
     // Each build draws the cards' colours anew.
@@ -141,5 +128,5 @@ void CoursesPage::refresh()
             : colours.at(int(QRandomGenerator::global()->bounded(int(colours.size())))).color;
         m_grid->addTile(new CourseCard(text, colour, [name] { openAttendance(name); }));
     }
-    showBody(m_grid);
+    showListState(m_body, m_grid);
 }

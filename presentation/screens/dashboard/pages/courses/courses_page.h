@@ -38,7 +38,6 @@ public:
 
 private:
     void refresh();
-    void showBody(QWidget* body);
 
     CoursesModelProvider& m_provider;
     QStackedWidget* m_body = nullptr;

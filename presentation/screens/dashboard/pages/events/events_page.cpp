@@ -117,30 +117,17 @@ QWidget* EventsPage::buildNoEventsWidget()
     return m_noEvents;
 }
 
-void EventsPage::showBody(QWidget* body)
-{
-    // The stack is as high as what it shows, not as its highest page: a short list scrolls not.
-    for (int i = 0; i < m_body->count(); ++i) {
-        QWidget* page = m_body->widget(i);
-        QSizePolicy policy = page->sizePolicy();
-        policy.setVerticalPolicy(page == body ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-        page->setSizePolicy(policy);
-    }
-    m_body->setCurrentWidget(body);
-    m_body->updateGeometry();
-}
-
 void EventsPage::refresh()
 {
     if (m_provider.isLoading()) {
-        showBody(m_shimmerList);
+        showListState(m_body, m_shimmerList);
         return;
     }
     const QList<Event>& events = m_provider.events();
     if (events.isEmpty()) {
         m_shownEvents.clear();
         m_eventsList->clear();
-        showBody(m_noEvents);
+        showListState(m_body, m_noEvents);
         return;
     }
     if (events != m_shownEvents) {
@@ -149,5 +136,5 @@ void EventsPage::refresh()
         for (const Event& event : events)
             m_eventsList->addTile(new EventTile(event));
     }
-    showBody(m_eventsList);
+    showListState(m_body, m_eventsList);
 }

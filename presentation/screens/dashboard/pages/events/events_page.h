@@ -42,7 +42,6 @@ public:
 
 private:
     void refresh();
-    void showBody(QWidget* body);
     QWidget* buildShimmerList();
     QWidget* buildEventsList();
     QWidget* buildNoEventsWidget();

@@ -93,23 +93,10 @@ void WebReportListPage::setEmptyText(const QString& text)
     m_empty->setText(text);
 }
 
-void WebReportListPage::showBody(QWidget* body)
-{
-    // The stack is as high as what it shows, not as its highest page.
-    for (int i = 0; i < m_body->count(); ++i) {
-        QWidget* w = m_body->widget(i);
-        QSizePolicy policy = w->sizePolicy();
-        policy.setVerticalPolicy(w == body ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-        w->setSizePolicy(policy);
-    }
-    m_body->setCurrentWidget(body);
-    m_body->updateGeometry();
-}
-
 void WebReportListPage::refresh()
 {
     if (m_source.isLoading()) {
-        showBody(m_shimmerList);
+        showListState(m_body, m_shimmerList);
         return;
     }
     while (QLayoutItem* item = m_rows->takeAt(0)) {
@@ -120,7 +107,7 @@ void WebReportListPage::refresh()
     const QList<QWidget*> rows = m_source.rows();
     for (QWidget* row : rows)
         m_rows->addWidget(row);
-    showBody(rows.isEmpty() ? static_cast<QWidget*>(m_empty) : m_rowList);
+    showListState(m_body, rows.isEmpty() ? static_cast<QWidget*>(m_empty) : m_rowList);
     afterRefresh();
 }
 

@@ -55,7 +55,6 @@ protected:
 
 private:
     void refresh();
-    void showBody(QWidget* body);
 
     Source m_source;
     QStackedWidget* m_body = nullptr;
