@@ -316,7 +316,8 @@ void TstPopupPreload::preload()
     QCOMPARE(view != nullptr, !warm.isEmpty());
     if (warm == u"blank") {
         QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl(localPlayerAddress()), kEngineWaitMs);
-        QCOMPARE(run(view, u"document.body.innerHTML"_s).value_or(u"none"_s).toString(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            run(view, u"document.body.innerHTML"_s).value_or(u"none"_s).toString(), QString(), kEngineWaitMs);
     } else if (!warm.isEmpty()) {
         // The YouTube page of the first video primes itself: muted, played, then paused at its start.
         QTRY_VERIFY_WITH_TIMEOUT(fakeCounts(view)[u"pauseVideo"_s].toInt() >= 1, kEngineWaitMs);

@@ -232,8 +232,8 @@ void PopupPreloader::warmUp(const ResolvedVideo& video)
 
 void PopupPreloader::releaseWarmWebView()
 {
-    const QPointer<platform::WebView> view = caches().warmView;
-    caches().warmView.clear();
+    platform::WebView* view = caches().warmView.data();
+    caches().warmView = nullptr;
     // From the event loop: the release may come from inside another view's signal.
     if (view)
         view->deleteLater();

@@ -292,7 +292,8 @@ QCoro::Task<Opened> openFollowing(
         const QByteArray location = reply->rawHeader("Location");
         if (!isRedirectStatus(status) || location.isEmpty()) {
             const QUrl answeredFrom = reply->url();
-            co_return Opened { std::move(reply), answeredFrom };
+            // Each hop holds a reply of its own; this one leaves the loop here.
+            co_return Opened { std::move(reply), answeredFrom }; // NOLINT(clang-analyzer-cplusplus.Move)
         }
         if (redirects + 1 > maxRedirects)
             fail(u"more than "_s + QString::number(maxRedirects) + u" redirects"_s);
