@@ -231,8 +231,8 @@ void TstPopupDialogs::openWindow(QSize size)
 void TstPopupDialogs::loadPopups(const QJsonArray& popups)
 {
     const StubAnswer record = StubAnswer::json(QJsonObject { { u"status"_s, 200 }, { u"popups"_s, popups } });
-    m_stub.setHandler(
-        u"std_dashboard_api.php"_s, u"std_dash_board_api"_s, [record](const RecordedRequest&) { return record; });
+    m_stub.setHandler(u"std_dashboard_api.php"_s, u"std_dash_board_api"_s,
+        [record](const RecordedRequest&) { return StubAnswer(record); });
     DashboardProvider& provider = AppProvider::registry().of<DashboardProvider>();
     QCoro::waitFor(provider.getDashboardData());
     QCOMPARE(provider.popups().size(), popups.size());
