@@ -41,13 +41,16 @@ bool cardDrawn(const PortalCardWebView* card, const QString& title)
         && colourCount(const_cast<PortalCardWebView*>(card)->grab().toImage()) > 8;
 }
 
-// In a process of its own: the demo backend, the student of `email` signed in, the dashboard on its
-// Home tab until the page has made its start; then what the process has mapped.
-int homeOf(const char* email)
+// In a process of its own: the demo backend (without popups and welcome video when `plain`), the
+// student of `email` signed in, the dashboard on its Home tab until the page has made its start; then
+// what the process has mapped.
+int homeOf(const char* email, bool plain)
 {
     AppFonts::load(AppAssets::root());
     platform::ModuleLoader::setModuleDirectory(qEnvironmentVariable("VELMORA_BUILD_DIR") + u"/data/modules"_s);
     DemoBackend backend(QStringLiteral(VELMORA_DEMO_DATA));
+    if (plain)
+        backend.startWithoutPopups();
     if (backend.stub().listenLocal() == 0)
         return fail("no port for the demo backend");
     const QString origin = backend.stub().origin();
@@ -130,13 +133,16 @@ private Q_SLOTS:
 void TstHomeEngine::engineOnlyWithAWebCard_data()
 {
     QTest::addColumn<QString>("email");
+    QTest::addColumn<bool>("plain"); // the demo serves no popups and no welcome video
     QTest::addColumn<QString>("cards");
     QTest::addColumn<QString>("mapped");
+    QTest::newRow("returning student, no web content") << QString::fromLatin1(DemoBackend::demoEmail) << true
+                                                       << u"Noticeboard, Attendance, Timetable, Events"_s << u"no"_s;
     // The returning student has a welcome video: the gallery card's welcome item (and the welcome
     // dialog over the page) play it in a web view.
-    QTest::newRow("returning student") << QString::fromLatin1(DemoBackend::demoEmail)
+    QTest::newRow("returning student") << QString::fromLatin1(DemoBackend::demoEmail) << false
                                        << u"Video Gallery, Noticeboard, Attendance, Timetable, Events"_s << u"yes"_s;
-    QTest::newRow("new student") << QString::fromLatin1(DemoBackend::newStudentEmail)
+    QTest::newRow("new student") << QString::fromLatin1(DemoBackend::newStudentEmail) << false
                                  << u"ScoreCard, Video Upload, Noticeboard, Attendance, Timetable, Events"_s
                                  << u"yes"_s;
 }
@@ -144,11 +150,15 @@ void TstHomeEngine::engineOnlyWithAWebCard_data()
 void TstHomeEngine::engineOnlyWithAWebCard()
 {
     QFETCH(QString, email);
+    QFETCH(bool, plain);
     QFETCH(QString, cards);
     QFETCH(QString, mapped);
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(kChildSwitch), email });
+    QStringList args { QString::fromLatin1(kChildSwitch), email };
+    if (plain)
+        args << u"plain"_s;
+    child.start(QCoreApplication::applicationFilePath(), args);
     QVERIFY(child.waitForStarted());
     QVERIFY(child.waitForFinished(120000));
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
@@ -163,9 +173,9 @@ void TstHomeEngine::engineOnlyWithAWebCard()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], kChildSwitch) == 0) {
+    if ((argc == 3 || argc == 4) && qstrcmp(argv[1], kChildSwitch) == 0) {
         const QByteArray email = argv[2];
-        return homeOf(email.constData());
+        return homeOf(email.constData(), argc == 4 && qstrcmp(argv[3], "plain") == 0);
     }
     TstHomeEngine test;
     return QTest::qExec(&test, argc, argv);

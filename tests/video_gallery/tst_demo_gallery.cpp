@@ -6,6 +6,7 @@
 #include <QCoroTask>
 
 #include "../support/demo_sign_in.h"
+#include "core/models/json_reader.h"
 #include "gallery_support.h"
 #include "platform/widgets/image_loader.h"
 #include "presentation/screens/dashboard/pages/video_gallery/video_player_widget.h"
