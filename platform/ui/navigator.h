@@ -79,6 +79,8 @@ public:
     Route* currentRoute() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
     QString currentRouteName() const;
     bool isCurrent(const Route* route) const { return route && route == currentRoute(); }
+    // True while the navigator goes: its routes end, and whoever awaited one resumes meanwhile.
+    bool isClosing() const { return m_closing; }
     // Whether `route` is the bottom route of this navigator (nothing to go back to below it).
     bool isFirst(const Route* route) const { return route && !m_stack.empty() && m_stack.front().get() == route; }
     // The route whose widget contains `widget`, or nullptr.

@@ -41,6 +41,7 @@ void TstBrowserDashboard::initTestCase()
 {
     platform::Navigator::setAnimationsEnabled(false);
     platform::ModuleLoader::setModuleDirectory(qEnvironmentVariable("VELMORA_BUILD_DIR") + u"/data/modules"_s);
+    m_shell.withPopup = false;
     m_shell.startBackend();
     m_shell.scriptDefaults();
     const QByteArray key(16, 'k');

@@ -82,6 +82,9 @@ struct ShellFixture {
     BackendStub stub;
     std::unique_ptr<QWidget> window;
     platform::Navigator* nav = nullptr;
+    // Whether the dashboard record carries its one picture popup (tests of other screens leave it
+    // out: its dialog would stand over what they look at).
+    bool withPopup = true;
 
     // Before any provider exists: the clients take the stub's address when they are created.
     void startBackend()
@@ -107,9 +110,10 @@ struct ShellFixture {
             { u"student_id"_s, u"10452"_s },
             // One picture popup, which the dashboard shows after its loads.
             { u"popups"_s,
-                QJsonArray { QJsonObject { { u"popup_type"_s, u"image"_s },
+                withPopup ? QJsonArray { QJsonObject { { u"popup_type"_s, u"image"_s },
                     { u"pop_des"_s, QString(stub.origin() + u"/images/popup.png"_s) },
-                    { u"title"_s, u"Welcome back"_s }, { u"active_status"_s, u"1"_s } } } },
+                    { u"title"_s, u"Welcome back"_s }, { u"active_status"_s, u"1"_s } } }
+                          : QJsonArray {} },
         };
         answerByDefault(u"std_dashboard_api.php"_s, u"std_dash_board_api"_s, StubAnswer::json(dashboard));
         QJsonObject info {

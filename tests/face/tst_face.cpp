@@ -198,6 +198,7 @@ void TstFace::initTestCase()
     AppFonts::load(AppAssets::root());
     QVERIFY(m_temp.isValid());
     m_picture = vle::writeCameraPicture(m_temp.path());
+    m_shell.withPopup = false;
     m_shell.startBackend();
     m_face = std::make_unique<FaceServiceStub>(m_shell.stub);
     qputenv("VELMORA_CAMERA_TEST_IMAGE", m_picture.toUtf8());

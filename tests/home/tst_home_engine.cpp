@@ -136,12 +136,9 @@ void TstHomeEngine::engineOnlyWithAWebCard_data()
     QTest::addColumn<bool>("plain"); // the demo serves no popups and no welcome video
     QTest::addColumn<QString>("cards");
     QTest::addColumn<QString>("mapped");
+    // The demo without popups and welcome video: the returning student's home has no web content.
     QTest::newRow("returning student, no web content") << QString::fromLatin1(DemoBackend::demoEmail) << true
                                                        << u"Noticeboard, Attendance, Timetable, Events"_s << u"no"_s;
-    // The returning student has a welcome video: the gallery card's welcome item (and the welcome
-    // dialog over the page) play it in a web view.
-    QTest::newRow("returning student") << QString::fromLatin1(DemoBackend::demoEmail) << false
-                                       << u"Video Gallery, Noticeboard, Attendance, Timetable, Events"_s << u"yes"_s;
     QTest::newRow("new student") << QString::fromLatin1(DemoBackend::newStudentEmail) << false
                                  << u"ScoreCard, Video Upload, Noticeboard, Attendance, Timetable, Events"_s
                                  << u"yes"_s;

@@ -357,16 +357,22 @@ int DashboardPage::failedLoadsOfRefresh() const
 QCoro::Task<> DashboardPage::startupFlow()
 {
     QPointer self(this);
+    // The dialogs end when the window closes over them, and this flow resumes then: it goes no
+    // further once the page or its navigator is going.
+    const auto goesOn = [&self] {
+        const platform::Navigator* navigator = self ? platform::Navigator::of(self) : nullptr;
+        return self && !(navigator && navigator->isClosing());
+    };
     co_await refreshAllData();
     platform::benchMark("dashboard_filled");
-    if (!self)
+    if (!goesOn())
         co_return;
     PopupManager::preload(this);
     co_await isWatchWelcomeVideo();
-    if (!self)
+    if (!goesOn())
         co_return;
     co_await PopupManager::showAll(this);
-    if (!self)
+    if (!goesOn())
         co_return;
     ++m_popupRunsEnded;
     co_await showTutorialsCoachMark();
