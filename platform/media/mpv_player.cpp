@@ -68,6 +68,20 @@ QSize fittedFrameSize(QSize size)
     return size.expandedTo(QSize(1, 1));
 }
 
+// The renderer leaves the fourth byte of each pixel undefined (mostly 0), while Qt's RGB32 wants
+// it 0xff: Qt copies it as it stands into what the picture is drawn on, where it is alpha. A
+// window composed from textures (one with a web view in it) blends its widgets by that alpha, and
+// what lies below (the page) would shine through the video.
+// Works on the renderer's buffer itself, which the frame wraps (a QImage would detach).
+void makeOpaque(uchar* pixels, QSize size, size_t stride)
+{
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(pixels + size_t(y) * stride);
+        for (int x = 0; x < size.width(); ++x)
+            row[x] |= 0xff000000u;
+    }
+}
+
 }
 
 MpvPlayer::MpvPlayer(const VideoPlayerOptions& options, QObject* parent)
@@ -276,6 +290,7 @@ void MpvPlayer::renderFrame(bool pending)
     };
     if (mpv_render_context_render(m_render, params) < 0)
         return;
+    makeOpaque(m_buffer.get(), size, stride);
     m_framePending = false;
     const bool first = !m_firstFrame;
     m_firstFrame = true;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "scoped_env.h"
 #include "platform/modules/module_loader.h"
 #include "platform/modules/video_player.h"
+#include "platform/modules/web_view.h"
 #include "platform/widgets/network_image.h"
 #include "presentation/screens/dashboard/pages/home/popups/native_preload.h"
 #include "presentation/screens/dashboard/pages/home/popups/native_video_player.h"
@@ -87,6 +89,7 @@ private Q_SLOTS:
     void unplayableAddressesReportAnError();
     void propertiesFollowPlayback();
     void viewFitsPictureOnBlackAndSurvivesMove();
+    void pictureCoversWebViewInSameWindow();
     void controlsDrivePlayerAndFade();
     void fullScreenAndBack();
     void deletingPlayersWhilePlaying();
@@ -145,6 +148,15 @@ void TstNativePlayer::pausedOpenDrawsFirstFrameWithoutView()
     const QImage frame = player->currentFrame();
     QCOMPARE(frame.size(), QSize(320, 240));
     QVERIFY(colours(frame, frame.rect()) > 16);
+    // A true RGB32 picture: Qt copies the fourth byte as it stands into what it draws on, where
+    // it is alpha once the window is composed from textures (a web view in it).
+    int notOpaque = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            notOpaque += qAlpha(row[x]) != 255;
+    }
+    QCOMPARE(notOpaque, 0);
     QVERIFY(player->isPaused());
     QTRY_COMPARE(loaded.count(), 1);
     QCOMPARE(first.count(), 1);
@@ -238,6 +250,50 @@ void TstNativePlayer::viewFitsPictureOnBlackAndSurvivesMove()
     QVERIFY(isBlack(shot.pixelColor(630, 180)));
     QVERIFY(colours(shot, QRect(120, 20, 400, 260)) > 16);
     QVERIFY(!isBlack(shot.pixelColor(320, 100)));
+}
+
+void TstNativePlayer::pictureCoversWebViewInSameWindow()
+{
+    // Once a web view is in a window, the window is composed from textures: the engine's picture
+    // first, the widgets' backing store blended over it by its alpha. The video over the page
+    // must show as the video on screen, not the page added into it.
+    platform::WebViewFactory* webViews = platform::ModuleLoader::webViewFactory();
+    QVERIFY2(webViews, qPrintable(platform::ModuleLoader::lastError()));
+    std::unique_ptr<platform::VideoPlayer> player = newPlayer();
+    QVERIFY(player);
+    QSignalSpy first(player.get(), &platform::VideoPlayer::firstFrameRendered);
+    player->open(clipPath(), platform::VideoPlayer::Start::Paused);
+    QVERIFY(first.wait(15000));
+
+    QWidget window;
+    window.resize(640, 360);
+    platform::WebView* page = webViews->createWebView(&window, platform::WebEnvironment::Popup);
+    page->setGeometry(window.rect());
+    QSignalSpy loaded(page, &platform::WebView::loadFinished);
+    page->setHtml(u"<html><body style=\"margin:0; background:#ff0000\"></body></html>"_s, QUrl(u"http://127.0.0.1/"_s));
+    // The clip's own size, so that the picture fills the view.
+    QWidget* view = player->createVideoView(&window);
+    view->setGeometry(0, 0, 320, 240);
+    view->raise();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(loaded.count() > 0 || loaded.wait(20000));
+    // What the X server shows of the window, composed.
+    const auto onScreen = [&window] { return window.screen()->grabWindow(window.winId()).toImage(); };
+    // The page is on screen beside the video before the video is judged.
+    QTRY_COMPARE_WITH_TIMEOUT(onScreen().pixelColor(500, 300), QColor(255, 0, 0), 20000);
+
+    const QImage own = view->grab().toImage();
+    const QImage shot = onScreen();
+    QStringList wrong;
+    for (int y = 10; y < 240; y += 20)
+        for (int x = 10; x < 320; x += 20) {
+            const QColor a = own.pixelColor(x, y);
+            const QColor b = shot.pixelColor(x, y);
+            if (qAbs(a.red() - b.red()) > 24 || qAbs(a.green() - b.green()) > 24 || qAbs(a.blue() - b.blue()) > 24)
+                wrong << u"(%1,%2) %3 shown as %4"_s.arg(x).arg(y).arg(a.name(), b.name());
+        }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 6).join(u"; "_s)));
 }
 
 void TstNativePlayer::controlsDrivePlayerAndFade()
