@@ -6,6 +6,7 @@
 #include <QCoroTask>
 
 #include "gallery_support.h"
+#include "platform/ui/material_colors.h"
 #include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/network_image.h"
 #include "platform/widgets/tile_grid.h"
@@ -409,7 +410,14 @@ void TstVideoGallery::videoCards()
     QTRY_COMPARE(cards.at(0)->image()->state(), platform::NetworkImage::State::Loaded);
     for (VideoListItem* card : { cards.at(1), cards.at(2) }) {
         QTRY_COMPARE(card->image()->state(), platform::NetworkImage::State::Failed);
-        QVERIFY(qobject_cast<GalleryIconPlaceholder*>(card->image()->currentPlaceholderWidget()));
+        QWidget* placeholder = card->image()->currentPlaceholderWidget();
+        QVERIFY(qobject_cast<GalleryIconPlaceholder*>(placeholder));
+        // The grey keeps the card's rounded corners.
+        QImage drawn(placeholder->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        placeholder->render(&drawn, {}, {}, QWidget::DrawChildren);
+        QCOMPARE(drawn.pixelColor(drawn.width() / 2, 1), platform::MaterialColors::grey.shade(200));
+        QCOMPARE(drawn.pixelColor(0, 0).alpha(), 0);
     }
     QVERIFY(!cards.at(1)->hasThumbnail());
 

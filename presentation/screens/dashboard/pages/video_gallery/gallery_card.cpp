@@ -34,9 +34,10 @@ double galleryWindowWidth()
     return screenSize().width();
 }
 
-GalleryIconPlaceholder::GalleryIconPlaceholder(const QColor& background, QWidget* parent)
+GalleryIconPlaceholder::GalleryIconPlaceholder(const QColor& background, double radius, QWidget* parent)
     : QWidget(parent)
     , m_background(background)
+    , m_radius(radius)
 {
     setObjectName(u"galleryIconPlaceholder"_s);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -45,8 +46,12 @@ GalleryIconPlaceholder::GalleryIconPlaceholder(const QColor& background, QWidget
 void GalleryIconPlaceholder::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (m_background.isValid())
-        p.fillRect(rect(), m_background);
+    if (m_background.isValid()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_background);
+        p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    }
     platform::MaterialIcons::paint(p, QRectF(rect()), platform::MaterialIcons::videoLibrary, kPlaceholderIcon,
         platform::MaterialColors::grey.color());
 }

@@ -20,13 +20,15 @@ double galleryWindowWidth();
 class GalleryIconPlaceholder final : public QWidget {
     Q_OBJECT
 public:
-    explicit GalleryIconPlaceholder(const QColor& background, QWidget* parent = nullptr);
+    // `radius`: the corners of the picture it stands for, so that it keeps the card's shape.
+    explicit GalleryIconPlaceholder(const QColor& background, double radius = 0, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor m_background;
+    double m_radius;
 };
 
 // A card of the gallery: a white box with rounded corners and a soft shadow, a picture over the

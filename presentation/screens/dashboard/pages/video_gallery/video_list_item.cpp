@@ -36,7 +36,7 @@ VideoListItem::VideoListItem(
 
     const QColor placeholder = platform::MaterialColors::grey.shade(200);
     image()->setLoadingPlaceholder(QIcon(), 1.0, placeholder);
-    image()->setErrorPlaceholder(new GalleryIconPlaceholder(placeholder));
+    image()->setErrorPlaceholder(new GalleryIconPlaceholder(placeholder, videoLook().radius));
     const QString link = video.imageLink().value_or(QString()).trimmed();
     m_hasThumbnail = !link.isEmpty();
     image()->setUrl(m_hasThumbnail ? QUrl(link) : QUrl());
