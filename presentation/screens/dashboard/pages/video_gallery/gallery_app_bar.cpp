@@ -1,7 +1,10 @@
 #include "presentation/screens/dashboard/pages/video_gallery/gallery_app_bar.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QStackedLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "platform/ui/navigator.h"
 #include "platform/widgets/material_icons.h"
@@ -64,4 +67,29 @@ void GalleryAppBar::place()
                                  : QRect(left + 8, 0, qMax(0, width() - left - 24), height());
     m_title->setGeometry(area);
     m_title->setText(m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, area.width()));
+}
+
+QStackedLayout* frameGalleryPage(QWidget* page, GalleryAppBar* bar)
+{
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    page->setPalette(pal);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    auto* body = new QWidget(page);
+    column->addWidget(body, 1);
+    return new QStackedLayout(body);
+}
+
+QScrollArea* galleryScrollArea(const QString& name, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(name);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroll;
 }

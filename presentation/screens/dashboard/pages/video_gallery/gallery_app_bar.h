@@ -4,6 +4,8 @@
 #include <QWidget>
 
 class QLabel;
+class QScrollArea;
+class QStackedLayout;
 class QToolButton;
 
 // The white bar over the gallery's pages: a black back arrow at the left that closes the page and
@@ -33,3 +35,11 @@ private:
     bool m_centred;
     int m_leftPadding = 0;
 };
+
+// The frame of a gallery page: `page` white, `bar` across its top and the body under it, where the
+// page's bodies stack, one shown at a time. Returns the stack.
+QStackedLayout* frameGalleryPage(QWidget* page, GalleryAppBar* bar);
+
+// A scroll area of the gallery's pages: no frame, its content as wide as the area, no scrolling
+// from side to side.
+QScrollArea* galleryScrollArea(const QString& name, QWidget* parent);

@@ -135,16 +135,6 @@ protected:
     }
 };
 
-QScrollArea* scrollArea(const QString& name, QWidget* parent)
-{
-    auto* scroll = new QScrollArea(parent);
-    scroll->setObjectName(name);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return scroll;
-}
-
 QWidget* gap(int height, QWidget* parent)
 {
     auto* spacer = new QWidget(parent);
@@ -189,19 +179,8 @@ VideoPlayerScreen::VideoPlayerScreen(
     , m_categoryName(categoryName)
 {
     setObjectName(u"videoPlayerScreen"_s);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     m_bar = new GalleryAppBar(categoryName, false, this);
-    column->addWidget(m_bar);
-    auto* body = new QWidget(this);
-    m_bodies = new QStackedLayout(body);
-    column->addWidget(body, 1);
+    m_bodies = frameGalleryPage(this, m_bar);
 
     m_box = buildPlayerBox();
     m_narrow = buildNarrow();
@@ -350,29 +329,34 @@ VideoPlayerScreen::Texts VideoPlayerScreen::buildTexts(QWidget* parent, bool wid
     return t;
 }
 
+QVBoxLayout* VideoPlayerScreen::buildPlayerColumn(QScrollArea* scroll, QWidget*& slot, Texts& texts, bool wide)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    slot = new QWidget(content);
+    slot->setObjectName(wide ? u"widePlayerSlot"_s : u"narrowPlayerSlot"_s);
+    (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(slot);
+    texts = buildTexts(content, wide);
+    column->addWidget(texts.padded);
+    scroll->setWidget(content);
+    return column;
+}
+
 QWidget* VideoPlayerScreen::buildNarrow()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_narrowScroll = scrollArea(u"narrowScroll"_s, page);
+    m_narrowScroll = galleryScrollArea(u"narrowScroll"_s, page);
     m_narrowScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_narrowSlot = new QWidget(content);
-    m_narrowSlot->setObjectName(u"narrowPlayerSlot"_s);
-    new QVBoxLayout(m_narrowSlot);
-    m_narrowSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_narrowSlot);
-    m_narrowTexts = buildTexts(content, false);
-    column->addWidget(m_narrowTexts.padded);
+    QVBoxLayout* column = buildPlayerColumn(m_narrowScroll, m_narrowSlot, m_narrowTexts, false);
     m_narrowTexts.section = new VideoListSection(
-        m_categoryCode, m_categoryName, [this](const VleVideoLink& video) { selectVideo(video); }, content);
+        m_categoryCode, m_categoryName, [this](const VleVideoLink& video) { selectVideo(video); });
     column->addWidget(m_narrowTexts.section);
     column->addStretch(1);
-    m_narrowScroll->setWidget(content);
     layout->addWidget(m_narrowScroll);
     return page;
 }
@@ -383,20 +367,8 @@ QWidget* VideoPlayerScreen::buildWide()
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_wideScroll = scrollArea(u"wideScroll"_s, page);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_wideSlot = new QWidget(content);
-    m_wideSlot->setObjectName(u"widePlayerSlot"_s);
-    new QVBoxLayout(m_wideSlot);
-    m_wideSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_wideSlot);
-    m_wideTexts = buildTexts(content, true);
-    column->addWidget(m_wideTexts.padded);
-    column->addStretch(1);
-    m_wideScroll->setWidget(content);
+    m_wideScroll = galleryScrollArea(u"wideScroll"_s, page);
+    buildPlayerColumn(m_wideScroll, m_wideSlot, m_wideTexts, true)->addStretch(1);
     row->addWidget(m_wideScroll, 7);
 
     auto* side = new SidePanel(page);
@@ -414,7 +386,7 @@ QWidget* VideoPlayerScreen::buildWide()
     platform::TextStyle { {}, 600, 16, kNearBlack, false }.applyTo(m_sideHeading);
     headingPadding->addWidget(m_sideHeading);
     sideColumn->addWidget(headingBox);
-    auto* sideScroll = scrollArea(u"sideScroll"_s, side);
+    auto* sideScroll = galleryScrollArea(u"sideScroll"_s, side);
     sideScroll->viewport()->setAutoFillBackground(false);
     m_wideTexts.section = new VideoListSection(
         m_categoryCode, m_categoryName, [this](const VleVideoLink& video) { selectVideo(video); });

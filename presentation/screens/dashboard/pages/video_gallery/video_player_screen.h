@@ -14,6 +14,7 @@ class QAbstractButton;
 class QLabel;
 class QScrollArea;
 class QStackedLayout;
+class QVBoxLayout;
 class VideoListSection;
 class VideoPlayerWidget;
 namespace platform {
@@ -91,6 +92,9 @@ private:
         QWidget* padded = nullptr;
         VideoListSection* section = nullptr;
     };
+    // A scrolling column of the player page in `scroll`: the slot the player box goes into, then
+    // the texts. Returns the column, for what comes after the texts.
+    QVBoxLayout* buildPlayerColumn(QScrollArea* scroll, QWidget*& slot, Texts& texts, bool wide);
     QWidget* buildNarrow();
     QWidget* buildWide();
     QWidget* buildFullScreen();

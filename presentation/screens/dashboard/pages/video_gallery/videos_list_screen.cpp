@@ -34,24 +34,10 @@ VideosListScreen::VideosListScreen(const QString& categoryCode, const QString& c
     , m_gallery(AppProvider::registry().of<VideoGalleryProvider>())
 {
     setObjectName(u"videosListScreen"_s);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     m_bar = new GalleryAppBar(categoryName, true, this);
-    column->addWidget(m_bar);
-
-    auto* body = new QWidget(this);
-    m_pages = new QStackedLayout(body);
-    auto* scroll = new QScrollArea(body);
-    scroll->setObjectName(u"videosScroll"_s);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pages = frameGalleryPage(this, m_bar);
+    QWidget* body = m_pages->parentWidget();
+    auto* scroll = galleryScrollArea(u"videosScroll"_s, body);
     m_gridPage = new QWidget;
     auto* gridColumn = new QVBoxLayout(m_gridPage);
     gridColumn->setSpacing(0);
@@ -67,7 +53,6 @@ VideosListScreen::VideosListScreen(const QString& categoryCode, const QString& c
     m_empty->setAlignment(Qt::AlignCenter);
     platform::TextStyle { {}, 400, 16, platform::MaterialColors::grey.color(), false }.applyTo(m_empty);
     m_pages->addWidget(m_empty);
-    column->addWidget(body, 1);
 
     applyMetrics();
     connect(
