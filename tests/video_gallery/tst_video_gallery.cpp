@@ -471,10 +471,14 @@ void TstVideoGallery::categoriesScreen()
         return;
     }
     QVERIFY(!screen->emptyLabel()->isVisible());
-    QStringList names;
-    for (QWidget* w : screen->shownColumn())
-        names << w->objectName();
-    QCOMPARE(names, column);
+    // A widget added to a shown column shows from the event loop.
+    const auto shownNames = [screen] {
+        QStringList names;
+        for (QWidget* w : screen->shownColumn())
+            names << w->objectName();
+        return names;
+    };
+    QTRY_COMPARE(shownNames(), column);
     QList<int> tops;
     for (QWidget* w : screen->shownColumn())
         tops << w->mapTo(screen, QPoint(0, 0)).y();
