@@ -286,7 +286,8 @@ void TstNativePlayer::pictureCoversWebViewInSameWindow()
     const QImage own = view->grab().toImage();
     const QImage shot = onScreen();
     QStringList wrong;
-    for (int y = 10; y < 240; y += 20)
+    // Above the control bar, which may still be fading in.
+    for (int y = 10; y < 180; y += 20)
         for (int x = 10; x < 320; x += 20) {
             const QColor a = own.pixelColor(x, y);
             const QColor b = shot.pixelColor(x, y);
