@@ -2,12 +2,23 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QFuture>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QPluginLoader>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+
+#ifndef Q_OS_WIN
+#include <dlfcn.h>
+#endif
 
 #include "platform/modules/camera.h"
 #include "platform/modules/print_service.h"
+#include "platform/modules/secrets.h"
+#include "platform/modules/vector_animation.h"
 #include "platform/modules/video_player.h"
 #include "platform/modules/web_view.h"
 
@@ -27,6 +38,10 @@ struct LoaderState {
     VideoPlayerFactory* media = nullptr;
     CameraFactory* camera = nullptr;
     PrintFactory* print = nullptr;
+    SecretsBackend* secrets = nullptr;
+    VectorAnimationFactory* vectorAnimation = nullptr;
+    // The secrets module being mapped on a worker thread.
+    QFuture<void> secretsMapping;
 };
 
 LoaderState& state()
@@ -37,7 +52,19 @@ LoaderState& state()
 
 QString defaultDirectory()
 {
+#ifndef Q_OS_WIN
+    // This library's own folder: data/ beside the program, or the build tree's data/ for the tests.
+    Dl_info info {};
+    if (dladdr(reinterpret_cast<void*>(&defaultDirectory), &info) != 0 && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir().filePath(QStringLiteral("modules"));
+#endif
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/modules"));
+}
+
+QString moduleFile(const QString& baseName)
+{
+    return QDir(ModuleLoader::moduleDirectory())
+        .filePath(QStringLiteral("lib") + baseName + QStringLiteral(VELMORA_MODULE_SUFFIX));
 }
 
 QOpenGLContext* g_shareContext = nullptr;
@@ -82,8 +109,7 @@ template <typename Interface> Interface* loadModule(const QString& baseName, Dra
 {
     if (drawing == Drawing::OpenGL)
         ensureShareContext();
-    const QString dir = ModuleLoader::moduleDirectory();
-    const QString file = QDir(dir).filePath(QStringLiteral("lib") + baseName + QStringLiteral(VELMORA_MODULE_SUFFIX));
+    const QString file = moduleFile(baseName);
     QPluginLoader loader(file);
     QObject* instance = loader.instance();
     if (!instance) {
@@ -142,6 +168,38 @@ PrintFactory* ModuleLoader::printFactory()
     return state().print;
 }
 
+VectorAnimationFactory* ModuleLoader::vectorAnimationFactory()
+{
+    // rlottie draws into images in software.
+    if (!state().vectorAnimation)
+        state().vectorAnimation
+            = loadModule<VectorAnimationFactory>(QStringLiteral("velmora_animation"), Drawing::Software);
+    return state().vectorAnimation;
+}
+
+SecretsBackend* ModuleLoader::secretsBackend()
+{
+    if (!state().secrets)
+        state().secrets = loadModule<SecretsBackend>(QStringLiteral("velmora_secrets"), Drawing::Software);
+    return state().secrets;
+}
+
+QCoro::Task<SecretsBackend*> ModuleLoader::loadSecretsBackend()
+{
+    if (!state().secrets) {
+        if (!state().secretsMapping.isValid()) {
+            // Mapping and relocating the libraries is most of a module's load; the plugin's object
+            // is then made on this thread, by secretsBackend().
+            state().secretsMapping = QtConcurrent::run([file = moduleFile(QStringLiteral("velmora_secrets"))] {
+                QPluginLoader(file).load(); // the library stays loaded: the loader's end does not unload it
+            });
+        }
+        QFuture<void> mapping = state().secretsMapping;
+        co_await mapping;
+    }
+    co_return secretsBackend();
+}
+
 QString ModuleLoader::lastError()
 {
     return state().lastError;
@@ -161,6 +219,14 @@ bool ModuleLoader::isCameraLoaded()
 bool ModuleLoader::isPrintLoaded()
 {
     return state().print != nullptr;
+}
+bool ModuleLoader::isSecretsLoaded()
+{
+    return state().secrets != nullptr;
+}
+bool ModuleLoader::isVectorAnimationLoaded()
+{
+    return state().vectorAnimation != nullptr;
 }
 
 void ModuleLoader::endWebSession()

@@ -2,15 +2,20 @@
 
 #include <QString>
 
+#include <QCoroTask>
+
 namespace platform {
 
 class CameraFactory;
 class PrintFactory;
+class SecretsBackend;
+class VectorAnimationFactory;
 class WebViewFactory;
 class VideoPlayerFactory;
 
 // Finds and loads the engine modules (data/modules) the first time a screen asks for one; a loaded
-// module stays loaded until the process ends.
+// module stays loaded until the process ends. Without a folder set, the modules are looked for in
+// modules/ beside the platform library (the program's data/ folder, or a build tree's).
 class ModuleLoader {
 public:
     static void setModuleDirectory(const QString& path);
@@ -21,6 +26,12 @@ public:
     static VideoPlayerFactory* videoPlayerFactory();
     static CameraFactory* cameraFactory();
     static PrintFactory* printFactory();
+    static VectorAnimationFactory* vectorAnimationFactory();
+    // The secrets module, loaded here and now when it has not loaded yet.
+    static SecretsBackend* secretsBackend();
+    // The same, but a first load maps the module and its libraries on a worker thread: the caller
+    // waits, the window's thread goes on drawing.
+    static QCoro::Task<SecretsBackend*> loadSecretsBackend();
     static QString lastError();
 
     static bool isWebViewLoaded();
@@ -31,6 +42,8 @@ public:
     static void endWebSession();
     static bool isCameraLoaded();
     static bool isPrintLoaded();
+    static bool isSecretsLoaded();
+    static bool isVectorAnimationLoaded();
 };
 
 }
