@@ -47,7 +47,7 @@ std::optional<QByteArray> aesCbcDecrypt(
 {
     if (cipher.size() % aesBlockSize != 0 || (padding == Padding::Pkcs7 && cipher.isEmpty()))
         return std::nullopt;
-    const auto plain = runCipher(Mode::Cbc, false, key, iv, cipher);
+    auto plain = runCipher(Mode::Cbc, false, key, iv, cipher);
     if (!plain || padding == Padding::None)
         return plain;
     return pkcs7Unpad(*plain);
