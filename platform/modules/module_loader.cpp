@@ -52,19 +52,27 @@ LoaderState& state()
 
 QString defaultDirectory()
 {
-#ifndef Q_OS_WIN
-    // This library's own folder: data/ beside the program, or the build tree's data/ for the tests.
-    Dl_info info {};
-    if (dladdr(reinterpret_cast<void*>(&defaultDirectory), &info) != 0 && info.dli_fname)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir().filePath(QStringLiteral("modules"));
-#endif
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/modules"));
 }
 
-QString moduleFile(const QString& baseName)
+// Where a module is looked for. The engines: in the module folder (set by the engine for its project,
+// else data/modules beside the program). The parts of this library split off so that start-up does
+// not load their libraries (secrets, animation): in the set folder too, else in modules/ beside this
+// library, so that every program linking it (the tests, the fuzz targets) finds them.
+enum class Home { ModuleFolder, BesideThisLibrary };
+
+QString moduleFile(const QString& baseName, Home home)
 {
-    return QDir(ModuleLoader::moduleDirectory())
-        .filePath(QStringLiteral("lib") + baseName + QStringLiteral(VELMORA_MODULE_SUFFIX));
+    QString folder = ModuleLoader::moduleDirectory();
+#ifndef Q_OS_WIN
+    Dl_info info {};
+    if (home == Home::BesideThisLibrary && state().directory.isEmpty()
+        && dladdr(reinterpret_cast<void*>(&moduleFile), &info) != 0 && info.dli_fname)
+        folder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir().filePath(QStringLiteral("modules"));
+#else
+    Q_UNUSED(home)
+#endif
+    return QDir(folder).filePath(QStringLiteral("lib") + baseName + QStringLiteral(VELMORA_MODULE_SUFFIX));
 }
 
 QOpenGLContext* g_shareContext = nullptr;
@@ -105,11 +113,12 @@ void ensureShareContext()
 
 enum class Drawing { OpenGL, Software };
 
-template <typename Interface> Interface* loadModule(const QString& baseName, Drawing drawing)
+template <typename Interface>
+Interface* loadModule(const QString& baseName, Drawing drawing, Home home = Home::ModuleFolder)
 {
     if (drawing == Drawing::OpenGL)
         ensureShareContext();
-    const QString file = moduleFile(baseName);
+    const QString file = moduleFile(baseName, home);
     QPluginLoader loader(file);
     QObject* instance = loader.instance();
     if (!instance) {
@@ -172,15 +181,16 @@ VectorAnimationFactory* ModuleLoader::vectorAnimationFactory()
 {
     // rlottie draws into images in software.
     if (!state().vectorAnimation)
-        state().vectorAnimation
-            = loadModule<VectorAnimationFactory>(QStringLiteral("velmora_animation"), Drawing::Software);
+        state().vectorAnimation = loadModule<VectorAnimationFactory>(
+            QStringLiteral("velmora_animation"), Drawing::Software, Home::BesideThisLibrary);
     return state().vectorAnimation;
 }
 
 SecretsBackend* ModuleLoader::secretsBackend()
 {
     if (!state().secrets)
-        state().secrets = loadModule<SecretsBackend>(QStringLiteral("velmora_secrets"), Drawing::Software);
+        state().secrets
+            = loadModule<SecretsBackend>(QStringLiteral("velmora_secrets"), Drawing::Software, Home::BesideThisLibrary);
     return state().secrets;
 }
 
@@ -190,9 +200,10 @@ QCoro::Task<SecretsBackend*> ModuleLoader::loadSecretsBackend()
         if (!state().secretsMapping.isValid()) {
             // Mapping and relocating the libraries is most of a module's load; the plugin's object
             // is then made on this thread, by secretsBackend().
-            state().secretsMapping = QtConcurrent::run([file = moduleFile(QStringLiteral("velmora_secrets"))] {
-                QPluginLoader(file).load(); // the library stays loaded: the loader's end does not unload it
-            });
+            state().secretsMapping
+                = QtConcurrent::run([file = moduleFile(QStringLiteral("velmora_secrets"), Home::BesideThisLibrary)] {
+                      QPluginLoader(file).load(); // the library stays loaded: the loader's end does not unload it
+                  });
         }
         QFuture<void> mapping = state().secretsMapping;
         co_await mapping;

@@ -14,8 +14,9 @@ class WebViewFactory;
 class VideoPlayerFactory;
 
 // Finds and loads the engine modules (data/modules) the first time a screen asks for one; a loaded
-// module stays loaded until the process ends. Without a folder set, the modules are looked for in
-// modules/ beside the platform library (the program's data/ folder, or a build tree's).
+// module stays loaded until the process ends. Without a folder set, the engines are looked for in
+// data/modules beside the program, the platform's own parts (secrets, animation) in modules/ beside
+// the platform library (the same folder in the program; a build tree's for its tests).
 class ModuleLoader {
 public:
     static void setModuleDirectory(const QString& path);
