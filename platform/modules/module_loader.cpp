@@ -2,12 +2,23 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QFuture>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QPluginLoader>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+
+#ifndef Q_OS_WIN
+#include <dlfcn.h>
+#endif
 
 #include "platform/modules/camera.h"
 #include "platform/modules/print_service.h"
+#include "platform/modules/secrets.h"
+#include "platform/modules/vector_animation.h"
 #include "platform/modules/video_player.h"
 #include "platform/modules/web_view.h"
 
@@ -27,6 +38,10 @@ struct LoaderState {
     VideoPlayerFactory* media = nullptr;
     CameraFactory* camera = nullptr;
     PrintFactory* print = nullptr;
+    SecretsBackend* secrets = nullptr;
+    VectorAnimationFactory* vectorAnimation = nullptr;
+    // The secrets module being mapped on a worker thread.
+    QFuture<void> secretsMapping;
 };
 
 LoaderState& state()
@@ -38,6 +53,26 @@ LoaderState& state()
 QString defaultDirectory()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/modules"));
+}
+
+// Where a module is looked for. The engines: in the module folder (set by the engine for its project,
+// else data/modules beside the program). The parts of this library split off so that start-up does
+// not load their libraries (secrets, animation): in the set folder too, else in modules/ beside this
+// library, so that every program linking it (the tests, the fuzz targets) finds them.
+enum class Home { ModuleFolder, BesideThisLibrary };
+
+QString moduleFile(const QString& baseName, Home home)
+{
+    QString folder = ModuleLoader::moduleDirectory();
+#ifndef Q_OS_WIN
+    Dl_info info {};
+    if (home == Home::BesideThisLibrary && state().directory.isEmpty()
+        && dladdr(reinterpret_cast<void*>(&moduleFile), &info) != 0 && info.dli_fname)
+        folder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir().filePath(QStringLiteral("modules"));
+#else
+    Q_UNUSED(home)
+#endif
+    return QDir(folder).filePath(QStringLiteral("lib") + baseName + QStringLiteral(VELMORA_MODULE_SUFFIX));
 }
 
 QOpenGLContext* g_shareContext = nullptr;
@@ -78,12 +113,12 @@ void ensureShareContext()
 
 enum class Drawing { OpenGL, Software };
 
-template <typename Interface> Interface* loadModule(const QString& baseName, Drawing drawing)
+template <typename Interface>
+Interface* loadModule(const QString& baseName, Drawing drawing, Home home = Home::ModuleFolder)
 {
     if (drawing == Drawing::OpenGL)
         ensureShareContext();
-    const QString dir = ModuleLoader::moduleDirectory();
-    const QString file = QDir(dir).filePath(QStringLiteral("lib") + baseName + QStringLiteral(VELMORA_MODULE_SUFFIX));
+    const QString file = moduleFile(baseName, home);
     QPluginLoader loader(file);
     QObject* instance = loader.instance();
     if (!instance) {
@@ -142,6 +177,40 @@ PrintFactory* ModuleLoader::printFactory()
     return state().print;
 }
 
+VectorAnimationFactory* ModuleLoader::vectorAnimationFactory()
+{
+    // rlottie draws into images in software.
+    if (!state().vectorAnimation)
+        state().vectorAnimation = loadModule<VectorAnimationFactory>(
+            QStringLiteral("velmora_animation"), Drawing::Software, Home::BesideThisLibrary);
+    return state().vectorAnimation;
+}
+
+SecretsBackend* ModuleLoader::secretsBackend()
+{
+    if (!state().secrets)
+        state().secrets
+            = loadModule<SecretsBackend>(QStringLiteral("velmora_secrets"), Drawing::Software, Home::BesideThisLibrary);
+    return state().secrets;
+}
+
+QCoro::Task<SecretsBackend*> ModuleLoader::loadSecretsBackend()
+{
+    if (!state().secrets) {
+        if (!state().secretsMapping.isValid()) {
+            // Mapping and relocating the libraries is most of a module's load; the plugin's object
+            // is then made on this thread, by secretsBackend().
+            state().secretsMapping
+                = QtConcurrent::run([file = moduleFile(QStringLiteral("velmora_secrets"), Home::BesideThisLibrary)] {
+                      QPluginLoader(file).load(); // the library stays loaded: the loader's end does not unload it
+                  });
+        }
+        QFuture<void> mapping = state().secretsMapping;
+        co_await mapping;
+    }
+    co_return secretsBackend();
+}
+
 QString ModuleLoader::lastError()
 {
     return state().lastError;
@@ -161,6 +230,14 @@ bool ModuleLoader::isCameraLoaded()
 bool ModuleLoader::isPrintLoaded()
 {
     return state().print != nullptr;
+}
+bool ModuleLoader::isSecretsLoaded()
+{
+    return state().secrets != nullptr;
+}
+bool ModuleLoader::isVectorAnimationLoaded()
+{
+    return state().vectorAnimation != nullptr;
 }
 
 void ModuleLoader::endWebSession()

@@ -2,15 +2,21 @@
 
 #include <QString>
 
+#include <QCoroTask>
+
 namespace platform {
 
 class CameraFactory;
 class PrintFactory;
+class SecretsBackend;
+class VectorAnimationFactory;
 class WebViewFactory;
 class VideoPlayerFactory;
 
 // Finds and loads the engine modules (data/modules) the first time a screen asks for one; a loaded
-// module stays loaded until the process ends.
+// module stays loaded until the process ends. Without a folder set, the engines are looked for in
+// data/modules beside the program, the platform's own parts (secrets, animation) in modules/ beside
+// the platform library (the same folder in the program; a build tree's for its tests).
 class ModuleLoader {
 public:
     static void setModuleDirectory(const QString& path);
@@ -21,6 +27,12 @@ public:
     static VideoPlayerFactory* videoPlayerFactory();
     static CameraFactory* cameraFactory();
     static PrintFactory* printFactory();
+    static VectorAnimationFactory* vectorAnimationFactory();
+    // The secrets module, loaded here and now when it has not loaded yet.
+    static SecretsBackend* secretsBackend();
+    // The same, but a first load maps the module and its libraries on a worker thread: the caller
+    // waits, the window's thread goes on drawing.
+    static QCoro::Task<SecretsBackend*> loadSecretsBackend();
     static QString lastError();
 
     static bool isWebViewLoaded();
@@ -31,6 +43,8 @@ public:
     static void endWebSession();
     static bool isCameraLoaded();
     static bool isPrintLoaded();
+    static bool isSecretsLoaded();
+    static bool isVectorAnimationLoaded();
 };
 
 }

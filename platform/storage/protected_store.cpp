@@ -6,9 +6,7 @@
 
 #include <QCoroSignal>
 
-#include <qt6keychain/keychain.h>
-
-#include <memory>
+#include "platform/modules/module_loader.h"
 
 Q_LOGGING_CATEGORY(lcProtectedStore, "velmora.platform.protectedstore")
 
@@ -24,11 +22,8 @@ ProtectedStore& ProtectedStore::instance()
     return store;
 }
 
-QCoro::Task<> ProtectedStore::run(QKeychain::Job* job)
+QCoro::Task<> ProtectedStore::run(SecretCall* call, SecretCall::Operation operation, QString key, QString value)
 {
-    job->setAutoDelete(false);
-    // Set up before start() so that an early finished() cannot be missed.
-    auto finished = qCoro(job, &QKeychain::Job::finished);
     QTimer slow;
     slow.setSingleShot(true);
     bool counted = false;
@@ -38,8 +33,16 @@ QCoro::Task<> ProtectedStore::run(QKeychain::Job* job)
             Q_EMIT waitingChanged(true);
     });
     slow.start(kSlowCallMs);
-    job->start();
-    co_await std::move(finished);
+    SecretsBackend* backend = co_await ModuleLoader::loadSecretsBackend();
+    if (backend) {
+        // Set up before start() so that an early finished() cannot be missed.
+        auto finished = qCoro(call, &SecretCall::finished);
+        backend->start(call, operation, m_service, key, value);
+        co_await std::move(finished);
+    } else {
+        call->result = SecretCall::Result::Failed;
+        call->errorText = ModuleLoader::lastError();
+    }
     slow.stop();
     if (counted && --m_slowCalls == 0)
         Q_EMIT waitingChanged(false);
@@ -69,32 +72,30 @@ QCoro::Task<std::optional<QString>> ProtectedStore::read(QString key)
 {
     if (m_unavailable)
         co_return memoryValue(key);
-    auto job = std::make_unique<QKeychain::ReadPasswordJob>(m_service);
-    job->setKey(key);
-    co_await run(job.get());
-    switch (job->error()) {
-    case QKeychain::NoError:
+    SecretCall call;
+    co_await run(&call, SecretCall::Operation::Read, key, {});
+    switch (call.result) {
+    case SecretCall::Result::Done:
         // Another call may have failed meanwhile: from now on this run answers from memory.
         if (m_unavailable && !m_memory.contains(key))
-            m_memory.insert(key, job->textData());
-        co_return job->textData();
-    case QKeychain::EntryNotFound:
+            m_memory.insert(key, call.text);
+        co_return call.text;
+    case SecretCall::Result::NotFound:
         co_return m_unavailable ? memoryValue(key) : std::optional<QString>();
-    default:
-        markUnavailable(QStringLiteral("read"), job->errorString());
-        co_return memoryValue(key);
+    case SecretCall::Result::Failed:
+        break;
     }
+    markUnavailable(QStringLiteral("read"), call.errorText);
+    co_return memoryValue(key);
 }
 
 QCoro::Task<> ProtectedStore::write(QString key, QString value)
 {
     if (!m_unavailable) {
-        auto job = std::make_unique<QKeychain::WritePasswordJob>(m_service);
-        job->setKey(key);
-        job->setTextData(value);
-        co_await run(job.get());
-        if (job->error() != QKeychain::NoError)
-            markUnavailable(QStringLiteral("write"), job->errorString());
+        SecretCall call;
+        co_await run(&call, SecretCall::Operation::Write, key, value);
+        if (call.result != SecretCall::Result::Done)
+            markUnavailable(QStringLiteral("write"), call.errorText);
         else if (!m_unavailable)
             co_return;
     }
@@ -104,12 +105,10 @@ QCoro::Task<> ProtectedStore::write(QString key, QString value)
 QCoro::Task<> ProtectedStore::remove(QString key)
 {
     if (!m_unavailable) {
-        auto job = std::make_unique<QKeychain::DeletePasswordJob>(m_service);
-        job->setKey(key);
-        co_await run(job.get());
-        const auto error = job->error();
-        if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
-            markUnavailable(QStringLiteral("remove"), job->errorString());
+        SecretCall call;
+        co_await run(&call, SecretCall::Operation::Remove, key, {});
+        if (call.result == SecretCall::Result::Failed)
+            markUnavailable(QStringLiteral("remove"), call.errorText);
     }
     m_memory.remove(key);
 }

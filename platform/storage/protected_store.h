@@ -8,14 +8,13 @@
 
 #include <optional>
 
-namespace QKeychain {
-class Job;
-}
+#include "platform/modules/secrets.h"
 
 namespace platform {
 
 // The operating system's protected storage for this user (Secret Service on Linux, Credential
-// Store on Windows): strings by key, read and written asynchronously.
+// Store on Windows): strings by key, read and written asynchronously. The secrets module, which
+// talks to the storage, loads with the first call.
 //
 // When no secret service answers, the store says so once per run (a log line and unavailable())
 // and from then on keeps values in memory for the rest of the run: nothing secret is ever written
@@ -48,8 +47,8 @@ Q_SIGNALS:
 
 private:
     explicit ProtectedStore(QString service);
-    // Starts a job and waits for its end, counting it as waiting while it is slow.
-    QCoro::Task<> run(QKeychain::Job* job);
+    // Starts a call and waits for its end, counting it as waiting while it is slow.
+    QCoro::Task<> run(SecretCall* call, SecretCall::Operation operation, QString key, QString value);
     void markUnavailable(const QString& operation, const QString& reason);
     std::optional<QString> memoryValue(const QString& key) const;
 

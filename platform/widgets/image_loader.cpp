@@ -35,6 +35,22 @@ QString cacheKey(const QUrl& url)
     return url.adjusted(QUrl::NormalizePathSegments).toString(QUrl::FullyEncoded);
 }
 
+// The format the first bytes name, for the common kinds of picture: held to that format, the reader
+// opens its one decoder, where guessing (or merely checking a given format) asks every image plug-in
+// whether it knows the data, and so loads them all with their libraries. Empty: the reader guesses.
+QByteArray formatNamedBy(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return "jpeg";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return "gif";
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return "webp";
+    return {};
+}
+
 // For the log: no query string, which may carry tokens.
 QString logUrl(const QUrl& url)
 {
@@ -147,7 +163,9 @@ QCoro::Task<ImageLoader::Result> ImageLoader::fetch(QUrl url)
         QByteArray body = reply->readAll();
         QBuffer buffer(&body);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
+        const QByteArray format = formatNamedBy(body);
+        QImageReader reader(&buffer, format);
+        reader.setAutoDetectImageFormat(format.isEmpty());
         reader.setAutoTransform(true);
         result.image = reader.read();
         if (result.image.isNull())

@@ -7,7 +7,8 @@
 
 #include <cmath>
 
-#include <rlottie.h>
+#include "platform/modules/module_loader.h"
+#include "platform/modules/vector_animation.h"
 
 Q_LOGGING_CATEGORY(lcVectorAnimation, "velmora.platform.animation")
 
@@ -35,23 +36,23 @@ bool VectorAnimationView::setSource(const QString& path)
         return false;
     }
     const QByteArray json = file.readAll();
-    // Read through QFile so that resource paths work; the model is not cached, so a replaced file is
-    // picked up on the next load.
-    auto animation = rlottie::Animation::loadFromData(std::string(json.constData(), size_t(json.size())),
-        path.toStdString(), QFileInfo(path).absolutePath().toStdString(), false);
-    size_t width = 0;
-    size_t height = 0;
-    if (animation)
-        animation->size(width, height);
-    if (!animation || animation->totalFrame() == 0 || !(animation->frameRate() > 0) || width == 0 || height == 0) {
+    VectorAnimationFactory* factory = ModuleLoader::vectorAnimationFactory();
+    if (!factory) {
+        qCWarning(lcVectorAnimation).noquote() << "no animation module:" << ModuleLoader::lastError();
+        return false;
+    }
+    // Read through QFile so that resource paths work.
+    auto animation = factory->load(json, path, QFileInfo(path).absolutePath());
+    const QSize viewport = animation ? animation->size() : QSize();
+    if (!animation || animation->frameCount() == 0 || !(animation->frameRate() > 0) || viewport.isEmpty()) {
         qCWarning(lcVectorAnimation).noquote() << "not a playable animation:" << path;
         return false;
     }
 
     m_animation = std::move(animation);
-    m_frameCount = int(m_animation->totalFrame());
+    m_frameCount = m_animation->frameCount();
     m_frameRate = m_animation->frameRate();
-    m_intrinsicSize = QSize(int(width), int(height));
+    m_intrinsicSize = viewport;
     m_timer.setInterval(qMax(1, int(std::lround(1000.0 / m_frameRate))));
     updateGeometry();
     renderFrame();
@@ -119,10 +120,7 @@ void VectorAnimationView::renderFrame()
     if (m_image.size() != fitted)
         m_image = QImage(fitted, QImage::Format_ARGB32_Premultiplied);
     m_image.fill(Qt::transparent);
-    // rlottie draws premultiplied 32-bit pixels in the same byte order as this image format.
-    rlottie::Surface surface(reinterpret_cast<uint32_t*>(m_image.bits()), size_t(fitted.width()),
-        size_t(fitted.height()), size_t(m_image.bytesPerLine()));
-    m_animation->renderSync(size_t(m_frame), surface);
+    m_animation->render(m_frame, m_image);
     m_image.setDevicePixelRatio(dpr);
     update();
 }

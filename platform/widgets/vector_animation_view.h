@@ -8,11 +8,9 @@
 
 #include <memory>
 
-namespace rlottie {
-class Animation;
-}
-
 namespace platform {
+
+class VectorAnimation;
 
 // Plays a vector animation (a Lottie JSON file) in an endless loop.
 //
@@ -23,7 +21,8 @@ namespace platform {
 // Playback follows visibility: the view plays only while it is shown, and pauses when it, one of
 // its ancestors or its window is hidden or minimised; it resumes at the frame where it stopped.
 // A missing, unreadable or broken file leaves the view empty (a warning is logged) and never
-// crashes; setting another source replaces it.
+// crashes; setting another source replaces it. The animation module (rlottie) loads with the first
+// source set.
 //
 //     auto* view = new platform::VectorAnimationView(page);
 //     view->setSource(assetsDir + u"/animations/animationOne.json"_s);
@@ -68,7 +67,7 @@ private:
     void renderFrame();
 
     QString m_source;
-    std::unique_ptr<rlottie::Animation> m_animation;
+    std::unique_ptr<VectorAnimation> m_animation;
     int m_frameCount = 0;
     qreal m_frameRate = 0;
     QSize m_intrinsicSize;

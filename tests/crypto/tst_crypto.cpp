@@ -1,6 +1,12 @@
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <QCoroTask>
+
 #include "platform/crypto/crypto.h"
+#include "platform/modules/module_loader.h"
+#include "platform/storage/protected_store.h"
 
 using namespace platform::crypto;
 
@@ -24,6 +30,8 @@ const QByteArray nistCtrCounter = hex("f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff");
 class TstCrypto final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // First: the ciphers' module has not loaded yet.
+    void withoutTheSecretsModuleNothingIsEncipheredOrStored();
     void ctrKnownAnswers_data();
     void ctrKnownAnswers();
     void ctrCounterCarriesAcrossAll128Bits();
@@ -37,6 +45,32 @@ private Q_SLOTS:
     void sha256KnownAnswers();
     void randomBytes();
 };
+
+void TstCrypto::withoutTheSecretsModuleNothingIsEncipheredOrStored()
+{
+    // The ciphers and the protected storage live in a module loaded on first use; a program whose
+    // module is missing gets no answer rather than a wrong one, and the storage keeps values in
+    // memory for the run, as it does when no secret service answers.
+    QTemporaryDir empty;
+    platform::ModuleLoader::setModuleDirectory(empty.path());
+    QCOMPARE(aesCtr(nistKey128, nistCtrCounter, nistPlain), std::nullopt);
+    QCOMPARE(aesCbcEncrypt(nistKey128, nistCbcIv, nistPlain), std::nullopt);
+    QVERIFY(platform::crypto::randomBytes(16).isEmpty());
+    QVERIFY(!platform::ModuleLoader::isSecretsLoaded());
+
+    platform::ProtectedStore& store = platform::ProtectedStore::instance();
+    QSignalSpy unavailable(&store, &platform::ProtectedStore::unavailable);
+    QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("key"))), std::nullopt);
+    QCOMPARE(unavailable.count(), 1);
+    QVERIFY(!store.isAvailable());
+    QCoro::waitFor(store.write(QStringLiteral("key"), QStringLiteral("value")));
+    QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("key"))), QStringLiteral("value"));
+
+    // Found again (beside the platform library), the module loads on the next call.
+    platform::ModuleLoader::setModuleDirectory(QString());
+    QVERIFY(aesCtr(nistKey128, nistCtrCounter, nistPlain));
+    QVERIFY(platform::ModuleLoader::isSecretsLoaded());
+}
 
 void TstCrypto::ctrKnownAnswers_data()
 {

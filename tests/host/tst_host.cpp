@@ -218,12 +218,14 @@ void TstHost::showsOneWindowAtTheMonitorScale()
 
     // Start-up, the registration of the platform's services included, loads none of the heavy
     // engines, nor the OpenGL driver only they draw with, nor a multimedia back end; nor the image
-    // plug-ins, as the window icon is read as PNG, which Qt reads itself.
+    // plug-ins, as the window icon is read as PNG, which Qt reads itself; nor the onboarding's
+    // animation library, which the first screen never calls. (The secrets module, QtKeychain and
+    // OpenSSL, loads in the background as soon as the window is up, for the device identity.)
     const QByteArray m = maps(host.processId());
     QVERIFY(!m.isEmpty());
     QVERIFY(m.contains("libapp.so"));
     for (const char* heavy : { "libQt6WebEngineCore", "libmpv", "_dri.so", "libLLVM", "libgstreamer", "mediaplugin",
-             "libQt6Multimedia", "/imageformats/", "libtiff", "libmng" })
+             "libQt6Multimedia", "/imageformats/", "libtiff", "libmng", "librlottie", "libvelmora_animation" })
         QVERIFY2(!m.contains(heavy), heavy);
 
     QVERIFY(closeProgram(host, w.id));
