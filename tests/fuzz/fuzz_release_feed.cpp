@@ -1,5 +1,6 @@
 // The release feed the update prompt reads, for each system: the release it offers is a web
-// address with a version, and the same release, written as a feed of its own, is found again.
+// address with a version, and the same release, written as a feed of its own, is found again
+// (its address compared as written: QUrl keeps a fragment's "#" and its "%23" apart).
 #include <QXmlStreamWriter>
 
 #include "fuzz_target.h"
@@ -41,7 +42,8 @@ void run(const QByteArray& input)
             u"a release offered with the version \""_s + release->versionText + u'"');
         const std::optional<platform::Release> again = platform::newestRelease(feedOf(*release, os), os);
         FUZZ_CHECK(again && again->version == release->version && again->versionText == release->versionText
-                && again->url == url && again->notes == release->notes,
+                && again->url.toString(QUrl::FullyEncoded) == url.toString(QUrl::FullyEncoded)
+                && again->notes == release->notes,
             u"a release written as a feed reads as another: "_s + release->versionText + u" at "_s + url.toString());
     }
 }
