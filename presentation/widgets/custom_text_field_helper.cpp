@@ -124,5 +124,7 @@ std::optional<QDateTime> CustomTextFieldHelper::tryParseDate(const std::optional
     if (m.captured(9).isEmpty())
         return QDateTime(date, time, QTimeZone::utc());
     const int offset = (m.captured(10).toInt() * 3600 + m.captured(11).toInt() * 60) * (m.captured(9) == u"-" ? -1 : 1);
-    return QDateTime(date, time, QTimeZone(offset));
+    // An offset no zone has (beyond 14 hours) names no moment.
+    const QDateTime moment(date, time, QTimeZone(offset));
+    return moment.isValid() ? std::optional<QDateTime>(moment) : std::nullopt;
 }

@@ -30,15 +30,18 @@ platform::HtmlPrepass::Options optionsFor(unsigned char choice)
 // input, nothing of it may end an element of the pre-pass or open one that stays open.
 void checkBalanced(const QString& html)
 {
-    static const QRegularExpression tag(uR"(<(/?)([a-zA-Z][a-zA-Z0-9]*)\b[^<>]*?(/?)>|<|>)"_s);
+    // Element names as the HTML reader takes them: a letter, then letters, digits, "-", "_" and ":"
+    // (lower-cased, which may add a mark).
+    static const QRegularExpression tag(uR"(<(/?)(\p{L}[\p{L}\p{M}\p{N}_:-]*)(?=[\s/>])[^<>]*?(/?)>|<|>)"_s);
     static const QStringList voids { u"br"_s, u"hr"_s, u"img"_s, u"col"_s, u"area"_s, u"embed"_s, u"input"_s,
         u"source"_s, u"track"_s, u"wbr"_s, u"link"_s, u"meta"_s, u"base"_s };
     QStringList open;
     auto it = tag.globalMatch(html);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        FUZZ_CHECK(
-            !m.captured(2).isEmpty(), u"a bare angle bracket in the output at "_s + QString::number(m.capturedStart()));
+        FUZZ_CHECK(!m.captured(2).isEmpty(),
+            u"a bare angle bracket in the output: "_s
+                + html.mid(std::max<qsizetype>(0, m.capturedStart() - 30), 60).replace(u'\n', u' '));
         const QString name = m.captured(2).toLower();
         if (!m.captured(1).isEmpty()) {
             FUZZ_CHECK(!open.isEmpty() && open.last() == name,
