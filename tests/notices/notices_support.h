@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -71,6 +72,9 @@ struct PageFixture {
         shell.window.reset();
         shell.nav = nullptr;
         platform::ProviderRegistry::global().clear();
+        // Those still waiting for a provider's load are released from the event loop: they end
+        // here, not in the next test (nor never, after the last one).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
 };
 
