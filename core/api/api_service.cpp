@@ -250,9 +250,13 @@ ApiService::~ApiService()
         reply->setParent(nullptr);
     m_scope.reset();
     // Past the application's end the manager has gone, and its replies cannot be aborted or
-    // deleted any more: the process is ending, and they go with it.
-    if (!g_manager)
+    // deleted any more: the process is ending, and they go with it. Kept on a list that lasts as
+    // long, so that what is left on purpose is still held by something.
+    if (!g_manager) {
+        static auto* const keptToTheEnd = new QList<QNetworkReply*>;
+        keptToTheEnd->append(replies);
         return;
+    }
     for (QNetworkReply* reply : replies) {
         reply->abort();
         reply->deleteLater();
