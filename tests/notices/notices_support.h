@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -71,10 +70,7 @@ struct PageFixture {
         platform::Navigator::setRoot(nullptr);
         shell.window.reset();
         shell.nav = nullptr;
-        platform::ProviderRegistry::global().clear();
-        // Those still waiting for a provider's load are released from the event loop: they end
-        // here, not in the next test (nor never, after the last one).
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        shell::ShellFixture::clearProviders();
     }
 };
 
