@@ -47,7 +47,8 @@ cd "$build"
 # made with (in QtWebEngineCore, at the end of every web view): the tests that make web views in
 # their own process run without that one check, every other check on.
 web_tests=" tst_modules tst_web_adapter tst_web_video_player tst_exams_web tst_home_web tst_home_engine
-    tst_home_screenshot tst_profile_web tst_browser_tab_web "
+    tst_home_screenshot tst_profile_web tst_browser_tab_web tst_browser_screen tst_browser_dashboard
+    tst_popup_preload tst_popup_dialogs tst_video_gallery_players tst_welcome_video "
 plain=()
 web=()
 for t in "${chosen[@]}"; do

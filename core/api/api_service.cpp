@@ -43,6 +43,13 @@ constexpr int kReleaseMemoryDelayMs = 200;
 // The manager every client sends through.
 QNetworkAccessManager* g_manager = nullptr;
 
+// Replies the process keeps until it ends, on a list that lasts as long.
+void keepToTheEnd(const QList<QNetworkReply*>& replies)
+{
+    static auto* const kept = new QList<QNetworkReply*>;
+    kept->append(replies);
+}
+
 int timeoutSetting()
 {
     bool ok = false;
@@ -250,9 +257,12 @@ ApiService::~ApiService()
         reply->setParent(nullptr);
     m_scope.reset();
     // Past the application's end the manager has gone, and its replies cannot be aborted or
-    // deleted any more: the process is ending, and they go with it.
-    if (!g_manager)
+    // deleted any more: the process is ending, and they go with it (held to its end, so that what
+    // is left on purpose is not left unreferenced).
+    if (!g_manager) {
+        keepToTheEnd(replies);
         return;
+    }
     for (QNetworkReply* reply : replies) {
         reply->abort();
         reply->deleteLater();

@@ -317,10 +317,10 @@ void Navigator::dispose(std::unique_ptr<Route> route, bool animate)
     fade->setDuration(kTransitionMs * 3 / 4);
     fade->setStartValue(1.0);
     fade->setEndValue(0.0);
-    connect(fade, &QPropertyAnimation::finished, r, [r, w] {
-        w->hide();
-        r->deleteLater();
-    });
+    connect(fade, &QPropertyAnimation::finished, w, [w] { w->hide(); });
+    // The route goes with the fade, whether it ran to its end or was stopped: its widget gone
+    // first (the window closing mid-fade) or its effect replaced left it to nobody otherwise.
+    connect(fade, &QObject::destroyed, r, [r] { r->deleteLater(); });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

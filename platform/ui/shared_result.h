@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -24,6 +25,8 @@ template <typename T> class SharedResult {
     struct State {
         std::optional<T> value;
         std::vector<std::coroutine_handle<>> waiters;
+        // Told the value when it comes, before any waiter resumes (waitFor's bounded copies).
+        std::vector<std::function<void(const T&)>> copies;
     };
 
 public:
@@ -48,6 +51,8 @@ public:
         if (m_state->value)
             return false;
         m_state->value = std::move(value);
+        for (const std::function<void(const T&)>& copy : std::exchange(m_state->copies, {}))
+            copy(*m_state->value);
         std::vector<std::coroutine_handle<>> waiters = std::exchange(m_state->waiters, {});
         QCoreApplication* app = QCoreApplication::instance();
         // Without an application the process is ending: nothing resumes.
@@ -84,14 +89,11 @@ private:
             co_return source.value();
         SharedResult<std::optional<T>> first;
         QTimer::singleShot(timeout, [first]() mutable { first.set(std::nullopt); });
-        forward(source, first);
+        // A copy handed the value, not a coroutine waiting for it: a result that never comes and is
+        // dropped keeps nothing waiting on it.
+        source.m_state->copies.push_back([first](const T& value) mutable { first.set(value); });
         std::optional<T> value = co_await first;
         co_return value;
-    }
-    static QCoro::Task<> forward(SharedResult source, SharedResult<std::optional<T>> target)
-    {
-        T value = co_await source;
-        target.set(std::optional<T>(std::move(value)));
     }
 
     std::shared_ptr<State> m_state;

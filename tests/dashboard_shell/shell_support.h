@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -146,6 +147,14 @@ struct ShellFixture {
             PreferenceKeys::loginResponse, QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
         prefs.setString(PreferenceKeys::authToken, record.value(u"token"_s).toString());
         prefs.setBool(PreferenceKeys::isLoggedIn, true);
+    }
+
+    // No providers. Those still waiting for a load of theirs are released from the event loop:
+    // they end here, not in the next test (nor never, after the last one).
+    static void clearProviders()
+    {
+        platform::ProviderRegistry::global().clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
 
     // A fresh set of providers, as at the start of the program.

@@ -70,7 +70,7 @@ struct PageFixture {
         platform::Navigator::setRoot(nullptr);
         shell.window.reset();
         shell.nav = nullptr;
-        platform::ProviderRegistry::global().clear();
+        shell::ShellFixture::clearProviders();
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/providers/app_provider.h"
 #include "app/providers/login_provider.h"
+#include "core/data/preference_keys.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/protected_store.h"
 #include "platform/ui/provider_registry.h"
@@ -98,6 +99,9 @@ void TstKeyringWait::theFormSaysWhileTheKeyringWaits()
     m_service.refuseAll();
     QTRY_VERIFY_WITH_TIMEOUT(!platform::ProtectedStore::instance().isWaiting(), 5000);
     QVERIFY(!waiting->isVisible());
+    // The save goes on without the keyring to its end, the tick kept: nothing of it is left
+    // waiting when the program ends.
+    QTRY_VERIFY(platform::PreferenceStore::instance().getBool(PreferenceKeys::rememberMe).value_or(false));
 }
 
 QTEST_MAIN(TstKeyringWait)

@@ -74,7 +74,7 @@ void TstTransport::cleanup()
 {
     QTRY_VERIFY_WITH_TIMEOUT(startIsOver(m_shell.dashboard()), 10000);
     m_shell.closeWindow();
-    platform::ProviderRegistry::global().clear();
+    shell::ShellFixture::clearProviders();
 }
 
 void TstTransport::dashboardStartSharesOneTlsConnection()

@@ -134,6 +134,7 @@ private Q_SLOTS:
     void pushResultArrivesOnPop();
     void awaitedRoutesEndWithTheirNavigator_data();
     void awaitedRoutesEndWithTheirNavigator();
+    void aRouteFadingOutGoesWithItsNavigator();
     void unknownNameShowsNothingNew();
     void maybePopHonoursVeto();
     void maybePopKeepsItsResultWhileThePageDecides();
@@ -287,6 +288,19 @@ void TstNavigator::awaitedRoutesEndWithTheirNavigator()
         QTRY_VERIFY(next->done);
         QCOMPARE(next->result.toInt(), 7);
     }
+}
+
+void TstNavigator::aRouteFadingOutGoesWithItsNavigator()
+{
+    Navigator::setAnimationsEnabled(true);
+    m_nav->pushNamed(u"/a"_qs);
+    m_nav->pushNamed(u"/b"_qs);
+    const QPointer<Route> leaving = m_nav->currentRoute();
+    QVERIFY(m_nav->pop());
+    // The window closes while the page fades out.
+    m_nav->removeObserver(&m_recorder);
+    m_nav.reset();
+    QTRY_VERIFY(!leaving);
 }
 
 void TstNavigator::unknownNameShowsNothingNew()

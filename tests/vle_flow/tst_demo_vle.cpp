@@ -4,6 +4,7 @@
 
 #include "app/providers/dashboard_provider.h"
 #include "app/providers/settings_provider.h"
+#include "app/providers/vle/browser_model.h"
 #include "presentation/screens/dashboard/pages/vle/device_status_handler_page.h"
 #include "presentation/screens/face_register_verification/face_camera_part.h"
 #include "presentation/screens/face_register_verification/face_page_camera.h"
@@ -112,6 +113,8 @@ void TstDemoVle::demoStudentVerifies()
     QCOMPARE(m_backend->faceService().calls().size(), 1);
     QVERIFY(!QImage::fromData(m_backend->faceService().calls().first().gallery.value(0)).isNull());
     m_page.close();
+    // The browser's first tab still comes, on its model, with the page gone.
+    QTRY_COMPARE_WITH_TIMEOUT(AppProvider::registry().of<BrowserModel>().webViewTabs().size(), 1, 10000);
 }
 
 void TstDemoVle::newComputerRegisters()

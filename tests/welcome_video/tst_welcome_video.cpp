@@ -1,6 +1,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -363,11 +364,13 @@ void TstWelcomeVideo::closeBeforeTheEndClosesAtOnce()
 void TstWelcomeVideo::linkWithoutIdClosesTheDialog()
 {
     Screen screen(QSize(1280, 720));
-    IntroVideoDialog* view = screen.openWelcome(u"https://video.example/welcome.mp4"_s);
+    const QPointer<IntroVideoDialog> view = screen.openWelcome(u"https://video.example/welcome.mp4"_s);
     QVERIFY(view);
-    platform::DialogOverlay* overlay = platform::DialogOverlay::of(view);
-    QTRY_VERIFY(overlay->isDismissed());
-    QVERIFY(!view->controller());
+    // The dialog closes by itself, its overlay dismissed and then deleted with its route.
+    const QPointer<platform::DialogOverlay> overlay = platform::DialogOverlay::of(view);
+    QVERIFY(overlay);
+    QTRY_VERIFY(!overlay || overlay->isDismissed());
+    QVERIFY(!view || !view->controller());
     QVERIFY(!watchedStored());
     QVERIFY(reports().isEmpty());
 }

@@ -138,7 +138,7 @@ void Career::selectTab(int index)
         NavTab* tab = buildNavTab(
             kTabs[i].icon, i, kTabs[i].label, [this](int at) { selectTab(at); }, index);
         tab->setParent(m_row);
-        row->replaceWidget(old, tab);
+        delete row->replaceWidget(old, tab); // the old tab's layout item is ours to delete
         tab->show();
         // The focus stays on the tab that had it, as a tap left it (no keyboard ring), rather than
         // wandering off when the old tab goes.

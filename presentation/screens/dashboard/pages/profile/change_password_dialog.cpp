@@ -49,6 +49,7 @@ ChangePasswordDialog::ChangePasswordDialog(PasswordProvider& provider, QWidget* 
     column->addWidget(heading);
     column->addSpacing(8);
 
+    PasswordProvider* const owner = &provider;
     auto field = [&](const FieldSpec& spec, platform::TextEditingController* controller, platform::FocusNode* focus,
                      bool obscure, void (PasswordProvider::*toggle)(),
                      std::optional<QString> (PasswordProvider::*validate)(const QString&) const) {
@@ -61,8 +62,9 @@ ChangePasswordDialog::ChangePasswordDialog(PasswordProvider& provider, QWidget* 
         o.focusNode = focus;
         o.inputFilters = { &removeSpaces };
         o.obscureText = obscure;
-        o.onToggle = [this, toggle] { (m_provider.*toggle)(); };
-        o.validator = [this, validate](const QString& text) { return (m_provider.*validate)(text); };
+        // The provider by value, not `this`: g++ 12 under ASan left a `this` captured here uninitialised.
+        o.onToggle = [owner, toggle] { (owner->*toggle)(); };
+        o.validator = [owner, validate](const QString& text) { return (owner->*validate)(text); };
         auto* input = new CustomPasswordField(o, this);
         input->setObjectName(spec.name);
         column->addWidget(input);

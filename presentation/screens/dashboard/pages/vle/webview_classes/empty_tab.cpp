@@ -11,7 +11,7 @@
 #include "app/providers/vle/browser_model.h"
 #include "app/providers/vle/web_view_model.h"
 #include "core/data/session_guard.h"
-#include "platform/time/clock_wait.h"
+#include "platform/time/clock.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 
 using namespace Qt::StringLiterals;
@@ -22,6 +22,14 @@ Q_LOGGING_CATEGORY(lcEmptyTab, "velmora.browser")
 namespace {
 
 constexpr auto kFirstTabDelay = 2s;
+
+// The first tab's call while it waits, kept on the browser model: it goes with the model, and a
+// program that ends before the call falls due leaves no coroutine waiting for it.
+class PendingFirstTab final : public QObject {
+public:
+    using QObject::QObject;
+    std::unique_ptr<platform::ScheduledCall> call;
+};
 
 }
 
@@ -63,14 +71,16 @@ QCoro::Task<> EmptyTab::openNewTab(BrowserModel& browserModel, platform::Clock& 
         co_return;
     const std::optional<QUrl>& url = model->currentWebViewModel().url();
     const QString address = url ? url->toString() : u"null"_s;
-    co_await platform::waitOn(clock, kFirstTabDelay);
-    if (!model)
-        co_return;
-    if (session.expired()) {
-        qCDebug(lcEmptyTab) << "[EmptyTab] signed out while the first tab waited: not opened";
-        co_return;
-    }
-    WebViewModelValues values;
-    values.url = QUrl(address);
-    model->addTab(std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(std::move(values))));
+    BrowserModel* owner = model.data();
+    auto* pending = new PendingFirstTab(owner);
+    pending->call = clock.callAfter(kFirstTabDelay, [pending, owner, session, address] {
+        delete pending; // the call is running: its handle may go
+        if (session.expired()) {
+            qCDebug(lcEmptyTab) << "[EmptyTab] signed out while the first tab waited: not opened";
+            return;
+        }
+        WebViewModelValues values;
+        values.url = QUrl(address);
+        owner->addTab(std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(std::move(values))));
+    });
 }
