@@ -48,7 +48,7 @@ cd "$build"
 # their own process run without that one check, every other check on.
 web_tests=" tst_modules tst_web_adapter tst_web_video_player tst_exams_web tst_home_web tst_home_engine
     tst_home_screenshot tst_profile_web tst_browser_tab_web tst_browser_screen tst_browser_dashboard
-    tst_popup_preload tst_popup_dialogs tst_video_gallery_players tst_welcome_video "
+    tst_popup_preload tst_popup_dialogs tst_video_gallery_players tst_welcome_video tst_native_player "
 plain=()
 web=()
 for t in "${chosen[@]}"; do
