@@ -156,8 +156,10 @@ void TstAppFrame::initTestCase()
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new platform::EngineView(m_window.get());
     layout->addWidget(m_view);
-    m_engine = std::make_unique<platform::Engine>(
-        platform::EngineProject::fromDataDirectory(qEnvironmentVariable("VELMORA_BUILD_DIR") + u"/data"_qs, {}));
+    auto project
+        = platform::EngineProject::fromDataDirectory(qEnvironmentVariable("VELMORA_BUILD_DIR") + u"/data"_qs, {});
+    project.appLibraryPath = qEnvironmentVariable("VELMORA_APP_TESTING_LIBRARY");
+    m_engine = std::make_unique<platform::Engine>(project);
     platform::registerNativePlugins(*m_engine);
     QVERIFY2(m_engine->run(m_view), qPrintable(m_engine->errorString()));
     m_view->scheduleFrame();
