@@ -35,6 +35,24 @@ CaptureExclusion excludeFromCapture(std::uintptr_t window);
 // cannot be read.
 void applySystemTheme(std::uintptr_t window);
 
+// Reads the desktop's font configuration on a thread of its own, from construction on, while the
+// toolkit starts: the first text the app draws needs it, and reading it is a sizeable share of the
+// start. wait() returns once it has been read (at once where the system keeps no such
+// configuration, as on Windows). Neither changes what the toolkit finds.
+class FontConfigurationReader {
+public:
+    FontConfigurationReader();
+    ~FontConfigurationReader();
+    FontConfigurationReader(const FontConfigurationReader&) = delete;
+    FontConfigurationReader& operator=(const FontConfigurationReader&) = delete;
+
+    void wait();
+
+private:
+    struct Reading;
+    Reading* m_reading = nullptr;
+};
+
 // Offered every native message of the application (from a QAbstractNativeEventFilter, whose event
 // type and message it takes): applies the title-bar theme again to `window` when the system's
 // colours change. Never consumes a message.

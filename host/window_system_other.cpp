@@ -1,9 +1,37 @@
 #include "window_system.h"
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 // Linux and other desktops: the terminal is already the console, there is no COM, the window
 // manager draws the title bar in the desktop's own theme, and neither X11 nor Wayland has a call
-// that keeps a window out of screen captures.
+// that keeps a window out of screen captures. Fonts are found through fontconfig, whose
+// configuration (dozens of files) is read once per process.
 namespace windowsystem {
+
+struct FontConfigurationReader::Reading {
+    // FcInit() reads the configuration and the font caches into fontconfig's one process-wide
+    // configuration, which the toolkit then uses as it is; a second caller waits for nothing, it
+    // finds the configuration in place (or, racing, reads it again and keeps one).
+    std::thread thread { [] { FcInit(); } };
+};
+
+FontConfigurationReader::FontConfigurationReader()
+    : m_reading(new Reading)
+{ }
+
+FontConfigurationReader::~FontConfigurationReader()
+{
+    wait();
+    delete m_reading;
+}
+
+void FontConfigurationReader::wait()
+{
+    if (m_reading->thread.joinable())
+        m_reading->thread.join();
+}
 
 void attachConsole() { }
 void initializeCom() { }

@@ -111,6 +111,16 @@ std::vector<std::string> commandLineArguments(int, char*[])
     return arguments;
 }
 
+// Windows keeps no font configuration for the program to read: the system's font service
+// answers when the toolkit asks.
+struct FontConfigurationReader::Reading { };
+
+FontConfigurationReader::FontConfigurationReader() = default;
+
+FontConfigurationReader::~FontConfigurationReader() = default;
+
+void FontConfigurationReader::wait() { }
+
 CaptureExclusion excludeFromCapture(std::uintptr_t window)
 {
     return SetWindowDisplayAffinity(toHwnd(window), kExcludeFromCapture) ? CaptureExclusion::Applied
