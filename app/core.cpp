@@ -29,6 +29,8 @@ Core::Core(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"core"_s);
+    if (parent)
+        resize(parent->size());
     build();
 }
 

@@ -122,20 +122,22 @@ QCoro::Task<> appMain(platform::Engine* engine)
     platform::benchMark("fonts_registered");
 
     platform::EngineView* view = engine->view();
-    view->setContent(new Tovrel());
+    view->setContent(new Tovrel(view));
     platform::benchMark("splash_built");
-    // The other faces once the splash is on screen, before anything else can ask for them (and
-    // after what else waits for that frame).
-    platform::watchFirstPaint(
-        view->window(), {}, [assets] { QTimer::singleShot(0, qApp, [assets] { AppFonts::load(assets); }); });
+    // Once the splash is on screen (and after what else waits for that frame): the device identity
+    // goes through the system's secret service, which takes a while to set up and can be slow to
+    // answer (or not answer at all), so it is not waited for, and nothing at start uses its values;
+    // then the other faces, before anything else can ask for them.
+    platform::watchFirstPaint(view->window(), {}, [assets] {
+        QTimer::singleShot(0, qApp, [assets] {
+            prepareDeviceIdentity();
+            AppFonts::load(assets);
+        });
+    });
     QPointer<platform::EngineView> guard(view);
     view->addPostFrameCallback([guard] {
         if (guard)
             showWindow(guard->window());
-        // The device identity goes through the system's secret service, which takes a while to
-        // set up and can be slow to answer (or not answer at all): it starts once the window is
-        // up and is not waited for. Nothing at start uses its values.
-        prepareDeviceIdentity();
     });
 }
 

@@ -12,6 +12,10 @@ Tovrel::Tovrel(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"tovrel"_s);
+    // Built at the size of the surface it goes into: the frame and its first screen are then laid
+    // out at the window's scale from the start, not first at a widget's default size.
+    if (parent)
+        resize(parent->size());
     AppProvider::providers(platform::ProviderRegistry::global());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

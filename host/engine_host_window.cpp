@@ -77,6 +77,9 @@ bool EngineHostWindow::create(const QString& title, QSize size)
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new platform::EngineView(this);
     layout->addWidget(m_view);
+    // The engine starts with a view of the window's client size, so that the app lays out its
+    // first screen once, at the size it is shown at.
+    layout->activate();
 
     m_engine = std::make_unique<platform::Engine>(m_project);
     platform::registerNativePlugins(*m_engine);
