@@ -24,7 +24,8 @@ using namespace Qt::StringLiterals;
 namespace platform {
 
 namespace {
-constexpr qint64 kMemoryCacheKiB = 64 * 1024;
+// Pictures as they came; the same pictures decoded would take about twenty times as much.
+constexpr qint64 kMemoryCacheKiB = 16 * 1024;
 constexpr qint64 kDiskCacheBytes = 100 * 1024 * 1024;
 constexpr int kTransferTimeoutMs = 30000;
 // How long a picture whose server says nothing about freshness is kept on disk.
@@ -51,6 +52,17 @@ QByteArray formatNamedBy(const QByteArray& bytes)
     return {};
 }
 
+// A reader of `data` held to the format its first bytes name (`format`, when known).
+void openReader(QImageReader& reader, QBuffer& buffer, const QByteArray& format)
+{
+    buffer.open(QIODevice::ReadOnly);
+    reader.setDevice(&buffer);
+    if (!format.isEmpty())
+        reader.setFormat(format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
+    reader.setAutoTransform(true);
+}
+
 // For the log: no query string, which may carry tokens.
 QString logUrl(const QUrl& url)
 {
@@ -62,10 +74,21 @@ QString logUrl(const QUrl& url)
 class ImageLoader::Pending : public QObject {
     Q_OBJECT
 public:
-    Result result;
+    PictureResult result;
 Q_SIGNALS:
     void done();
 };
+
+QImage ImageLoader::Picture::decode() const
+{
+    if (data.isEmpty())
+        return {};
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    QImageReader reader;
+    openReader(reader, buffer, format);
+    return reader.read();
+}
 
 ImageLoader& ImageLoader::instance()
 {
@@ -105,38 +128,51 @@ bool ImageLoader::isLoadable(const QUrl& url)
     return url.isValid() && !url.host().isEmpty() && (url.scheme() == u"http" || url.scheme() == u"https");
 }
 
-QImage ImageLoader::cached(const QUrl& url) const
+ImageLoader::Picture ImageLoader::cachedPicture(const QUrl& url) const
 {
-    if (const QImage* image = m_memory.object(cacheKey(url)))
-        return *image;
+    if (const Picture* picture = m_memory.object(cacheKey(url)))
+        return *picture;
     return {};
 }
 
-QCoro::Task<ImageLoader::Result> ImageLoader::load(QUrl url)
+QCoro::Task<ImageLoader::PictureResult> ImageLoader::loadPicture(QUrl url)
 {
     if (!isLoadable(url))
-        co_return Result { {}, u"Not an http or https address"_s };
-    if (const QImage hit = cached(url); !hit.isNull())
-        co_return Result { hit, {} };
+        co_return PictureResult { {}, u"Not an http or https address"_s };
+    if (const Picture hit = cachedPicture(url); !hit.isNull())
+        co_return PictureResult { hit, {} };
 
     const QString key = cacheKey(url);
     // The result is shared by everyone waiting for it: each takes a copy. (QCoro's co_return of an
     // lvalue moves from it, which would leave the later ones an empty success.)
     if (QSharedPointer<Pending> pending = m_pending.value(key)) {
         co_await qCoro(pending.get(), &Pending::done);
-        co_return Result(pending->result);
+        co_return PictureResult(pending->result);
     }
     auto pending = QSharedPointer<Pending>::create();
     m_pending.insert(key, pending);
     pending->result = co_await fetch(url);
-    if (pending->result.ok())
-        m_memory.insert(key, new QImage(pending->result.image), int(pending->result.image.sizeInBytes() / 1024) + 1);
+    if (pending->result.ok()) {
+        const Picture& picture = pending->result.picture;
+        m_memory.insert(key, new Picture(picture), int(picture.data.size() / 1024) + 1);
+    }
     m_pending.remove(key);
     Q_EMIT pending->done();
-    co_return Result(pending->result);
+    co_return PictureResult(pending->result);
 }
 
-QCoro::Task<ImageLoader::Result> ImageLoader::fetch(QUrl url)
+QCoro::Task<ImageLoader::Result> ImageLoader::load(QUrl url)
+{
+    const PictureResult loaded = co_await loadPicture(std::move(url));
+    if (!loaded.ok())
+        co_return Result { {}, loaded.error };
+    QImage image = loaded.picture.decode();
+    if (image.isNull())
+        co_return Result { {}, u"Not a picture: the data does not decode"_s };
+    co_return Result { std::move(image), {} };
+}
+
+QCoro::Task<ImageLoader::PictureResult> ImageLoader::fetch(QUrl url)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
@@ -147,10 +183,10 @@ QCoro::Task<ImageLoader::Result> ImageLoader::fetch(QUrl url)
         [this, url](qint64 received, qint64 total) { Q_EMIT downloadProgress(url, received, total); });
     co_await reply.data();
     if (!reply) // the manager went away with the application
-        co_return Result { {}, u"Cancelled"_s };
+        co_return PictureResult { {}, u"Cancelled"_s };
     reply->deleteLater();
 
-    Result result;
+    PictureResult result;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
     if (reply->error() != QNetworkReply::NoError) {
@@ -160,21 +196,25 @@ QCoro::Task<ImageLoader::Result> ImageLoader::fetch(QUrl url)
     } else if (contentType.startsWith(u"text/")) {
         result.error = u"Not a picture: %1"_s.arg(contentType);
     } else {
-        QByteArray body = reply->readAll();
-        QBuffer buffer(&body);
-        buffer.open(QIODevice::ReadOnly);
-        const QByteArray format = formatNamedBy(body);
-        QImageReader reader(&buffer, format);
-        reader.setAutoDetectImageFormat(format.isEmpty());
-        reader.setAutoTransform(true);
-        result.image = reader.read();
-        if (result.image.isNull())
+        // Its header is read here, the picture itself where it is shown.
+        Picture& picture = result.picture;
+        picture.data = reply->readAll();
+        picture.format = formatNamedBy(picture.data);
+        QByteArray bytes = picture.data;
+        QBuffer buffer(&bytes);
+        QImageReader reader;
+        openReader(reader, buffer, picture.format);
+        picture.size = reader.canRead() ? reader.size() : QSize();
+        // The size it is shown at: a quarter turn of its EXIF data swaps the sides.
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            picture.size.transpose();
+        if (!picture.size.isValid() || picture.size.isEmpty())
             result.error = u"Not a picture: %1"_s.arg(reader.errorString());
         else if (!reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
             keepOnDisk(reply->url());
     }
     if (!result.ok()) {
-        result.image = QImage();
+        result.picture = Picture();
         qCDebug(lcImages).noquote() << "image not loaded:" << logUrl(url) << result.error;
     }
     co_return result;
@@ -194,7 +234,7 @@ void ImageLoader::keepOnDisk(const QUrl& url)
 
 QCoro::Task<bool> ImageLoader::precache(QUrl url)
 {
-    const Result result = co_await load(std::move(url));
+    const PictureResult result = co_await loadPicture(std::move(url));
     co_return result.ok();
 }
 

@@ -3,8 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-
-#include "platform/widgets/image_loader.h"
+#include <QTimer>
 
 #include <algorithm>
 
@@ -25,19 +24,17 @@ void NetworkImage::setUrl(const QUrl& url)
     if (url == m_url && (m_state == State::Loading || m_state == State::Loaded))
         return;
     m_url = url;
-    m_image = QImage();
+    m_picture = ImageLoader::Picture();
     m_scaled = QPixmap();
     m_error.clear();
     m_received = 0;
     m_total = -1;
     if (!ImageLoader::isLoadable(url)) {
-        m_error = url.isEmpty() ? u"No address"_s : u"Not an http or https address"_s;
-        setState(State::Failed);
-        Q_EMIT failed(m_error);
+        fail(url.isEmpty() ? u"No address"_s : u"Not an http or https address"_s);
         return;
     }
-    if (const QImage hit = ImageLoader::instance().cached(url); !hit.isNull()) {
-        m_image = hit;
+    if (const ImageLoader::Picture hit = ImageLoader::instance().cachedPicture(url); !hit.isNull()) {
+        m_picture = hit;
         setState(State::Loaded);
         Q_EMIT loaded();
         return;
@@ -64,21 +61,33 @@ std::optional<double> NetworkImage::progress() const
     return std::clamp(double(m_received) / double(m_total), 0.0, 1.0);
 }
 
+QImage NetworkImage::image() const
+{
+    return m_state == State::Loaded ? m_picture.decode() : QImage();
+}
+
 QCoro::Task<> NetworkImage::fetch(QUrl url)
 {
     QPointer self(this);
-    const ImageLoader::Result result = co_await ImageLoader::instance().load(url);
+    const ImageLoader::PictureResult result = co_await ImageLoader::instance().loadPicture(url);
     if (!self || m_url != url) // gone, or asked for another picture meanwhile
         co_return;
     if (result.ok()) {
-        m_image = result.image;
+        m_picture = result.picture;
         setState(State::Loaded);
         Q_EMIT loaded();
     } else {
-        m_error = result.error;
-        setState(State::Failed);
-        Q_EMIT failed(m_error);
+        fail(result.error);
     }
+}
+
+void NetworkImage::fail(const QString& error)
+{
+    m_picture = ImageLoader::Picture();
+    m_scaled = QPixmap();
+    m_error = error;
+    setState(State::Failed);
+    Q_EMIT failed(m_error);
 }
 
 void NetworkImage::precache(const QUrl& url)
@@ -218,8 +227,8 @@ void NetworkImage::paintEvent(QPaintEvent*)
     const QRectF a = area();
     const QPainterPath clip = clipPath();
 
-    if (m_state == State::Loaded && !m_image.isNull() && !a.isEmpty()) {
-        const QSizeF imageSize = m_image.size();
+    if (m_state == State::Loaded && !m_picture.isNull() && !a.isEmpty()) {
+        const QSizeF imageSize = m_picture.size;
         const qreal scale = m_fit == Fit::Cover
             ? std::max(a.width() / imageSize.width(), a.height() / imageSize.height())
             : std::min(a.width() / imageSize.width(), a.height() / imageSize.height());
@@ -229,7 +238,22 @@ void NetworkImage::paintEvent(QPaintEvent*)
         const qreal dpr = devicePixelRatioF();
         const QSize pixels = (drawn * dpr).toSize().expandedTo(QSize(1, 1));
         if (m_scaled.isNull() || m_scaled.size() != pixels) {
-            m_scaled = QPixmap::fromImage(m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            const QImage whole = m_picture.decode();
+            if (whole.isNull()) {
+                // The data named a picture it does not hold; the widget fails once this paint is over.
+                QTimer::singleShot(0, this, [this, url = m_url] {
+                    if (m_url == url && m_state == State::Loaded)
+                        fail(u"Not a picture: the data does not decode"_s);
+                });
+                return;
+            }
+            if (whole.size() != m_picture.size) {
+                // Its header gave another size: drawn again with the decoded one.
+                m_picture.size = whole.size();
+                update();
+                return;
+            }
+            m_scaled = QPixmap::fromImage(whole.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             m_scaled.setDevicePixelRatio(dpr);
         }
         // Filling the clip path with the picture as a brush keeps a circle's edge smooth, which a

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+#include "platform/widgets/image_loader.h"
+
 class QPainterPath;
 
 namespace platform {
@@ -19,6 +21,9 @@ namespace platform {
 // A picture from the network (through ImageLoader's caches), scaled into the widget. While it
 // loads the widget shows its loading placeholder, after a failure its error placeholder. An empty,
 // invalid or non-http(s) address fails at once; a picture already in the memory cache shows at once.
+// The picture is decoded when it is first painted, and only its copy at the painted size is kept
+// (a picture never painted, in a closed drawer or below the fold, is never decoded); data that
+// turns out not to decode then makes the widget fail.
 //
 // A placeholder is either a widget of the caller's (it then fills the image's area and the image
 // owns it) or an icon drawn centred at a fraction of the area's smaller side over an optional
@@ -46,7 +51,10 @@ public:
     void setUrl(const QUrl& url);
     QUrl url() const { return m_url; }
     State state() const { return m_state; }
-    QImage image() const { return m_image; }
+    // The whole picture, decoded now; null unless loaded.
+    QImage image() const;
+    // Its size in pixels as it is shown, without decoding it; empty unless loaded.
+    QSize pictureSize() const { return m_picture.size; }
     QString errorString() const { return m_error; }
     // The share of the picture downloaded so far (0 to 1) while it loads and its size is known;
     // none otherwise.
@@ -90,6 +98,7 @@ private:
     };
     QCoro::Task<> fetch(QUrl url);
     void setState(State state);
+    void fail(const QString& error);
     void setPlaceholderWidget(Placeholder& slot, QWidget* widget);
     void setPlaceholderIcon(Placeholder& slot, const QIcon& icon, qreal fraction, const QColor& background);
     void updatePlaceholders();
@@ -99,14 +108,14 @@ private:
 
     QUrl m_url;
     State m_state = State::Empty;
-    QImage m_image;
+    ImageLoader::Picture m_picture;
     QString m_error;
     Fit m_fit = Fit::Cover;
     Clip m_clip = Clip::None;
     qreal m_radius = 0;
     Placeholder m_loading;
     Placeholder m_failed;
-    QPixmap m_scaled; // m_image scaled for the current size, kept between paints
+    QPixmap m_scaled; // the picture at the painted size, kept between paints
     bool m_pressed = false;
     qint64 m_received = 0;
     qint64 m_total = -1;

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void oneRequestForImagesLoadingAtOnce();
     void precacheFillsTheCache();
     void laterAddressWins();
+    void pictureThatDoesNotDecodeFailsOncePainted();
+    void drawnAgainAtANewSize();
     void screenshot();
 
 private:
@@ -209,6 +211,10 @@ void TstNetworkImage::secondLoadComesFromTheCache()
     QTRY_COMPARE(first.state(), NetworkImage::State::Loaded);
     QCOMPARE(requestsTo(u"/img/a.png"_s), 1);
 
+    // The memory cache holds the picture as it came, not decoded.
+    QCOMPARE(ImageLoader::instance().cachedPicture(address).data, png(m_picture));
+    QCOMPARE(ImageLoader::instance().cachedPicture(address).size, m_picture.size());
+
     // From memory: shown at once, no request.
     NetworkImage second;
     second.setUrl(address);
@@ -272,6 +278,59 @@ void TstNetworkImage::laterAddressWins()
     QTest::qWait(400); // the slow answer has come by now
     QCOMPARE(image.image().size(), QSize(10, 10));
     QCOMPARE(image.url(), url(u"/img/other.png"_s));
+}
+
+void TstNetworkImage::pictureThatDoesNotDecodeFailsOncePainted()
+{
+    // A PNG of 80x40 cut ten bytes into its pixel data: a picture until decoded.
+    const QByteArray whole = png(m_picture);
+    m_stub->serveBytes(u"/img/cut.png"_s, whole.left(whole.indexOf("IDAT") + 4 + 10), "image/png");
+    NetworkImage image;
+    image.resize(60, 60);
+    auto* failed = new QLabel(u"failed"_s);
+    image.setErrorPlaceholder(failed);
+    QSignalSpy states(&image, &NetworkImage::stateChanged);
+    QSignalSpy failures(&image, &NetworkImage::failed);
+    image.setUrl(url(u"/img/cut.png"_s));
+    QTRY_COMPARE(image.state(), NetworkImage::State::Loaded);
+    QCOMPARE(image.pictureSize(), m_picture.size());
+    QCOMPARE(failures.count(), 0);
+
+    image.show();
+    QTRY_COMPARE(image.state(), NetworkImage::State::Failed);
+    QCOMPARE(failures.count(), 1);
+    QVERIFY(!image.errorString().isEmpty());
+    QVERIFY(image.image().isNull());
+    QVERIFY(failed->isVisible());
+    QCOMPARE(states.count(), 3); // loading, loaded, failed
+}
+
+void TstNetworkImage::drawnAgainAtANewSize()
+{
+    // What the widget shows at a size: the picture scaled smoothly to it, pixel for pixel.
+    auto differs = [this](const QImage& shown) {
+        const QImage expected = m_picture.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor a = shown.pixelColor(x, y), b = expected.pixelColor(x, y);
+                count
+                    += qAbs(a.red() - b.red()) > 2 || qAbs(a.green() - b.green()) > 2 || qAbs(a.blue() - b.blue()) > 2;
+            }
+        return count;
+    };
+    NetworkImage image;
+    image.setFit(NetworkImage::Fit::Fill);
+    image.resize(40, 20);
+    image.setUrl(url(u"/img/a.png"_s));
+    QTRY_COMPARE(image.state(), NetworkImage::State::Loaded);
+    image.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&image));
+    QCOMPARE(differs(image.grab().toImage()), 0);
+    // Larger now: the picture is decoded again for the new size, not its small copy stretched.
+    image.resize(320, 160);
+    QCOMPARE(differs(image.grab().toImage()), 0);
+    QCOMPARE(image.image().size(), m_picture.size());
 }
 
 void TstNetworkImage::screenshot()

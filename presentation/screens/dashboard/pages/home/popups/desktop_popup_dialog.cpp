@@ -335,9 +335,9 @@ DesktopPopupDialog::Layout DesktopPopupDialog::imageLayout(QSize screen) const
         = [this](int across) { return m_title ? 12 + m_title->heightForWidth(qMax(1, across - 32)) + 12 : 0; };
     int cardWidth = qMin(kImageMinWidth, maxWidth);
     int media = 0;
-    const QImage picture = m_image->image();
-    if (m_image->state() == platform::NetworkImage::State::Loaded && !picture.isNull()) {
-        const QSizeF natural = QSizeF(picture.size()) / picture.devicePixelRatio();
+    const QSize picture = m_image->pictureSize();
+    if (m_image->state() == platform::NetworkImage::State::Loaded && !picture.isEmpty()) {
+        const QSizeF natural(picture);
         cardWidth = qBound(qMin(kImageMinWidth, maxWidth), int(natural.width()), maxWidth);
         // A tall picture narrows the card so that all of it fits; the least width still holds.
         const int room = maxHeight - titleHeight(cardWidth);
