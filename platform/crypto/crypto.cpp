@@ -3,18 +3,18 @@
 #include <QCryptographicHash>
 
 #include "platform/modules/module_loader.h"
-#include "platform/modules/secrets.h"
+#include "platform/modules/ciphers.h"
 
-// The ciphers run in the secrets module, whose OpenSSL loads the first time one is used.
+// The ciphers run in the ciphers module, whose OpenSSL loads the first time one is used.
 namespace platform::crypto {
 
 namespace {
-using Mode = SecretsBackend::AesMode;
+using Mode = CipherBackend::AesMode;
 
 std::optional<QByteArray> runCipher(
     Mode mode, bool encrypt, const QByteArray& key, const QByteArray& iv, const QByteArray& input)
 {
-    SecretsBackend* backend = ModuleLoader::secretsBackend();
+    CipherBackend* backend = ModuleLoader::cipherBackend();
     if (!backend)
         return std::nullopt;
     return backend->aes(mode, encrypt, key, iv, input);
@@ -25,7 +25,7 @@ QByteArray randomBytes(int count)
 {
     if (count <= 0)
         return {};
-    SecretsBackend* backend = ModuleLoader::secretsBackend();
+    CipherBackend* backend = ModuleLoader::cipherBackend();
     return backend ? backend->randomBytes(count) : QByteArray();
 }
 

@@ -16,6 +16,7 @@
 #endif
 
 #include "platform/modules/camera.h"
+#include "platform/modules/ciphers.h"
 #include "platform/modules/print_service.h"
 #include "platform/modules/secrets.h"
 #include "platform/modules/vector_animation.h"
@@ -39,6 +40,7 @@ struct LoaderState {
     CameraFactory* camera = nullptr;
     PrintFactory* print = nullptr;
     SecretsBackend* secrets = nullptr;
+    CipherBackend* ciphers = nullptr;
     VectorAnimationFactory* vectorAnimation = nullptr;
     // The secrets module being mapped on a worker thread.
     QFuture<void> secretsMapping;
@@ -57,7 +59,7 @@ QString defaultDirectory()
 
 // Where a module is looked for. The engines: in the module folder (set by the engine for its project,
 // else data/modules beside the program). The parts of this library split off so that start-up does
-// not load their libraries (secrets, animation): in the set folder too, else in modules/ beside this
+// not load their libraries (secrets, ciphers, animation): in the set folder too, else in modules/ beside this
 // library, so that every program linking it (the tests, the fuzz targets) finds them.
 enum class Home { ModuleFolder, BesideThisLibrary };
 
@@ -211,6 +213,14 @@ QCoro::Task<SecretsBackend*> ModuleLoader::loadSecretsBackend()
     co_return secretsBackend();
 }
 
+CipherBackend* ModuleLoader::cipherBackend()
+{
+    if (!state().ciphers)
+        state().ciphers
+            = loadModule<CipherBackend>(QStringLiteral("velmora_ciphers"), Drawing::Software, Home::BesideThisLibrary);
+    return state().ciphers;
+}
+
 QString ModuleLoader::lastError()
 {
     return state().lastError;
@@ -234,6 +244,10 @@ bool ModuleLoader::isPrintLoaded()
 bool ModuleLoader::isSecretsLoaded()
 {
     return state().secrets != nullptr;
+}
+bool ModuleLoader::isCiphersLoaded()
+{
+    return state().ciphers != nullptr;
 }
 bool ModuleLoader::isVectorAnimationLoaded()
 {

@@ -7,6 +7,7 @@
 namespace platform {
 
 class CameraFactory;
+class CipherBackend;
 class PrintFactory;
 class SecretsBackend;
 class VectorAnimationFactory;
@@ -15,8 +16,8 @@ class VideoPlayerFactory;
 
 // Finds and loads the engine modules (data/modules) the first time a screen asks for one; a loaded
 // module stays loaded until the process ends. Without a folder set, the engines are looked for in
-// data/modules beside the program, the platform's own parts (secrets, animation) in modules/ beside
-// the platform library (the same folder in the program; a build tree's for its tests).
+// data/modules beside the program, the platform's own parts (secrets, ciphers, animation) in modules/
+// beside the platform library (the same folder in the program; a build tree's for its tests).
 class ModuleLoader {
 public:
     static void setModuleDirectory(const QString& path);
@@ -33,6 +34,8 @@ public:
     // The same, but a first load maps the module and its libraries on a worker thread: the caller
     // waits, the window's thread goes on drawing.
     static QCoro::Task<SecretsBackend*> loadSecretsBackend();
+    // The ciphers module, loaded here and now when it has not loaded yet.
+    static CipherBackend* cipherBackend();
     static QString lastError();
 
     static bool isWebViewLoaded();
@@ -44,6 +47,7 @@ public:
     static bool isCameraLoaded();
     static bool isPrintLoaded();
     static bool isSecretsLoaded();
+    static bool isCiphersLoaded();
     static bool isVectorAnimationLoaded();
 };
 

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QtPlugin>
 
-#include <optional>
-
 namespace platform {
 
 // One call to the system's protected storage: started by a SecretsBackend, it emits finished()
@@ -28,8 +26,8 @@ Q_SIGNALS:
 };
 
 // What the secrets module provides: the system's protected storage (Secret Service on Linux,
-// Credential Store on Windows) and the ciphers of platform/crypto. Its libraries (QtKeychain with
-// what it talks to the secret service through, OpenSSL) load with the module, on first use.
+// Credential Store on Windows). Its libraries (QtKeychain with what it talks to the secret service
+// through) load with the module, on first use.
 class SecretsBackend {
 public:
     virtual ~SecretsBackend() = default;
@@ -38,15 +36,6 @@ public:
     // gets the answer and emits finished(), never before this returns.
     virtual void start(SecretCall* call, SecretCall::Operation operation, const QString& service, const QString& key,
         const QString& value)
-        = 0;
-
-    // Bytes from the operating system's secure generator; empty when it cannot deliver.
-    virtual QByteArray randomBytes(int count) = 0;
-    enum class AesMode { Ctr, Cbc };
-    // One pass of AES over the whole input, without padding; a 16-, 24- or 32-byte key and a
-    // 16-byte IV. None when the input does not fit.
-    virtual std::optional<QByteArray> aes(
-        AesMode mode, bool encrypt, const QByteArray& key, const QByteArray& iv, const QByteArray& input)
         = 0;
 };
 

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// The protected storage through QtKeychain and the ciphers through OpenSSL's EVP interface.
+// The protected storage through QtKeychain.
 class SecretsModule final : public QObject, public SecretsBackend {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID VelmoraSecretsBackend_iid)
@@ -14,9 +14,6 @@ class SecretsModule final : public QObject, public SecretsBackend {
 public:
     void start(SecretCall* call, SecretCall::Operation operation, const QString& service, const QString& key,
         const QString& value) override;
-    QByteArray randomBytes(int count) override;
-    std::optional<QByteArray> aes(
-        AesMode mode, bool encrypt, const QByteArray& key, const QByteArray& iv, const QByteArray& input) override;
 };
 
 }

@@ -30,8 +30,8 @@ const QByteArray nistCtrCounter = hex("f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff");
 class TstCrypto final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // First: the ciphers' module has not loaded yet.
-    void withoutTheSecretsModuleNothingIsEncipheredOrStored();
+    // First: the modules have not loaded yet.
+    void withoutTheModulesNothingIsEncipheredOrStored();
     void ctrKnownAnswers_data();
     void ctrKnownAnswers();
     void ctrCounterCarriesAcrossAll128Bits();
@@ -46,17 +46,17 @@ private Q_SLOTS:
     void randomBytes();
 };
 
-void TstCrypto::withoutTheSecretsModuleNothingIsEncipheredOrStored()
+void TstCrypto::withoutTheModulesNothingIsEncipheredOrStored()
 {
-    // The ciphers and the protected storage live in a module loaded on first use; a program whose
-    // module is missing gets no answer rather than a wrong one, and the storage keeps values in
+    // The ciphers and the protected storage live in modules loaded on first use; a program whose
+    // modules are missing gets no answer rather than a wrong one, and the storage keeps values in
     // memory for the run, as it does when no secret service answers.
     QTemporaryDir empty;
     platform::ModuleLoader::setModuleDirectory(empty.path());
     QCOMPARE(aesCtr(nistKey128, nistCtrCounter, nistPlain), std::nullopt);
     QCOMPARE(aesCbcEncrypt(nistKey128, nistCbcIv, nistPlain), std::nullopt);
     QVERIFY(platform::crypto::randomBytes(16).isEmpty());
-    QVERIFY(!platform::ModuleLoader::isSecretsLoaded());
+    QVERIFY(!platform::ModuleLoader::isCiphersLoaded());
 
     platform::ProtectedStore& store = platform::ProtectedStore::instance();
     QSignalSpy unavailable(&store, &platform::ProtectedStore::unavailable);
@@ -65,11 +65,14 @@ void TstCrypto::withoutTheSecretsModuleNothingIsEncipheredOrStored()
     QVERIFY(!store.isAvailable());
     QCoro::waitFor(store.write(QStringLiteral("key"), QStringLiteral("value")));
     QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("key"))), QStringLiteral("value"));
+    QVERIFY(!platform::ModuleLoader::isSecretsLoaded());
 
-    // Found again (beside the platform library), the module loads on the next call.
+    // Found again (beside the platform library), the ciphers load on the next call, without the
+    // protected storage's libraries.
     platform::ModuleLoader::setModuleDirectory(QString());
     QVERIFY(aesCtr(nistKey128, nistCtrCounter, nistPlain));
-    QVERIFY(platform::ModuleLoader::isSecretsLoaded());
+    QVERIFY(platform::ModuleLoader::isCiphersLoaded());
+    QVERIFY(!platform::ModuleLoader::isSecretsLoaded());
 }
 
 void TstCrypto::ctrKnownAnswers_data()

@@ -219,13 +219,15 @@ void TstHost::showsOneWindowAtTheMonitorScale()
     // Start-up, the registration of the platform's services included, loads none of the heavy
     // engines, nor the OpenGL driver only they draw with, nor a multimedia back end; nor the image
     // plug-ins, as the window icon is read as PNG, which Qt reads itself; nor the onboarding's
-    // animation library, which the first screen never calls. (The secrets module, QtKeychain and
-    // OpenSSL, loads in the background as soon as the window is up, for the device identity.)
+    // animation library, which the first screen never calls; nor the ciphers, which nothing at
+    // start uses. (The secrets module, QtKeychain, loads in the background once the window is up,
+    // for the device identity.)
     const QByteArray m = maps(host.processId());
     QVERIFY(!m.isEmpty());
     QVERIFY(m.contains("libapp.so"));
     for (const char* heavy : { "libQt6WebEngineCore", "libmpv", "_dri.so", "libLLVM", "libgstreamer", "mediaplugin",
-             "libQt6Multimedia", "/imageformats/", "libtiff", "libmng", "librlottie", "libvelmora_animation" })
+             "libQt6Multimedia", "/imageformats/", "libtiff", "libmng", "librlottie", "libvelmora_animation",
+             "libcrypto.so", "libvelmora_ciphers" })
         QVERIFY2(!m.contains(heavy), heavy);
 
     QVERIFY(closeProgram(host, w.id));
