@@ -17,12 +17,12 @@ class FormStyle {
 public:
     FormStyle() = delete;
 
-    static inline const QColor accentColor = QColor(0x00, 0x4D, 0x40);
-    static inline const QColor inputFill = QColor(0xF4, 0xF5, 0xF7);
-    static inline const QColor borderColor = QColor(0xDD, 0xE1, 0xE6);
-    static inline const QColor textColor = QColor(0x1F, 0x29, 0x33);
-    static inline const QColor mutedTextColor = QColor(0x6B, 0x72, 0x80);
-    static inline const QColor pageColor = QColor(0xF7, 0xF8, 0xFA);
+    static inline constexpr QColor accentColor = QColor(0x00, 0x4D, 0x40);
+    static inline constexpr QColor inputFill = QColor(0xF4, 0xF5, 0xF7);
+    static inline constexpr QColor borderColor = QColor(0xDD, 0xE1, 0xE6);
+    static inline constexpr QColor textColor = QColor(0x1F, 0x29, 0x33);
+    static inline constexpr QColor mutedTextColor = QColor(0x6B, 0x72, 0x80);
+    static inline constexpr QColor pageColor = QColor(0xF7, 0xF8, 0xFA);
 
     // Inter at `pixels` (not scaled with the window).
     static platform::TextStyle text(double pixels, int weight = 400, const QColor& color = textColor);

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 #include "core/models/attendance.h"
+#include "platform/ui/material_colors.h"
 
 class QPainter;
 
@@ -16,7 +17,7 @@ class QPainter;
 // long history costs only the rows on screen.
 class AttendanceTile {
 public:
-    static inline const QColor otherColor = QColor::fromRgba(0xFF9E9E9E);
+    static inline constexpr QColor otherColor = platform::rgbaColor(0xFF9E9E9E);
 
     explicit AttendanceTile(const History& record);
 

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "platform/ui/material_colors.h"
+
 class Attendance;
 
 // One slice of the attendance chart: its label, its percentage and its colour.
@@ -14,10 +16,10 @@ struct ChartData {
     double value = 0;
     QColor color;
 
-    static inline const QColor presentColor = QColor::fromRgba(0xFF4CAF50);
-    static inline const QColor absentColor = QColor::fromRgba(0xFFF44336);
-    static inline const QColor excusedColor = QColor::fromRgba(0xFFFF9800);
-    static inline const QColor bunkColor = QColor::fromRgba(0xFF2196F3);
+    static inline constexpr QColor presentColor = platform::rgbaColor(0xFF4CAF50);
+    static inline constexpr QColor absentColor = platform::rgbaColor(0xFFF44336);
+    static inline constexpr QColor excusedColor = platform::rgbaColor(0xFFFF9800);
+    static inline constexpr QColor bunkColor = platform::rgbaColor(0xFF2196F3);
 
     // Present, Absent, Excused and Bunk: the subject's totals when a subject (not empty) is
     // chosen, the overall ones otherwise; 0 where a total or a readable percentage is missing.

@@ -2,6 +2,7 @@
 
 #include "core/models/notifications.h"
 #include "platform/widgets/painted_button.h"
+#include "platform/ui/material_colors.h"
 
 // One notification of the list: a dot (blue while unread, grey once read), the title, the body and
 // the date on a line each, cut with an ellipsis, and a divider below. Drawn in one widget, as a
@@ -9,7 +10,7 @@
 class NotificationCard final : public platform::PaintedButton {
     Q_OBJECT
 public:
-    static inline const QColor unreadColor = QColor::fromRgba(0xFF2196F3);
+    static inline constexpr QColor unreadColor = platform::rgbaColor(0xFF2196F3);
 
     explicit NotificationCard(const Notifications& notification, QWidget* parent = nullptr);
 

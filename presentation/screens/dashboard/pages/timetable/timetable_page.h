@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/widgets/painted_button.h"
+#include "platform/ui/material_colors.h"
 
 class QLabel;
 class QScrollArea;
@@ -37,8 +38,8 @@ private:
 class DateTimelineHeader final : public QWidget {
     Q_OBJECT
 public:
-    static inline const QColor selectedColor = QColor::fromRgba(0xFF4CAF50);
-    static inline const QColor todayColor = QColor::fromRgba(0xFF2196F3);
+    static inline constexpr QColor selectedColor = platform::rgbaColor(0xFF4CAF50);
+    static inline constexpr QColor todayColor = platform::rgbaColor(0xFF2196F3);
 
     explicit DateTimelineHeader(TimetableMainProvider& provider, QWidget* parent = nullptr);
 

@@ -9,6 +9,7 @@
 #include "core/models/dashboard_model.h"
 #include "core/models/time_table.h"
 #include "platform/widgets/painted_button.h"
+#include "platform/ui/material_colors.h"
 
 class DashboardProvider;
 class QLabel;
@@ -67,7 +68,7 @@ public:
     static constexpr int Today = 0;
     static constexpr int Weekly = 1;
     static inline const QString noClassText = QStringLiteral("No class today");
-    static inline const QColor stripColor = QColor::fromRgba(0xFF9E62B9);
+    static inline constexpr QColor stripColor = platform::rgbaColor(0xFF9E62B9);
 
     explicit TimetableWidget(QWidget* parent = nullptr);
 
