@@ -45,8 +45,12 @@ public:
 private:
     void read()
     {
+        // Chosen by name, not by a name filter: QDir matches those with regular expressions, whose
+        // engine nothing else at start needs.
         const QDir pictures(QStringLiteral(":/velmora"));
-        for (const QString& name : pictures.entryList({ QStringLiteral("app_icon_*.png") }, QDir::Files)) {
+        for (const QString& name : pictures.entryList(QDir::Files, QDir::Name)) {
+            if (!name.startsWith(QLatin1StringView("app_icon_")) || !name.endsWith(QLatin1StringView(".png")))
+                continue;
             QImageReader reader(pictures.filePath(name), "png");
             reader.setAutoDetectImageFormat(false);
             m_images << reader.read();

@@ -11,14 +11,27 @@ Q_LOGGING_CATEGORY(lcFonts, "velmora.fonts")
 
 namespace {
 
+// The font files `names` of the folder, in the folder's order; `names` empty: every one. Picked
+// by name here rather than by QDir's name filters, which match through regular expressions and so
+// bring their engine into the start.
+QFileInfoList fontFiles(const QDir& fonts, const QStringList& names)
+{
+    QFileInfoList files;
+    for (const QFileInfo& file : fonts.entryInfoList(QDir::Files, QDir::Name)) {
+        const QString suffix = file.suffix().toLower();
+        if (names.isEmpty() ? (suffix == u"ttf" || suffix == u"otf") : names.contains(file.fileName()))
+            files << file;
+    }
+    return files;
+}
+
 // `names` empty: every font file of the folder.
 int registerFaces(const QString& assetsPath, const QStringList& names)
 {
     static QStringList loaded;
     int count = 0;
     const QDir fonts(QDir(assetsPath).filePath(u"fonts"_s));
-    const QStringList filters = names.isEmpty() ? QStringList { u"*.ttf"_s, u"*.otf"_s } : names;
-    for (const QFileInfo& file : fonts.entryInfoList(filters, QDir::Files, QDir::Name)) {
+    for (const QFileInfo& file : fontFiles(fonts, names)) {
         if (loaded.contains(file.absoluteFilePath()))
             continue;
         if (QFontDatabase::addApplicationFont(file.absoluteFilePath()) < 0) {
