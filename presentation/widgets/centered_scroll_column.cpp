@@ -17,7 +17,6 @@ CenteredScrollColumn::CenteredScrollColumn(QWidget* column, double widthFraction
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("scrollContent"));
