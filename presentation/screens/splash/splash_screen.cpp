@@ -1,8 +1,11 @@
 #include "presentation/screens/splash/splash_screen.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <map>
 
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
@@ -21,11 +24,43 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A word-wrapped text that is set once: its height for each width is laid out once. The layouts
+// around the splash ask for it over and over while the first frame is made, and a label lays its
+// text out again at every ask. What else changes the height (font, style, margins) starts afresh.
+class FixedText final : public QLabel {
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int width) const override
+    {
+        if (const auto known = m_heights.find(width); known != m_heights.end())
+            return known->second;
+        const int height = QLabel::heightForWidth(width);
+        m_heights.emplace(width, height);
+        return height;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ContentsRectChange)
+            m_heights.clear();
+        return QLabel::event(event);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        m_heights.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable std::map<int, int> m_heights;
+};
+
 // The style is made again whenever the window's scaling changes: the screen is built before the
 // window has its size.
 QLabel* centredText(const QString& text, std::function<platform::TextStyle()> style, const QString& name)
 {
-    auto* label = new QLabel(text);
+    auto* label = new FixedText(text);
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
