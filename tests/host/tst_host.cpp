@@ -143,6 +143,7 @@ private Q_SLOTS:
     void benchmarkMarkerOnlyWhenAsked_data();
     void benchmarkMarkerOnlyWhenAsked();
     void missingAppLibraryExitsWithMessage();
+    void appLibraryOffersItsEntryAlone();
     void installedProgramRunsFromItsPrefix();
 };
 
@@ -384,6 +385,25 @@ void TstHost::missingAppLibraryExitsWithMessage()
     const QString err = QString::fromUtf8(host.readAllStandardError());
     QVERIFY2(err.contains(u"libapp.so is missing"), qPrintable(err));
     QVERIFY(programWindows().isEmpty());
+}
+
+void TstHost::appLibraryOffersItsEntryAlone()
+{
+    // Every name the library exported would be looked up through the process's libraries each
+    // time it loads (its own classes and data are bound when it is linked instead).
+    QProcess nm;
+    nm.start(QStringLiteral("nm"),
+        { QStringLiteral("--dynamic"), QStringLiteral("--defined-only"),
+            qEnvironmentVariable("VELMORA_BUILD_DIR") + u"/data/libapp.so"_qs });
+    QVERIFY(nm.waitForFinished());
+    QCOMPARE(nm.exitCode(), 0);
+    QStringList names;
+    for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 3)
+            names << QString::fromLatin1(fields.at(2));
+    }
+    QCOMPARE(names, QStringList { u"velmora_app_entry"_qs });
 }
 
 void TstHost::installedProgramRunsFromItsPrefix()
