@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <string>
 
 #include "engine_host_window.h"
 #include "platform/engine/bench_mark.h"
+#include "platform/engine/first_paint.h"
 #include "program_icon.h"
 #include "window_system.h"
 
@@ -23,7 +25,6 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     platform::benchMark("application_ready");
-    programicon::Pictures iconPictures;
 
     const QString dataDir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     const auto project = platform::EngineProject::fromDataDirectory(dataDir, arguments);
@@ -37,9 +38,11 @@ int main(int argc, char* argv[])
         // COM stays initialised: the process ends here anyway.
         return 1;
     }
-    // Set once the main window exists (still hidden): a window made after the application's icon
-    // is set hands the pictures to the window system twice while it is made.
-    QApplication::setWindowIcon(iconPictures.icon());
+    // Set once the first frame is on screen: handing the pictures to the window system touches
+    // half a megabyte, which the first frame does not wait for; and a window made after the
+    // application's icon is set would hand them over twice while it is made.
+    platform::watchFirstPaint(
+        window, {}, [] { QTimer::singleShot(0, qApp, [] { QApplication::setWindowIcon(programicon::icon()); }); });
     const int code = application.exec();
     // The engine and the app's objects go first: they may still hold COM objects.
     delete window;

@@ -109,21 +109,9 @@ QList<QImage> readPictures()
     return images;
 }
 
-Pictures::Pictures()
-    : m_reader([this] { m_images = readPictures(); })
-{ }
-
-Pictures::~Pictures()
+QIcon icon()
 {
-    if (m_reader.joinable())
-        m_reader.join();
-}
-
-QIcon Pictures::icon()
-{
-    if (m_reader.joinable())
-        m_reader.join();
-    return QIcon(new Engine(std::exchange(m_images, {})));
+    return QIcon(new Engine(readPictures()));
 }
 
 }
