@@ -19,6 +19,29 @@ const QDir& pictureFolder()
     return folder;
 }
 
+// One picture of the icon, read as PNG by name (guessing the format of a picture loads every image
+// plug-in there is).
+QImage readPicture(const QString& name)
+{
+    QImageReader reader(pictureFolder().filePath(name), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+// Every picture of the icon, in the order of their names.
+QList<QImage> readPictures()
+{
+    // Chosen by name, not by a name filter: QDir matches those with regular expressions, whose
+    // engine nothing else at start needs.
+    QList<QImage> images;
+    for (const QString& name : pictureFolder().entryList(QDir::Files, QDir::Name)) {
+        if (!name.startsWith(QLatin1StringView("app_icon_")) || !name.endsWith(QLatin1StringView(".png")))
+            continue;
+        images << readPicture(name);
+    }
+    return images;
+}
+
 // The icon's pictures by size: those read at start are given out once, as they are (not
 // premultiplied, the form the window system is handed), then forgotten; any other ask reads the
 // picture of the size that fits from the resources.
@@ -45,7 +68,7 @@ public:
             image = *first;
             m_first.erase(first);
         } else {
-            image = read(fit);
+            image = readPicture(QStringLiteral("app_icon_%1.png").arg(fit.width()));
         }
         if (image.size() != size && image.width() > size.width())
             image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -81,32 +104,10 @@ private:
         return best;
     }
 
-    static QImage read(const QSize& size)
-    {
-        QImageReader reader(pictureFolder().filePath(QStringLiteral("app_icon_%1.png").arg(size.width())), "png");
-        reader.setAutoDetectImageFormat(false);
-        return reader.read();
-    }
-
     QList<QImage> m_first;
     QList<QSize> m_sizes;
 };
 
-}
-
-QList<QImage> readPictures()
-{
-    // Chosen by name, not by a name filter: QDir matches those with regular expressions, whose
-    // engine nothing else at start needs.
-    QList<QImage> images;
-    for (const QString& name : pictureFolder().entryList(QDir::Files, QDir::Name)) {
-        if (!name.startsWith(QLatin1StringView("app_icon_")) || !name.endsWith(QLatin1StringView(".png")))
-            continue;
-        QImageReader reader(pictureFolder().filePath(name), "png");
-        reader.setAutoDetectImageFormat(false);
-        images << reader.read();
-    }
-    return images;
 }
 
 QIcon icon()

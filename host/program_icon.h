@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QIcon>
-#include <QImage>
-#include <QList>
 
 // The program's icon: the pictures the build made of the logo, one PNG per size in the resources
 // (app_icon_<size>.png), the same as the icon of its Windows resources.
@@ -12,9 +10,5 @@ namespace programicon {
 // are, once; a later window's icon is read again from the resources, so that no copy of them stays
 // in memory while the program runs.
 QIcon icon();
-
-// Every picture of the icon, in the order of their names; read as PNG by name (guessing the format
-// of a picture loads every image plug-in there is).
-QList<QImage> readPictures();
 
 }

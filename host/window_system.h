@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ public:
 
 private:
     struct Reading;
-    Reading* m_reading = nullptr;
+    std::unique_ptr<Reading> m_reading;
 };
 
 // Offered every native message of the application (from a QAbstractNativeEventFilter, whose event

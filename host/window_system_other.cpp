@@ -18,13 +18,12 @@ struct FontConfigurationReader::Reading {
 };
 
 FontConfigurationReader::FontConfigurationReader()
-    : m_reading(new Reading)
+    : m_reading(std::make_unique<Reading>())
 { }
 
 FontConfigurationReader::~FontConfigurationReader()
 {
     wait();
-    delete m_reading;
 }
 
 void FontConfigurationReader::wait()

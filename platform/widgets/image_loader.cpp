@@ -161,17 +161,6 @@ QCoro::Task<ImageLoader::PictureResult> ImageLoader::loadPicture(QUrl url)
     co_return PictureResult(pending->result);
 }
 
-QCoro::Task<ImageLoader::Result> ImageLoader::load(QUrl url)
-{
-    const PictureResult loaded = co_await loadPicture(std::move(url));
-    if (!loaded.ok())
-        co_return Result { {}, loaded.error };
-    QImage image = loaded.picture.decode();
-    if (image.isNull())
-        co_return Result { {}, u"Not a picture: the data does not decode"_s };
-    co_return Result { std::move(image), {} };
-}
-
 QCoro::Task<ImageLoader::PictureResult> ImageLoader::fetch(QUrl url)
 {
     QNetworkRequest request(url);

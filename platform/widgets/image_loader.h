@@ -35,11 +35,6 @@ public:
         // not decode after all.
         QImage decode() const;
     };
-    struct Result {
-        QImage image;
-        QString error; // empty on success
-        bool ok() const { return error.isEmpty(); }
-    };
     struct PictureResult {
         Picture picture;
         QString error; // empty on success
@@ -56,8 +51,6 @@ public:
     // The picture from the memory cache, the disk cache or the network, in that order. Callers
     // asking for one address at the same time share one request. Never throws.
     QCoro::Task<PictureResult> loadPicture(QUrl url);
-    // The same, decoded whole.
-    QCoro::Task<Result> load(QUrl url);
     // Puts `url` into both caches; true when it loaded.
     QCoro::Task<bool> precache(QUrl url);
 

@@ -54,7 +54,8 @@ void TstDemoGallery::categories()
             kinds.insert(kind == VideoPlayerWidget::Component::YouTube);
             if (const QString image = video.imageLink().value_or(QString()); !image.isEmpty()) {
                 QVERIFY2(image.startsWith(m_backend->stub().origin() + u"/demo/"_s), qPrintable(image));
-                QVERIFY2(QCoro::waitFor(platform::ImageLoader::instance().load(QUrl(image))).ok(), qPrintable(image));
+                const auto loaded = QCoro::waitFor(platform::ImageLoader::instance().loadPicture(QUrl(image)));
+                QVERIFY2(loaded.ok() && !loaded.picture.decode().isNull(), qPrintable(image));
             }
             if (kind == VideoPlayerWidget::Component::Vimeo) {
                 const QString id = VideoPlayerWidget::extractVimeoId(video.videoLink().value_or(QString()));

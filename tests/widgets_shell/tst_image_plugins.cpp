@@ -29,11 +29,12 @@ void TstImagePlugins::aPngOpensNoImagePlugin()
 
     // Qt reads PNG itself; asked to guess a picture's format (or to check one it is given), it asks
     // every image plug-in there is, and so maps them all with their libraries for the rest of the run.
-    const ImageLoader::Result result
-        = QCoro::waitFor(ImageLoader::instance().load(QUrl(stub.origin() + u"/img/red.png"_s)));
+    const ImageLoader::PictureResult result
+        = QCoro::waitFor(ImageLoader::instance().loadPicture(QUrl(stub.origin() + u"/img/red.png"_s)));
     QVERIFY(result.ok());
-    QCOMPARE(result.image.size(), QSize(3, 2));
-    QCOMPARE(result.image.pixelColor(2, 1), QColor(200, 30, 60));
+    const QImage image = result.picture.decode();
+    QCOMPARE(image.size(), QSize(3, 2));
+    QCOMPARE(image.pixelColor(2, 1), QColor(200, 30, 60));
     QFile maps(u"/proc/self/maps"_s);
     QVERIFY(maps.open(QIODevice::ReadOnly));
     QVERIFY(!maps.readAll().contains("/imageformats/"));
