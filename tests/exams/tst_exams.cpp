@@ -485,6 +485,9 @@ void TstExams::feeYears()
     QCOMPARE(rows, challans);
     QCOMPARE(paid->leftOutLabel()->isVisible(), leftOut);
     QCOMPARE(paid->leftOutLabel()->text(), u"Some vouchers could not be shown."_s);
+    // The whole line shows, not the part of it that fits a narrower box.
+    QVERIFY(paid->leftOutLabel()->width()
+        >= paid->leftOutLabel()->fontMetrics().horizontalAdvance(paid->leftOutLabel()->text()));
     if (leftOut && !challans.isEmpty()) // the line sits under the last table
         QVERIFY(paid->leftOutLabel()->mapTo(paid, QPoint()).y()
             >= paid->tables().last()->mapTo(paid, QPoint(0, paid->tables().last()->height())).y());

@@ -26,6 +26,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kMaxCardWidth = 900;
+constexpr int kCardGap = 24; // between the cards of two years
 
 }
 
@@ -54,14 +55,13 @@ FeeList::FeeList(const QString& challanStatus, QWidget* parent)
     pageColumn->setSpacing(0);
     m_cardColumn = new QVBoxLayout;
     m_cardColumn->setContentsMargins(0, 0, 0, 0);
-    m_cardColumn->setSpacing(int(platform::ScreenUtil::w(20)));
+    m_cardColumn->setSpacing(kCardGap);
     pageColumn->addLayout(m_cardColumn);
     m_cards << buildCard();
     m_leftOut = new QLabel(leftOutText, page);
     m_leftOut->setObjectName(u"feeLeftOut"_s);
+    // One short line: centred under the cards at the width it needs.
     m_leftOut->setAlignment(Qt::AlignHCenter);
-    m_leftOut->setWordWrap(true);
-    m_leftOut->setMaximumWidth(kMaxCardWidth);
     platform::applyScaledStyle(
         m_leftOut, [] { return CustomTextWidget::bodyTextMedium(AppColors::red.shade(700), 12); });
     pageColumn->addSpacing(12);
