@@ -223,8 +223,11 @@ void TstResumePreview::sheet_data()
                     "activities": [ { "title": "Chess", "organization": "Club", "role": "Captain" },
                                     { "organizationClub": "Choir", "id": "9" } ]})")
         << QStringList { u"PROFESSIONAL SUMMARY"_s, u"SKILLS & EXPERTISE"_s, u"ACTIVITIES & AWARDS"_s }
-        << QStringList { u"Curious."_s, u"• Cloud: AWS (Expert)"_s, u"• Skill"_s, u"Chess @ Club"_s, u"Captain"_s,
-               u" @ Choir"_s };
+        << QStringList { u"Curious."_s, u"• Cloud: AWS (Expert)"_s, u"Chess @ Club"_s, u"Captain"_s, u" @ Choir"_s };
+    QTest::newRow("a skill and an activity left blank: neither shown")
+        << json(R"({"name": "A", "skills": [ { "id": "", "skillName": "", "custom": "", "skillLevel": "Basic" } ],
+                    "activities": [ { "activity": " ", "organizationClub": "", "description": "" } ]})")
+        << QStringList() << QStringList { u"A"_s };
 }
 
 void TstResumePreview::sheet()
