@@ -89,7 +89,8 @@ QLabel* label(const QString& text, const platform::TextStyle& style, const QStri
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Not selectable: a selectable label takes the clicks of the row it sits in (the options'
+    // rows), and the sheet only shows what the student typed into the steps.
     style.applyTo(l);
     return l;
 }
