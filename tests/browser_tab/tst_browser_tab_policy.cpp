@@ -76,6 +76,8 @@ void TstBrowserTabPolicy::decision_data()
     QTest::newRow("an app's scheme") << u"msteams:/l/meetup-join/1"_s << Decision { false, Answer::OfferToSystem };
     QTest::newRow("javascript") << u"javascript:void(0)"_s << allow;
     QTest::newRow("file outside") << u"file:///etc/passwd"_s << Decision { false, Answer::Cancel };
+    // No program's either: the engine tries it and the tab shows its error page.
+    QTest::newRow("no scheme") << u"null"_s << allow;
 }
 
 void TstBrowserTabPolicy::decision()
