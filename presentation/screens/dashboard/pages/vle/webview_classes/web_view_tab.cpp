@@ -319,16 +319,9 @@ bool WebViewTab::decideNavigation(const platform::WebNavigation& navigation)
         // From the event loop: the engine is inside its navigation and the tab is about to go.
         QTimer::singleShot(0, this, [self = QPointer(this)] { exitBrowser(self); });
     }
-    switch (decision.answer) {
-    case NavigationPolicy::Answer::Allow:
-        return true;
-    case NavigationPolicy::Answer::OfferToSystem:
+    if (decision.answer == NavigationPolicy::Answer::OfferToSystem)
         QTimer::singleShot(0, this, [this, url = navigation.url] { offerToSystem(url); });
-        return false;
-    case NavigationPolicy::Answer::Cancel:
-        break;
-    }
-    return false;
+    return load;
 }
 
 QCoro::Task<> WebViewTab::offerToSystem(QUrl url)
