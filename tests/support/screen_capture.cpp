@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QPixmap>
 #include <QScreen>
@@ -65,10 +66,16 @@ QImage widgetImage(const QWidget& widget)
     if (image.isNull() || widget.isWindow())
         return image;
     const qreal ratio = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1.0;
-    const QRect logical(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+    // What can be seen of the widget: the parts its scroll areas and other ancestors cut off are
+    // something else on the screen.
+    QRect logical = widget.rect();
+    for (const QWidget* level = &widget; !level->isWindow() && level->parentWidget(); level = level->parentWidget())
+        logical = logical.translated(level->pos()).intersected(level->parentWidget()->rect());
     const QRect device(QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio)),
         QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
-    return image.copy(device.intersected(image.rect()));
+    const QRect shown = device.intersected(image.rect());
+    // (An empty rectangle would copy the whole picture.)
+    return shown.isEmpty() ? QImage() : image.copy(shown);
 }
 
 QImage waitForImage(const QWidget& widget, const std::function<bool(const QImage&)>& shows, int timeoutMs)
@@ -154,11 +161,14 @@ QStringList coveringWidgets(const QWidget& widget)
 
     // Widgets stacked above the widget or one of its ancestors within the window (a later child
     // is drawn over the earlier ones) where they overlap the widget.
+    // Only where the widget can be seen: a page taller than its scroll area is covered by nothing
+    // below the area's edge.
+    QRect area = widget.rect();
     for (const QWidget* level = &widget; level && !level->isWindow(); level = level->parentWidget()) {
         const QWidget* parent = level->parentWidget();
         if (!parent)
             break;
-        const QRect area(widget.mapTo(parent, QPoint(0, 0)), widget.size());
+        area = area.translated(level->pos()).intersected(parent->rect());
         const QObjectList& siblings = parent->children();
         for (qsizetype i = siblings.indexOf(level) + 1; i < siblings.size(); ++i) {
             const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
@@ -184,9 +194,10 @@ bool saveScreenshot(const QWidget& underTest, const QString& name)
         qWarning().noquote() << QStringLiteral("screenshot %1 not saved: the window is not on the screen").arg(name);
         return false;
     }
-    const QString dir = qEnvironmentVariable("VELMORA_TEST_OUT", QDir::tempPath());
-    QDir().mkpath(dir);
-    return image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    const QString path
+        = QDir(qEnvironmentVariable("VELMORA_TEST_OUT", QDir::tempPath())).filePath(name + QStringLiteral(".png"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return image.save(path);
 }
 
 }

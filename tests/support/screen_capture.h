@@ -20,7 +20,7 @@ namespace screen {
 // (null when the window is not shown). Paints still pending in Qt are flushed first.
 QImage windowImage(const QWidget& widget);
 
-// The part of windowImage() where `widget` lies.
+// The part of windowImage() where `widget` can be seen (within its scroll areas and ancestors).
 QImage widgetImage(const QWidget& widget);
 
 // Reads widgetImage() until `shows` accepts it (the engine's frame with the page has reached the
@@ -41,7 +41,8 @@ QString commonColours(const QImage& image, int count = 4);
 // coach mark). Empty when nothing covers it; also says so when `widget` itself is not shown.
 QStringList coveringWidgets(const QWidget& widget);
 
-// Saves windowImage() of `underTest`'s window as $VELMORA_TEST_OUT/<name>.png, after checking that
+// Saves windowImage() of `underTest`'s window as $VELMORA_TEST_OUT/<name>.png (`name` may hold a
+// folder), after checking that
 // nothing covers `underTest` (the screen the picture is of). False, with the reason as a warning,
 // when something does or the picture cannot be read or written.
 bool saveScreenshot(const QWidget& underTest, const QString& name);

@@ -346,7 +346,7 @@ void TstRichHtml::screenshot()
     QVERIFY(QTest::qWaitForWindowExposed(&card));
     card.resize(560, card.heightForWidth(560) > 0 ? card.heightForWidth(560) : view->heightForWidth(536) + 24);
     QTRY_VERIFY(view->height() >= view->heightForWidth(view->width()));
-    QVERIFY(writeScreenshot(card, u"rich_html_view"_s));
+    QVERIFY(screen::saveScreenshot(card, u"rich_html_view"_s));
 }
 
 QTEST_MAIN(TstRichHtml)
