@@ -62,7 +62,7 @@ QImage windowImage(const QWidget& widget)
 
 QImage widgetImage(const QWidget& widget)
 {
-    const QImage image = windowImage(widget);
+    QImage image = windowImage(widget);
     if (image.isNull() || widget.isWindow())
         return image;
     const qreal ratio = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1.0;

@@ -16,7 +16,6 @@
 
 using namespace Qt::StringLiterals;
 using platform::HtmlPrepass;
-using platform::HtmlStyle;
 using platform::HtmlStyleSheet;
 using platform::RichHtmlView;
 
@@ -43,7 +42,7 @@ HtmlStyleSheet policyStyles()
 
 QString render(const QString& html, const HtmlPrepass::Options& options, QTextDocument& doc)
 {
-    const QString out = HtmlPrepass::process(html, options);
+    QString out = HtmlPrepass::process(html, options);
     doc.setDocumentMargin(0);
     doc.setHtml(out);
     doc.setTextWidth(800);
