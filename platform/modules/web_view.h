@@ -44,6 +44,10 @@ struct WebViewSettings {
     // The engine's own page when a load fails, instead of an empty view.
     bool errorPage = true;
     // The page's background is transparent: where the page paints nothing, the view's parent shows.
+    // Only for a page that leaves some of its area unpainted: the engine shows nothing at all of a
+    // page whose every pixel is opaque on a transparent view. Set before the view is first shown:
+    // a view already drawn opaque shows black where the page then paints nothing. Otherwise the
+    // page lies on white.
     bool transparentBackground = false;
     // CSS added after the page's own to every page the main frame shows, once its document is
     // ready (the look of scroll bars, say); empty adds none.

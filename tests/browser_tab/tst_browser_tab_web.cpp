@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "../dashboard_shell/shell_support.h"
+#include "screen_capture.h"
 #include "app/main.h"
 #include "build_settings.h"
 #include "app/providers/app_provider.h"
@@ -94,16 +95,6 @@ QList<RecordedRequest> requestsAt(const BackendStub& stub, const QString& path)
         if (r.path == path)
             found << r;
     return found;
-}
-
-// What the window shows, for a person to look at.
-void saveScreen(QWidget* window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("VELMORA_TEST_OUT");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    window->grab().save(QDir(folder).filePath(name));
 }
 
 // The browser's record as written now.
@@ -276,7 +267,11 @@ void TstBrowserTabWeb::failedAddressShownAsText()
     const QString shown = text(view, u"document.body.innerText"_s);
     QVERIFY2(shown.contains(u"Could not load web pages at http://127.0.0.1:"_s), qPrintable(shown));
     QVERIFY2(shown.contains(u"/<b>bold</b> because:"_s), qPrintable(shown));
-    saveScreen(m_shell.window.get(), u"browser_tab_error_page.png"_s);
+    // The page's text is on the screen, not a blank view.
+    const QImage errorShown
+        = screen::waitForImage(*tab, [](const QImage& image) { return screen::pixelsOf(image, Qt::black, 60) >= 200; });
+    QVERIFY2(screen::pixelsOf(errorShown, Qt::black, 60) >= 200, qPrintable(screen::commonColours(errorShown)));
+    QVERIFY(screen::saveScreenshot(*tab, u"browser_tab_error_page"_s));
     QCOMPARE(text(view, u"String(document.querySelectorAll('b').length)"_s), u"0"_s);
     QVERIFY(!tab->model().isSecure());
 }
@@ -310,7 +305,7 @@ void TstBrowserTabWeb::logIn()
     dialog->findChild<QLineEdit*>(u"httpAuthPassword"_s)->setText(u"wrong"_s);
     QCOMPARE(dialog->findChild<QLineEdit*>(u"httpAuthPassword"_s)->echoMode(), QLineEdit::Password);
     QTest::qWait(300); // the dialog's entry
-    saveScreen(m_shell.window.get(), u"browser_tab_log_in.png"_s);
+    QVERIFY(screen::saveScreenshot(*dialog, u"browser_tab_log_in"_s));
     QTest::mouseClick(dialog->findChild<QPushButton*>(u"httpAuthOk"_s), Qt::LeftButton);
     // Refused: the second dialog starts with what was typed.
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -484,7 +479,8 @@ void TstBrowserTabWeb::refusedLinkLeavesTheTab()
         QVERIFY(question);
         QCOMPARE(question->text(), u"Open this link in another application?\nmailto:registrar@velmora.example"_s);
         QTest::qWait(300); // the dialog's entry
-        saveScreen(m_shell.window.get(), u"browser_tab_open_elsewhere.png"_s);
+        QVERIFY(
+            screen::saveScreenshot(*platform::DialogOverlay::of(button)->dialog(), u"browser_tab_open_elsewhere"_s));
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY(!m_shell.window->findChild<QPushButton*>(answer));
     } else if (link == u"mail"_s) {

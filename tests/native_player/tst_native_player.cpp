@@ -24,6 +24,7 @@
 #include "presentation/screens/dashboard/pages/home/popups/popup_preloader.h"
 #include "presentation/screens/dashboard/pages/home/popups/video_poster.h"
 #include "presentation/screens/dashboard/pages/home/popups/video_fallback.h"
+#include "screen_capture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -244,7 +245,7 @@ void TstNativePlayer::viewFitsPictureOnBlackAndSurvivesMove()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(view->size(), QSize(640, 360));
 
-    const QImage shot = view->grab().toImage();
+    const QImage shot = screen::widgetImage(*view);
     // 4:3 inside 16:9: black bars left and right, the picture in the middle.
     QVERIFY(isBlack(shot.pixelColor(10, 180)));
     QVERIFY(isBlack(shot.pixelColor(630, 180)));
@@ -279,7 +280,7 @@ void TstNativePlayer::pictureCoversWebViewInSameWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(loaded.count() > 0 || loaded.wait(20000));
     // What the X server shows of the window, composed.
-    const auto onScreen = [&window] { return window.screen()->grabWindow(window.winId()).toImage(); };
+    const auto onScreen = [&window] { return screen::windowImage(window); };
     // The page is on screen beside the video before the video is judged.
     QTRY_COMPARE_WITH_TIMEOUT(onScreen().pixelColor(500, 300), QColor(255, 0, 0), 20000);
 
@@ -411,7 +412,7 @@ void TstNativePlayer::preparedClipIsUsedByPlayer()
     QVERIFY(!native->isFailed());
     QTRY_VERIFY(!prepared->player()->isPaused());
     // Shown at once: the first grab already has the picture.
-    QVERIFY(colours(native->grab().toImage(), QRect(200, 40, 240, 240)) > 16);
+    QVERIFY(colours(screen::widgetImage(*native), QRect(200, 40, 240, 240)) > 16);
     native->markReady();
     QCOMPARE(readyCalls, 1);
 
@@ -537,9 +538,8 @@ void TstNativePlayer::screenshots()
     hover(child(native, "videoScreen"));
     QWidget* controls = child(native, "videoControls");
     QTRY_VERIFY(controls->isVisible());
-    const QImage shot = window.grab().toImage();
-    QVERIFY(shot.save(
-        qEnvironmentVariable("VELMORA_TEST_OUT") + u"/native_player_%1x%2.png"_s.arg(size.width()).arg(size.height())));
+    const QImage shot = screen::windowImage(window);
+    QVERIFY(screen::saveScreenshot(*native, u"native_player_%1x%2"_s.arg(size.width()).arg(size.height())));
     QVERIFY(colours(shot, shot.rect()) > 16);
 }
 

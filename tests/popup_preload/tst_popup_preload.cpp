@@ -555,13 +555,13 @@ void TstPopupPreload::screenshots()
         QTRY_COMPARE(shown.player->posterView()->image()->state(), platform::NetworkImage::State::Loaded);
         // The picture has faded in over the gradient (its green corner under the veil).
         const auto pictureShows = [&shown] {
-            const QColor corner = shown.window->grab().toImage().pixelColor(285, 162);
+            const QColor corner = screen::windowImage(*shown.window).pixelColor(285, 162);
             return corner.red() < 45 && corner.green() > 75 && corner.blue() < 100;
         };
         QTRY_VERIFY(pictureShows());
         QVERIFY(shown.player->showsPoster());
-        const QImage shot = shown.window->grab().toImage();
-        QVERIFY(writeScreenshot(*shown.window, u"popup_preload_poster_1280x720"_s));
+        const QImage shot = screen::windowImage(*shown.window);
+        QVERIFY(screen::saveScreenshot(*shown.player, u"popup_preload_poster_1280x720"_s));
         QVERIFY(colourCount(shot.copy(280, 157, 720, 405)) > 16);
     }
     for (const QSize size : { QSize(1280, 720), QSize(800, 620) }) {
@@ -576,8 +576,9 @@ void TstPopupPreload::screenshots()
         hover(screen);
         QTRY_VERIFY(native->findChild<QWidget*>(u"videoControls"_s)->isVisible());
         QTRY_VERIFY(!shown.player->posterView()->isVisible());
-        const QImage shot = shown.window->grab().toImage();
-        QVERIFY(writeScreenshot(*shown.window, u"popup_preload_playing_%1x%2"_s.arg(size.width()).arg(size.height())));
+        const QImage shot = screen::windowImage(*shown.window);
+        QVERIFY(screen::saveScreenshot(
+            *shown.player, u"popup_preload_playing_%1x%2"_s.arg(size.width()).arg(size.height())));
         QVERIFY(colourCount(shot) > 16);
     }
 }

@@ -720,8 +720,8 @@ void TstPopupDialogs::screenshots()
                     || dialog->image()->state() == platform::NetworkImage::State::Failed);
             QTest::qWait(300); // the page paints
             const QString name = u"popup_%1_%2x%3"_s.arg(QLatin1String(kind.name)).arg(size.width()).arg(size.height());
-            QVERIFY(writeScreenshot(*m_window, name));
-            QVERIFY(colourCount(m_window->grab().toImage()) > 8);
+            QVERIFY(screen::saveScreenshot(*dialog, name));
+            QVERIFY(colourCount(screen::widgetImage(*dialog)) > 8);
             const auto [pixels, text] = smallestText(*dialog);
             QVERIFY2(pixels == 0 || pixels >= 11, qPrintable(text));
             click(dialog->closeButton());

@@ -615,18 +615,18 @@ void TstWebVideoPlayer::screenshots()
                     kEngineWaitMs);
             // The fade, then a frame of the engine.
             QTRY_VERIFY_WITH_TIMEOUT(!shown.player->findChild<QWidget*>(u"webVideoPlayerBlind"_s)->isVisible(), 2000);
-            // The engine's frame is in once the grab shows more than black and the panel, and
-            // settled once two grabs in a row agree.
+            // The engine's frame is in once the screen shows more than black and the panel, and
+            // settled once two pictures in a row agree.
             QImage last;
             auto settled = [&] {
-                const QImage now = shown.window->grab().toImage();
+                const QImage now = screen::windowImage(*shown.window);
                 const bool same = now == last && colourCount(now) > (c.failed ? 2 : 4);
                 last = now;
                 return same;
             };
             QTRY_VERIFY2_WITH_TIMEOUT(settled(), qPrintable(c.name), kEngineWaitMs);
-            QVERIFY(writeScreenshot(
-                *shown.window, u"web_video_player_%1_%2x%3"_s.arg(c.name).arg(size.width()).arg(size.height())));
+            QVERIFY(screen::saveScreenshot(
+                *shown.player, u"web_video_player_%1_%2x%3"_s.arg(c.name).arg(size.width()).arg(size.height())));
         }
     }
 }

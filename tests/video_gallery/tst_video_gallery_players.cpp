@@ -389,7 +389,7 @@ void TstVideoGalleryPlayers::screenshots()
     if (auto* scroll = dashboard->findChild<QScrollArea*>(u"dashboardScroll"_s))
         scroll->ensureWidgetVisible(categories, 0, 0);
     QCoreApplication::processEvents();
-    QVERIFY(writeScreenshot(*m_fixture.shell.window, u"gallery_home_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*categories, u"gallery_home_"_s + tag));
 
     // A category's page.
     QTest::mouseClick(card, Qt::LeftButton, {}, card->boxRect().center());
@@ -399,8 +399,8 @@ void TstVideoGalleryPlayers::screenshots()
     for (QWidget* tile : list->grid()->tiles())
         QTRY_COMPARE_WITH_TIMEOUT(
             static_cast<VideoListItem*>(tile)->image()->state(), platform::NetworkImage::State::Loaded, 5000);
-    QVERIFY(colourCount(m_fixture.shell.window->grab().toImage()) > 20);
-    QVERIFY(writeScreenshot(*m_fixture.shell.window, u"gallery_category_"_s + tag));
+    QVERIFY(colourCount(screen::widgetImage(*list)) > 20);
+    QVERIFY(screen::saveScreenshot(*list, u"gallery_category_"_s + tag));
 
     // The player page and its full screen.
     auto* video = static_cast<VideoListItem*>(list->grid()->tiles().first());
@@ -412,17 +412,17 @@ void TstVideoGalleryPlayers::screenshots()
     QTRY_COMPARE_WITH_TIMEOUT(mediaState(vimeoViewOf(page)), u"playing"_s, 20000);
     for (VideoListItem* item : page->shownSection()->findChildren<VideoListItem*>())
         QTRY_COMPARE_WITH_TIMEOUT(item->image()->state(), platform::NetworkImage::State::Loaded, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(colourCount(vimeoViewOf(page)->grab().toImage()) > 8, 10000);
-    QVERIFY(writeScreenshot(*m_fixture.shell.window, u"gallery_player_"_s + tag));
+    QTRY_VERIFY_WITH_TIMEOUT(colourCount(screen::widgetImage(*vimeoViewOf(page))) > 8, 10000);
+    QVERIFY(screen::saveScreenshot(*page, u"gallery_player_"_s + tag));
     page->toggleFullScreen();
     // The engine draws the page at its new size a little later: its bar near the foot shows then.
     QTRY_VERIFY_WITH_TIMEOUT(
         [page] {
-            const QImage shown = vimeoViewOf(page)->grab().toImage();
+            const QImage shown = screen::widgetImage(*vimeoViewOf(page));
             return shown.height() > 600 && qGray(shown.pixel(shown.width() / 2, shown.height() - 19)) > 40;
         }(),
         10000);
-    QVERIFY(writeScreenshot(*m_fixture.shell.window, u"gallery_fullscreen_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*page, u"gallery_fullscreen_"_s + tag));
 }
 
 QTEST_MAIN(TstVideoGalleryPlayers)

@@ -454,8 +454,8 @@ void TstWelcomeVideo::screenshots()
         // Let the engine paint the stand-in's frame.
         QTest::qWait(500);
         const QString name = u"welcome_video_%1x%2"_s.arg(size.width()).arg(size.height());
-        QVERIFY(writeScreenshot(*screen.window, name));
-        QVERIFY(colourCount(screen.window->grab().toImage()) > 40);
+        QVERIFY(screen::saveScreenshot(*view, name));
+        QVERIFY(colourCount(screen::windowImage(*view)) > 40);
         QTest::mouseClick(view->findChild<QPushButton*>(u"introVideoClose"_s), Qt::LeftButton);
         QTRY_VERIFY(watchedStored());
         prefs().remove(QStringList { PreferenceKeys::isWatched });
@@ -472,13 +472,13 @@ void TstWelcomeVideo::screenshots()
     player->pause();
     QTRY_COMPARE(player->state(), State::Paused);
     QTest::qWait(500);
-    QVERIFY(writeScreenshot(*screen.window, u"welcome_video_controls_1280x720"_s));
+    QVERIFY(screen::saveScreenshot(*view, u"welcome_video_controls_1280x720"_s));
     player->view()->runPageScript(u"document.getElementById('fullBtn').click();"_s);
     QTRY_VERIFY(screen.window->findChild<platform::YoutubePlayer*>(u"welcomeVideoPopupPlayer"_s));
     auto* popupPlayer = screen.window->findChild<platform::YoutubePlayer*>(u"welcomeVideoPopupPlayer"_s);
     QTRY_COMPARE_WITH_TIMEOUT(popupPlayer->state(), State::Playing, kEngineWaitMs);
     QTest::qWait(500);
-    QVERIFY(writeScreenshot(*screen.window, u"welcome_video_fullscreen_1280x720"_s));
+    QVERIFY(screen::saveScreenshot(*popupPlayer, u"welcome_video_fullscreen_1280x720"_s));
 }
 
 QTEST_MAIN(TstWelcomeVideo)
