@@ -165,6 +165,8 @@ private Q_SLOTS:
     void pageModeNavigation();
     void pageModeFailures_data();
     void pageModeFailures();
+    void pageModeWithoutAWebAddress_data();
+    void pageModeWithoutAWebAddress();
     void embedModeIgnoresFrameFailures();
     void localNavigationsAreServed();
     void zoomStaysAtOne();
@@ -552,12 +554,43 @@ void TstWebVideoPlayer::pageModeFailures()
     QVERIFY(panel && panel->isVisible());
     QCOMPARE(panel->message(), WebVideoPlayer::notPlayableText);
     QCOMPARE(panel->button()->text(), u"Open in browser"_s);
+    QVERIFY(panel->button()->isVisible());
     QCOMPARE(panel->link(), u"https://video.example/lecture"_s);
     QVERIFY(!shown.player->findChild<QAbstractButton*>(u"openInBrowserChip"_s)->isVisible());
     QVERIFY(!LogCapture::linesContaining(
         { u"POPUP: video could not be played (https://video.example/lecture): HTTP 404"_s })
                  .isEmpty());
     QCOMPARE(*shown.readyCalls, 1);
+}
+
+void TstWebVideoPlayer::pageModeWithoutAWebAddress_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("file") << u"file:///etc/hostname"_s;
+    QTest::newRow("ftp") << u"ftp://127.0.0.1/clip.mp4"_s;
+    QTest::newRow("script") << u"javascript:alert(1)"_s;
+    QTest::newRow("web scheme without a host") << u"https:clip.mp4"_s;
+    QTest::newRow("empty") << QString();
+}
+
+void TstWebVideoPlayer::pageModeWithoutAWebAddress()
+{
+    QFETCH(QString, link);
+    // Not loaded at all: the panel at once, without the engine's view or the chip.
+    Shown shown = show(pageMode(link, link));
+    QVERIFY(!shown.player->controller());
+    QTRY_COMPARE(*shown.readyCalls, 1);
+    QVERIFY(shown.player->failed());
+    auto* panel = shown.player->findChild<VideoFallback*>();
+    QVERIFY(panel && panel->isVisible());
+    QCOMPARE(panel->message(), u"This video could not be played here."_s);
+    QCOMPARE(panel->link(), link);
+    // Neither the chip nor the panel's button: nothing could open such a link.
+    QVERIFY(!shown.player->findChild<QAbstractButton*>(u"openInBrowserChip"_s));
+    QVERIFY(!panel->button()->isVisible());
+    QVERIFY(!LogCapture::linesContaining({ u"POPUP: video could not be played (%1): not a web address"_s.arg(link) })
+                 .isEmpty());
+    QCOMPARE(m_stub.requests().size(), 0);
 }
 
 void TstWebVideoPlayer::embedModeIgnoresFrameFailures()
