@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -97,6 +98,7 @@ private Q_SLOTS:
 
     // The popups' media.
     void preparedClipIsUsedByPlayer();
+    void preparedClipSeekBarFollowsAndSeeks();
     void brokenFileShowsFallbackSilently();
     void clipWithoutPictureWithinWaitStillStarts();
     void clearDisposesOnlyUnheldMedia();
@@ -429,6 +431,45 @@ void TstNativePlayer::preparedClipIsUsedByPlayer()
     QVERIFY(again->media()->firstFrame());
     delete again;
     QVERIFY(PopupPreloader::native().isEmpty());
+}
+
+void TstNativePlayer::preparedClipSeekBarFollowsAndSeeks()
+{
+    // Opened ahead: its length and first picture are there before any view is made.
+    const QString url = qEnvironmentVariable("VELMORA_TEST_OUT") + u"/long_clip.mp4"_s;
+    std::shared_ptr<NativePreload> prepared = PopupPreloader::nativeFor(url);
+    QTRY_VERIFY_WITH_TIMEOUT(prepared->isReady(), 15000);
+    platform::VideoPlayer* player = prepared->player();
+    QTRY_VERIFY(qAbs(player->duration() - 8.0) < 0.2);
+
+    QWidget window;
+    window.resize(640, 360);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* native = new NativeVideoPlayer(url, url, {});
+    layout->addWidget(native);
+    auto* seek = native->findChild<QSlider*>(u"videoSeek"_s);
+    QVERIFY(seek);
+    // The bar spans the clip from the start, not from a length that came before the view.
+    QCOMPARE(seek->minimum(), 0);
+    QVERIFY2(qAbs(seek->maximum() - int(player->duration() * 1000)) <= 1, qPrintable(QString::number(seek->maximum())));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(native->isReady());
+    QTRY_VERIFY(!player->isPaused());
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0.2, 10000);
+    // The knob follows the clip.
+    QTRY_VERIFY(seek->value() > 0);
+    player->pause();
+    QTRY_VERIFY(player->isPaused());
+
+    // A click three quarters along the bar goes there.
+    hover(child(native, "videoScreen"));
+    QTRY_VERIFY(child(native, "videoControls")->isVisible());
+    QTest::mouseClick(seek, Qt::LeftButton, {}, QPoint(seek->width() * 3 / 4, seek->height() / 2));
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(player->position() - 6.0) < 0.8, 10000);
+    QVERIFY2(qAbs(seek->value() - 6000) < 800, qPrintable(QString::number(seek->value())));
+    QVERIFY(player->isPaused());
 }
 
 void TstNativePlayer::brokenFileShowsFallbackSilently()

@@ -6,7 +6,10 @@
 
 #include <QCoroTask>
 
+#include <chrono>
+
 #include "../widgets_shell/screenshot.h"
+#include "core/models/vle_video_link.h"
 #include "gallery_support.h"
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
@@ -83,6 +86,7 @@ private Q_SLOTS:
     void playerFollowsKind();
     void youtubePausesWhileCovered();
     void playerPage();
+    void youtubeFullScreenButtonIsThePages();
     void coveredPlayerPagePauses();
     void screenshots_data();
     void screenshots();
@@ -324,6 +328,58 @@ void TstVideoGalleryPlayers::playerPage()
     QCoro::waitFor(m_fixture.provider().getGalleryCategoryData(u"12"_s));
     QVERIFY(page->shownSection()->emptyLabel()->isVisible());
     QCOMPARE(page->shownSection()->emptyLabel()->text(), u"No more videos found"_s);
+}
+
+void TstVideoGalleryPlayers::youtubeFullScreenButtonIsThePages()
+{
+    // A YouTube video's player page: the player's own full-screen button and the page's buttons
+    // enter and leave the one full screen, and each shows where the page is.
+    const VleVideoLink video
+        = *VleVideoLink::fromJson(gallery::video(u"Welcome"_s, u"https://youtu.be/plays_intro"_s, u"youtube"_s));
+    auto* page = qobject_cast<VideoPlayerScreen*>(
+        m_fixture.open(QSize(1000, 700), [video] { return new VideoPlayerScreen(video, u"12"_s, u"Study Skills"_s); }));
+    QVERIFY(page);
+    platform::YoutubePlayer* player = page->player()->youtubePlayer();
+    QVERIFY(player);
+    QTRY_VERIFY_WITH_TIMEOUT(player->isReady(), 20000);
+    const auto pressComponentButton
+        = [player] { player->view()->runPageScript(u"document.getElementById('fullBtn').click();"_s); };
+    // The page's picture of the button: the exit icon while the player is in full-screen mode.
+    const auto componentShowsExit = [player] {
+        const std::optional<QVariant> html = QCoro::waitFor(
+            player->view()->runScript(u"document.getElementById('fullBtn').innerHTML"_s, std::chrono::seconds(5)));
+        return html && html->toString().contains(u"M5 16h3v3h2v-5H5v2z"_s);
+    };
+
+    pressComponentButton();
+    QTRY_COMPARE(page->currentLayout(), VideoPlayerScreen::Layout::FullScreen);
+    QVERIFY(page->isFullScreen());
+    QVERIFY(!page->appBar()->isVisible());
+    QTRY_VERIFY(page->player()->height() > 600);
+    pressComponentButton();
+    QTRY_COMPARE(page->currentLayout(), VideoPlayerScreen::Layout::Narrow);
+    QVERIFY(!player->isFullScreen());
+
+    // In by the page's button, out by the player's.
+    QTest::mouseClick(page->fullScreenButton(), Qt::LeftButton);
+    QCOMPARE(page->currentLayout(), VideoPlayerScreen::Layout::FullScreen);
+    QVERIFY(player->isFullScreen());
+    QTRY_VERIFY(componentShowsExit());
+    pressComponentButton();
+    QTRY_COMPARE(page->currentLayout(), VideoPlayerScreen::Layout::Narrow);
+
+    // In by the player's button, out by the page's exit button: the player's button follows.
+    pressComponentButton();
+    QTRY_COMPARE(page->currentLayout(), VideoPlayerScreen::Layout::FullScreen);
+    QTest::mouseClick(page->exitFullScreenButton(), Qt::LeftButton);
+    QCOMPARE(page->currentLayout(), VideoPlayerScreen::Layout::Narrow);
+    QVERIFY(!player->isFullScreen());
+    QTRY_VERIFY(!componentShowsExit());
+    // Still the same player and page, and the player's button still goes in.
+    QCOMPARE(page->player()->youtubePlayer(), player);
+    QCOMPARE(m_fixture.top(), page);
+    pressComponentButton();
+    QTRY_COMPARE(page->currentLayout(), VideoPlayerScreen::Layout::FullScreen);
 }
 
 void TstVideoGalleryPlayers::coveredPlayerPagePauses()

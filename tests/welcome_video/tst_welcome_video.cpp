@@ -163,6 +163,8 @@ private Q_SLOTS:
     void linkWithoutIdClosesTheDialog();
     void galleryItemLeavesThePagesBackAlone();
     void fullScreenPopupContinuesAndReturns();
+    void welcomeDialogFitsTheWindow_data();
+    void welcomeDialogFitsTheWindow();
 
     void screenshots();
 
@@ -434,6 +436,48 @@ void TstWelcomeVideo::fullScreenPopupContinuesAndReturns()
     // The popup's full screen does not count as the end.
     QVERIFY(!view->isEndHandled());
     QVERIFY(reports().isEmpty());
+}
+
+void TstWelcomeVideo::welcomeDialogFitsTheWindow_data()
+{
+    QTest::addColumn<QSize>("opened");
+    QTest::addColumn<QSize>("resized");
+    QTest::newRow("wide and low, then common") << QSize(1920, 620) << QSize(1280, 720);
+    QTest::newRow("common, then wide and low") << QSize(1280, 720) << QSize(1920, 620);
+    QTest::newRow("smallest, then largest") << QSize(800, 620) << QSize(1920, 1200);
+}
+
+void TstWelcomeVideo::welcomeDialogFitsTheWindow()
+{
+    QFETCH(QSize, opened);
+    QFETCH(QSize, resized);
+    Screen screen(opened);
+    IntroVideoDialog* view = screen.openWelcome(kWelcomeLink);
+    QVERIFY(view);
+    // 90 % of the window's width at 16:7, unless the box would then reach below the window: then
+    // as wide as the window's height allows. It follows the window. Empty when it does, else where
+    // it is.
+    const auto check = [&screen, view](QSize window) {
+        const QRect box(view->mapTo(screen.window.get(), QPoint()), view->size());
+        // The dialog keeps 8 from the window's edges.
+        const int room = window.height() - 2 * 8;
+        const int wanted = window.width() * 9 / 10;
+        const bool fits = wanted * 7 / 16 <= room;
+        const bool right = QRect(QPoint(), window).contains(box) && qAbs(box.height() - box.width() * 7 / 16) <= 1
+            && (fits ? qAbs(box.width() - wanted) <= 1 : box.height() >= room - 2);
+        if (right)
+            return QString();
+        return u"%1x%2 at %3,%4 in %5x%6"_s.arg(box.width())
+            .arg(box.height())
+            .arg(box.x())
+            .arg(box.y())
+            .arg(window.width())
+            .arg(window.height());
+    };
+    QTRY_COMPARE(check(opened), QString());
+    screen.window->resize(resized);
+    screen.navigator->setGeometry(QRect(QPoint(), resized));
+    QTRY_COMPARE(check(resized), QString());
 }
 
 void TstWelcomeVideo::screenshots()
