@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
 #include <QJsonArray>
@@ -15,6 +16,8 @@
 
 #include "host/app_icon_picture.h"
 #include "host/window_rules.h"
+#include "platform/modules/camera.h"
+#include "platform/modules/module_loader.h"
 #include "x11_windows.h"
 
 using windowsystem::WindowRect;
@@ -114,6 +117,11 @@ int largestDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
+QString buildDir()
+{
+    return qEnvironmentVariable("VELMORA_BUILD_DIR");
+}
+
 // Every picture of an icon file, in file order.
 QList<QImage> iconFileImages(const QString& path)
 {
@@ -145,6 +153,19 @@ private Q_SLOTS:
     void missingAppLibraryExitsWithMessage();
     void appLibraryOffersItsEntryAlone();
     void installedProgramRunsFromItsPrefix();
+    void onlyTheBuildTreeServesACameraPicture();
+    void noVariableNamesWhoIsExemptFromACheck();
+
+private:
+    // The build installed with cmake --install into a scratch prefix, once for the tests that look
+    // at the installed program; false (with the log) when that failed.
+    bool install();
+    // The installed program's folder, where its data/ lies.
+    QString installedProgramDir() const;
+
+    std::optional<QTemporaryDir> m_prefix;
+    bool m_installed = false;
+    QByteArray m_installLog;
 };
 
 void TstHost::scaleToDpi_data()
@@ -406,18 +427,34 @@ void TstHost::appLibraryOffersItsEntryAlone()
     QCOMPARE(names, QStringList { u"velmora_app_entry"_qs });
 }
 
-void TstHost::installedProgramRunsFromItsPrefix()
+bool TstHost::install()
 {
-    QTemporaryDir prefix;
-    QVERIFY(prefix.isValid());
+    if (m_prefix)
+        return m_installed;
+    m_prefix.emplace();
+    if (!m_prefix->isValid())
+        return false;
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QStringLiteral("cmake"),
-        { QStringLiteral("--install"), qEnvironmentVariable("VELMORA_BUILD_DIR"), QStringLiteral("--prefix"),
-            prefix.path() });
-    QVERIFY(install.waitForFinished(120000));
-    const QByteArray log = install.readAll();
-    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, log.constData());
+        { QStringLiteral("--install"), buildDir(), QStringLiteral("--prefix"), m_prefix->path() });
+    m_installed
+        = install.waitForFinished(120000) && install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
+    m_installLog = install.readAll();
+    return m_installed;
+}
+
+QString TstHost::installedProgramDir() const
+{
+    return QFileInfo(
+        QFileInfo(m_prefix->filePath(QStringLiteral("bin/velmora_student_portal_new"))).canonicalFilePath())
+        .absolutePath();
+}
+
+void TstHost::installedProgramRunsFromItsPrefix()
+{
+    QVERIFY2(install(), m_installLog.constData());
+    const QTemporaryDir& prefix = *m_prefix;
 
     // The menu entry starts the installed command and names an icon the theme holds.
     QFile entry(prefix.filePath(QStringLiteral("share/applications/velmora_student_portal_new.desktop")));
@@ -453,6 +490,69 @@ void TstHost::installedProgramRunsFromItsPrefix()
     }
     QVERIFY(closeProgram(host, programWindows().first().id));
     QCOMPARE(host.exitCode(), 0);
+}
+
+void TstHost::onlyTheBuildTreeServesACameraPicture()
+{
+    // The camera lookup of the face pages, with the test picture set, in the module folder of the
+    // program that ./run.sh starts (the build tree's) and of the installed one: the camera stand-in
+    // is in the first alone, and the installed program has the computer's cameras whatever the
+    // setting says.
+    QVERIFY2(install(), m_installLog.constData());
+    const QString standIn = u"libvelmora_camera_test_double.so"_qs;
+    const QDir built(buildDir() + u"/data/modules"_qs);
+    const QDir installed(installedProgramDir() + u"/data/modules"_qs);
+    QVERIFY(QFile::exists(built.filePath(standIn)));
+    QVERIFY(QFile::exists(installed.filePath(u"libvelmora_camera.so"_qs)));
+    QVERIFY(!QFile::exists(installed.filePath(standIn)));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString picture = dir.filePath(u"camera.png"_qs);
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(picture));
+
+    platform::ModuleLoader::setModuleDirectory(installed.path());
+    const platform::Camera* cameras = platform::cameraComponent(picture);
+    QVERIFY2(cameras, qPrintable(platform::ModuleLoader::lastError()));
+    QCOMPARE(cameras->metaObject()->className(), "platform::QtCamera");
+
+    platform::ModuleLoader::setModuleDirectory(built.path());
+    const platform::Camera* standInCameras = platform::cameraComponent(picture);
+    QVERIFY(standInCameras);
+    QCOMPARE(standInCameras->metaObject()->className(), "platform::CameraTestDouble");
+}
+
+void TstHost::noVariableNamesWhoIsExemptFromACheck()
+{
+    // Who skips the face comparison or the device check is fixed when the program is built: no file
+    // of the program reads an environment variable for it, in the build tree (what ./run.sh starts)
+    // or installed. The tests' build of the same code reads both, so the names are there to find.
+    QVERIFY2(install(), m_installLog.constData());
+    const QList<QByteArray> names { "VELMORA_FACE_EXEMPT_EMAIL", "VELMORA_DIRECT_FACE_STUDENT_CODE" };
+    const auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray testing = contents(buildDir() + u"/testing/libapp_testing.so"_qs);
+    for (const QByteArray& name : names)
+        QVERIFY2(testing.contains(name), name.constData());
+
+    QStringList programFiles { buildDir() + u"/velmora_student_portal_new"_qs, buildDir() + u"/data/libapp.so"_qs };
+    QDirIterator installed(installedProgramDir(), QDir::Files, QDirIterator::Subdirectories);
+    while (installed.hasNext()) {
+        const QString file = installed.next();
+        if (!file.contains(u"/data/assets/"_qs))
+            programFiles << file;
+    }
+    QVERIFY(programFiles.size() > 4);
+    for (const QString& file : programFiles) {
+        const QByteArray bytes = contents(file);
+        QVERIFY2(!bytes.isEmpty(), qPrintable(file));
+        for (const QByteArray& name : names)
+            QVERIFY2(!bytes.contains(name), qPrintable(file + u": "_qs + QString::fromLatin1(name)));
+    }
 }
 
 QTEST_MAIN(TstHost)
