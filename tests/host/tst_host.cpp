@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,6 +123,19 @@ QString buildDir()
     return qEnvironmentVariable("VELMORA_BUILD_DIR");
 }
 
+// The native windows the host made its window-system calls for, in order, from its debug lines.
+QList<quint64> hookedWindows(const QByteArray& log)
+{
+    static const QByteArray marker = "window-system calls made for native window ";
+    QList<quint64> out;
+    for (const QByteArray& line : log.split('\n')) {
+        const qsizetype at = line.indexOf(marker);
+        if (at >= 0)
+            out << line.mid(at + marker.size()).trimmed().toULongLong();
+    }
+    return out;
+}
+
 // Every picture of an icon file, in file order.
 QList<QImage> iconFileImages(const QString& path)
 {
@@ -155,6 +169,7 @@ private Q_SLOTS:
     void installedProgramRunsFromItsPrefix();
     void onlyTheBuildTreeServesACameraPicture();
     void noVariableNamesWhoIsExemptFromACheck();
+    void windowSystemCallsFollowEachNativeWindow();
 
 private:
     // The build installed with cmake --install into a scratch prefix, once for the tests that look
@@ -553,6 +568,36 @@ void TstHost::noVariableNamesWhoIsExemptFromACheck()
         for (const QByteArray& name : names)
             QVERIFY2(!bytes.contains(name), qPrintable(file + u": "_qs + QString::fromLatin1(name)));
     }
+}
+
+void TstHost::windowSystemCallsFollowEachNativeWindow()
+{
+    // Qt makes the main window's native window anew when the first web view joins it. The capture
+    // exclusion and the title bar's theme go to each native window the main window has, the one it
+    // has now last (on Linux the calls do nothing; the host's debug line names each window they were
+    // made for).
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess host;
+    QVERIFY(placeProgram(dir, qEnvironmentVariable("VELMORA_HOST_WEB_VIEW_APP"), host));
+    auto env = host.processEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmora.host.debug=true"));
+    host.setProcessEnvironment(env);
+    host.start();
+    QVERIFY(host.waitForStarted());
+    QByteArray out;
+    QByteArray err;
+    QTRY_VERIFY_WITH_TIMEOUT((out += host.readAllStandardOutput()).contains("VIEW"), 30000);
+    QVERIFY2(out.contains("WEB VIEW SHOWN"), out.constData());
+    QTRY_COMPARE_WITH_TIMEOUT(programWindows().size(), 1, 20000);
+    const quint32 window = programWindows().first().id;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        hookedWindows(err += host.readAllStandardError()).value(1) != 0 && hookedWindows(err).last() == window, 20000);
+    const QList<quint64> hooked = hookedWindows(err);
+    QCOMPARE(QSet<quint64>(hooked.cbegin(), hooked.cend()).size(), hooked.size());
+
+    QVERIFY(closeProgram(host, window));
+    QCOMPARE(host.exitCode(), 0);
 }
 
 QTEST_MAIN(TstHost)
