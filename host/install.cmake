@@ -27,19 +27,27 @@ install(DIRECTORY ${VELMORA_DATA_DIR}/assets DESTINATION "${appdir}/data")
 
 if(UNIX AND NOT APPLE)
     set(name velmora_student_portal_new)
+    # Desktops know a program by its id: the menu entry, the icon and the software catalogue's
+    # record are named after it (the command keeps the program's own name).
+    set(id ${VELMORA_APP_ID})
     # The sizes of the icon that the hicolor theme has folders for, and the logo itself.
     foreach(size 16 24 32 48 64 96 128 256)
         install(FILES ${VELMORA_ICON_DIR}/app_icon_${size}.png
-            DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps" RENAME ${name}.png)
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps" RENAME ${id}.png)
     endforeach()
     install(FILES ${VELMORA_LOGO} DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
-        RENAME ${name}.svg)
+        RENAME ${id}.svg)
+    # What software centres show of the program (AppStream).
+    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/velmora_student_portal_new.metainfo.xml.in
+        ${CMAKE_BINARY_DIR}/generated/${id}.metainfo.xml @ONLY)
+    install(FILES ${CMAKE_BINARY_DIR}/generated/${id}.metainfo.xml DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 
     # The command and the menu entry need the prefix chosen when installing (cmake --install
     # --prefix), so they are made then.
     file(RELATIVE_PATH program_from_bin "/${CMAKE_INSTALL_BINDIR}" "/${appdir}/${name}")
     install(CODE "
         set(VELMORA_NAME \"${name}\")
+        set(VELMORA_APP_ID \"${id}\")
         set(VELMORA_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
         set(VELMORA_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
         set(VELMORA_PROGRAM_FROM_BIN \"${program_from_bin}\")

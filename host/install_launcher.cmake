@@ -1,6 +1,6 @@
 # Run by cmake --install on Linux: the command in bin/ (a link to the program, which finds data/
 # beside its real path) and the menu entry that starts it. Given by host/install.cmake: VELMORA_NAME,
-# VELMORA_BINDIR, VELMORA_DATADIR, VELMORA_PROGRAM_FROM_BIN, VELMORA_DESKTOP_TEMPLATE.
+# VELMORA_APP_ID, VELMORA_BINDIR, VELMORA_DATADIR, VELMORA_PROGRAM_FROM_BIN, VELMORA_DESKTOP_TEMPLATE.
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 
 set(link "${root}/${VELMORA_BINDIR}/${VELMORA_NAME}")
@@ -22,7 +22,8 @@ if(exec MATCHES " ")
 endif()
 file(READ "${VELMORA_DESKTOP_TEMPLATE}" entry)
 string(REPLACE "@EXEC@" "${exec}" entry "${entry}")
-set(desktop "${root}/${VELMORA_DATADIR}/applications/${VELMORA_NAME}.desktop")
+string(REPLACE "@APP_ID@" "${VELMORA_APP_ID}" entry "${entry}")
+set(desktop "${root}/${VELMORA_DATADIR}/applications/${VELMORA_APP_ID}.desktop")
 message(STATUS "Installing: ${desktop}")
 file(WRITE "${desktop}" "${entry}")
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${desktop}")

@@ -24,6 +24,8 @@ int main(int argc, char* argv[])
         arguments << QString::fromStdString(argument);
 
     QApplication application(argc, argv);
+    // Before the first window: a Wayland desktop reads it when the window is made.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     platform::benchMark("application_ready");
 
     const QString dataDir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));

@@ -471,8 +471,30 @@ void TstHost::installedProgramRunsFromItsPrefix()
     QVERIFY2(install(), m_installLog.constData());
     const QTemporaryDir& prefix = *m_prefix;
 
+    // Named by the program's desktop id, as desktops and software centres look them up, and both
+    // accepted by the desktops' own validators.
+    const QString id = qEnvironmentVariable("VELMORA_APP_ID");
+    QVERIFY(id.count(u'.') >= 2);
+    const QString entryPath = prefix.filePath(u"share/applications/%1.desktop"_qs.arg(id));
+    const QString metainfoPath = prefix.filePath(u"share/metainfo/%1.metainfo.xml"_qs.arg(id));
+    // desktop-file-validate prints only what it finds wrong; appstreamcli always reports, and
+    // fails on errors and warnings.
+    const auto validate = [](const QString& program, const QStringList& arguments, bool quiet) -> QString {
+        QProcess validator;
+        validator.setProcessChannelMode(QProcess::MergedChannels);
+        validator.start(program, arguments);
+        if (!validator.waitForFinished(60000) || validator.exitStatus() != QProcess::NormalExit)
+            return program + u" did not run"_qs;
+        const QString output = QString::fromUtf8(validator.readAll()).trimmed();
+        return validator.exitCode() == 0 && (!quiet || output.isEmpty()) ? QString() : program + u": "_qs + output;
+    };
+    QString problems = validate(u"desktop-file-validate"_qs, { entryPath }, true);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    problems = validate(u"appstreamcli"_qs, { u"validate"_qs, u"--no-net"_qs, u"--explain"_qs, metainfoPath }, false);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+
     // The menu entry starts the installed command and names an icon the theme holds.
-    QFile entry(prefix.filePath(QStringLiteral("share/applications/velmora_student_portal_new.desktop")));
+    QFile entry(entryPath);
     QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
     QString exec;
     QString icon;
