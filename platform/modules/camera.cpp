@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "platform/modules/camera_preview.h"
-#include "platform/modules/camera_test_double.h"
 #include "platform/modules/module_loader.h"
 
 Q_LOGGING_CATEGORY(lcCamera, "velmora.platform.camera")
@@ -88,9 +87,13 @@ QWidget* Camera::buildPreview(int cameraId, double cornerRadius, QWidget* parent
 Camera* cameraComponent(const QString& testImage)
 {
     if (!testImage.isEmpty()) {
-        if (CameraTestDouble* stand = CameraTestDouble::serve(testImage))
+        CameraStandInFactory* standIn = ModuleLoader::cameraStandInFactory();
+        if (!standIn)
+            qCWarning(lcCamera) << "the camera test picture is not used: this program has no camera stand-in";
+        else if (Camera* stand = standIn->serve(testImage))
             return stand;
-        qCWarning(lcCamera) << "the camera test picture is not used: the computer's cameras are";
+        else
+            qCWarning(lcCamera) << "the camera test picture is not used: the computer's cameras are";
     }
     static Camera* cameras = nullptr;
     if (!cameras) {

@@ -7,6 +7,7 @@
 namespace platform {
 
 class CameraFactory;
+class CameraStandInFactory;
 class CipherBackend;
 class PrintFactory;
 class SecretsBackend;
@@ -27,6 +28,9 @@ public:
     static WebViewFactory* webViewFactory();
     static VideoPlayerFactory* videoPlayerFactory();
     static CameraFactory* cameraFactory();
+    // The camera stand-in's module, from the module folder (without one set, modules/ beside this
+    // library); nullptr, and nothing said, where it is not: only a build tree has it.
+    static CameraStandInFactory* cameraStandInFactory();
     static PrintFactory* printFactory();
     static VectorAnimationFactory* vectorAnimationFactory();
     // The secrets module, loaded here and now when it has not loaded yet.
