@@ -21,8 +21,11 @@
 #include "platform/widgets/calendar.h"
 #include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/material_icons.h"
+#include "presentation/screens/career/card_grid_layout.h"
+#include "presentation/screens/career/career_cards.h"
 #include "presentation/screens/career/career_widgets.h"
 #include "presentation/screens/career/job_dialogs.h"
+#include "presentation/screens/career/tappable_card.h"
 
 using namespace Qt::StringLiterals;
 
