@@ -31,7 +31,6 @@
 #include "presentation/screens/dashboard/pages/home/popups/desktop_popup_dialog.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_close_button.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
-#include "presentation/screens/placeholder_trace.h"
 
 namespace shell {
 

@@ -47,7 +47,6 @@
 #include "presentation/screens/dashboard/widgets/dashboard_drawer.h"
 #include "presentation/screens/dashboard/widgets/desktop_app_bar.h"
 #include "presentation/screens/dashboard/widgets/student_details.h"
-#include "presentation/screens/placeholder_screens.h"
 #include "presentation/widgets/custom_dialog.h"
 #include "presentation/widgets/custom_scaffold_widget.h"
 
