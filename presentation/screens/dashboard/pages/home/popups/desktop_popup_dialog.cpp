@@ -18,7 +18,7 @@
 #include "presentation/screens/dashboard/pages/home/popups/in_app_form_view.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_close_button.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
-#include "presentation/screens/dashboard/pages/home/popups/video_fallback.h"
+#include "presentation/widgets/custom_text_widget.h"
 
 using namespace Qt::StringLiterals;
 
@@ -202,7 +202,7 @@ void DesktopPopupDialog::buildTitle(int pixels, Qt::Alignment alignment, bool wr
     m_title->setTextFormat(Qt::PlainText);
     m_title->setAlignment(alignment);
     m_title->setWordWrap(wrap);
-    platform::TextStyle style = VideoFallback::textStyle(pixels, kSlate);
+    platform::TextStyle style = CustomTextWidget::plainText(kSlate, pixels);
     style.weight = 700;
     style.applyTo(m_title);
     QFont font = m_title->font();
@@ -229,7 +229,7 @@ void DesktopPopupDialog::buildVideoPopup()
         auto* button = new QPushButton(openLinkText, m_card);
         button->setObjectName(u"popupOpenLink"_s);
         button->setCursor(Qt::PointingHandCursor);
-        platform::TextStyle style = VideoFallback::textStyle(14, Qt::white);
+        platform::TextStyle style = CustomTextWidget::plainText(Qt::white, 14);
         style.weight = 600;
         style.applyTo(button);
         button->setStyleSheet(u"QPushButton { background: #204184; color: #fff; border: 0; border-radius: 10px;"

@@ -9,7 +9,7 @@
 #include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/web_view_frame.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_close_button.h"
-#include "presentation/screens/dashboard/pages/home/popups/video_fallback.h"
+#include "presentation/widgets/custom_text_widget.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,7 +40,7 @@ InAppFormView::InAppFormView(QString url, QString title, QWidget* parent)
     m_titleLabel = new QLabel(m_title, this);
     m_titleLabel->setObjectName(u"formTitle"_s);
     m_titleLabel->setTextFormat(Qt::PlainText);
-    platform::TextStyle titleStyle = VideoFallback::textStyle(18, kTitleColour);
+    platform::TextStyle titleStyle = CustomTextWidget::plainText(kTitleColour, 18);
     titleStyle.weight = 600;
     titleStyle.applyTo(m_titleLabel);
 
