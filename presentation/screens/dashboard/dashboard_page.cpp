@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -179,8 +180,13 @@ void DashboardPage::buildUi()
         [this] { m_appBar->setUnreadCount(registry().of<NotificationProvider>().unreadCount()); });
 
     // Over the tab's page, below the app bar while that is in view.
-    m_refreshIndicator = new platform::RefreshIndicator(bodyArea, [this] { return refreshAllData(); });
+    m_refreshIndicator = new platform::RefreshIndicator(bodyArea);
     m_refreshIndicator->setColor(AppColors::primaryColor);
+    // On while Home is the tab (showBody), wherever the focus is in the window.
+    m_refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    m_refreshKey->setContext(Qt::WindowShortcut);
+    m_refreshKey->setEnabled(false);
+    connect(m_refreshKey, &QShortcut::activated, this, [this] { refreshFromKey(); });
 
     m_sideDrawer = new platform::SideDrawer(this);
     m_sideDrawer->setBuilder([this] {
@@ -253,6 +259,7 @@ void DashboardPage::showBody(Body body)
         break;
     }
     m_body = page;
+    m_refreshKey->setEnabled(qobject_cast<HomePage*>(page) != nullptr);
     if (vle) {
         m_vleHolder->layout()->addWidget(page);
         m_stack->setCurrentWidget(m_vleHolder);
@@ -335,14 +342,33 @@ QCoro::Task<> DashboardPage::refreshFromAppBar()
     // Just below the app bar while it is in view, else at the top of the page.
     const QWidget* host = m_refreshIndicator->parentWidget();
     const int appBarBottom = m_appBar->isVisible() ? m_appBar->mapTo(host, QPoint(0, m_appBar->height())).y() : 0;
-    m_refreshIndicator->setDisplacement(qMax(0, appBarBottom) + kRefreshIndicatorGap);
     const int failedBefore = failedLoadsOfRefresh();
-    co_await m_refreshIndicator->refresh();
+    co_await runRefresh(appBarBottom, [this] { return refreshAllData(); });
     if (!self)
         co_return;
     // The providers keep what they had; the student learns once that it is not new.
     if (failedLoadsOfRefresh() > failedBefore)
         CustomScaffoldWidget::buildErrorSnackbar(this, refreshFailedText);
+}
+
+QCoro::Task<> DashboardPage::refreshFromKey()
+{
+    // Not while a page or a dialog stands over the dashboard.
+    auto* home = qobject_cast<HomePage*>(m_body.data());
+    platform::Navigator* navigator = platform::Navigator::of(this);
+    platform::Route* top = navigator ? navigator->currentRoute() : nullptr;
+    if (!home || m_refreshIndicator->isRefreshing() || !top || !top->widget() || !top->widget()->isAncestorOf(home))
+        co_return;
+    // Home's loads are started at once, before the page could go.
+    const int homeTop = home->mapTo(m_refreshIndicator->parentWidget(), QPoint(0, 0)).y();
+    co_await runRefresh(homeTop, [home] { return home->refreshAllData(); });
+}
+
+QCoro::Task<> DashboardPage::runRefresh(int top, std::function<QCoro::Task<>()> loads)
+{
+    m_refreshIndicator->setOnRefresh(std::move(loads));
+    m_refreshIndicator->setDisplacement(qMax(0, top) + kRefreshIndicatorGap);
+    return m_refreshIndicator->refresh();
 }
 
 int DashboardPage::failedLoadsOfRefresh() const

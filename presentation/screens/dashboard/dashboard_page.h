@@ -7,6 +7,8 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 #include "platform/ui/route_observer.h"
 #include "platform/widgets/coach_mark_overlay.h"
 #include "platform/ui/route.h"
@@ -18,6 +20,7 @@ class DashboardProvider;
 class DesktopAppBar;
 class VerificationFlowPage;
 class QScrollArea;
+class QShortcut;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -59,6 +62,9 @@ public:
     // The app bar's refresh: refreshAllData under the refresh indicator; a refresh that failed
     // keeps what is shown and says so once.
     QCoro::Task<> refreshFromAppBar();
+    // F5 while the Home tab is shown and nothing stands over the dashboard: what Home shows
+    // (HomePage::refreshAllData) under the same indicator, just below the top of Home.
+    QCoro::Task<> refreshFromKey();
 
     void openDrawer();
     void closeDrawer();
@@ -74,6 +80,7 @@ public:
     platform::CoachMarkOverlay* tutorial() const { return m_tutorial; }
     // How many times the popups were shown (or found nothing to show) and that has ended.
     int popupRunsEnded() const { return m_popupRunsEnded; }
+    // The one refresh indicator of the tabs' area, for the app bar's button and F5 alike.
     platform::RefreshIndicator* refreshIndicator() const { return m_refreshIndicator; }
 
     // RouteAware: coming back to the dashboard gives it the keyboard again.
@@ -103,6 +110,8 @@ private:
     void tutorialNext(const QString& step);
     void openDrawerThenNextMark();
     QCoro::Task<> popupsAgain(QString reason);
+    // Runs `loads` under the refresh indicator, `top` pixels below the top of the tabs' area.
+    QCoro::Task<> runRefresh(int top, std::function<QCoro::Task<>()> loads);
     // The failed loads so far of the providers refreshAllData asks.
     int failedLoadsOfRefresh() const;
     // The home data load of the start-up and the refresh (HomeProvider::fetchDashboardData).
@@ -123,6 +132,7 @@ private:
     Body m_bodyKind = Body::None;
 
     platform::RefreshIndicator* m_refreshIndicator = nullptr;
+    QShortcut* m_refreshKey = nullptr;
     platform::SideDrawer* m_sideDrawer = nullptr;
     QPointer<DashboardDrawer> m_drawer;
 
