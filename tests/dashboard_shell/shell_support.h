@@ -29,7 +29,7 @@
 #include "platform/ui/screen_util.h"
 #include "presentation/screens/dashboard/dashboard_page.h"
 #include "presentation/screens/dashboard/pages/home/popups/desktop_popup_dialog.h"
-#include "presentation/screens/dashboard/pages/home/popups/popup_close_button.h"
+#include "presentation/widgets/icon_button.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
 
 namespace shell {

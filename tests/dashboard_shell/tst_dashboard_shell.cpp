@@ -295,7 +295,7 @@ void TstDashboardShell::startupOrder()
         QCOMPARE(preloads(), (QStringList { kPreload }));
         QVERIFY(!m_shell.popupDialog());
         QVERIFY(!page->tutorial());
-        QTest::mouseClick(video->findChild<QPushButton*>(u"introVideoClose"_s), Qt::LeftButton);
+        QTest::mouseClick(video->findChild<QAbstractButton*>(u"introVideoClose"_s), Qt::LeftButton);
         QTRY_VERIFY(prefs().getBool(PreferenceKeys::isWatched).value_or(false));
         QTRY_COMPARE(requestsTo(u"video_disable"_s, QString()), 1);
     }

@@ -9,7 +9,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "presentation/screens/dashboard/pages/video_gallery/gallery_card.h"
 #include "presentation/screens/dashboard/pages/video_gallery/video_list_section.h"
 #include "presentation/screens/dashboard/pages/video_gallery/video_player_widget.h"
+#include "presentation/widgets/icon_button.h"
 #include "presentation/widgets/responsive_dimension.h"
 
 using namespace Qt::StringLiterals;
@@ -34,17 +34,19 @@ constexpr int kButtonInset = 16;
 constexpr int kScrollBackMs = 300;
 const QColor kNearBlack = QColor(0x21, 0x21, 0x21);
 
-QToolButton* iconButton(char16_t icon, int size, const QString& tip, const QString& name, QWidget* parent)
+// A white icon of `size` in a square 16 wider, bare (a faint white disc under the pointer) or on
+// `look`'s own background.
+IconButton* iconButton(char16_t icon, int size, const QString& tip, const QString& name, QWidget* parent,
+    IconButton::Look look = { .hover = QColor(255, 255, 255, 56) })
 {
-    auto* button = new QToolButton(parent);
+    look.glyph = icon;
+    look.iconSize = size;
+    look.diameter = size + 16;
+    look.icon = Qt::white;
+    auto* button = new IconButton(look, tip, parent);
     button->setObjectName(name);
     button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoRaise(true);
-    button->setIcon(platform::MaterialIcons::icon(icon, size, Qt::white));
-    button->setIconSize(QSize(size, size));
-    button->setFixedSize(size + 16, size + 16);
+    button->setFixedSize(look.diameter, look.diameter);
     return button;
 }
 
@@ -122,8 +124,8 @@ public:
         back->raise();
         exit->raise();
     }
-    QToolButton* back = nullptr;
-    QToolButton* exit = nullptr;
+    IconButton* back = nullptr;
+    IconButton* exit = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent*) override { place(); }
@@ -283,11 +285,10 @@ QWidget* VideoPlayerScreen::buildPlayerBox()
             if (fullScreen != m_fullScreen)
                 toggleFullScreen();
         });
+    // On a dark rounded square, darker under the pointer.
     m_fullScreenButton
-        = iconButton(platform::MaterialIcons::fullscreen, 28, fullscreenTooltip, u"playerFullScreenButton"_s, nullptr);
-    m_fullScreenButton->setStyleSheet(
-        u"QToolButton { background: rgba(0, 0, 0, 179); border: none; border-radius: 8px; }"
-        "QToolButton:hover, QToolButton:focus { background: rgba(0, 0, 0, 230); }"_s);
+        = iconButton(platform::MaterialIcons::fullscreen, 28, fullscreenTooltip, u"playerFullScreenButton"_s, nullptr,
+            { .background = QColor(0, 0, 0, 179), .cornerRadius = 8, .hover = QColor(0, 0, 0, 230) });
     connect(m_fullScreenButton, &QAbstractButton::clicked, this, &VideoPlayerScreen::toggleFullScreen);
     return new PlayerBox(m_player, m_fullScreenButton, this);
 }

@@ -16,7 +16,7 @@
 #include "platform/widgets/network_image.h"
 #include "presentation/screens/dashboard/pages/home/popups/dynamic_universal_video_player.h"
 #include "presentation/screens/dashboard/pages/home/popups/in_app_form_view.h"
-#include "presentation/screens/dashboard/pages/home/popups/popup_close_button.h"
+#include "presentation/widgets/icon_button.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
 #include "presentation/widgets/custom_text_widget.h"
 
@@ -240,7 +240,7 @@ void DesktopPopupDialog::buildVideoPopup()
         connect(button, &QPushButton::clicked, this, [this] { openFormOf(this); });
         m_openLink = button;
     }
-    PopupCloseButton::Look look;
+    IconButton::Look look;
     look.diameter = 30;
     look.iconSize = 18;
     if (m_title) {
@@ -251,7 +251,7 @@ void DesktopPopupDialog::buildVideoPopup()
         look.icon = Qt::white;
         look.elevated = true;
     }
-    m_close = new PopupCloseButton(look, this);
+    m_close = new IconButton(look, this);
     connect(m_close, &QAbstractButton::clicked, this, &DesktopPopupDialog::closeDialog);
 }
 
@@ -273,12 +273,12 @@ void DesktopPopupDialog::buildImagePopup()
     m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!m_formLink.isEmpty())
         m_card->setCursor(Qt::PointingHandCursor);
-    PopupCloseButton::Look look;
+    IconButton::Look look;
     look.diameter = 36;
     look.iconSize = 20;
     look.background = QColor(0, 0, 0, 138); // black at 54 %
     look.icon = Qt::white;
-    m_close = new PopupCloseButton(look, m_card);
+    m_close = new IconButton(look, m_card);
     connect(m_close, &QAbstractButton::clicked, this, &DesktopPopupDialog::closeDialog);
     m_image->setUrl(QUrl(m_popup.popDes()));
 }
@@ -426,7 +426,7 @@ void DesktopPopupDialog::placeChildren()
                 card.right() + 1 - 10 - button.width(), card.top() + 10, button.width(), button.height());
         } else {
             // Its disc reaches kCornerOverlap beyond the corner; the shadow's room lies around it.
-            const int shadow = PopupCloseButton::kShadow;
+            const int shadow = IconButton::kShadow;
             m_close->setGeometry(card.right() + 1 + kCornerOverlap + shadow - button.width(),
                 card.top() - kCornerOverlap - shadow, button.width(), button.height());
         }
