@@ -16,11 +16,13 @@
 #include "platform/widgets/network_image.h"
 #include "presentation/screens/dashboard/pages/home/popups/dynamic_universal_video_player.h"
 #include "presentation/screens/dashboard/pages/home/popups/in_app_form_view.h"
+#include "presentation/screens/dashboard/pages/home/popups/popup_card_parts.h"
 #include "presentation/widgets/icon_button.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
 #include "presentation/widgets/custom_text_widget.h"
 
 using namespace Qt::StringLiterals;
+using namespace popup_card;
 
 namespace {
 
@@ -54,78 +56,6 @@ constexpr int kImageShadowAlpha = 40;
 constexpr int kPlaceholderMargin = 40;
 constexpr int kSpinnerSize = 36;
 constexpr int kBrokenIconSize = 48;
-
-// The white card; what it holds is clipped to its rounded corners where it touches them.
-class PopupCard final : public QWidget {
-public:
-    PopupCard(int radius, QWidget* parent)
-        : QWidget(parent)
-        , m_radius(radius)
-    {
-        setObjectName(u"popupCard"_s);
-    }
-    int radius() const { return m_radius; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-        p.fillPath(shape, Qt::white);
-    }
-
-private:
-    int m_radius;
-};
-
-// The region of a `size` box whose top and/or bottom corners are rounded by `radius`.
-QRegion roundedRegion(QSize size, int radius, bool top, bool bottom)
-{
-    QPainterPath path;
-    path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
-    if (!top)
-        path.addRect(QRectF(0, 0, size.width(), size.height() / 2.0));
-    if (!bottom)
-        path.addRect(QRectF(0, size.height() / 2.0, size.width(), size.height() / 2.0));
-    path.setFillRule(Qt::WindingFill);
-    return QRegion(path.simplified().toFillPolygon().toPolygon());
-}
-
-// Rings of falling opacity around `box` moved down by `offset`: a blurred shadow.
-void paintShadow(QPainter& p, const QRectF& box, double radius, int blur, int offset, int alpha)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int i = blur; i >= 1; --i) {
-        QPainterPath ring;
-        ring.addRoundedRect(box.translated(0, offset).adjusted(-i, -i, i, i), radius + i, radius + i);
-        p.fillPath(ring, QColor(0, 0, 0, qMax(1, alpha / (blur + 1))));
-    }
-}
-
-// The spinner of a picture still loading, centred in its area.
-class ImageLoading final : public QWidget {
-public:
-    explicit ImageLoading(QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_spinner(new platform::CircularProgressIndicator(AppColors::primaryColor, this))
-    {
-        setObjectName(u"popupImageLoading"_s);
-        m_spinner->setObjectName(u"popupImageSpinner"_s);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override
-    {
-        const int side = qMin(kSpinnerSize, qMin(width(), height()));
-        m_spinner->setGeometry((width() - side) / 2, (height() - side) / 2, side, side);
-    }
-
-private:
-    platform::CircularProgressIndicator* m_spinner;
-};
 
 }
 
@@ -263,7 +193,7 @@ void DesktopPopupDialog::buildImagePopup()
     m_image = new platform::NetworkImage(m_card);
     m_image->setObjectName(u"popupImage"_s);
     m_image->setFit(platform::NetworkImage::Fit::Cover);
-    m_image->setLoadingPlaceholder(new ImageLoading);
+    m_image->setLoadingPlaceholder(new ImageLoading(kSpinnerSize));
     m_image->setErrorPlaceholder(
         platform::MaterialIcons::icon(platform::MaterialIcons::brokenImage, kBrokenIconSize, AppColors::grayColor),
         double(kBrokenIconSize) / (kBrokenIconSize + 2 * kPlaceholderMargin));
