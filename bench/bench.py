@@ -147,6 +147,26 @@ PHASES = [
 ]
 
 
+# The sign-in, step by step from the submit: the login's answer, the device record's, the dashboard
+# built (with its home page), its first frame out, and every start-up load answered.
+SIGNIN_PHASES = [
+    ("submit -> login answered", "sign_in_submitted", "sign_in_answered"),
+    ("login -> device record answered", "sign_in_answered", "device_checked"),
+    ("device record -> dashboard built", "device_checked", "dashboard_built"),
+    ("dashboard built -> first frame out", "dashboard_built", "dashboard_shown"),
+    ("first frame -> every load answered", "dashboard_shown", "dashboard_filled"),
+    ("submit -> dashboard filled", "sign_in_submitted", "dashboard_filled"),
+]
+
+
+def record_signin(marks, into):
+    for name, since, until in SIGNIN_PHASES:
+        for clock, seen in (("wall", marks.seen), ("cpu", marks.cpu)):
+            a, b = seen.get(since), seen.get(until)
+            if a is not None and b is not None:
+                into.setdefault(clock, {}).setdefault(name, []).append(b - a)
+
+
 def record_phases(t0, marks, into):
     """Each phase's elapsed and processor time; the process had used no processor time at its start."""
     for name, since, until in PHASES:
@@ -240,7 +260,7 @@ def main():
     res = {k: [] for k in ("start_empty", "start_program", "pss_empty", "pss_program", "pss_dash", "signin",
                            "card_program", "card_bare", "card_bare_start", "pss_cards", "pss_bare",
                            "ecard_program", "ecard_bare")}
-    phases = {"program": {}, "empty": {}}
+    phases = {"program": {}, "empty": {}, "signin": {}}
     kinds = {"empty": {}, "program": {}, "dash": {}}
     webengine_seen = False
     try:
@@ -321,6 +341,7 @@ def measure_program(program, home, demo, res, phases, kinds):
             filled = m.wait("dashboard_filled", 30)
             if sub is not None and filled is not None:
                 res["signin"].append(filled - sub)
+                record_signin(m, phases["signin"])
                 time.sleep(2.0)
                 res["pss_dash"].append(read_pss_kb(p.pid))
                 record_kinds(p.pid, kinds["dash"])
@@ -413,6 +434,7 @@ def print_table(r):
     print(f"sign-in -> dashboard filled    {fmt(r['signin'], 'ms')}")
     print(f"QtWebEngine loaded on the road to the dashboard: {'yes' if r['webengine_on_road'] else 'no'}")
     print_phases(r["phases"])
+    print_signin(r["phases"]["signin"])
     print_kinds(r["pss_by_kind"])
     print("figure                         median (min, max)                          ratio to bare QWebEngineView")
     print(f"shown -> page drawn, bare view {fmt(r['card_bare'], 'ms')}")
@@ -440,6 +462,16 @@ def print_phases(p):
     for name, _, _ in PHASES:
         print(f"  {name:<44} {cell('program', 'wall', name)} {cell('empty', 'wall', name)}"
               f"       {cell('program', 'cpu', name)} {cell('empty', 'cpu', name)}")
+
+
+def print_signin(p):
+    def cell(clock, name):
+        s = p.get(clock, {}).get(name)
+        return f"{s['median']:8.1f}" if s else "       -"
+
+    print("sign-in, phase by phase (median ms)            elapsed       cpu")
+    for name, _, _ in SIGNIN_PHASES:
+        print(f"  {name:<44} {cell('wall', name)}  {cell('cpu', name)}")
 
 
 def print_kinds(k):

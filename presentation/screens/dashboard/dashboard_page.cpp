@@ -103,6 +103,7 @@ DashboardPage::DashboardPage(QWidget* parent)
     connect(&m_navProvider, &platform::ChangeNotifier::changed, this, &DashboardPage::onDashboardProviderChanged);
     connect(&m_navProvider, &platform::ChangeNotifier::changed, this, &DashboardPage::refresh);
     refresh();
+    platform::benchMark("dashboard_built");
 }
 
 DashboardPage::~DashboardPage()
@@ -306,6 +307,7 @@ void DashboardPage::didPopNext()
 
 void DashboardPage::afterFirstFrame()
 {
+    platform::benchMark("dashboard_shown");
     registry().of<UpdateProvider>().getNoticeboardData();
     registry().of<NotificationProvider>().refreshNotifications();
     loadHomeData();
