@@ -9,6 +9,7 @@
 
 #include "platform/ui/activation_keys.h"
 #include "platform/ui/back_keys.h"
+#include "platform/ui/drop_down_wheel.h"
 #include "platform/ui/focus_traversal.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
@@ -68,6 +69,8 @@ void Core::build()
     new platform::ActivationKeys(this);
     // Escape, Alt+Left and the mouse's back button ask the current navigator to go back.
     new platform::BackKeys(this);
+    // The wheel over a closed drop-down scrolls the page instead of changing the choice.
+    new platform::DropDownWheel(this);
 
     layoutChanged();
     m_navigator->pushNamed(AppRoutes::splash);

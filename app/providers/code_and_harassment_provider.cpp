@@ -230,25 +230,26 @@ QCoro::Task<> CodeAndHarassmentProvider::sendData(QPointer<QWidget> context, QJs
             qCDebug(lcPolicies) << "[CodeAndHarassmentProvider] device details not posted: the page closed first";
             co_return;
         }
-        const std::optional<DeviceDetails> details = co_await ApiService::getDeviceDetails();
-        if (!details) {
-            qCDebug(lcPolicies) << "[CodeAndHarassmentProvider] device details not posted: no device identity";
-            co_return;
-        }
+        // Without a readable device identity the post still goes, its device fields empty: the
+        // backend learns of the sign-in all the same.
+        const std::optional<DeviceDetails> read = co_await ApiService::getDeviceDetails();
+        if (!read)
+            qCDebug(lcPolicies) << "[CodeAndHarassmentProvider] no device identity: its fields go empty";
+        const DeviceDetails details = read.value_or(DeviceDetails());
         ApiFields fields {
             { u"profile_image"_s, u""_s },
             { u"student_id"_s, fieldText(loginRecord.value(u"student_id"_s)) },
             { u"student_code"_s, fieldText(loginRecord.value(u"student_code"_s)) },
             { u"name"_s, fieldText(loginRecord.value(u"name"_s)) },
             { u"data_points"_s, u""_s },
-            { u"device_id"_s, details->value(u"uniqueKey"_s) },
-            { u"device_name"_s, details->value(u"brand"_s) },
-            { u"ip_address"_s, details->value(u"ip_address"_s) },
+            { u"device_id"_s, details.value(u"uniqueKey"_s) },
+            { u"device_name"_s, details.value(u"brand"_s) },
+            { u"ip_address"_s, details.value(u"ip_address"_s) },
             { u"device_mac_address"_s, QString(u"App version:"_s + version) },
-            { u"device_type"_s, details->value(u"device_type"_s) },
-            { u"fb_device_token"_s, details->value(u"firebase_token"_s) },
+            { u"device_type"_s, details.value(u"device_type"_s) },
+            { u"fb_device_token"_s, details.value(u"firebase_token"_s) },
             { u"auth_token"_s, token },
-            { u"device_version"_s, details->value(u"model_no"_s) },
+            { u"device_version"_s, details.value(u"model_no"_s) },
         };
         ApiProvider& api = AppProvider::registry().of<ApiProvider>();
         const std::optional<ApiResponse> response = co_await api.sendData(u"/student_app_data"_s, std::move(fields));
@@ -268,15 +269,9 @@ QCoro::Task<> CodeAndHarassmentProvider::sendData(QPointer<QWidget> context, QJs
     }
 }
 
-QCoro::Task<> CodeAndHarassmentProvider::syncPendingAnswers(QJsonObject loginRecord)
+QList<CodeAndHarassmentProvider::PendingAnswer> CodeAndHarassmentProvider::pendingAnswers() const
 {
-    struct Pending {
-        QString type;
-        QString answer;
-        int generation;
-    };
-    // Read now: the caller stores the new record, and with it the backend's answers, right after.
-    QList<Pending> pending;
+    QList<PendingAnswer> pending;
     for (const QString& type : { codeConduct, harrasmentPolicy }) {
         const PolicyKeys& keys = keysFor(type);
         if (!SharedPreferencesHelper::getBool(keys.pendingSync).value_or(false))
@@ -286,18 +281,31 @@ QCoro::Task<> CodeAndHarassmentProvider::syncPendingAnswers(QJsonObject loginRec
             continue; // nothing left to send; the flag stays as it is
         pending.append({ type, answer, keys.isCodeOfConduct ? m_codeConductAnswers : m_harassmentAnswers });
     }
+    return pending;
+}
+
+QCoro::Task<> CodeAndHarassmentProvider::syncPendingAnswers(QList<PendingAnswer> pending, QJsonObject loginRecord)
+{
     const QJsonValue tokenValue = loginRecord.value(u"token"_s);
     const QJsonValue idValue = loginRecord.value(u"student_id"_s);
     const QString token = tokenValue.isString() ? tokenValue.toString() : QString();
     const QString studentId = idValue.isString() ? idValue.toString() : QString();
-    if (pending.isEmpty() || token.isEmpty())
-        co_return;
+    const auto stillLatest = [this](const PendingAnswer& p) {
+        return p.generation == (keysFor(p.type).isCodeOfConduct ? m_codeConductAnswers : m_harassmentAnswers);
+    };
 
-    for (const Pending& p : pending) {
-        const bool confirmed = co_await postAnswer(token, studentId, p.answer, p.type);
+    for (const PendingAnswer& p : pending) {
         const PolicyKeys& keys = keysFor(p.type);
-        const int now = keys.isCodeOfConduct ? m_codeConductAnswers : m_harassmentAnswers;
-        if (confirmed && now == p.generation) {
+        // The backend already has this answer: sending it again would only give it a new date.
+        if (fieldText(loginRecord.value(keys.recordKey)).trimmed() == p.answer) {
+            if (stillLatest(p))
+                SharedPreferencesHelper::setBool(keys.pendingSync, false);
+            continue;
+        }
+        if (token.isEmpty())
+            continue;
+        const bool confirmed = co_await postAnswer(token, studentId, p.answer, p.type);
+        if (confirmed && stillLatest(p)) {
             SharedPreferencesHelper::setBool(keys.pendingSync, false);
             qCDebug(lcPolicies).noquote() << "[CodeAndHarassmentProvider] pending" << p.type << "answer synchronised";
         }

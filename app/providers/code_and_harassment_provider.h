@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -36,12 +37,19 @@ public:
     // The device-details post, while the accepting page `context` still exists.
     QCoro::Task<> sendData(QPointer<QWidget> context, QJsonObject loginRecord, QString token);
 
-    // For a sign-in that the backend has just accepted, before its record is stored (storing it
-    // replaces the local answers): posts again each answer whose pending-sync flag is set, with the
-    // new record's token and student id, and clears the flag of each answer the backend confirms.
-    // The pending answers are read when this is called, before it first waits; the caller need not
-    // wait for the posts.
-    QCoro::Task<> syncPendingAnswers(QJsonObject loginRecord);
+    // An answer the backend has not confirmed yet (its pending-sync flag is set).
+    struct PendingAnswer {
+        QString type;
+        QString answer;
+        int generation; // answers given to that policy in this run when it was read
+    };
+    // The answers waiting for the backend, as stored now. A sign-in reads them before it stores
+    // its new record, which replaces the stored answers with the backend's.
+    QList<PendingAnswer> pendingAnswers() const;
+    // For a sign-in whose record has been stored: posts each of `pending` that `loginRecord` does
+    // not already hold, with the record's token and student id, and clears the flag of each answer
+    // the backend confirms or the record already shows. The caller need not wait for the posts.
+    QCoro::Task<> syncPendingAnswers(QList<PendingAnswer> pending, QJsonObject loginRecord);
 
     // The agree_datetime of an answer given at `at`: local "yyyy-MM-dd HH:mm:ss.zzz", followed by
     // three digits of microseconds when these are not zero.

@@ -40,9 +40,10 @@ QCoro::Task<> FeeProvider::fetch(QString challanStatus)
         const std::optional<FeeModel> model = FeeModel::fromJson(*reply.body, &error, &skipped);
         for (const QString& problem : std::as_const(skipped))
             qCDebug(lcFees).noquote() << u"fee skipped: "_s + problem;
-        if (model)
+        if (model) {
             t.fees = model->fees().value_or(QList<Fee>());
-        else
+            t.leftOut = !skipped.isEmpty();
+        } else
             qCDebug(lcFees).noquote() << u"Error fetching fees: "_s + error;
     }
     t.loading = false;
@@ -55,6 +56,7 @@ void FeeProvider::clearSessionData()
         t->load.forget();
         t->fees.clear();
         t->loading = false;
+        t->leftOut = false;
     }
     notifyListeners();
 }

@@ -26,6 +26,8 @@ public:
     const QList<Fee>& fees(const QString& challanStatus) const { return tab(challanStatus).fees; }
     // While a fetch of that tab's vouchers runs; each tab has its own.
     bool isLoading(const QString& challanStatus) const { return tab(challanStatus).loading; }
+    // Whether the answer the tab's list came from held vouchers that did not read, and were left out.
+    bool someLeftOut(const QString& challanStatus) const { return tab(challanStatus).leftOut; }
 
     // Fetches the vouchers of one status ("Paid", or anything else for the unpaid ones); never
     // fails towards the caller. A failure keeps the tab's list. A call while the same tab's fetch
@@ -38,6 +40,7 @@ private:
     struct Tab {
         QList<Fee> fees;
         bool loading = false;
+        bool leftOut = false;
         platform::SingleFlight load;
     };
     Tab& tab(const QString& challanStatus) { return challanStatus == paid ? m_paid : m_unpaid; }

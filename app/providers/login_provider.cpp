@@ -186,11 +186,15 @@ QCoro::Task<bool> LoginProvider::sendLogin(QString username, QString password)
             co_return false;
         const FormReply outcome = readFormReply(reply, u"Email not found"_s, u"Invalid password"_s);
         if (outcome.body) {
-            // Policy answers given while offline or without a token go to the backend now.
-            AppProvider::registry().of<CodeAndHarassmentProvider>().syncPendingAnswers(*outcome.body);
+            // Read before the new record replaces the stored answers with the backend's.
+            CodeAndHarassmentProvider& policies = AppProvider::registry().of<CodeAndHarassmentProvider>();
+            QList<CodeAndHarassmentProvider::PendingAnswer> pending = policies.pendingAnswers();
             co_await saveLoginResponse(*outcome.body);
             if (!run.current())
                 co_return false;
+            // Policy answers given while offline or without a token go out now, once the record
+            // (and with it the token they go with) has proved good.
+            policies.syncPendingAnswers(std::move(pending), *outcome.body);
             success = true;
         } else {
             m_errorMessage = outcome.error;

@@ -37,6 +37,9 @@ namespace {
 
 constexpr int kDefaultTimeoutMs = 60000;
 constexpr qint64 kDefaultMaxReplyBytes = 8 * 1024 * 1024;
+// What a reply holds of its answer before it is taken from it: how far the client reads past the
+// size bound at most.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
 // After a large answer, the heap's free memory goes back to the system once things are quiet.
 constexpr int kReleaseMemoryDelayMs = 200;
 
@@ -321,6 +324,7 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
         bool uploadIncomplete = false; // a body is still going out
         bool cancelledByUser = false;
         bool tooLarge = false;
+        QByteArray body; // what has come of the answer so far
     };
     auto state = std::make_shared<State>();
     QObject::connect(raw, &QNetworkReply::requestSent, raw, [state] { state->requestSent = true; });
@@ -328,23 +332,35 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
         if (total > 0) // an aborted reply reports 0 of 0 at its end
             state->uploadIncomplete = sent < total;
     });
-    // An answer above the bound is refused as soon as it says how long it is, or once that much
-    // has come: it is never read whole.
+    // An answer above the bound is refused while it comes, as soon as it says how long it is or once
+    // more than that has come: the client never reads more than the bound and one read buffer. The
+    // reply holds at most a read buffer that has not been taken from it (the network thread stops
+    // reading from the connection until it has been), so the answer is taken as it comes and counted
+    // here, and the refusal aborts the reply from inside its own signal: a refusal that waited for a
+    // later turn of the event loop would leave the network thread reading on meanwhile.
+    raw->setReadBufferSize(kReadBufferBytes);
     const qint64 limit = m_maxReplyBytes;
-    const auto refuseIfTooLarge = [state, raw, limit](qint64 size) {
-        if (size <= limit || state->tooLarge)
-            return;
+    const auto refuse = [state, raw] {
         state->tooLarge = true;
-        // Not from inside the reply's own signal: the wait on it ends in the next turn.
-        QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+        state->body = QByteArray();
+        raw->abort();
     };
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, refuseIfTooLarge] {
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [state, raw, limit, refuse] {
         const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            refuseIfTooLarge(length.toLongLong());
+        if (!length.isValid() || state->tooLarge)
+            return;
+        if (length.toLongLong() > limit)
+            refuse();
+        else
+            state->body.reserve(length.toLongLong());
     });
-    QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
-        [refuseIfTooLarge](qint64 received, qint64 total) { refuseIfTooLarge(qMax(received, total)); });
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, [state, raw, limit, refuse] {
+        if (state->tooLarge)
+            return;
+        state->body += raw->readAll();
+        if (state->body.size() > limit)
+            refuse();
+    });
     if (cancelToken) {
         QObject::connect(cancelToken.get(), &ApiCancelToken::cancelled, raw, [state, raw] {
             state->cancelledByUser = true;
@@ -394,7 +410,8 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
     response.statusMessage = raw->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     response.requestOptions = { method, path };
     const bool json = declaresJson(raw->header(QNetworkRequest::ContentTypeHeader).toByteArray());
-    QByteArray data = raw->readAll();
+    QByteArray data = std::exchange(state->body, {});
+    data += raw->readAll();
     response.size = data.size();
     auto decode = [data = std::exchange(data, {}), json] { return decodeBody(data, json); };
     std::optional<QJsonValue> body = co_await offThreadIfLarge(m_scope.get(), response.size, std::move(decode));

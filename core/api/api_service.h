@@ -45,8 +45,9 @@ struct ApiFailure {
 // and keep only their own state: the current cancel token, the report flag and the time-out.
 //
 // The client shows nothing itself: an expired session and a lost connection go to ApiEvents, once
-// per client while the student is being told. Answers above a size bound (a setting) are refused
-// unread; large bodies are decoded off the GUI thread. A client that is destroyed drops its
+// per client while the student is being told. An answer above a size bound (a setting) is refused
+// while it comes, read no further than the bound and one read buffer; large bodies are decoded off
+// the GUI thread. A client that is destroyed drops its
 // requests unanswered: nothing of its owner runs after it is gone.
 class ApiService final {
 public:

@@ -30,7 +30,9 @@ struct TextStyle {
     // The size actually drawn, in logical pixels: scaled, then held at the minimum.
     double scaledSize() const;
     QFont font() const;
-    // Sets the font and the text colours of `widget`.
+    // Sets the font and the text colours of `widget`, through its palette. A widget with a style
+    // sheet of its own takes its colours from the sheet, which puts its first palette back whenever
+    // it is polished again: such a widget gets its colour in the sheet and only the font here.
     void applyTo(QWidget* widget) const;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/widgets/calendar.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QPainter>
 #include <QTextCharFormat>
 
@@ -28,6 +29,19 @@ void Calendar::setSelectionShown(bool shown)
         return;
     m_selectionShown = shown;
     updateCells();
+}
+
+bool Calendar::event(QEvent* event)
+{
+    if (event->type() != QEvent::LocaleChange)
+        return QCalendarWidget::event(event);
+    // Qt's calendar takes the new locale's first weekday without moving its selection along, so
+    // the grid would mark another day than the selected one; the weekday set is kept instead.
+    const Qt::DayOfWeek firstDay = firstDayOfWeek();
+    const bool handled = QCalendarWidget::event(event);
+    if (firstDayOfWeek() != firstDay)
+        setFirstDayOfWeek(firstDay);
+    return handled;
 }
 
 QRect Calendar::cellRect(QDate date) const
@@ -58,21 +72,30 @@ void Calendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const
         painter->fillRect(rect, Qt::white);
         painter->setPen(QColor(0xBD, 0xBD, 0xBD));
         painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
-    } else if (!m_selectionShown && date == selectedDate()) {
-        // Drawn as any other day of its kind: the weekday's format over the day's own.
+    } else {
+        // Every day is drawn here, the selected one by its date: Qt's own drawing marks the cell
+        // its view has selected, which can be another day's (the page turned, the weekdays
+        // moved), and keeps a pale box on its current cell.
+        const auto* view = findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
+        const QPalette& colours = view ? view->palette() : palette();
+        const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
         QTextCharFormat format = weekdayTextFormat(Qt::DayOfWeek(date.dayOfWeek()));
         format.merge(dateTextFormat(date));
-        painter->fillRect(rect, palette().color(QPalette::Base));
-        QColor pen = format.foreground().style() == Qt::NoBrush ? palette().color(QPalette::Text)
-                                                                : format.foreground().color();
-        if (date.month() != monthShown())
-            pen = palette().color(QPalette::Disabled, QPalette::Text);
+        QColor pen;
+        if (m_selectionShown && date == selectedDate()) {
+            painter->fillRect(rect, colours.color(group, QPalette::Highlight));
+            pen = colours.color(group, QPalette::HighlightedText);
+        } else {
+            painter->fillRect(rect,
+                format.background().style() == Qt::NoBrush ? colours.brush(group, QPalette::Base)
+                                                           : format.background());
+            pen = format.foreground().style() == Qt::NoBrush ? colours.color(group, QPalette::Text)
+                                                             : format.foreground().color();
+            if (date.month() != monthShown())
+                pen = colours.color(QPalette::Disabled, QPalette::Text);
+        }
         painter->setPen(pen);
         painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
-    } else {
-        painter->restore();
-        QCalendarWidget::paintCell(painter, rect, date);
-        painter->save();
     }
 
     painter->setRenderHint(QPainter::Antialiasing);

@@ -12,6 +12,9 @@ namespace platform {
 // draws their numbers like any other), and a day can carry markers, one small dot per item under
 // its number. Optionally today is ringed and the selection is hidden (a calendar where "no day
 // chosen" is a state of its own). The mouse wheel pages by months.
+// The highlighted day is always selectedDate(), and the first day of the week stays the one set
+// (at first the locale's) when the calendar's locale changes, as it does when the calendar is put
+// into a window whose locale differs.
 class Calendar final : public QCalendarWidget {
     Q_OBJECT
 public:
@@ -36,6 +39,7 @@ public:
     QRect cellRect(QDate date) const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
 
 private:

@@ -44,7 +44,10 @@ void CustomMainButton::applyMetrics()
 {
     const double w = m_options.width.value_or(200);
     const int h = int(std::lround(ScreenUtil::h(m_options.height)));
-    setFont(CustomTextWidget::bodyTextNormal(m_options.foregroundColor, m_options.fontSize.value_or(8)).font());
+    const double size = m_options.fontSize.value_or(8);
+    setFont((m_options.bold ? CustomTextWidget::bodyTextBold(m_options.foregroundColor, size)
+                            : CustomTextWidget::bodyTextNormal(m_options.foregroundColor, size))
+                .font());
     if (std::isinf(w)) {
         setMinimumWidth(0);
         setMaximumWidth(QWIDGETSIZE_MAX);

@@ -28,6 +28,7 @@ public:
         char16_t icon = 0; // a Material icon, 0 for none
         double radius = 10; // pixels
         bool isDisabled = false;
+        bool bold = false; // the label in the bold body style
     };
 
     explicit CustomMainButton(const Options& options, QWidget* parent = nullptr);

@@ -27,7 +27,6 @@ MultilineTextField::MultilineTextField(int lines, std::function<void(const QStri
     m_editor->setObjectName(u"editor"_s);
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setTabChangesFocus(true);
-    m_editor->setStyleSheet(u"QPlainTextEdit { background: transparent; border: none; }"_s);
     m_editor->document()->setDocumentMargin(2);
     m_frame = new InputFrame(m_editor, this);
     m_frame->setHint(u"Write here..."_s);
@@ -69,7 +68,7 @@ void MultilineTextField::applyMetrics()
     const InputFrameDecoration d = InputFrameDecoration::outlined(AppColors::grayColor, 12, 8, Qt::black);
     m_frame->setDecoration(d);
     const platform::TextStyle text = CustomTextWidget::bodyTextNormal(Qt::black, 10);
-    text.applyTo(m_editor);
+    m_frame->setEditorTextStyle(text);
     const QFontMetrics fm(text.font());
     m_editor->setFixedHeight(m_lines * fm.lineSpacing() + 12);
 }

@@ -3,11 +3,15 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "app/constants/app_colors.h"
+#include "platform/ui/material_colors.h"
 #include "platform/widgets/material_icons.h"
 #include "presentation/widgets/custom_text_widget.h"
 
@@ -28,7 +32,8 @@ InputFrameDecoration InputFrameDecoration::outlined(
     d.errorWidth = 2;
     d.fill = AppColors::white;
     d.labelStyle = CustomTextWidget::bodyTextNormal(textColor, 10);
-    d.hintStyle = CustomTextWidget::bodyTextNormal(textColor, 10);
+    // Grey whatever the text's colour: a hint must never pass for something typed.
+    d.hintStyle = CustomTextWidget::bodyTextNormal(platform::MaterialColors::grey.shade(600), 10);
     d.errorStyle = CustomTextWidget::bodyTextNormal(AppColors::errorColor, 10);
     return d;
 }
@@ -66,6 +71,26 @@ void InputFrame::setDecoration(const InputFrameDecoration& decoration)
     decoration.errorStyle.applyTo(m_errorLabel);
     updateMargins();
     update();
+}
+
+void InputFrame::setEditorTextStyle(const platform::TextStyle& style)
+{
+    if (!m_editor)
+        return;
+    m_editor->setFont(style.font());
+    const char* type = qobject_cast<QLineEdit*>(m_editor) ? "QLineEdit"
+        : qobject_cast<QPlainTextEdit*>(m_editor)         ? "QPlainTextEdit"
+        : qobject_cast<QTextEdit*>(m_editor)              ? "QTextEdit"
+                                                          : nullptr;
+    if (!type)
+        return;
+    // The colour in the editor's own sheet, never in its palette: the sheet sets the palette it had
+    // before back whenever the editor is polished again (put into a page, say), and the theme's
+    // text colour would show (white on the white box in the dark theme).
+    const QString sheet = QStringLiteral("%1 { background: transparent; border: none; padding: 0; color: %2; }")
+                              .arg(QLatin1String(type), style.color.name(QColor::HexArgb));
+    if (m_editor->styleSheet() != sheet)
+        m_editor->setStyleSheet(sheet);
 }
 
 void InputFrame::setLabel(const QString& label)

@@ -29,7 +29,8 @@ struct InputFrameDecoration {
     int verticalPadding = 12;
 
     // The shared form outline: 1 pixel when enabled, 2 when focused, 2 in the error colour in
-    // error; white fill; label and hint in `textColor`, errors in the error colour (size 10).
+    // error; white fill; the label in `textColor`, the hint in grey, errors in the error colour
+    // (size 10).
     static InputFrameDecoration outlined(
         const QColor& border, double radius, double focusedRadius, const QColor& textColor);
 };
@@ -43,6 +44,9 @@ public:
     explicit InputFrame(QWidget* editor, QWidget* parent = nullptr);
 
     QWidget* editor() const { return m_editor; }
+    // The font and the colour of the text in a text editor (line or multi-line), which shows the
+    // box's fill through; the one way the fields colour what is typed.
+    void setEditorTextStyle(const platform::TextStyle& style);
     void setDecoration(const InputFrameDecoration& decoration);
     const InputFrameDecoration& decoration() const { return m_decoration; }
 

@@ -51,7 +51,6 @@ LineInputField::LineInputField(const LineInputOptions& options, QWidget* parent)
     m_editor->setFrame(false);
     if (!options.inputFilters.isEmpty())
         m_editor->setValidator(new FilteringValidator(options.inputFilters, m_editor));
-    m_editor->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     m_frame = new InputFrame(m_editor, this);
     m_frame->setLabel(options.labelText);
     m_frame->setHint(options.hintText);
@@ -108,7 +107,7 @@ void LineInputField::applyMetrics()
     const QColor color = m_options.color;
     const InputFrameDecoration d = InputFrameDecoration::outlined(color, 10, 10, color);
     m_frame->setDecoration(d);
-    CustomTextWidget::bodyTextNormal(color).applyTo(m_editor);
+    m_frame->setEditorTextStyle(CustomTextWidget::bodyTextNormal(color));
     const double iconSize = qMax(16.0, QFontMetricsF(d.labelStyle.font()).height() * 1.4);
     m_frame->setPrefixIcon(m_options.prefixIcon, color, iconSize);
 }

@@ -9,6 +9,7 @@
 #include "app/providers/timetable_main_provider.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/url_launcher.h"
+#include "platform/widgets/fitted_label.h"
 #include "platform/widgets/refresh_indicator.h"
 #include "presentation/screens/dashboard/pages/attendance/attendance_header.h"
 #include "presentation/screens/dashboard/pages/attendance/attendance_page.h"
@@ -20,6 +21,7 @@
 #include "presentation/widgets/custom_main_button.h"
 #include "presentation/widgets/custom_text_field_helper.h"
 #include "presentation/widgets/global_app_bar.h"
+#include "presentation/widgets/shimmer_placeholder.h"
 
 using namespace Qt::StringLiterals;
 using namespace academic;
@@ -66,6 +68,7 @@ private Q_SLOTS:
     void timetableDays_data();
     void timetableDays();
     void timetableFailureKeepsTheWeek();
+    void timetableLoadingAndEmptyLook();
     void firstVisitAsksOnce();
     void chipColours();
     void laterChipWins();
@@ -89,7 +92,7 @@ private Q_SLOTS:
     void coursesRefreshOnF5();
 
 private:
-    TimetablePage* openTimetable(const StubAnswer& answer);
+    TimetablePage* openTimetable(const StubAnswer& answer, QSize size = kWindow);
     AttendancePage* openAttendance(const StubAnswer& answer);
 
     notices::PageFixture m_fixture;
@@ -112,10 +115,10 @@ void TstAcademic::cleanup()
     m_fixture.close();
 }
 
-TimetablePage* TstAcademic::openTimetable(const StubAnswer& answer)
+TimetablePage* TstAcademic::openTimetable(const StubAnswer& answer, QSize size)
 {
     m_fixture.shell.answerByDefault(kApi, u"std_timetable_api"_s, answer);
-    auto* page = m_fixture.open<TimetablePage>(kWindow);
+    auto* page = m_fixture.open<TimetablePage>(size);
     if (!page)
         return nullptr;
     auto& provider = AppProvider::registry().of<TimetableMainProvider>();
@@ -189,6 +192,49 @@ void TstAcademic::timetableFailureKeepsTheWeek()
         QCOMPARE(subjectsOf(page->listView()->cards()), QStringList { u"Kept"_s });
         QCOMPARE(provider.timetableList().size(), 2);
     }
+}
+
+void TstAcademic::timetableLoadingAndEmptyLook()
+{
+    // While loading: five rows, each headed by a block 14 high.
+    ShimmerListView shimmer;
+    shimmer.resize(kWindow);
+    shimmer.show();
+    QTest::qWait(0);
+    int blocks = 0;
+    for (ShimmerPlaceholder* box : shimmer.findChildren<ShimmerPlaceholder*>())
+        if (box->width() > 12 && box->height() == 14)
+            ++blocks;
+    QCOMPARE(blocks, 5);
+    for (ShimmerPlaceholder* box : shimmer.findChildren<ShimmerPlaceholder*>())
+        QVERIFY2(box->height() <= 18, qPrintable(QString::number(box->height())));
+
+    // "No class found" stays on one line, drawn smaller where the room is narrower than the line.
+    QVERIFY(openTimetable(week({})));
+    TimetableListView list(AppProvider::registry().of<TimetableMainProvider>());
+    QVERIFY(list.showsEmptyText());
+    list.resize(120, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QImage shot = list.grab().toImage();
+    int bands = 0;
+    bool inText = false;
+    int left = shot.width();
+    int right = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+        bool dark = false;
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qGray(shot.pixel(x, y)) < 128) {
+                dark = true;
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+        bands += dark && !inText ? 1 : 0;
+        inText = dark;
+    }
+    QCOMPARE(bands, 1);
+    QVERIFY2(right - left > 80, qPrintable(u"the line spans %1 of 120 pixels"_s.arg(right - left)));
 }
 
 void TstAcademic::firstVisitAsksOnce()
@@ -385,6 +431,10 @@ void TstAcademic::attendanceReplies_data()
     numberYear.replace(1, bad);
     QTest::newRow("a year as a number") << attendanceAnswer(summary(u"70%"_s, u"5%"_s, numberYear)) << u"60%"_s
                                         << QStringList { u"Before"_s };
+    // A body said to be JSON that is cut short is a failed answer, not an empty one: the chart
+    // and the history stay.
+    QTest::newRow("JSON cut short") << StubAnswer::raw(R"({"attendance":{"history":[)") << u"60%"_s
+                                    << QStringList { u"Before"_s };
     QTest::newRow("summary not an object")
         << StubAnswer::json(QJsonObject { { u"attendance"_s, u"none"_s } }) << u"60%"_s << QStringList { u"Before"_s };
 }

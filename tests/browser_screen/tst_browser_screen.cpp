@@ -88,6 +88,7 @@ private Q_SLOTS:
     void pressNearTheTopUnfocuses();
     void exitQuestion();
     void backGoesThroughThePageHistory();
+    void aPageClosingItsTabLeavesTheFocusOnTheNextPage();
     void switcher();
     void screenshots_data();
     void screenshots();
@@ -322,6 +323,32 @@ void TstBrowserScreen::backGoesThroughThePageHistory()
     auto* title = m_window->findChild<QLabel*>(u"alertDialogTitle"_s);
     QVERIFY(title);
     QCOMPARE(title->text(), u"Exit App?"_s);
+}
+
+void TstBrowserScreen::aPageClosingItsTabLeavesTheFocusOnTheNextPage()
+{
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    // A control of the window after the browser, as the dashboard's bottom bar is.
+    auto* home = new QPushButton(u"Home"_s, m_window.get());
+    m_window->layout()->addWidget(home);
+    home->show();
+    addTabAt(stubAddress(kStartPath));
+    lastTabLoaded();
+    addTabAt(stubAddress(u"/vle/course/"_s));
+    lastTabLoaded();
+    WebViewTab* first = model().webViewTabs().first();
+    platform::WebView* page = model().webViewTabs().last()->model().controller();
+    page->setFocus();
+    QTRY_VERIFY(page->isAncestorOf(QApplication::focusWidget()) || page == QApplication::focusWidget());
+    // The page's own window.close(): allowed for a tab whose history holds one page.
+    page->runPageScript(u"window.close();"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(model().webViewTabs().size(), 1, 15000);
+    QTRY_VERIFY(first->isVisible());
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused != home);
+    QVERIFY2(focused && (focused == first || first->isAncestorOf(focused)),
+        focused ? focused->metaObject()->className() : "no focus");
 }
 
 void TstBrowserScreen::switcher()

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -79,6 +80,21 @@ const QJsonArray kList { 1, u"two"_s };
 QJsonValue none()
 {
     return QJsonValue(QJsonValue::Undefined);
+}
+
+// What a local connection may hold of an answer that nobody takes from it: the largest receive
+// buffer the kernel grows a socket's to while it is read, and the server's send buffer (set small by
+// the servers here that send a piece at a time).
+qint64 connectionBuffers()
+{
+    qint64 receive = 6 * 1024 * 1024; // the kernel's default largest
+    QFile limits(u"/proc/sys/net/ipv4/tcp_rmem"_s);
+    if (limits.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> fields = limits.readAll().simplified().split(' ');
+        if (fields.size() == 3)
+            receive = fields[2].toLongLong();
+    }
+    return receive + 256 * 1024;
 }
 
 // QCoro's waitFor() never returns when the task throws, so the exception is caught in a coroutine.
@@ -658,11 +674,22 @@ void TstApiService::largeAnswers_data()
     QTest::addColumn<QByteArray>("bound"); // the size bound setting; empty for the built one
     QTest::addColumn<bool>("withLength"); // the answer says how long it is
     QTest::addColumn<bool>("read");
+    // The most the server may have handed to the connection by the time the client refused; 0: not
+    // checked. A refusal at the stated length comes before the body: only the sockets' buffers hold
+    // some of it. One of an unknown length comes once more than the bound has come: the client has
+    // taken no more than that and a read buffer (a megabyte is ample), and the connection holds at
+    // most its buffers, which grow as the answer is read, the faster the larger; that answer is
+    // larger than all of these, so it never goes out whole, however busy the machine.
+    QTest::addColumn<qint64>("maxSent");
 
-    QTest::newRow("20 MB") << qsizetype(20'000'000) << QByteArray() << true << false;
-    QTest::newRow("32 MB of an unknown length") << qsizetype(32'000'000) << QByteArray() << false << false;
-    QTest::newRow("6 MB") << qsizetype(6'000'000) << QByteArray() << true << true;
-    QTest::newRow("2 MB over a 1 MB bound") << qsizetype(2'000'000) << QByteArray("1048576") << true << false;
+    constexpr qint64 builtBound = 8 * 1024 * 1024;
+    const qint64 unknownLengthMax = builtBound + 1024 * 1024 + connectionBuffers();
+    QTest::newRow("20 MB") << qsizetype(20'000'000) << QByteArray() << true << false << qint64(20'000'000 - 1);
+    QTest::newRow("of an unknown length, larger than the bound and the buffers")
+        << qsizetype(unknownLengthMax + 4 * 1024 * 1024) << QByteArray() << false << false << unknownLengthMax;
+    QTest::newRow("6 MB") << qsizetype(6'000'000) << QByteArray() << true << true << qint64(0);
+    QTest::newRow("2 MB over a 1 MB bound")
+        << qsizetype(2'000'000) << QByteArray("1048576") << true << false << qint64(0);
 }
 
 void TstApiService::largeAnswers()
@@ -671,6 +698,7 @@ void TstApiService::largeAnswers()
     QFETCH(QByteArray, bound);
     QFETCH(bool, withLength);
     QFETCH(bool, read);
+    QFETCH(qint64, maxSent);
     const ScopedEnv limit("VELMORA_API_MAX_REPLY_BYTES", bound);
     const QByteArray body = largeJsonObject(size);
 
@@ -730,10 +758,10 @@ void TstApiService::largeAnswers()
     } else {
         QCOMPARE(got.message(), kUnexpected);
         QVERIFY(popups().isEmpty());
-        // Refused without being read whole: what the sockets' buffers cannot hold never went out.
+        // Refused while it came, never read whole.
         const qint64 sent = withLength ? m_stub->bytesSent() : rawSent;
-        if (size > 16'000'000)
-            QVERIFY2(sent < body.size(), qPrintable(QString::number(sent)));
+        if (maxSent > 0)
+            QVERIFY2(sent <= maxSent, qPrintable(QString::number(sent)));
     }
 }
 

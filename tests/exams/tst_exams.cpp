@@ -86,8 +86,8 @@ private Q_SLOTS:
     void feeReplies();
     void feeTabsLoadApart();
     void feeTabsSwitch();
-    void feeHeading_data();
-    void feeHeading();
+    void feeYears_data();
+    void feeYears();
     void feeTableFitsANarrowWindow();
     void logoutLeavesNothingOfTheStudent();
 
@@ -428,28 +428,76 @@ void TstExams::feeTabsSwitch()
     QCOMPARE(content->currentIndex(), 0);
 }
 
-void TstExams::feeHeading_data()
+void TstExams::feeYears_data()
 {
-    QTest::addColumn<QStringList>("years");
-    QTest::addColumn<QString>("heading");
-    QTest::newRow("one year") << QStringList { u"2024-2025"_s, u"2024-2025"_s } << u"Academic Year: 2024-2025"_s;
-    QTest::newRow("two years, each once")
-        << QStringList { u"2024-2025"_s, u"2025-2026"_s, u"2024-2025"_s } << u"Academic Year: 2024-2025, 2025-2026"_s;
-    QTest::newRow("none says") << QStringList { QString(), u" "_s } << u"Academic Year: 2025-2026"_s;
-    QTest::newRow("no vouchers") << QStringList() << u"Academic Year: 2025-2026"_s;
+    QTest::addColumn<QJsonArray>("vouchers");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QList<QStringList>>("challans"); // per table
+    QTest::addColumn<bool>("leftOut");
+
+    using Rows = QList<QStringList>;
+    QTest::newRow("one year") << QJsonArray { voucher(u"A"_s, u"1"_s, u"2024-2025"_s),
+        voucher(u"B"_s, u"2"_s, u"2024-2025"_s) }
+                              << QStringList { u"Academic Year: 2024-2025"_s } << Rows { { u"A"_s, u"B"_s } } << false;
+    QTest::newRow("two years, a table each")
+        << QJsonArray { voucher(u"A"_s, u"1"_s, u"2025-2026"_s), voucher(u"B"_s, u"2"_s, u"2024-2025"_s),
+               voucher(u"C"_s, u"3"_s, u"2025-2026"_s) }
+        << QStringList { u"Academic Year: 2025-2026"_s, u"Academic Year: 2024-2025"_s }
+        << Rows { { u"A"_s, u"C"_s }, { u"B"_s } } << false;
+    QJsonObject noYear = voucher(u"N"_s, u"1"_s);
+    noYear.insert(u"voucher_year"_s, QJsonValue::Null);
+    QTest::newRow("without a year: the current one")
+        << QJsonArray { noYear, voucher(u"D"_s, u"1"_s, u" 2025-2026 "_s) }
+        << QStringList { u"Academic Year: 2025-2026"_s } << Rows { { u"N"_s, u"D"_s } } << false;
+    QTest::newRow("an unreadable voucher: left out, and said so")
+        << QJsonArray { voucher(u"A"_s, u"1"_s, u"2025-2026"_s), voucher(u"X"_s, 5000, u"2025-2026"_s),
+               voucher(u"B"_s, u"2"_s, u"2024-2025"_s) }
+        << QStringList { u"Academic Year: 2025-2026"_s, u"Academic Year: 2024-2025"_s }
+        << Rows { { u"A"_s }, { u"B"_s } } << true;
+    QTest::newRow("none readable: said so, not \"none found\"")
+        << QJsonArray { voucher(u"X"_s, 5000) } << QStringList() << Rows() << true;
 }
 
-void TstExams::feeHeading()
+void TstExams::feeYears()
 {
-    QFETCH(QStringList, years);
-    QFETCH(QString, heading);
-    QList<Fee> list;
-    for (const QString& year : years) {
-        QJsonObject json = voucher(u"C"_s, u"1"_s);
-        json.insert(u"voucher_year"_s, year.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(year));
-        list << *Fee::fromJson(json);
+    QFETCH(QJsonArray, vouchers);
+    QFETCH(QStringList, headings);
+    QFETCH(QList<QStringList>, challans);
+    QFETCH(bool, leftOut);
+    stub().script(kFeesScript, u"fees"_s, reply(u"fees"_s, vouchers));
+    auto* page = m_fixture.open<FeePage>(kWindow);
+    QVERIFY(page);
+    FeeList* paid = page->content()->paidList();
+    QTRY_VERIFY(!fees().isLoading(u"Paid"_s) && !fees().isLoading(u"Unpaid"_s));
+    QCOMPARE(paid->shownBody(), static_cast<QWidget*>(paid->scrollArea()));
+    QStringList shownHeadings;
+    for (QLabel* heading : paid->headingLabels())
+        shownHeadings << heading->text();
+    QCOMPARE(shownHeadings, headings);
+    QList<QStringList> rows;
+    for (FeeTable* table : paid->tables()) {
+        QStringList names;
+        for (int r = 0; r < table->fees().size(); ++r)
+            names << table->rowTexts(r).first();
+        rows << names;
+        QCOMPARE(table->viewButtons().size(), names.size());
     }
-    QCOMPARE(FeeList::academicYearText(list), heading);
+    QCOMPARE(rows, challans);
+    QCOMPARE(paid->leftOutLabel()->isVisible(), leftOut);
+    QCOMPARE(paid->leftOutLabel()->text(), u"Some vouchers could not be shown."_s);
+    // The whole line shows, not the part of it that fits a narrower box.
+    QVERIFY(paid->leftOutLabel()->width()
+        >= paid->leftOutLabel()->fontMetrics().horizontalAdvance(paid->leftOutLabel()->text()));
+    if (leftOut && !challans.isEmpty()) // the line sits under the last table
+        QVERIFY(paid->leftOutLabel()->mapTo(paid, QPoint()).y()
+            >= paid->tables().last()->mapTo(paid, QPoint(0, paid->tables().last()->height())).y());
+
+    // A later answer with every voucher readable takes the line away.
+    stub().clearScripts();
+    stub().script(kFeesScript, u"fees"_s, reply(u"fees"_s, { voucher(u"Z"_s, u"9"_s) }));
+    QCoro::waitFor(fees().fetchFees(u"Paid"_s));
+    QCOMPARE(paid->tables().size(), 1);
+    QVERIFY(!paid->leftOutLabel()->isVisible());
 }
 
 void TstExams::feeTableFitsANarrowWindow()

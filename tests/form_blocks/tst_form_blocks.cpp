@@ -782,7 +782,9 @@ void TstFormBlocks::resetFields()
     QCOMPARE(form->isLoading(), true);
     if (attachments) {
         QCOMPARE(attachments->compulsoryMap(), compulsory);
-        QVERIFY(attachments->attachmentRequired()); // kept, as the field load sets it anew
+        // Taken from the placeholder the choice went back to: a field load that fails later must
+        // not leave the old type's requirement behind.
+        QVERIFY(!attachments->attachmentRequired());
     }
     if (leave) {
         QVERIFY(!leave->startDate());

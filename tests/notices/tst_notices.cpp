@@ -455,6 +455,7 @@ void TstNotices::registerLinks()
     auto* page = m_fixture.open<EventDetailsPage>(kWindow, [event] { return new EventDetailsPage(event); });
     QVERIFY(page->registerButton());
     QCOMPARE(page->registerButton()->text(), u"Register Now"_s);
+    QCOMPARE(page->registerButton()->font().weight(), QFont::Bold);
     QTest::mouseClick(page->registerButton(), Qt::LeftButton);
     QCOMPARE(launcher.launched(), opened ? QList<QUrl> { QUrl(link) } : QList<QUrl>());
     platform::SnackBar* bar = platform::SnackBar::current(page);

@@ -103,10 +103,11 @@ private Q_SLOTS:
     void wholeFlow();
     void acceptNeedsTheTick();
     void postsTheirFieldsInOrder();
+    void deviceDetailsWithoutADeviceIdentity();
     void synchronisation_data();
     void synchronisation();
-    void pendingAnswerPostedAtNextSignIn_data();
-    void pendingAnswerPostedAtNextSignIn();
+    void pendingAnswersAtNextSignIn_data();
+    void pendingAnswersAtNextSignIn();
     void spinnersWhileRecording();
     void declineLeavesNoPassword_data();
     void declineLeavesNoPassword();
@@ -334,6 +335,26 @@ void TstPolicyFlow::postsTheirFieldsInOrder()
     QVERIFY(!d.value(u"device_version"_s).isEmpty());
 }
 
+void TstPolicyFlow::deviceDetailsWithoutADeviceIdentity()
+{
+    // A student id that is not text gives no device key: the details go all the same, empty.
+    QJsonObject record = loginRecord(QString(), u"accepted"_s);
+    record.insert(u"student_id"_s, 10452);
+    signIn(record);
+    openPolicies();
+    answerTop(u"accept"_s);
+    QCOMPARE(m_nav->routeNames(), QStringList { u"/dashboard"_s });
+    QTRY_COMPARE_WITH_TIMEOUT(m_stub.requestsTo(u"student_app_data"_s).size(), 1, 15000);
+    const RecordedRequest d = m_stub.requestsTo(u"student_app_data"_s).first();
+    QCOMPARE(d.fieldNames().size(), 13);
+    for (const QString& field :
+        { u"device_id"_s, u"device_name"_s, u"ip_address"_s, u"device_type"_s, u"device_version"_s })
+        QCOMPARE(d.value(field), QString());
+    QCOMPARE(d.value(u"student_id"_s), u"10452"_s);
+    QCOMPARE(d.value(u"device_mac_address"_s), u"App version:"_s + BuildSettings::versionName());
+    QCOMPARE(d.value(u"auth_token"_s), kToken);
+}
+
 void TstPolicyFlow::synchronisation_data()
 {
     QTest::addColumn<bool>("withToken");
@@ -374,17 +395,29 @@ void TstPolicyFlow::synchronisation()
     QCOMPARE(m_nav->routeNames(), (QStringList { u"/login"_s, u"/harassmentPolicy"_s }));
 }
 
-void TstPolicyFlow::pendingAnswerPostedAtNextSignIn_data()
+void TstPolicyFlow::pendingAnswersAtNextSignIn_data()
 {
-    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<QJsonObject>("reply"); // the next login's reply
+    QTest::addColumn<int>("httpStatus"); // of the policy posts
+    QTest::addColumn<QStringList>("sent");
     QTest::addColumn<bool>("pendingAfter");
-    QTest::newRow("the backend confirms: the flag is cleared") << 200 << false;
-    QTest::newRow("the backend fails: the flag stays") << 500 << true;
+
+    QJsonObject next = loginRecord();
+    next.insert(u"token"_s, u"token-next"_s);
+    const QStringList both { u"code_conduct:accepted"_s, u"harrasment_policy:denied"_s };
+    QTest::newRow("the backend confirms: both flags cleared") << next << 200 << both << false;
+    QTest::newRow("the backend fails: the flags stay") << next << 500 << both << true;
+    QJsonObject holdsOne = next;
+    holdsOne.insert(u"agree_code_conduct"_s, u" accepted "_s);
+    QTest::newRow("the record already holds one: only the other goes")
+        << holdsOne << 200 << QStringList { u"harrasment_policy:denied"_s } << false;
 }
 
-void TstPolicyFlow::pendingAnswerPostedAtNextSignIn()
+void TstPolicyFlow::pendingAnswersAtNextSignIn()
 {
+    QFETCH(QJsonObject, reply);
     QFETCH(int, httpStatus);
+    QFETCH(QStringList, sent);
     QFETCH(bool, pendingAfter);
 
     // Answered while the login gave no token: kept here and flagged.
@@ -397,32 +430,33 @@ void TstPolicyFlow::pendingAnswerPostedAtNextSignIn()
     QVERIFY(posted(m_stub).isEmpty());
     QCOMPARE(policies::prefs().getBool(PreferenceKeys::codeConductPendingSync), std::optional<bool>(true));
     QCOMPARE(policies::prefs().getBool(PreferenceKeys::harassmentPendingSync), std::optional<bool>(true));
-
-    // The next sign-in: the answers are read before the new record replaces them, then posted.
     m_stub.clearScripts();
     m_stub.script(
         u"vle_apis.php"_s, u"code_conduct_post"_s, StubAnswer::json(QJsonObject { { u"status"_s, 200 } }, httpStatus));
-    QJsonObject next = loginRecord();
-    next.insert(u"token"_s, u"token-next"_s);
-    QCoro::Task<> sync = provider().syncPendingAnswers(next);
-    policies::prefs().remove({ PreferenceKeys::agreeCodeConduct, PreferenceKeys::agreeCodeConductValue,
-        PreferenceKeys::agreeHarrasmentPolicy, PreferenceKeys::agreeHarassmentValue });
-    QCoro::waitFor(std::move(sync));
+    LoginProvider& login = AppProvider::registry().of<LoginProvider>();
 
-    const QList<RecordedRequest> sent = m_stub.requestsTo(u"vle_apis.php"_s, u"code_conduct_post"_s);
-    QCOMPARE(posted(m_stub), (QStringList { u"code_conduct:accepted"_s, u"harrasment_policy:denied"_s }));
-    for (const RecordedRequest& r : sent) {
+    // A sign-in whose reply does not store (welcome_video of the wrong kind) fails, and nothing
+    // goes out with its token.
+    QJsonObject broken = reply;
+    broken.insert(u"token"_s, u"token-broken"_s);
+    broken.insert(u"welcome_video"_s, 1);
+    m_stub.script(u"std_login_api.php"_s, u"login_user_std"_s, StubAnswer::json(broken), 1);
+    QVERIFY(!QCoro::waitFor(login.login(u"student@velmora.example"_s, u"pw"_s)));
+
+    // The next sign-in stores its record, then sends what it does not hold yet, with its token.
+    m_stub.script(u"std_login_api.php"_s, u"login_user_std"_s, StubAnswer::json(reply), 1);
+    QVERIFY(QCoro::waitFor(login.login(u"student@velmora.example"_s, u"pw"_s)));
+    QTRY_COMPARE(posted(m_stub), sent);
+    for (const RecordedRequest& r : m_stub.requestsTo(u"vle_apis.php"_s, u"code_conduct_post"_s)) {
         QCOMPARE(r.value(u"auth_token"_s), u"token-next"_s);
         QCOMPARE(r.value(u"student_id"_s), u"10452"_s);
     }
-    QCOMPARE(policies::prefs().getBool(PreferenceKeys::codeConductPendingSync), std::optional<bool>(pendingAfter));
-    QCOMPARE(policies::prefs().getBool(PreferenceKeys::harassmentPendingSync), std::optional<bool>(pendingAfter));
+    QTRY_COMPARE(policies::prefs().getBool(PreferenceKeys::codeConductPendingSync),
+        std::optional<bool>(pendingAfter && sent.size() == 2));
+    QTRY_COMPARE(policies::prefs().getBool(PreferenceKeys::harassmentPendingSync), std::optional<bool>(pendingAfter));
 
-    // Once confirmed, a later sign-in posts nothing again, even with the answers stored.
-    signIn(loginRecord(u"accepted"_s, u"accepted"_s));
-    m_stub.clearRequests();
-    QCoro::waitFor(provider().syncPendingAnswers(next));
-    QCOMPARE(m_stub.requestsTo(u"vle_apis.php"_s, u"code_conduct_post"_s).isEmpty(), !pendingAfter);
+    login.emailController().clear();
+    login.passwordController().clear();
 }
 
 void TstPolicyFlow::spinnersWhileRecording()

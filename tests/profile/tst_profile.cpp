@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -58,11 +59,14 @@ private Q_SLOTS:
     void photo();
     void menu();
     void policyDialogs();
+    void codeOfConductHasTheOutlinedIcon();
 
     void supportAddresses_data();
     void supportAddresses();
     void supportContacts();
     void supportOpensThroughTheLauncher();
+    void supportRowsOnlyForContactsWithAValue_data();
+    void supportRowsOnlyForContactsWithAValue();
     void supportRefusals_data();
     void supportRefusals();
     void supportRefusalAfterThePageHasGone();
@@ -213,6 +217,27 @@ void TstProfile::policyDialogs()
     }
 }
 
+void TstProfile::codeOfConductHasTheOutlinedIcon()
+{
+    ProfilePage* page = m_fx.openProfile();
+    QVERIFY(page);
+    // The white of the icon in its circle: the outline leaves the circle's blue inside the shield.
+    const auto whiteInIcon = [this](const QString& row) {
+        auto* widget = m_fx.find<ProfileMenuWidget>(row);
+        const QImage image = widget->grab().toImage();
+        const QRect box(16 + 13, widget->height() / 2 - 12, 24, 24);
+        int white = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                white += qGray(image.pixel(x, y)) > 200 ? 1 : 0;
+        return white;
+    };
+    const int filled = whiteInIcon(u"harassmentPolicyRow"_s);
+    const int outlined = whiteInIcon(u"codeOfConductRow"_s);
+    QVERIFY2(outlined > 40, qPrintable(QString::number(outlined))); // an icon is drawn at all
+    QVERIFY2(outlined < filled * 3 / 4, qPrintable(u"%1 against %2"_s.arg(outlined).arg(filled)));
+}
+
 void TstProfile::supportAddresses_data()
 {
     QTest::addColumn<QString>("kind");
@@ -300,6 +325,45 @@ void TstProfile::supportOpensThroughTheLauncher()
     QPointer<SupportCenterDialog> open(dialog);
     QTest::mouseClick(m_fx.find<QPushButton>(u"alertDialogClose"_s), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!open, 5000);
+}
+
+void TstProfile::supportRowsOnlyForContactsWithAValue_data()
+{
+    QTest::addColumn<QByteArray>("whatsapp");
+    QTest::addColumn<QByteArray>("email");
+    QTest::addColumn<QByteArray>("phone");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("none: a line says so") << QByteArray() << QByteArray() << QByteArray() << QStringList();
+    QTest::newRow("blanks only count as none") << QByteArray("  ") << QByteArray(" ") << QByteArray() << QStringList();
+    QTest::newRow("the e-mail address alone")
+        << QByteArray() << QByteArray("help@velmora.example") << QByteArray() << QStringList { u"supportEmail"_s };
+    QTest::newRow("chat and phone") << QByteArray("+92 300 1234567") << QByteArray() << QByteArray("+44 20 7946 0460")
+                                    << QStringList { u"supportWhatsapp"_s, u"supportPhone"_s };
+}
+
+void TstProfile::supportRowsOnlyForContactsWithAValue()
+{
+    QFETCH(QByteArray, whatsapp);
+    QFETCH(QByteArray, email);
+    QFETCH(QByteArray, phone);
+    QFETCH(QStringList, rows);
+    ScopedEnv chat("VELMORA_SUPPORT_WHATSAPP", whatsapp);
+    ScopedEnv mail("VELMORA_SUPPORT_EMAIL", email);
+    ScopedEnv call("VELMORA_SUPPORT_PHONE", phone);
+    ProfilePage* page = m_fx.openProfile();
+    QVERIFY(page);
+    page->showSupportCenterDialog();
+    SupportCenterDialog* dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = m_fx.find<SupportCenterDialog>(u"supportCenterDialog"_s)) != nullptr, 5000);
+    QStringList shown;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        shown << button->objectName();
+    QCOMPARE(shown, rows);
+    auto* none = dialog->findChild<QLabel*>(u"supportNoContacts"_s);
+    QCOMPARE(none != nullptr, rows.isEmpty());
+    if (none)
+        QCOMPARE(none->text(), SupportCenterDialog::noContactsText);
 }
 
 void TstProfile::supportRefusals_data()

@@ -690,6 +690,14 @@ void TstRequestForms::attachmentRule()
     QCOMPARE(fieldsOf(post).filter(u"files_images="_s),
         required ? QStringList { u"files_images=<proof.pdf:120>"_s } : QStringList());
     QTRY_COMPARE(m_frame.dialogTitle(), FormRequestProvider::successTitle);
+
+    // The send emptied the form: a later visit whose fields do not load asks for no file.
+    const qsizetype asked = m_stub.requestsTo(kApi, kFields).size();
+    m_stub.script(kApi, kFields, StubAnswer::raw("down", 500, "text/plain"), 1);
+    RequestFormPage* again = m_frame.openForm(formId);
+    QVERIFY(again);
+    QTRY_VERIFY(m_stub.requestsTo(kApi, kFields).size() > asked && !formRequests().isLoading());
+    QCOMPARE(forms::shownHints(again), QStringList());
 }
 
 void TstRequestForms::sendingTakesNoSecondPress_data()

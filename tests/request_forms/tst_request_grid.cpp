@@ -6,8 +6,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QLoggingCategory>
-#include <QScrollArea>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/providers/form_requests/message_provider.h"
 #include "app/providers/form_requests/request_form_provider.h"
@@ -563,6 +564,17 @@ void TstRequestGrid::detailsDialog()
     auto* text = dialog->findChild<QLabel*>(u"commentText"_s);
     QCOMPARE(text ? text->text() : QString(), comment);
     QCOMPARE(dialog->findChild<QLabel*>(u"commentHeading"_s) != nullptr, !comment.isEmpty());
+
+    // As high as its rows: nothing to scroll, and no empty band under the last row.
+    auto* scroll = dialog->findChild<QScrollArea*>(u"requestDetailsScroll"_s);
+    QTRY_VERIFY(dialog->isVisible() && scroll->viewport()->height() > 0);
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    int lastBottom = 0;
+    for (QWidget* child : scroll->widget()->findChildren<QWidget*>())
+        if (child->isVisible())
+            lastBottom = qMax(lastBottom, child->mapTo(scroll->viewport(), QPoint(0, child->height())).y());
+    QVERIFY2(scroll->viewport()->height() - lastBottom <= 4,
+        qPrintable(u"%1 px under the rows"_s.arg(scroll->viewport()->height() - lastBottom)));
 
     QTest::mouseClick(dialog->findChild<QPushButton*>(u"requestDetailsClose"_s), Qt::LeftButton);
     QTRY_VERIFY(!m_frame.overlay());

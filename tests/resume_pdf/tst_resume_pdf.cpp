@@ -104,6 +104,7 @@ private Q_SLOTS:
     void pageText();
     void sectionsInOrder();
     void nameOnlyRecordHasTheRule();
+    void blankEntriesLeaveNoTrace();
     void fontIsEmbedded();
     void oversizeRecordContinuesOnPageTwo();
     void fileNames_data();
@@ -152,9 +153,14 @@ void TstResumePdf::pageText_data()
     QTest::newRow("skill without custom text: its name")
         << json(R"({"name": "A", "skills": [ { "skillName": "Technical", "custom": "", "skillLevel": "Advanced" } ]})")
         << QStringList { u"Technical (Advanced)"_s } << QStringList();
-    QTest::newRow("skill without a name: no dump of its fields")
-        << json(R"({"name": "A", "skills": [ { "skillLevel": "Basic", "id": "77" } ]})") << QStringList { u"(Basic)"_s }
-        << QStringList { u"77"_s, u"skillLevel"_s };
+    QTest::newRow("skill without a name: not printed, nor its fields")
+        << json(R"({"name": "A", "skills": [ { "skillLevel": "Basic", "id": "77" } ]})") << QStringList()
+        << QStringList { u"SKILLS"_s, u"(Basic)"_s, u"77"_s, u"skillLevel"_s };
+    QTest::newRow("a skill and an activity left blank: no section")
+        << json(R"({"name": "A", "skills": [ { "id": "", "skillName": "", "custom": " ", "skillLevel": "" } ],
+                    "extraCurricular": [ { "activity": "", "organization_club": "", "description": "" } ]})")
+        << QStringList { u"A"_s } << QStringList { u"SKILLS"_s, u"ACTIVITIES&LEADERSHIP"_s };
+
     QTest::newRow("experience without an end date: the start alone")
         << json(R"({"name": "A", "experience": [ { "jobTitle": "Analyst", "company": "Acme",
                     "jobStartDate": "2023-01", "jobDescription": "Counted things." } ]})")
@@ -206,6 +212,24 @@ void TstResumePdf::nameOnlyRecordHasTheRule()
     // The rule runs from margin to margin (523 points); no text makes so long a dark run.
     QVERIFY(longestDarkRow(page) > 500);
     QVERIFY(longestDarkRow(page) <= 525);
+}
+
+void TstResumePdf::blankEntriesLeaveNoTrace()
+{
+    // The page with entries added and left blank is the page without them: no empty chip, no gap.
+    QJsonObject withBlanks = fullRecord();
+    QJsonArray skills = withBlanks.value(u"skills"_s).toArray();
+    skills.prepend(QJsonObject { { u"skillName"_s, u""_s }, { u"custom"_s, u""_s }, { u"skillLevel"_s, u""_s } });
+    withBlanks.insert(u"skills"_s, skills);
+    QJsonArray activities = withBlanks.value(u"extraCurricular"_s).toArray();
+    activities.append(QJsonObject { { u"activity"_s, u""_s }, { u"description"_s, u"  "_s } });
+    withBlanks.insert(u"extraCurricular"_s, activities);
+    const QByteArray blank = ResumePdfBuilder::generatePdfBytes(recordOf(withBlanks));
+    writeOut(blank, u"resume_pdf_blank_skill"_s);
+    const QImage shown = renderPage(blank, 1);
+    const QImage expected = renderPage(ResumePdfBuilder::generatePdfBytes(recordOf(fullRecord())), 1);
+    QVERIFY(!shown.isNull());
+    QVERIFY(shown == expected);
 }
 
 void TstResumePdf::fontIsEmbedded()

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void groupByExperienceType();
     void exportChoice_data();
     void exportChoice();
+    void optionWordsTakeTheClick_data();
+    void optionWordsTakeTheClick();
     void exportIsOffUntilItEnds();
     void exportAgainTakesTheEditedRecord();
     void uploadReplies_data();
@@ -223,8 +225,11 @@ void TstResumePreview::sheet_data()
                     "activities": [ { "title": "Chess", "organization": "Club", "role": "Captain" },
                                     { "organizationClub": "Choir", "id": "9" } ]})")
         << QStringList { u"PROFESSIONAL SUMMARY"_s, u"SKILLS & EXPERTISE"_s, u"ACTIVITIES & AWARDS"_s }
-        << QStringList { u"Curious."_s, u"• Cloud: AWS (Expert)"_s, u"• Skill"_s, u"Chess @ Club"_s, u"Captain"_s,
-               u" @ Choir"_s };
+        << QStringList { u"Curious."_s, u"• Cloud: AWS (Expert)"_s, u"Chess @ Club"_s, u"Captain"_s, u" @ Choir"_s };
+    QTest::newRow("a skill and an activity left blank: neither shown")
+        << json(R"({"name": "A", "skills": [ { "id": "", "skillName": "", "custom": "", "skillLevel": "Basic" } ],
+                    "activities": [ { "activity": " ", "organizationClub": "", "description": "" } ]})")
+        << QStringList() << QStringList { u"A"_s };
 }
 
 void TstResumePreview::sheet()
@@ -324,6 +329,43 @@ void TstResumePreview::exportChoice()
     QCOMPARE(sent.first().parts.at(4).data, printing.requests().first().pdf);
     QVERIFY(!QFileInfo::exists(QDir(platform::privateTempDir()).filePath(file.captured(1))));
     QVERIFY(preview->findChild<QAbstractButton*>(u"exportButton"_s)->isEnabled());
+}
+
+void TstResumePreview::optionWordsTakeTheClick_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("words");
+    for (const QString& choice : { u"save"_s, u"print"_s })
+        for (const QString& words : { u"optionTitle"_s, u"optionDetail"_s })
+            QTest::addRow("%s, %s", qPrintable(choice), qPrintable(words)) << choice << words;
+}
+
+// A click on the middle of an option's words, delivered to whatever is under the pointer there.
+void TstResumePreview::optionWordsTakeTheClick()
+{
+    QFETCH(QString, choice);
+    QFETCH(QString, words);
+    platform::PrintServiceTestDouble printing;
+    printing.answer({ platform::PrintOutcome::Cancelled, {} });
+    PreviewStep* preview = openPreview(json(R"({"name": "Amara Okafor"})"));
+    QVERIFY(preview);
+    QTest::mouseClick(m_nav->findChild<QAbstractButton*>(u"exportButton"_s), Qt::LeftButton);
+    QWidget* dialog = nullptr;
+    QTRY_VERIFY((dialog = optionsDialog()));
+    QWidget* option = dialog->findChild<QWidget*>(choice + u"Option"_s);
+    QVERIFY(option);
+    auto* label = option->findChild<QLabel*>(words);
+    QVERIFY(label);
+    const QPoint at = label->mapTo(m_nav.get(), label->rect().center());
+    QWidget* under = m_nav->childAt(at);
+    QVERIFY(under);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(m_nav.get(), at));
+    QTRY_VERIFY(!optionsDialog());
+    QTRY_COMPARE(printing.requests().size(), 1);
+    QCOMPARE(printing.requests().first().kind,
+        choice == u"print" ? platform::PrintServiceTestDouble::Kind::Print
+                           : platform::PrintServiceTestDouble::Kind::Share);
+    QTRY_VERIFY(!preview->isExporting());
 }
 
 void TstResumePreview::exportIsOffUntilItEnds()

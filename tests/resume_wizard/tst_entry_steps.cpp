@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QSpontaneKeyEvent>
 #include <QWheelEvent>
 
 #include <memory>
@@ -21,6 +22,7 @@
 #include "backend_stub.h"
 #include "core/data/preference_keys.h"
 #include "platform/storage/preference_store.h"
+#include "platform/ui/drop_down_wheel.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/widgets/date_picker_dialog.h"
@@ -772,10 +774,12 @@ void TstEntrySteps::skillsCards()
     QVERIFY(level);
     QCOMPARE(level->items(), (QStringList { u"Beginner"_s, u"Intermediate"_s, u"Advanced"_s, u"Expert"_s }));
     QCOMPARE(level->currentText(), QString());
-    // Scrolling the step over a drop-down chooses nothing.
+    // Scrolling the step over a drop-down chooses nothing (the app frame leaves the wheel to the page).
+    platform::DropDownWheel pageTakesTheWheel(m_nav.get());
     QWheelEvent wheel(QPointF(10, 10), level->comboBox()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(level->comboBox(), &wheel);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(level->comboBox(), &wheel);
     QCOMPARE(level->currentText(), QString());
     QCOMPARE(loaded->entry()->text(u"skillLevel"_s), u"Guru "_s);
 

@@ -1,14 +1,21 @@
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <QCoroSignal>
 
 #include "platform/ui/activation_keys.h"
 #include "platform/ui/back_keys.h"
+#include "platform/ui/drop_down_wheel.h"
 #include "platform/ui/focus_traversal.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/route_observer.h"
@@ -149,7 +156,11 @@ private Q_SLOTS:
     void routeAwareCalls();
     void tabFollowsReadingOrder();
     void tabStaysInsideAnOpenDialog();
+    void arrowsMoveTheFocusTheirWay_data();
+    void arrowsMoveTheFocusTheirWay();
+    void arrowsBringTheFocusIntoView();
     void enterActivatesTheFocusedButton();
+    void wheelOverAClosedDropDownScrollsThePage();
 
 private:
     std::unique_ptr<Navigator> m_nav;
@@ -653,6 +664,121 @@ void TstNavigator::enterActivatesTheFocusedButton()
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(clicks, 2);
+}
+
+void TstNavigator::arrowsMoveTheFocusTheirWay_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    // a b
+    // field c
+    // wide
+    QTest::newRow("right along a row") << u"a"_qs << int(Qt::Key_Right) << u"b"_qs;
+    QTest::newRow("left along a row") << u"b"_qs << int(Qt::Key_Left) << u"a"_qs;
+    QTest::newRow("down into a text field") << u"a"_qs << int(Qt::Key_Down) << u"field"_qs;
+    QTest::newRow("down in its column") << u"b"_qs << int(Qt::Key_Down) << u"c"_qs;
+    QTest::newRow("down to a wide control below") << u"c"_qs << int(Qt::Key_Down) << u"wide"_qs;
+    QTest::newRow("up from a wide control: the nearest, first in reading order")
+        << u"wide"_qs << int(Qt::Key_Up) << u"field"_qs;
+    QTest::newRow("left into a text field") << u"c"_qs << int(Qt::Key_Left) << u"field"_qs;
+    QTest::newRow("a text field keeps its arrows") << u"field"_qs << int(Qt::Key_Right) << u"field"_qs;
+    QTest::newRow("a text field keeps Down too") << u"field"_qs << int(Qt::Key_Down) << u"field"_qs;
+    QTest::newRow("nothing above") << u"a"_qs << int(Qt::Key_Up) << u"a"_qs;
+    // A button would otherwise hand the focus on in the order the widgets were made.
+    QTest::newRow("nothing to the right") << u"b"_qs << int(Qt::Key_Right) << u"b"_qs;
+}
+
+void TstNavigator::arrowsMoveTheFocusTheirWay()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    QWidget root;
+    root.resize(300, 220);
+    // Made in another order than they are read.
+    auto* wide = new QPushButton(u"wide"_qs, &root);
+    auto* c = new QPushButton(u"c"_qs, &root);
+    auto* field = new QLineEdit(u"text"_qs, &root);
+    auto* b = new QPushButton(u"b"_qs, &root);
+    auto* a = new QPushButton(u"a"_qs, &root);
+    const QList<QPair<QWidget*, QRect>> layout { { a, QRect(10, 10, 100, 30) }, { b, QRect(160, 10, 100, 30) },
+        { field, QRect(10, 60, 100, 30) }, { c, QRect(160, 60, 100, 30) }, { wide, QRect(10, 150, 250, 30) } };
+    for (const auto& [widget, geometry] : layout) {
+        widget->setObjectName(
+            qobject_cast<QPushButton*>(widget) ? static_cast<QPushButton*>(widget)->text() : u"field"_qs);
+        widget->setGeometry(geometry);
+        widget->setFocusPolicy(Qt::StrongFocus);
+    }
+    ReadingOrderFocus focus(&root);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    auto* start = root.findChild<QWidget*>(from);
+    start->setFocus();
+    QCOMPARE(QApplication::focusWidget(), start);
+    QTest::keyClick(start, Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+}
+
+void TstNavigator::arrowsBringTheFocusIntoView()
+{
+    QScrollArea area;
+    area.resize(200, 150);
+    auto* column = new QWidget;
+    auto* rows = new QVBoxLayout(column);
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < 10; ++i) {
+        buttons << new QPushButton(QString::number(i), column);
+        buttons.last()->setFocusPolicy(Qt::StrongFocus);
+        buttons.last()->setFixedHeight(40);
+        rows->addWidget(buttons.last());
+    }
+    area.setWidget(column);
+    area.setWidgetResizable(true);
+    ReadingOrderFocus focus(&area);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    buttons.first()->setFocus();
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), buttons.at(6));
+    const QRect shown(buttons.at(6)->mapTo(area.viewport(), QPoint()), buttons.at(6)->size());
+    QVERIFY(area.viewport()->rect().contains(shown));
+    QVERIFY(area.verticalScrollBar()->value() > 0);
+}
+
+// Two notches of the wheel over a closed drop-down in a page that scrolls, as a mouse sends them.
+void TstNavigator::wheelOverAClosedDropDownScrollsThePage()
+{
+    QScrollArea area;
+    area.resize(300, 200);
+    auto* page = new QWidget;
+    page->setFixedSize(280, 1200);
+    auto* box = new QComboBox(page);
+    box->addItems({ u"Select leave type"_qs, u"Family Emergency"_qs, u"Sick"_qs });
+    box->setGeometry(10, 40, 200, 30);
+    area.setWidget(page);
+    DropDownWheel wheel(&area);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    for (int notch = 0; notch < 2; ++notch) {
+        const QPointF at(20, 15);
+        QWheelEvent event(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        // As the window system delivers it (sendEvent() would make it a synthesized one, which
+        // goes to the box alone).
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(box, &event);
+    }
+    QCOMPARE(box->currentIndex(), 0);
+    QVERIFY(area.verticalScrollBar()->value() > 0);
+    // Chosen as a student chooses: from the list.
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QTRY_VERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentIndex(), 1);
 }
 
 QTEST_MAIN(TstNavigator)

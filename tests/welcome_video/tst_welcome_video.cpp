@@ -161,6 +161,7 @@ private Q_SLOTS:
     void closeBeforeTheEndClosesAtOnce_data();
     void closeBeforeTheEndClosesAtOnce();
     void linkWithoutIdClosesTheDialog();
+    void galleryItemLeavesThePagesBackAlone();
     void fullScreenPopupContinuesAndReturns();
 
     void screenshots();
@@ -373,6 +374,19 @@ void TstWelcomeVideo::linkWithoutIdClosesTheDialog()
     QVERIFY(!view || !view->controller());
     QVERIFY(!watchedStored());
     QVERIFY(reports().isEmpty());
+}
+
+void TstWelcomeVideo::galleryItemLeavesThePagesBackAlone()
+{
+    Screen screen(QSize(1280, 720));
+    const QPointer<IntroVideoDialog> view = screen.openInPage(kWelcomeLink);
+    QVERIFY(view);
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(screen.navigator->depth(), 2);
+    // The page that holds the player goes back as any page does.
+    QCOMPARE(QCoro::waitFor(screen.navigator->maybePop()), true);
+    QCOMPARE(screen.navigator->depth(), 1);
+    QTRY_VERIFY(!view);
 }
 
 void TstWelcomeVideo::fullScreenPopupContinuesAndReturns()

@@ -2,6 +2,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -14,6 +16,7 @@
 #include <functional>
 
 #include "app/constants/app_colors.h"
+#include "app/constants/app_theme.h"
 #include "app/providers/app_provider.h"
 #include "backend_stub.h"
 #include "presentation/widgets/api_error_popup.h"
@@ -24,6 +27,7 @@
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_editing_controller.h"
+#include "platform/widgets/calendar.h"
 #include "platform/widgets/flow_layout.h"
 #include "platform/widgets/material_icons.h"
 #include "platform/widgets/svg_picture.h"
@@ -39,6 +43,7 @@
 #include "presentation/widgets/custom_text_widget.h"
 #include "presentation/widgets/decorations.h"
 #include "presentation/widgets/global_app_bar.h"
+#include "presentation/widgets/input_frame.h"
 #include "presentation/widgets/popup_state.h"
 #include "presentation/widgets/responsive_dimension.h"
 #include "platform/storage/preference_store.h"
@@ -97,6 +102,77 @@ QString labelText(Navigator& nav, const QString& name)
     return label ? label->text() : QString();
 }
 
+// The colour of the strongest ink inside `area` of `picture`: the pixel farthest from `fill`.
+QColor inkIn(const QImage& picture, const QRect& area, const QColor& fill)
+{
+    QColor ink = fill;
+    int farthest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            const int distance
+                = qAbs(c.red() - fill.red()) + qAbs(c.green() - fill.green()) + qAbs(c.blue() - fill.blue());
+            if (distance > farthest) {
+                farthest = distance;
+                ink = c;
+            }
+        }
+    return ink;
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) <= 12 && qAbs(a.green() - b.green()) <= 12 && qAbs(a.blue() - b.blue()) <= 12;
+}
+
+// One of the shared fields ("email", "password" shown in clear, "reason") and its editor.
+std::pair<QWidget*, QWidget*> sharedField(const QString& kind)
+{
+    if (kind == u"reason") {
+        auto* box = CustomTextFieldHelper::customTextField(4, {}, nullptr, {});
+        return { box, box->editor() };
+    }
+    if (kind == u"password") {
+        CustomPasswordField::Options o;
+        o.labelText = u"Current Password"_s;
+        o.obscureText = false;
+        auto* box = new CustomPasswordField(o);
+        return { box, box->editor() };
+    }
+    CustomTextField::Options o;
+    o.labelText = u"Email Address"_s;
+    o.hintText = u"Enter your email"_s;
+    auto* box = new CustomTextField(o);
+    return { box, box->editor() };
+}
+
+// A page as the screens make them, with a style sheet of its own, holding one field.
+std::unique_ptr<QWidget> pageWith(QWidget* field)
+{
+    auto page = std::make_unique<QWidget>();
+    page->setObjectName(u"formPage"_s);
+    page->setStyleSheet(u"QWidget#formPage { background: #F5F5FF; }"_s);
+    page->resize(600, 320);
+    auto* column = new QVBoxLayout(page.get());
+    column->addWidget(field);
+    column->addStretch(1);
+    return page;
+}
+
+// The days whose cells the calendar fills with `mark`.
+QList<QDate> markedDays(platform::Calendar& calendar, const QColor& mark)
+{
+    const QImage picture = calendar.grab().toImage();
+    QList<QDate> marked;
+    const QDate first(calendar.yearShown(), calendar.monthShown(), 1);
+    for (QDate day = first.addDays(-14); day < first.addDays(56); day = day.addDays(1)) {
+        const QRect cell = calendar.cellRect(day);
+        if (!cell.isEmpty() && picture.pixelColor(cell.topLeft() + QPoint(3, 3)) == mark)
+            marked << day;
+    }
+    return marked;
+}
+
 }
 
 class TstUiKit final : public QObject {
@@ -118,6 +194,12 @@ private Q_SLOTS:
     void decorationSizes();
     void mainButtonDisabledIgnoresClicks();
     void passwordFieldObscuresWithAsterisks();
+    void typedTextTakesTheFieldsColour_data();
+    void typedTextTakesTheFieldsColour();
+    void hintsAreGrey_data();
+    void hintsAreGrey();
+    void calendarMarksTheSelectedDay_data();
+    void calendarMarksTheSelectedDay();
     void checkboxStoresTheTickThenCallsBack_data();
     void checkboxStoresTheTickThenCallsBack();
     void checkboxProviderAndPopupState();
@@ -471,6 +553,124 @@ void TstUiKit::passwordFieldObscuresWithAsterisks()
     field.setObscureText(false);
     QCOMPARE(field.editor()->echoMode(), QLineEdit::Normal);
     QCOMPARE(field.toggleButton()->text(), QString(QChar(platform::MaterialIcons::visibilityOff)));
+}
+
+void TstUiKit::typedTextTakesTheFieldsColour_data()
+{
+    QTest::addColumn<bool>("dark"); // "darkMode" stored: the dark theme
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QColor>("expected");
+    for (const bool dark : { false, true }) {
+        const char* theme = dark ? "dark" : "light";
+        QTest::addRow("%s, e-mail field", theme) << dark << u"email"_s << QColor(AppColors::primaryColor);
+        QTest::addRow("%s, password field", theme) << dark << u"password"_s << QColor(AppColors::primaryColor);
+        QTest::addRow("%s, reason box", theme) << dark << u"reason"_s << QColor(Qt::black);
+    }
+}
+
+void TstUiKit::typedTextTakesTheFieldsColour()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, kind);
+    QFETCH(QColor, expected);
+    const QPalette before = QApplication::palette();
+    const AppTheme& theme = dark ? darkTheme : lightTheme;
+    AppTheme::setCurrent(theme);
+    QApplication::setPalette(theme.palette());
+    const auto restore = qScopeGuard([&before] {
+        AppTheme::setCurrent(lightTheme);
+        QApplication::setPalette(before);
+    });
+
+    const auto [field, editor] = sharedField(kind);
+    const std::unique_ptr<QWidget> page = pageWith(field);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    editor->setFocus();
+    QTest::keyClicks(editor, u"IIIIllll"_s);
+    // The cursor is drawn in the text's colour too: only the letters count.
+    editor->clearFocus();
+    const QImage picture = field->grab().toImage();
+    const QRect area(editor->mapTo(field, QPoint()), editor->size());
+    const QColor ink = inkIn(picture, area, Qt::white);
+    QVERIFY2(near(ink, expected), qPrintable(ink.name() + u" for "_s + expected.name()));
+}
+
+void TstUiKit::hintsAreGrey_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("e-mail field") << u"email"_s;
+    QTest::newRow("reason box") << u"reason"_s;
+}
+
+void TstUiKit::hintsAreGrey()
+{
+    QFETCH(QString, kind);
+    const auto [field, editor] = sharedField(kind);
+    if (auto* box = qobject_cast<MultilineTextField*>(field))
+        box->frame()->setHint(u"Write your detailed answer here..."_s);
+    const std::unique_ptr<QWidget> page = pageWith(field);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    // Focused, the label floats away and the hint shows in the empty box.
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    const QImage picture = field->grab().toImage();
+    const QRect area(editor->mapTo(field, QPoint()), editor->size());
+    const QColor ink = inkIn(picture, area.adjusted(4, 0, 0, 0), Qt::white);
+    // Grey: lighter than any text colour of the fields, and without a tint.
+    QVERIFY2(ink.lightness() > 90 && ink.lightness() < 200, qPrintable(ink.name()));
+    QVERIFY2(qAbs(ink.red() - ink.blue()) <= 12 && qAbs(ink.red() - ink.green()) <= 12, qPrintable(ink.name()));
+}
+
+void TstUiKit::calendarMarksTheSelectedDay_data()
+{
+    QTest::addColumn<int>("firstDay");
+    QTest::addColumn<QLocale>("windowLocale");
+    QTest::addColumn<QDate>("selected");
+    const QLocale mondayFirst(QLocale::German, QLocale::Germany);
+    const QLocale sundayFirst(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("Sunday first, in a Monday-first window") << int(Qt::Sunday) << mondayFirst << QDate(2026, 12, 17);
+    QTest::newRow("Monday first, in a Sunday-first window") << int(Qt::Monday) << sundayFirst << QDate(2019, 4, 1);
+    QTest::newRow("Sunday first, a month that starts on a Sunday")
+        << int(Qt::Sunday) << mondayFirst << QDate(2026, 11, 1);
+}
+
+void TstUiKit::calendarMarksTheSelectedDay()
+{
+    QFETCH(int, firstDay);
+    QFETCH(QLocale, windowLocale);
+    QFETCH(QDate, selected);
+    const QColor mark(0xE0, 0x10, 0x90);
+    QWidget window;
+    window.setLocale(windowLocale);
+    window.resize(420, 320);
+    // Made before it is put into its window, as a dialog's calendar is.
+    auto* calendar = new platform::Calendar;
+    calendar->setFirstDayOfWeek(Qt::DayOfWeek(firstDay));
+    calendar->setSelectedDate(selected);
+    QPalette palette = calendar->palette();
+    palette.setColor(QPalette::Highlight, mark);
+    palette.setColor(QPalette::Base, Qt::white);
+    calendar->setPalette(palette);
+    calendar->setParent(&window);
+    calendar->setGeometry(window.rect());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(calendar->locale(), windowLocale);
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::DayOfWeek(firstDay));
+    QCOMPARE(markedDays(*calendar, mark), QList<QDate> { selected });
+    // The keyboard goes on from the selected day.
+    calendar->setFocus();
+    QTest::keyClick(calendar->focusProxy() ? calendar->focusProxy() : calendar, Qt::Key_Right);
+    QCOMPARE(calendar->selectedDate(), selected.addDays(1));
+    QCOMPARE(markedDays(*calendar, mark), QList<QDate> { selected.addDays(1) });
+    // A page on and back: the day is marked where it is, and nowhere while it is not shown.
+    calendar->setSelectedDate(selected);
+    calendar->showNextMonth();
+    QCOMPARE(markedDays(*calendar, mark), QList<QDate>());
+    calendar->showPreviousMonth();
+    QCOMPARE(markedDays(*calendar, mark), QList<QDate> { selected });
 }
 
 void TstUiKit::checkboxStoresTheTickThenCallsBack_data()

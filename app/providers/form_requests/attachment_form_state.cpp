@@ -79,6 +79,10 @@ void AttachmentFormState::resetMore()
 {
     if (shape().resetClearsAttachmentError)
         m_attachmentError = false;
+    // The selection went back to its placeholder: a requirement of the type chosen before must not
+    // stay behind (a later visit whose fields do not load would ask for a file for nothing).
+    if (shape().attachmentList >= 0)
+        m_attachmentRequired = isAttachmentRequired(optionList(shape().attachmentList).selectedName());
 }
 
 void AttachmentFormState::clearMore()

@@ -346,8 +346,10 @@ QWidget* WorkshopQuestionsView::buildQuestionInputWidget(const QuestionItem& que
         field->setTabChangesFocus(true);
         const QFontMetrics metrics(field->font());
         field->setFixedHeight(metrics.lineSpacing() * 3 + 2 * int(field->document()->documentMargin()) + 8);
-        field->setStyleSheet(u"QPlainTextEdit { background: white; border: 1px solid %1; border-radius: 8px; }"_s.arg(
-            CareerColors::border.name()));
+        // Its colour in its own style sheet, whatever the theme's text colour is.
+        field->setStyleSheet(
+            u"QPlainTextEdit { background: white; color: %1; border: 1px solid %2; border-radius: 8px; }"_s.arg(
+                CareerColors::ink.name(), CareerColors::border.name()));
         connect(field, &QPlainTextEdit::textChanged, this, [this, id, field] { setAnswer(id, field->toPlainText()); });
         m_controls.append({ id, [field](const QString& answer) {
                                if (field->toPlainText() == answer)

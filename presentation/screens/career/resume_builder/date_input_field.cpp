@@ -37,7 +37,6 @@ DateInputField::DateInputField(const QString& label, QWidget* parent)
     m_icon->setObjectName(u"calendarIcon"_s);
     m_frame->setSuffix(m_icon);
     FormStyle::inputDecoration(m_frame, label);
-    FormStyle::text(14).applyTo(m_editor);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -94,9 +93,7 @@ void DateInputField::applyLook()
     InputFrameDecoration d = m_frame->decoration();
     d.fill = enabled ? FormStyle::inputFill : kDisabledFill;
     m_frame->setDecoration(d);
-    const QColor text = enabled ? FormStyle::textColor : kDisabledText;
-    m_editor->setStyleSheet(
-        u"QLineEdit { background: transparent; border: none; padding: 0; color: %1; }"_s.arg(text.name()));
+    m_frame->setEditorTextStyle(FormStyle::text(14, 400, enabled ? FormStyle::textColor : kDisabledText));
     m_icon->setPixmap(platform::MaterialIcons::pixmap(
         kCalendarIcon, kIconSize, enabled ? FormStyle::accentColor : kDisabledText, devicePixelRatioF()));
 }

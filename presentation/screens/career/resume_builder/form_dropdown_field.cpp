@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "platform/widgets/material_icons.h"
 #include "presentation/screens/career/resume_builder/form_style.h"
@@ -55,11 +54,6 @@ void StepComboBox::paintEvent(QPaintEvent*)
     const QRect textRect = rect().adjusted(2, 0, -(kArrowSize + 4), 0);
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
         fontMetrics().elidedText(chosen ? currentText() : placeholderText(), Qt::ElideRight, textRect.width()));
-}
-
-void StepComboBox::wheelEvent(QWheelEvent* event)
-{
-    event->ignore();
 }
 
 FormDropdownField::FormDropdownField(const QString& label, const QString& hint, QWidget* parent)

@@ -19,8 +19,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // The wheel scrolls the step, as over any other field: a choice changes only when asked.
-    void wheelEvent(QWheelEvent* event) override;
 };
 
 // A drop-down of the wizard's steps in FormStyle's look: the label in the box's top border, the

@@ -18,14 +18,13 @@ FormTextArea::FormTextArea(const QString& label, const QString& text, int lines,
     m_editor->setObjectName(u"editor"_s);
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setTabChangesFocus(true);
-    m_editor->setStyleSheet(u"QPlainTextEdit { background: transparent; border: none; }"_s);
     m_editor->document()->setDocumentMargin(2);
     m_editor->setPlainText(text);
     m_frame = new InputFrame(m_editor, this);
     FormStyle::inputDecoration(m_frame, label);
     m_frame->setEmpty(text.isEmpty());
     const platform::TextStyle style = FormStyle::text(14);
-    style.applyTo(m_editor);
+    m_frame->setEditorTextStyle(style);
     m_editor->setFixedHeight(qMax(1, lines) * QFontMetrics(style.font()).lineSpacing() + 8);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

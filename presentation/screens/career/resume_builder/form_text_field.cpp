@@ -14,5 +14,5 @@ FormTextField::FormTextField(const LineInputOptions& options, QWidget* parent)
 void FormTextField::applyMetrics()
 {
     FormStyle::inputDecoration(frame(), options().labelText);
-    FormStyle::text(14).applyTo(editor());
+    frame()->setEditorTextStyle(FormStyle::text(14));
 }

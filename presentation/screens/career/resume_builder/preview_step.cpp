@@ -89,7 +89,8 @@ QLabel* label(const QString& text, const platform::TextStyle& style, const QStri
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Not selectable: a selectable label takes the clicks of the row it sits in (the options'
+    // rows), and the sheet only shows what the student typed into the steps.
     style.applyTo(l);
     return l;
 }
@@ -499,7 +500,12 @@ QWidget* PreviewStep::buildSheet()
         column->addWidget(timelineRow(dates, title, school));
     }
 
-    const ResumeEntryList skills = r.entries(u"skills"_s);
+    // An entry added and left blank is no skill or activity of the student's: it is not shown.
+    ResumeEntryList skills;
+    for (const ResumeEntryPtr& e : r.entries(u"skills"_s))
+        if (!resolveOther(*e, e->firstText({ u"skillName"_s, u"heading"_s }), u"customCategory"_s).isEmpty()
+            || !e->firstText({ u"custom"_s, u"customSub"_s, u"subHeading"_s }).trimmed().isEmpty())
+            skills << e;
     if (!skills.isEmpty()) {
         column->addWidget(sectionTitle(u"SKILLS & EXPERTISE"_s));
         auto* lines = new QWidget(body);
@@ -524,7 +530,12 @@ QWidget* PreviewStep::buildSheet()
         column->addWidget(lines);
     }
 
-    const ResumeEntryList activities = activitiesOf(r);
+    ResumeEntryList activities;
+    for (const ResumeEntryPtr& e : activitiesOf(r))
+        if (!e->firstText({ u"activity"_s, u"title"_s }).trimmed().isEmpty()
+            || !e->firstText({ u"organizationClub"_s, u"organization_club"_s, u"organization"_s }).trimmed().isEmpty()
+            || !e->firstText({ u"description"_s, u"role"_s }).trimmed().isEmpty())
+            activities << e;
     if (!activities.isEmpty())
         column->addWidget(sectionTitle(u"ACTIVITIES & AWARDS"_s));
     for (const ResumeEntryPtr& e : activities) {

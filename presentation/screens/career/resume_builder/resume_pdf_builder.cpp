@@ -299,6 +299,8 @@ QList<Block> compose(const ResumeRecord& r, const Composer& c)
     for (const ResumeEntryPtr& e : r.entries(u"skills"_s)) {
         const QString custom = e->text(u"custom"_s);
         QString label = !custom.isEmpty() && e->value(u"custom"_s).isString() ? custom : e->text(u"skillName"_s);
+        if (label.trimmed().isEmpty())
+            continue; // a skill added and left blank: an empty chip says nothing
         const QString level = e->text(u"skillLevel"_s);
         if (!level.isEmpty())
             label += u" ("_s + level + u')';
@@ -314,13 +316,16 @@ QList<Block> compose(const ResumeRecord& r, const Composer& c)
     for (const ResumeEntryPtr& e : activities(r)) {
         QString title = e->text(u"activity"_s);
         const QString organisation = e->firstText({ u"organizationClub"_s, u"organization_club"_s });
+        const QString description = e->text(u"description"_s);
+        if (title.trimmed().isEmpty() && organisation.trimmed().isEmpty() && description.trimmed().isEmpty())
+            continue; // an activity added and left blank
         if (!organisation.isEmpty())
             title += u" - "_s + organisation;
         Block block;
         block.lines = c.paragraph(pdfFont(10, true), Qt::black, title);
         if (block.lines.isEmpty())
             block.lines << c.textLine(pdfFont(10, true), Qt::black, QString());
-        block.lines += c.paragraph(pdfFont(10), Qt::black, e->text(u"description"_s), 2);
+        block.lines += c.paragraph(pdfFont(10), Qt::black, description, 2);
         block.gapAfter = 8;
         activityBlocks << block;
     }

@@ -108,6 +108,7 @@ EventDetailsPage::EventDetailsPage(const EventDetails& event, QWidget* parent)
         options.label = u"Register Now"_s;
         options.backgroundColor = AppColors::primaryColor;
         options.fontSize = 12;
+        options.bold = true;
         options.width = 200;
         options.height = 50;
         options.radius = 4;

@@ -5,6 +5,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/fee_provider.h"
@@ -24,6 +26,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kMaxCardWidth = 900;
+constexpr int kCardGap = 24; // between the cards of two years
 
 }
 
@@ -49,23 +52,20 @@ FeeList::FeeList(const QString& challanStatus, QWidget* parent)
     auto* pageColumn = new QVBoxLayout(page);
     const int margin = int(platform::ScreenUtil::w(20));
     pageColumn->setContentsMargins(margin, margin, margin, margin);
-    auto* card = new ElevatedCard(8, 3, 1, page);
-    card->setObjectName(u"feeCard"_s);
-    card->setMaximumWidth(kMaxCardWidth);
-    auto* cardColumn = new QVBoxLayout(card);
-    const QMargins shadow = card->shadowMargins();
-    cardColumn->setContentsMargins(shadow.left() + 24, shadow.top() + 24, shadow.right() + 24, shadow.bottom() + 24);
-    cardColumn->setSpacing(0);
-    m_heading = new QLabel(card);
-    m_heading->setObjectName(u"feeYearHeading"_s);
-    m_heading->setWordWrap(true);
+    pageColumn->setSpacing(0);
+    m_cardColumn = new QVBoxLayout;
+    m_cardColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardColumn->setSpacing(kCardGap);
+    pageColumn->addLayout(m_cardColumn);
+    m_cards << buildCard();
+    m_leftOut = new QLabel(leftOutText, page);
+    m_leftOut->setObjectName(u"feeLeftOut"_s);
+    // One short line: centred under the cards at the width it needs.
+    m_leftOut->setAlignment(Qt::AlignHCenter);
     platform::applyScaledStyle(
-        m_heading, [] { return CustomTextWidget::headingTextBold(AppColors::primaryColor, 14); });
-    cardColumn->addWidget(m_heading);
-    cardColumn->addSpacing(20);
-    m_table = new FeeTable(card);
-    cardColumn->addWidget(m_table, 0, Qt::AlignLeft);
-    pageColumn->addWidget(card, 0, Qt::AlignHCenter | Qt::AlignTop);
+        m_leftOut, [] { return CustomTextWidget::bodyTextMedium(AppColors::red.shade(700), 12); });
+    pageColumn->addSpacing(12);
+    pageColumn->addWidget(m_leftOut, 0, Qt::AlignHCenter);
     pageColumn->addStretch(1);
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(u"feeScroll"_s);
@@ -84,8 +84,6 @@ FeeList::FeeList(const QString& challanStatus, QWidget* parent)
     platform::applyScaledStyle(m_empty, [] { return CustomTextWidget::bodyTextMedium(Qt::black, 16); });
     m_body->addWidget(m_empty);
 
-    connect(
-        m_table, &FeeTable::viewRequested, this, [this](const QString& address) { showWebViewPopup(this, address); });
     connect(&m_provider, &platform::ChangeNotifier::changed, this, &FeeList::refresh);
     refresh();
 }
@@ -100,15 +98,85 @@ QString FeeList::emptyText(const QString& challanStatus)
     return u"No "_s + challanStatus + u" fees found."_s;
 }
 
-QString FeeList::academicYearText(const QList<Fee>& fees)
+QString FeeList::academicYearText(const QString& year)
 {
-    QStringList years;
+    return u"Academic Year: "_s + year;
+}
+
+QList<std::pair<QString, QList<Fee>>> FeeList::byYear(const QList<Fee>& fees)
+{
+    QList<std::pair<QString, QList<Fee>>> years;
     for (const Fee& fee : fees) {
-        const QString year = fee.voucherYear().value_or(QString()).trimmed();
-        if (!year.isEmpty() && !years.contains(year))
-            years << year;
+        QString year = fee.voucherYear().value_or(QString()).trimmed();
+        if (year.isEmpty())
+            year = defaultYear;
+        auto group = std::find_if(years.begin(), years.end(), [&year](const auto& g) { return g.first == year; });
+        if (group == years.end())
+            years.append({ year, { fee } });
+        else
+            group->second.append(fee);
     }
-    return u"Academic Year: "_s + (years.isEmpty() ? u"2025-2026"_s : years.join(u", "_s));
+    return years;
+}
+
+QList<QLabel*> FeeList::headingLabels() const
+{
+    QList<QLabel*> labels;
+    for (int i = 0; i < m_years; ++i)
+        labels << m_cards.at(i).heading;
+    return labels;
+}
+
+QList<FeeTable*> FeeList::tables() const
+{
+    QList<FeeTable*> list;
+    for (int i = 0; i < m_years; ++i)
+        list << m_cards.at(i).table;
+    return list;
+}
+
+FeeList::YearCard FeeList::buildCard()
+{
+    YearCard c;
+    auto* card = new ElevatedCard(8, 3, 1);
+    card->setObjectName(u"feeCard"_s);
+    card->setMaximumWidth(kMaxCardWidth);
+    c.card = card;
+    auto* cardColumn = new QVBoxLayout(card);
+    const QMargins shadow = card->shadowMargins();
+    cardColumn->setContentsMargins(shadow.left() + 24, shadow.top() + 24, shadow.right() + 24, shadow.bottom() + 24);
+    cardColumn->setSpacing(0);
+    c.heading = new QLabel(card);
+    c.heading->setObjectName(u"feeYearHeading"_s);
+    c.heading->setWordWrap(true);
+    platform::applyScaledStyle(
+        c.heading, [] { return CustomTextWidget::headingTextBold(AppColors::primaryColor, 14); });
+    cardColumn->addWidget(c.heading);
+    cardColumn->addSpacing(20);
+    c.table = new FeeTable(card);
+    connect(
+        c.table, &FeeTable::viewRequested, this, [this](const QString& address) { showWebViewPopup(this, address); });
+    cardColumn->addWidget(c.table, 0, Qt::AlignLeft);
+    m_cardColumn->addWidget(card, 0, Qt::AlignHCenter | Qt::AlignTop);
+    return c;
+}
+
+void FeeList::showFees(const QList<Fee>& fees)
+{
+    const QList<std::pair<QString, QList<Fee>>> years = byYear(fees);
+    while (m_cards.size() < years.size())
+        m_cards << buildCard();
+    m_years = int(years.size());
+    for (int i = 0; i < m_cards.size(); ++i) {
+        const YearCard& c = m_cards.at(i);
+        if (i < m_years) {
+            c.heading->setText(academicYearText(years.at(i).first));
+            c.table->setFees(years.at(i).second);
+        } else {
+            c.table->setFees({});
+        }
+        c.card->setVisible(i < m_years);
+    }
 }
 
 void FeeList::refresh()
@@ -118,13 +186,14 @@ void FeeList::refresh()
         return;
     }
     const QList<Fee>& fees = m_provider.fees(m_status);
-    if (fees.isEmpty()) {
-        m_table->setFees({});
+    const bool leftOut = m_provider.someLeftOut(m_status);
+    showFees(fees);
+    m_leftOut->setVisible(leftOut);
+    // No voucher could be shown: saying there are none could hide one still to pay.
+    if (fees.isEmpty() && !leftOut) {
         m_body->setCurrentWidget(m_empty);
         return;
     }
-    m_heading->setText(academicYearText(fees));
-    m_table->setFees(fees);
     m_body->setCurrentWidget(m_scroll);
 }
 

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
 
+#include "app/constants/app_assets.h"
 #include "app/constants/app_colors.h"
 #include "platform/ui/material_colors.h"
 #include "platform/ui/screen_util.h"
@@ -50,6 +52,14 @@ ProfileMenuWidget::ProfileMenuWidget(
     applyMetrics();
 }
 
+ProfileMenuWidget::ProfileMenuWidget(
+    const QString& title, const QString& svgIcon, std::function<void()> onPress, bool showArrow, QWidget* parent)
+    : ProfileMenuWidget(title, char16_t(0), std::move(onPress), showArrow, parent)
+{
+    m_svgIcon = svgIcon;
+    m_svg = new QSvgRenderer(AppAssets::path(svgIcon), this);
+}
+
 QWidget* ProfileMenuWidget::divider(QWidget* parent)
 {
     auto* holder = new QWidget(parent);
@@ -78,7 +88,11 @@ void ProfileMenuWidget::paintEvent(QPaintEvent*)
     const QRectF icon(kPaddingH, (height() - kIconCircle) / 2.0, kIconCircle, kIconCircle);
     p.setBrush(AppColors::primaryColor);
     p.drawEllipse(icon);
-    platform::MaterialIcons::paint(p, icon, m_icon, kIconSize, Qt::white);
+    if (m_svg)
+        m_svg->render(
+            &p, QRectF(icon.center() - QPointF(kIconSize / 2.0, kIconSize / 2.0), QSizeF(kIconSize, kIconSize)));
+    else
+        platform::MaterialIcons::paint(p, icon, m_icon, kIconSize, Qt::white);
     if (m_showArrow) {
         const QRectF arrow(
             width() - kPaddingH - kArrowCircle, (height() - kArrowCircle) / 2.0, kArrowCircle, kArrowCircle);

@@ -35,6 +35,8 @@ constexpr char16_t kSettingsIcon = 0xe8b8;
 constexpr char16_t kCreditCardIcon = 0xe870;
 constexpr char16_t kPasswordIcon = 0xf042;
 constexpr char16_t kPolicyIcon = 0xea17;
+// The icon font has the policy shield filled only; its outlined form is a picture of ours.
+const QString kPolicyOutlinedIcon = QStringLiteral("assets/svgs/icons/policy_outlined.svg");
 constexpr char16_t kSupportIcon = 0xef73;
 constexpr char16_t kPowerIcon = 0xe8ac;
 
@@ -118,12 +120,14 @@ QLabel* ProfilePage::addLine(QVBoxLayout* column, const QString& name, const QSt
 void ProfilePage::buildMenu(QVBoxLayout* column)
 {
     QWidget* content = column->parentWidget();
-    auto add = [&](const QString& name, const QString& title, char16_t icon, std::function<void()> action,
-                   bool arrow = true) {
-        auto* row = new ProfileMenuWidget(title, icon, std::move(action), arrow, content);
+    auto place = [&](ProfileMenuWidget* row, const QString& name) {
         row->setObjectName(name);
         column->addWidget(row);
         m_rows << row;
+    };
+    auto add = [&](const QString& name, const QString& title, char16_t icon, std::function<void()> action,
+                   bool arrow = true) {
+        place(new ProfileMenuWidget(title, icon, std::move(action), arrow, content), name);
     };
     add(u"settingsRow"_s, u"Settings"_s, kSettingsIcon, [this] {
         if (platform::Navigator* nav = platform::Navigator::of(this))
@@ -134,8 +138,10 @@ void ProfilePage::buildMenu(QVBoxLayout* column)
     column->addWidget(ProfileMenuWidget::divider(content));
     add(u"harassmentPolicyRow"_s, u"Harassment Policy"_s, kPolicyIcon,
         [this] { HtmlDialogWidget::show(this, PolicyTexts::harassmentPolicy()); });
-    add(u"codeOfConductRow"_s, u"Student Code of Conduct"_s, kPolicyIcon,
-        [this] { HtmlDialogWidget::show(this, PolicyTexts::codeOfConduct()); });
+    place(new ProfileMenuWidget(
+              u"Student Code of Conduct"_s, kPolicyOutlinedIcon,
+              [this] { HtmlDialogWidget::show(this, PolicyTexts::codeOfConduct()); }, true, content),
+        u"codeOfConductRow"_s);
     column->addWidget(ProfileMenuWidget::divider(content));
     add(u"supportRow"_s, u"Support Center"_s, kSupportIcon, [this] { showSupportCenterDialog(); });
     add(

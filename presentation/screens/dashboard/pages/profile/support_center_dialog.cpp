@@ -45,6 +45,11 @@ QUrl withPath(const QString& scheme, const QString& value)
     return url;
 }
 
+bool hasValue(const QString& contact)
+{
+    return !contact.trimmed().isEmpty();
+}
+
 QLabel* glyph(char16_t icon, const QColor& color, int size, QWidget* parent)
 {
     auto* label = new QLabel(QString(QChar(icon)), parent);
@@ -123,15 +128,33 @@ SupportCenterDialog::SupportCenterDialog(const SupportContacts& contacts, QWidge
     CustomTextWidget::bodyTextNormal(AppColors::primaryColor, 12).applyTo(heading);
     column->addWidget(heading);
 
-    auto* whatsappIcon = new platform::SvgPicture(AppAssets::path(u"assets/svgs/whatsapp.svg"_s));
-    whatsappIcon->setBoxSize(QSizeF(22, 22));
-    column->addWidget(
-        row(u"supportWhatsapp"_s, whatsappIcon, m_contacts.whatsappNumber, &SupportCenterDialog::openWhatsapp));
-    column->addWidget(
-        row(u"supportEmail"_s, glyph(platform::MaterialIcons::email, platform::MaterialColors::red, 22, nullptr),
-            m_contacts.email, &SupportCenterDialog::openMail));
-    column->addWidget(row(u"supportPhone"_s, glyph(0xe0cd, platform::MaterialColors::blue, 24, nullptr),
-        m_contacts.phone, &SupportCenterDialog::openPhone));
+    // A contact without a value has no row: an icon beside nothing would only lead to a refusal.
+    bool any = false;
+    if (hasValue(m_contacts.whatsappNumber)) {
+        auto* whatsappIcon = new platform::SvgPicture(AppAssets::path(u"assets/svgs/whatsapp.svg"_s));
+        whatsappIcon->setBoxSize(QSizeF(22, 22));
+        column->addWidget(
+            row(u"supportWhatsapp"_s, whatsappIcon, m_contacts.whatsappNumber, &SupportCenterDialog::openWhatsapp));
+        any = true;
+    }
+    if (hasValue(m_contacts.email)) {
+        column->addWidget(
+            row(u"supportEmail"_s, glyph(platform::MaterialIcons::email, platform::MaterialColors::red, 22, nullptr),
+                m_contacts.email, &SupportCenterDialog::openMail));
+        any = true;
+    }
+    if (hasValue(m_contacts.phone)) {
+        column->addWidget(row(u"supportPhone"_s, glyph(0xe0cd, platform::MaterialColors::blue, 24, nullptr),
+            m_contacts.phone, &SupportCenterDialog::openPhone));
+        any = true;
+    }
+    if (!any) {
+        auto* none = new QLabel(noContactsText, this);
+        none->setObjectName(u"supportNoContacts"_s);
+        none->setWordWrap(true);
+        CustomTextWidget::bodyTextNormal(AppColors::blackPearl, 10).applyTo(none);
+        column->addWidget(none);
+    }
 }
 
 QWidget* SupportCenterDialog::row(

@@ -33,15 +33,16 @@ QUrl mail(const QString& email);
 QUrl phone(const QString& number);
 }
 
-// The support dialog's content: "Contact Information" and the three contact rows. A press on a
-// row opens its address through the URL launcher; a refusal shows a snack bar on `page` for four
-// seconds, while that page is still there.
+// The support dialog's content: "Contact Information" and a row for each contact that has a
+// value (a line saying there are none when none has). A press on a row opens its address through the URL launcher; a
+// refusal shows a snack bar on `page` for four seconds, while that page is still there.
 class SupportCenterDialog final : public QWidget {
     Q_OBJECT
 public:
     static inline const QString whatsappFailedText = QStringLiteral("Could not launch WhatsApp");
     static inline const QString mailFailedText = QStringLiteral("Could not open email client");
     static inline const QString phoneFailedText = QStringLiteral("Could not place call");
+    static inline const QString noContactsText = QStringLiteral("No contact details are available at the moment.");
 
     SupportCenterDialog(const SupportContacts& contacts, QWidget* page, QWidget* parent = nullptr);
 

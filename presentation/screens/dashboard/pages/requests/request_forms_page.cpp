@@ -94,7 +94,10 @@ void RequestFormsPage::buildUi()
     m_search->setStyleSheet(u"QLineEdit { background: white; border: 1px solid #E2E8F0; border-radius: 14px;"
                             " padding: 10px 14px; color: #1E293B; }"
                             " QLineEdit:focus { border: 1px solid #204184; }"_s);
-    platform::applyScaledStyle(m_search, [] { return CustomTextWidget::bodyTextNormal(QColor(0x1E, 0x29, 0x3B), 10); });
+    // The colour is the style sheet's (an editor's own sheet overrides its palette): the font alone.
+    const auto scaleFont = [this] { m_search->setFont(CustomTextWidget::bodyTextNormal(Qt::black, 10).font()); };
+    scaleFont();
+    connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, m_search, scaleFont);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { m_provider.filterForms(text); });
     column->addWidget(m_search);
     column->addSpacing(24);

@@ -18,6 +18,7 @@
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
 #include "platform/ui/text_style.h"
+#include "platform/widgets/fitted_label.h"
 #include "platform/widgets/tile_grid.h"
 #include "presentation/screens/dashboard/pages/timetable/timetable_entry_card.h"
 #include "presentation/widgets/custom_text_widget.h"
@@ -30,6 +31,8 @@ namespace {
 constexpr int kChipGap = 4;
 constexpr int kMinChipWidth = 48;
 constexpr int kMargin = 16;
+// The block at the head of a loading row: 14 high, as wide as a class's time would be.
+constexpr int kShimmerBlockWidth = 56;
 
 QScrollArea* plainScrollArea(QWidget* content, Qt::ScrollBarPolicy horizontal, Qt::ScrollBarPolicy vertical)
 {
@@ -173,10 +176,9 @@ TimetableListView::TimetableListView(TimetableMainProvider& provider, QWidget* p
     gridColumn->addStretch(1);
     m_stack->addWidget(plainScrollArea(gridHolder, Qt::ScrollBarAlwaysOff, Qt::ScrollBarAsNeeded));
 
-    m_empty = new QLabel(noClassText);
+    // One line, drawn smaller in a window too narrow for it.
+    m_empty = new platform::FittedLabel(noClassText);
     m_empty->setObjectName(u"noClassFound"_s);
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
     platform::applyScaledStyle(m_empty, [] {
         platform::TextStyle style = CustomTextWidget::bodyTextBold(Qt::black, 32);
         style.weight = 600;
@@ -222,7 +224,7 @@ ShimmerListView::ShimmerListView(QWidget* parent)
     for (int i = 0; i < 5; ++i) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addWidget(new ShimmerPlaceholder(56, 56, 6), 0, Qt::AlignTop);
+        row->addWidget(new ShimmerPlaceholder(kShimmerBlockWidth, 14, 4), 0, Qt::AlignTop);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(6);
         lines->addWidget(new ShimmerPlaceholder(std::nullopt, 18, 4));

@@ -15,6 +15,7 @@ class TimetableEntryCard;
 class TimetableMainProvider;
 
 namespace platform {
+class FittedLabel;
 class TileGrid;
 }
 
@@ -80,7 +81,7 @@ private:
     TimetableMainProvider& m_provider;
     QStackedWidget* m_stack = nullptr;
     platform::TileGrid* m_grid = nullptr;
-    QLabel* m_empty = nullptr;
+    platform::FittedLabel* m_empty = nullptr;
 };
 
 // Five shimmering rows while the week loads.

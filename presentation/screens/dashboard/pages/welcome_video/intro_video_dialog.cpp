@@ -172,10 +172,13 @@ void IntroVideoDialog::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    // The system's back does not close the view; only its own close button does.
-    if (platform::Navigator* navigator = platform::Navigator::of(this))
-        if (platform::Route* route = navigator->routeOf(this))
-            route->setWillPop(refuseBack);
+    // As a dialog of its own, the system's back does not close it; only its close button does.
+    // Held in a page (the gallery's inline player), the page's back stays the page's.
+    platform::DialogOverlay* overlay = platform::DialogOverlay::of(this);
+    if (overlay && overlay->dialog() == this)
+        if (platform::Navigator* navigator = platform::Navigator::of(overlay))
+            if (platform::Route* route = navigator->routeOf(overlay))
+                route->setWillPop(refuseBack);
     // The player once the view is on screen: the web view's start does not hold up its first frame.
     QTimer::singleShot(0, this, &IntroVideoDialog::initializeVideo);
 }

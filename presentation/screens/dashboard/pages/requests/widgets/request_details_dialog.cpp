@@ -187,7 +187,14 @@ QSize RequestDetailsDialog::sizeHint() const
     const QWidget* around = parentWidget();
     const QSize room = around ? around->size() : QSize(800, 600);
     const int width = qMin(kMaxWidth, room.width() - 2 * kInset);
-    // As high as the rows need at that width (scrolling only what the window cannot hold).
+    return { width, qMin(room.height() - 2 * kInset, heightForWidth(width)) };
+}
+
+int RequestDetailsDialog::heightForWidth(int width) const
+{
+    // As high as the rows need at that width (scrolling only what the window cannot hold). The
+    // scroll area would ask for its rows' height at their own preferred width, where wrapped
+    // values take more lines than they do here.
     auto* column = static_cast<QVBoxLayout*>(layout());
     const QMargins margins = column->contentsMargins();
     const int inner = width - margins.left() - margins.right();
@@ -203,7 +210,7 @@ QSize RequestDetailsDialog::sizeHint() const
             height += item->hasHeightForWidth() ? item->heightForWidth(inner) : item->sizeHint().height();
         }
     }
-    return { width, qMin(room.height() - 2 * kInset, height) };
+    return height;
 }
 
 void RequestDetailsDialog::changeEvent(QEvent* event)

@@ -32,6 +32,8 @@ public:
     explicit RequestDetailsDialog(const SubmittedShowData& request, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
     // The picture whole, in a borderless dialog over `context`; a tap on it closes it.
     static QCoro::Task<> showPicture(const QWidget* context, QString url);

@@ -188,6 +188,7 @@ void Browser::showTabs()
 {
     const QList<WebViewTab*>& tabs = m_browserModel.webViewTabs();
     // Tabs that left the model: out of the stack (the model deletes them).
+    bool focusLeftWithATab = false;
     for (auto it = m_shownTabs.begin(); it != m_shownTabs.end();) {
         WebViewTab* tab = *it;
         if (tab && tabs.contains(tab)) {
@@ -195,6 +196,8 @@ void Browser::showTabs()
             continue;
         }
         if (tab) {
+            const QWidget* focused = QApplication::focusWidget();
+            focusLeftWithATab |= focused && (focused == tab || tab->isAncestorOf(focused));
             m_tabStack->removeWidget(tab);
             tab->hide();
         }
@@ -223,6 +226,18 @@ void Browser::showTabs()
             m_emptyTab = nullptr;
         }
     }
+    // Hiding the focused tab handed the focus to the next control of the window (the dashboard's
+    // Home button, where Enter would leave the browser): it goes to the page now shown instead.
+    if (focusLeftWithATab)
+        if (QWidget* shown = m_tabStack->currentWidget())
+            focusPage(shown);
+}
+
+void Browser::focusPage(QWidget* shown)
+{
+    auto* tab = qobject_cast<WebViewTab*>(shown);
+    QWidget* page = tab ? tab->model().controller() : nullptr;
+    (page ? page : shown)->setFocus(Qt::OtherFocusReason);
 }
 
 void Browser::followCurrentTab()

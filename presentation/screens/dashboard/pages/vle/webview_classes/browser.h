@@ -61,6 +61,8 @@ private:
     void onModelChanged();
     void refresh();
     void showTabs();
+    // The keyboard focus to the page of `shown` (a tab, or the placeholder while there is none).
+    static void focusPage(QWidget* shown);
     void followCurrentTab();
     void updateProgress();
     void releaseTabs();
