@@ -85,21 +85,42 @@ QWidget* Camera::buildPreview(int cameraId, double cornerRadius, QWidget* parent
     return new CameraPreview(this, cameraId, cornerRadius, parent);
 }
 
+namespace {
+
+CameraTestDouble* standIn(const QString& testImage)
+{
+    if (testImage.isEmpty())
+        return nullptr;
+    if (CameraTestDouble* stand = CameraTestDouble::serve(testImage))
+        return stand;
+    qCWarning(lcCamera) << "the camera test picture is not used: the computer's cameras are";
+    return nullptr;
+}
+
+// The module's cameras, made once.
+Camera* computersCameras(CameraFactory* factory)
+{
+    static Camera* cameras = nullptr;
+    if (!cameras && factory)
+        cameras = factory->createCamera(QCoreApplication::instance());
+    return cameras;
+}
+
+}
+
 Camera* cameraComponent(const QString& testImage)
 {
-    if (!testImage.isEmpty()) {
-        if (CameraTestDouble* stand = CameraTestDouble::serve(testImage))
-            return stand;
-        qCWarning(lcCamera) << "the camera test picture is not used: the computer's cameras are";
-    }
-    static Camera* cameras = nullptr;
-    if (!cameras) {
-        CameraFactory* factory = ModuleLoader::cameraFactory();
-        if (!factory)
-            return nullptr;
-        cameras = factory->createCamera(QCoreApplication::instance());
-    }
-    return cameras;
+    if (CameraTestDouble* stand = standIn(testImage))
+        return stand;
+    return computersCameras(ModuleLoader::cameraFactory());
+}
+
+QCoro::Task<Camera*> loadCameraComponent(QString testImage)
+{
+    if (CameraTestDouble* stand = standIn(testImage))
+        co_return stand;
+    CameraFactory* factory = co_await ModuleLoader::loadCameraFactory();
+    co_return computersCameras(factory);
 }
 
 }

@@ -98,6 +98,9 @@ Q_SIGNALS:
 // otherwise the camera module's, which loads here on the first call. Each lives until the process
 // ends. nullptr when the camera module cannot be loaded.
 Camera* cameraComponent(const QString& testImage);
+// The same for a screen: a first load of the camera module happens off the window's thread
+// (ModuleLoader::loadCameraFactory), and the caller waits for it.
+QCoro::Task<Camera*> loadCameraComponent(QString testImage);
 
 // What the camera module provides.
 class CameraFactory {

@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+#include "platform/modules/deferred_web_view.h"
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
 #include "platform/ui/text_style.h"
@@ -91,9 +92,7 @@ QString WebVideoPlayer::hostHtml() const
 
 void WebVideoPlayer::buildView()
 {
-    platform::WebViewFactory* factory = platform::ModuleLoader::webViewFactory();
-    if (factory)
-        m_controller = factory->createWebView(this, platform::WebEnvironment::Popup);
+    m_controller = platform::makeWebView(this, platform::WebEnvironment::Popup);
 
     m_blind = new QWidget(this);
     m_blind->setObjectName(u"webVideoPlayerBlind"_s);
