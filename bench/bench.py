@@ -14,7 +14,9 @@ Figures, each over N alternating runs:
   pss_cards  PSS of the program idle on the new student's home page with both web cards, against
              the bare QWebEngineView program idle on the scorecard page
   ecard      the profile page's E-Card pressed -> the card's page drawn (bench/ecard_bench), against
-             the bare QWebEngineView program's window shown -> the same page drawn
+             the bare QWebEngineView program's window shown -> the same page drawn: pressed
+             POINTER_REST_MS after the pointer came to the row (the web engine gets ready from
+             there), and pressed at once with no pointer on it
 Absolute times on shared machines are noisy: read the ratios and the medians.
 """
 import argparse
@@ -34,6 +36,8 @@ NEW_EMAIL = "new.student@velmora.example"
 NEW_STUDENT_ID = "10477"
 DEMO_PASSWORD = "demo1234"
 SETTLE_S = 1.0
+# From the pointer coming to rest on the E-Card row to the click.
+POINTER_REST_MS = 300
 
 
 def now_ms():
@@ -259,7 +263,7 @@ def main():
 
     res = {k: [] for k in ("start_empty", "start_program", "pss_empty", "pss_program", "pss_dash", "signin",
                            "card_program", "card_bare", "card_bare_start", "pss_cards", "pss_bare",
-                           "ecard_program", "ecard_bare")}
+                           "ecard_program", "ecard_at_once", "ecard_bare")}
     phases = {"program": {}, "empty": {}, "signin": {}}
     kinds = {"empty": {}, "program": {}, "dash": {}}
     webengine_seen = False
@@ -285,13 +289,15 @@ def main():
                     measure_bare(bare, home, scorecard, res)
                 # The e-card and the bare view on the same page, in turn first.
                 if os.path.exists(ecard_bench):
-                    pair = [lambda: measure_ecard(ecard_bench, home, demo, res),
+                    pair = [lambda: measure_ecard(ecard_bench, home, demo, res, POINTER_REST_MS, "ecard_program"),
                             lambda: measure_bare(bare, home, ecard, res, key="ecard_bare")]
                     if run % 2:
                         pair.reverse()
                     for phase in pair:
                         time.sleep(SETTLE_S)
                         phase()
+                    time.sleep(SETTLE_S)
+                    measure_ecard(ecard_bench, home, demo, res, 0, "ecard_at_once")
             finally:
                 shutil.rmtree(home, ignore_errors=True)
     finally:
@@ -367,13 +373,14 @@ def measure_new_student(program, home, demo, res):
     stop(p)
 
 
-def measure_ecard(program, home, demo, res):
-    """The profile page's E-Card: pressed -> the card's page drawn."""
-    _, p, m = start([program, DEMO_EMAIL, DEMO_PASSWORD], fresh_env(home, demo))
+def measure_ecard(program, home, demo, res, press_after_ms, key):
+    """The profile page's E-Card, pressed `press_after_ms` after the pointer came to it (0: at once,
+    no pointer): pressed -> the card's page drawn."""
+    _, p, m = start([program, DEMO_EMAIL, DEMO_PASSWORD, str(press_after_ms)], fresh_env(home, demo))
     pressed = m.wait("ecard_pressed", 30)
     drawn = m.wait("ecard_drawn", 30)
     if pressed is not None and drawn is not None:
-        res["ecard_program"].append(drawn - pressed)
+        res[key].append(drawn - pressed)
     stop(p)
 
 
@@ -445,6 +452,7 @@ def print_table(r):
     print(f"PSS, new student's home, cards {fmt(r['pss_cards'], 'MB', 1 / 1024)}   {ratio(r['pss_cards'], r['pss_bare'])}")
     print(f"e-card page, bare view         {fmt(r['ecard_bare'], 'ms')}")
     print(f"E-Card pressed -> card drawn   {fmt(r['ecard_program'], 'ms')}   {ratio(r['ecard_program'], r['ecard_bare'])}")
+    print(f"{'  no pointer on the row first':31}{fmt(r['ecard_at_once'], 'ms')}   {ratio(r['ecard_at_once'], r['ecard_bare'])}")
 
 
 def median_of(s):
