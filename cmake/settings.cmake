@@ -1,10 +1,24 @@
 # Settings of the build. Each becomes a cache variable VELMORA_<NAME> with the default below and a
 # function BuildSettings::<NAME>() in the generated header build_settings.h; at run time an
-# environment variable VELMORA_<NAME> overrides the built value (tests and the demo use that).
+# environment variable VELMORA_<NAME> overrides the built value (tests and the demo point the
+# program at 127.0.0.1 that way).
+#
+# Except for the settings marked FIXED, which decide who is checked (who skips the face comparison
+# or the device check): the program reads no environment variable for them, whether it runs from
+# the build tree or installed, so its build alone decides them. Only app_testing, the build of the
+# same code that the tests link (never installed), reads the environment for them too, so that the
+# tests can try each value. (The camera's test picture is no such setting: its stand-in is left out
+# of every installed program instead, see platform/CMakeLists.txt.)
 set(VELMORA_SETTINGS "")
+set(VELMORA_FIXED_SETTINGS "")
+# velmora_setting(NAME default doc [FIXED])
 function(velmora_setting name default doc)
     set(VELMORA_${name} "${default}" CACHE STRING "${doc}")
-    set(VELMORA_SETTINGS "${VELMORA_SETTINGS};${name}" PARENT_SCOPE)
+    if("FIXED" IN_LIST ARGN)
+        set(VELMORA_FIXED_SETTINGS "${VELMORA_FIXED_SETTINGS};${name}" PARENT_SCOPE)
+    else()
+        set(VELMORA_SETTINGS "${VELMORA_SETTINGS};${name}" PARENT_SCOPE)
+    endif()
 endfunction()
 
 velmora_setting(BASE_URL "https://portal.velmora.example/velmora/pages/apis" "API folder address, no slash at the end")
@@ -21,12 +35,12 @@ velmora_setting(SITE_URL "https://www.velmora.example" "Institution's public web
 velmora_setting(PRIVILEGE_CLUB_URL "https://www.velmora.example/privilege-club/" "Privilege-club page")
 velmora_setting(WELCOME_VIDEO_URL "" "Address of the welcome video")
 velmora_setting(RELEASE_FEED_URL "" "Release feed of the update prompt; empty checks nothing")
-velmora_setting(DIRECT_FACE_STUDENT_CODE "" "Student code that goes to face verification without the device check; empty for none")
+velmora_setting(DIRECT_FACE_STUDENT_CODE "" "Student code that goes to face verification without the device check; empty for none" FIXED)
 velmora_setting(SETTINGS_AUTH_TOKEN "000" "Three-digit auth_token of the face-service settings request")
-velmora_setting(CAMERA_TEST_IMAGE "" "Picture file the camera test double serves as the computer's cameras; empty: the real cameras")
+velmora_setting(CAMERA_TEST_IMAGE "" "Picture file the camera test double serves as the computer's cameras where the build tree's stand-in is (never installed); empty: the real cameras")
 velmora_setting(FACE_REGISTRATION_TIMEOUT_MS "35000" "Send and receive time-out of the face service's registration check, milliseconds")
 velmora_setting(FACE_VERIFICATION_TIMEOUT_MS "90000" "Send and receive time-out of the face comparison and the registered photo's download, milliseconds")
-velmora_setting(FACE_EXEMPT_EMAIL "" "Student e-mail address whose face is not compared (small letters); empty: nobody is exempt")
+velmora_setting(FACE_EXEMPT_EMAIL "" "Student e-mail address whose face is not compared (small letters); empty: nobody is exempt" FIXED)
 velmora_setting(STUDENT_DETAILS_URL "https://www.portal.velmora.example/velmora/pages/orientation/update_std_details.php" "Fallback student-details form")
 velmora_setting(VIDEO_UPLOAD_URL "" "Video-upload page of the new students' home card; empty shows an empty card")
 velmora_setting(WHATSAPP_BASE_URL "https://wa.me/" "Click-to-chat base address")
@@ -75,22 +89,35 @@ velmora_setting(VIDEO_TWITCH_PLAYER_HOST "player.twitch.tv" "Twitch's player hos
 velmora_setting(POPUP_VIDEO_WAIT_MS "6000" "Longest wait of the popup video players and the preloader for a resolution or a first picture, milliseconds")
 include(${CMAKE_CURRENT_LIST_DIR}/settings-more.cmake OPTIONAL)
 
-function(velmora_generate_settings out)
+# The header, and the source that defines the fixed settings: the program's library compiles it as
+# it is, app_testing with VELMORA_SETTINGS_FROM_ENVIRONMENT.
+function(velmora_generate_settings header source)
     set(body "")
     set(table "")
-    foreach(name IN LISTS VELMORA_SETTINGS)
+    set(fixed_declarations "")
+    set(fixed_definitions "")
+    foreach(name IN LISTS VELMORA_SETTINGS VELMORA_FIXED_SETTINGS)
         if(name STREQUAL "")
             continue()
         endif()
         string(REPLACE "\\" "\\\\" value "${VELMORA_${name}}")
         string(REPLACE "\"" "\\\"" value "${value}")
-        string(APPEND body "inline QString ${name}() { return detail::value(\"VELMORA_${name}\", QStringLiteral(\"${value}\")); }\n")
         string(APPEND table "    \"${name}\",\n")
+        if(name IN_LIST VELMORA_FIXED_SETTINGS)
+            string(APPEND fixed_declarations "QString ${name}();\n")
+            string(APPEND fixed_definitions "QString ${name}()\n{\n#ifdef VELMORA_SETTINGS_FROM_ENVIRONMENT\n"
+                "    return detail::value(\"VELMORA_${name}\", QStringLiteral(\"${value}\"));\n#else\n"
+                "    return QStringLiteral(\"${value}\");\n#endif\n}\n\n")
+        else()
+            string(APPEND body "inline QString ${name}() { return detail::value(\"VELMORA_${name}\", QStringLiteral(\"${value}\")); }\n")
+        endif()
     endforeach()
-    configure_file(${CMAKE_SOURCE_DIR}/cmake/build_settings.h.in ${out} @ONLY)
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/build_settings.h.in ${header} @ONLY)
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/build_settings_fixed.cpp.in ${source} @ONLY)
 endfunction()
 
-velmora_generate_settings(${CMAKE_BINARY_DIR}/generated/build_settings.h)
+set(VELMORA_FIXED_SETTINGS_SOURCE ${CMAKE_BINARY_DIR}/generated/build_settings_fixed.cpp)
+velmora_generate_settings(${CMAKE_BINARY_DIR}/generated/build_settings.h ${VELMORA_FIXED_SETTINGS_SOURCE})
 add_library(velmora_settings INTERFACE)
 target_include_directories(velmora_settings INTERFACE ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(velmora_settings INTERFACE Qt6::Core)

@@ -21,6 +21,9 @@ install(TARGETS velmora_student_portal_new RUNTIME DESTINATION "${appdir}")
 install(TARGETS velmora_platform app LIBRARY DESTINATION "${appdir}/data" RUNTIME DESTINATION "${appdir}/data")
 install(TARGETS ${modules} LIBRARY DESTINATION "${appdir}/data/modules")
 install(DIRECTORY ${VELMORA_DATA_DIR}/assets DESTINATION "${appdir}/data")
+# The build tree's module folder also holds the camera stand-in (platform/camera_test_double), which
+# is no engine module: nothing here installs it, so an installed program has the computer's cameras
+# alone.
 
 if(UNIX AND NOT APPLE)
     set(name velmora_student_portal_new)

@@ -54,9 +54,17 @@ private:
     std::unique_ptr<Reading> m_reading;
 };
 
+// What a native message of the main window told beyond what handleNativeMessage() did with it.
+enum class NativeMessage {
+    Other,
+    // A font was installed on the system or removed from it (WM_FONTCHANGE). The toolkit does not
+    // notice by itself: it reads the system's fonts once.
+    SystemFontsChanged,
+};
 // Offered every native message of the application (from a QAbstractNativeEventFilter, whose event
-// type and message it takes): applies the title-bar theme again to `window` when the system's
-// colours change. Never consumes a message.
-void handleNativeMessage(std::uintptr_t window, const char* eventType, const void* message);
+// type and message it takes) with the main window's current native handle: applies the title-bar
+// theme again to `window` when the system's colours change, and says when the system's fonts
+// changed. Never consumes a message.
+NativeMessage handleNativeMessage(std::uintptr_t window, const char* eventType, const void* message);
 
 }

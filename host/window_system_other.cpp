@@ -50,6 +50,9 @@ CaptureExclusion excludeFromCapture(std::uintptr_t)
 }
 
 void applySystemTheme(std::uintptr_t) { }
-void handleNativeMessage(std::uintptr_t, const char*, const void*) { }
+NativeMessage handleNativeMessage(std::uintptr_t, const char*, const void*)
+{
+    return NativeMessage::Other;
+}
 
 }

@@ -136,13 +136,25 @@ void applySystemTheme(std::uintptr_t window)
     DwmSetWindowAttribute(toHwnd(window), kImmersiveDarkMode, &value, sizeof(value));
 }
 
-void handleNativeMessage(std::uintptr_t window, const char* eventType, const void* message)
+NativeMessage handleNativeMessage(std::uintptr_t window, const char* eventType, const void* message)
 {
     if (!eventType || !message || std::strcmp(eventType, kWindowsMessage) != 0)
-        return;
+        return NativeMessage::Other;
+    // Sent to every top-level window, Qt's hidden ones included: the main window's copy counts.
     const auto* msg = static_cast<const MSG*>(message);
-    if (msg->message == WM_DWMCOLORIZATIONCOLORCHANGED && msg->hwnd == toHwnd(window))
+    if (msg->hwnd != toHwnd(window))
+        return NativeMessage::Other;
+    switch (msg->message) {
+    case WM_DWMCOLORIZATIONCOLORCHANGED:
         applySystemTheme(window);
+        break;
+    case WM_FONTCHANGE:
+        // Qt's Windows plugin passes this one by: its font database keeps the fonts it read first.
+        return NativeMessage::SystemFontsChanged;
+    default:
+        break;
+    }
+    return NativeMessage::Other;
 }
 
 }

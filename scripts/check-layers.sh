@@ -4,8 +4,10 @@
 #   core/ nothing of app/ or presentation/;
 #   host/ (the launcher) nothing of the app library, which it loads at run time;
 #   outside a module's own folder, nothing includes its internals (platform/webview, platform/media,
-#   platform/camera, platform/print, platform/secrets, platform/ciphers, platform/animation): the app reaches a module
-#   through its interface in platform/modules/, or the module's engine would load with the app.
+#   platform/camera, platform/print, platform/secrets, platform/ciphers, platform/animation): the app
+#   reaches a module through its interface in platform/modules/, or the module's engine would load
+#   with the app; nor those of the camera stand-in (platform/camera_test_double), which only a build
+#   tree has.
 # Prints every include that breaks a rule and exits 1 when there is one.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -27,7 +29,7 @@ check() {
 check "platform/ includes portal code" 'app/|core/|presentation/' platform
 check "core/ includes app/ or presentation/" 'app/|presentation/' core
 check "host/ includes the app library's code" 'app/|core/|presentation/' host
-for module in webview media camera print secrets ciphers animation; do
+for module in webview media camera camera_test_double print secrets ciphers animation; do
     # The module's own folder and its tests may include its internals.
     others=$(git ls-files -- app core presentation host platform | grep -E '\.(cpp|h)$' | grep -v "^platform/$module/" || true)
     hits=$(echo "$others" | xargs -r grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"platform/$module/" || true)

@@ -80,6 +80,9 @@ public:
     // Selects the tab of number `index` (DashboardTab gives the four).
     void setIndex(int index);
     void setIndex(DashboardTab tab) { setIndex(int(tab)); }
+    // The tab that the next dashboard opens on, for one that is about to replace the dashboard
+    // shown now: no notification, so the present one does not build that tab's page only to drop it.
+    void setIndexForNextDashboard(DashboardTab tab) { m_selectedIndex = int(tab); }
     // The dashboard record's popups; empty without a record.
     QList<PopupItem> popups() const;
     // Whether the class of `entry` runs now: strictly after its start and before its end.

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QProxyStyle>
 #include <QSlider>
 #include <QTimer>
 
@@ -37,6 +38,20 @@ QString clock(double seconds)
             .arg(rest, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, QLatin1Char('0'));
 }
+
+// Mouse presses on a slider jump to where they are, as on a seek bar anywhere.
+class SeekBarStyle final : public QProxyStyle {
+public:
+    int styleHint(
+        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton | Qt::MiddleButton;
+        if (hint == SH_Slider_PageSetButtons)
+            return Qt::NoButton;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 const char* kSliderStyle
     = "QSlider::groove:horizontal { height: 4px; background: rgba(255,255,255,90); border-radius: 2px; }"
@@ -163,14 +178,9 @@ VideoScreen::VideoScreen(MpvPlayer* player, QWidget* parent)
         if (seconds < m_player->duration() - 0.05)
             m_ended = false;
         updatePlayButton();
-        if (!m_seek->isSliderDown())
-            m_seek->setValue(int(seconds * 1000));
-        updateTime();
+        showPosition();
     });
-    connect(player, &MpvPlayer::durationChanged, this, [this](double seconds) {
-        m_seek->setRange(0, std::max(0, int(seconds * 1000)));
-        updateTime();
-    });
+    connect(player, &MpvPlayer::durationChanged, this, [this] { showPosition(); });
     connect(player, &MpvPlayer::volumeChanged, this, [this](int volume) {
         const QSignalBlocker block(m_volume);
         m_volume->setValue(volume);
@@ -178,6 +188,11 @@ VideoScreen::VideoScreen(MpvPlayer* player, QWidget* parent)
     connect(player, &MpvPlayer::mutedChanged, this, [this](bool muted) {
         m_mute->setSymbol(muted ? VideoControlButton::Symbol::Muted : VideoControlButton::Symbol::Volume);
     });
+    // A clip opened ahead (paused, its first picture drawn) has its length, place, sound and state
+    // already: the view shows them from the start instead of waiting for changes that came before it.
+    showPosition();
+    m_mute->setSymbol(player->isMuted() ? VideoControlButton::Symbol::Muted : VideoControlButton::Symbol::Volume);
+    updatePlayButton();
 }
 
 void VideoScreen::buildControls()
@@ -197,10 +212,13 @@ void VideoScreen::buildControls()
 
     m_seek = new QSlider(Qt::Horizontal, m_controls);
     m_seek->setObjectName(QStringLiteral("videoSeek"));
+    // A click on the groove goes there and holds the knob, rather than stepping a page further.
+    auto* clickToPlace = new SeekBarStyle;
+    clickToPlace->setParent(m_seek);
+    m_seek->setStyle(clickToPlace);
     m_seek->setStyleSheet(QLatin1String(kSliderStyle));
     m_seek->setFocusPolicy(Qt::NoFocus);
     m_seek->setRange(0, 0);
-    // A click on the groove goes there rather than a page further.
     m_seek->setPageStep(0);
     connect(m_seek, &QSlider::sliderReleased, this, [this] {
         if (m_player)
@@ -264,9 +282,6 @@ void VideoScreen::buildControls()
     m_restTimer->setSingleShot(true);
     m_restTimer->setInterval(kRestMs);
     connect(m_restTimer, &QTimer::timeout, this, &VideoScreen::hideControlsWhenResting);
-
-    updatePlayButton();
-    updateTime();
 }
 
 void VideoScreen::togglePlayback()
@@ -288,6 +303,16 @@ void VideoScreen::updatePlayButton()
         m_playPause->setSymbol(Symbol::Replay);
     else
         m_playPause->setSymbol(m_player->isPaused() ? Symbol::Play : Symbol::Pause);
+}
+
+void VideoScreen::showPosition()
+{
+    if (!m_player)
+        return;
+    m_seek->setRange(0, std::max(0, int(m_player->duration() * 1000)));
+    if (!m_seek->isSliderDown())
+        m_seek->setValue(int(m_player->position() * 1000));
+    updateTime();
 }
 
 void VideoScreen::updateTime()

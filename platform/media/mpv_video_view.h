@@ -61,6 +61,8 @@ private:
     void buildControls();
     void togglePlayback();
     void updatePlayButton();
+    // The seek bar's range and knob, and the time, from the player's length and place.
+    void showPosition();
     void updateTime();
     void hideControlsWhenResting();
     void fadeControls(bool shown);

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "platform/modules/camera_preview.h"
-#include "platform/modules/camera_test_double.h"
 #include "platform/modules/module_loader.h"
 
 Q_LOGGING_CATEGORY(lcCamera, "velmora.platform.camera")
@@ -87,11 +86,17 @@ QWidget* Camera::buildPreview(int cameraId, double cornerRadius, QWidget* parent
 
 namespace {
 
-CameraTestDouble* standIn(const QString& testImage)
+// The test double serving `testImage`, where one is named and the stand-in's module is there.
+Camera* standIn(const QString& testImage)
 {
     if (testImage.isEmpty())
         return nullptr;
-    if (CameraTestDouble* stand = CameraTestDouble::serve(testImage))
+    CameraStandInFactory* factory = ModuleLoader::cameraStandInFactory();
+    if (!factory) {
+        qCWarning(lcCamera) << "the camera test picture is not used: this program has no camera stand-in";
+        return nullptr;
+    }
+    if (Camera* stand = factory->serve(testImage))
         return stand;
     qCWarning(lcCamera) << "the camera test picture is not used: the computer's cameras are";
     return nullptr;
@@ -110,14 +115,14 @@ Camera* computersCameras(CameraFactory* factory)
 
 Camera* cameraComponent(const QString& testImage)
 {
-    if (CameraTestDouble* stand = standIn(testImage))
+    if (Camera* stand = standIn(testImage))
         return stand;
     return computersCameras(ModuleLoader::cameraFactory());
 }
 
 QCoro::Task<Camera*> loadCameraComponent(QString testImage)
 {
-    if (CameraTestDouble* stand = standIn(testImage))
+    if (Camera* stand = standIn(testImage))
         co_return stand;
     CameraFactory* factory = co_await ModuleLoader::loadCameraFactory();
     co_return computersCameras(factory);

@@ -93,9 +93,11 @@ Q_SIGNALS:
     void cameraClosing(int cameraId);
 };
 
-// The process's camera component. When `testImage` names a picture file, it is the platform's
-// test double serving that picture as the computer's cameras (and says so once in the log);
-// otherwise the camera module's, which loads here on the first call. Each lives until the process
+// The process's camera component. When `testImage` names a picture file and the camera stand-in's
+// module is there, it is the platform's test double serving that picture as the computer's cameras
+// (and says so once in the log); otherwise the camera module's, which loads here on the first call.
+// The stand-in is built into the build tree alone, with the tests and the demo backend, and never
+// installed: an installed program always has the computer's cameras. Each lives until the process
 // ends. nullptr when the camera module cannot be loaded.
 Camera* cameraComponent(const QString& testImage);
 // The same for a screen: a first load of the camera module happens off the window's thread
@@ -109,7 +111,17 @@ public:
     virtual Camera* createCamera(QObject* parent) = 0;
 };
 
+// What the camera stand-in's module provides: the test double serving the picture file at `picture`
+// as the computer's cameras (one of the process); nullptr when the file is not a picture.
+class CameraStandInFactory {
+public:
+    virtual ~CameraStandInFactory() = default;
+    virtual Camera* serve(const QString& picture) = 0;
+};
+
 }
 
 #define VelmoraCameraFactory_iid "org.velmora.platform.CameraFactory/1.0"
 Q_DECLARE_INTERFACE(platform::CameraFactory, VelmoraCameraFactory_iid)
+#define VelmoraCameraStandInFactory_iid "org.velmora.platform.CameraStandInFactory/1.0"
+Q_DECLARE_INTERFACE(platform::CameraStandInFactory, VelmoraCameraStandInFactory_iid)

@@ -255,6 +255,11 @@ void DeferredWebView::setNavigationFilter(NavigationFilter filter)
     onEngineView([filter = std::move(filter)](WebView& v) { v.setNavigationFilter(filter); });
 }
 
+void DeferredWebView::setNavigationDecision(NavigationDecision decide)
+{
+    onEngineView([decide = std::move(decide)](WebView& v) { v.setNavigationDecision(decide); });
+}
+
 void DeferredWebView::setRequestFilter(RequestFilter filter)
 {
     onEngineView([filter = std::move(filter)](WebView& v) { v.setRequestFilter(filter); });

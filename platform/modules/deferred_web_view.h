@@ -54,6 +54,7 @@ public:
     QJsonObject engineSettings() const override;
     void setFileFolder(const QString& folder) override;
     void setNavigationFilter(NavigationFilter filter) override;
+    void setNavigationDecision(NavigationDecision decide) override;
     void setRequestFilter(RequestFilter filter) override;
     void setLoadScript(const QString& script) override;
     void setDownloadFolder(const QString& folder) override;

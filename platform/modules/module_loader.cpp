@@ -41,6 +41,7 @@ struct LoaderState {
     WebViewFactory* webView = nullptr;
     VideoPlayerFactory* media = nullptr;
     CameraFactory* camera = nullptr;
+    CameraStandInFactory* cameraStandIn = nullptr;
     PrintFactory* print = nullptr;
     SecretsBackend* secrets = nullptr;
     CipherBackend* ciphers = nullptr;
@@ -262,6 +263,17 @@ CameraFactory* ModuleLoader::cameraFactory()
     if (!state().camera)
         state().camera = loadModule<CameraFactory>(QStringLiteral("velmora_camera"), Drawing::Software);
     return state().camera;
+}
+
+CameraStandInFactory* ModuleLoader::cameraStandInFactory()
+{
+    if (!state().cameraStandIn) {
+        const QString name = QStringLiteral("velmora_camera_test_double");
+        if (!QFileInfo::exists(moduleFile(name, Home::BesideThisLibrary)))
+            return nullptr;
+        state().cameraStandIn = loadModule<CameraStandInFactory>(name, Drawing::Software, Home::BesideThisLibrary);
+    }
+    return state().cameraStandIn;
 }
 
 PrintFactory* ModuleLoader::printFactory()

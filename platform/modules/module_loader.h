@@ -7,6 +7,7 @@
 namespace platform {
 
 class CameraFactory;
+class CameraStandInFactory;
 class CipherBackend;
 class PrintFactory;
 class SecretsBackend;
@@ -28,7 +29,9 @@ public:
     static WebViewFactory* webViewFactory();
     static VideoPlayerFactory* videoPlayerFactory();
     static CameraFactory* cameraFactory();
-
+    // The camera stand-in's module, from the module folder (without one set, modules/ beside this
+    // library); nullptr, and nothing said, where it is not: only a build tree has it.
+    static CameraStandInFactory* cameraStandInFactory();
     // The same modules for a screen: a first load maps the module and its libraries on a worker
     // thread (for the web views also the OpenGL driver, with the context the engine shares; for
     // the camera also the system's media framework), so the window's thread goes on drawing and

@@ -44,6 +44,10 @@ struct WebViewSettings {
     // The engine's own page when a load fails, instead of an empty view.
     bool errorPage = true;
     // The page's background is transparent: where the page paints nothing, the view's parent shows.
+    // Only for a page that leaves some of its area unpainted: the engine shows nothing at all of a
+    // page whose every pixel is opaque on a transparent view. Set before the view is first shown:
+    // a view already drawn opaque shows black where the page then paints nothing. Otherwise the
+    // page lies on white.
     bool transparentBackground = false;
     // CSS added after the page's own to every page the main frame shows, once its document is
     // ready (the look of scroll bars, say); empty adds none.
@@ -192,9 +196,10 @@ class ScriptCall;
 // web content pays for the web engine.
 //
 // Whatever a page does, the view never hands an address to another program: navigations to
-// schemes other than http, https, file, data, about, blob, chrome and javascript are refused (and
-// reported), and
-// file:// addresses only reach into the folder given to setFileFolder().
+// schemes other than http, https, file, data, about, blob, chrome and javascript are never loaded,
+// and file:// addresses only reach into the folder given to setFileFolder(). Without a navigation
+// decision of the owner's (setNavigationDecision) the view's own rules refuse such navigations
+// (reporting those of other programs' schemes) and the navigation filter decides the rest.
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -203,6 +208,9 @@ public:
     // is. Asked only for addresses the view would load at all (see above); the view's own
     // setHtml() is not asked about.
     using NavigationFilter = std::function<bool(const WebNavigation& navigation)>;
+    // The owner's one decision over every navigation, of every scheme and every file: true loads,
+    // false refuses (the page stays as it is). See setNavigationDecision().
+    using NavigationDecision = std::function<bool(const WebNavigation& navigation)>;
     // Decides whether a request of the page goes out; false blocks it. Asked after
     // resourceRequested.
     using RequestFilter = std::function<bool(const WebResourceRequest& request)>;
@@ -241,6 +249,12 @@ public:
 
     // An empty filter lets every navigation through.
     virtual void setNavigationFilter(NavigationFilter filter) = 0;
+    // Puts the owner's decision in place of the view's own rules and the filter: the view asks it
+    // once a navigation, about every address (other programs' schemes and files anywhere included;
+    // nothing is reported through externalUrlRequested then), and obeys. An address the view cannot
+    // show stays unloaded even when allowed: handing one to another program is the owner's to do.
+    // The view's own setHtml() is not asked about. Empty: the view's own rules and the filter.
+    virtual void setNavigationDecision(NavigationDecision decide) = 0;
     // An empty filter lets every request through.
     virtual void setRequestFilter(RequestFilter filter) = 0;
 
@@ -315,7 +329,7 @@ Q_SIGNALS:
     // The main frame's load failed; loadFinished(false) follows.
     void loadFailed(const platform::WebLoadFailure& failure);
     // A navigation to an address of another program's scheme (mailto:, tel:, an app's link) was
-    // refused; the owner may offer to open it elsewhere.
+    // refused by the view's own rules; the owner may offer to open it elsewhere.
     void externalUrlRequested(const QUrl& url);
     void consoleMessage(platform::WebConsoleLevel level, const QString& message, int line, const QString& source);
     // A request of the page (before the request filter decides on it).

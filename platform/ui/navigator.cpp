@@ -20,6 +20,7 @@ namespace {
 QPointer<Navigator> g_root;
 bool g_animations = !qEnvironmentVariableIsSet("VELMORA_NO_ANIMATIONS");
 constexpr int kTransitionMs = 200;
+constexpr double kFadingStartOpacity = 0.999;
 
 QCoro::Task<bool> nothingToPop()
 {
@@ -315,7 +316,11 @@ void Navigator::dispose(std::unique_ptr<Route> route, bool animate)
     w->setGraphicsEffect(effect);
     auto* fade = new QPropertyAnimation(effect, "opacity", w);
     fade->setDuration(kTransitionMs * 3 / 4);
-    fade->setStartValue(1.0);
+    // Just short of opaque: at exactly 1 the effect draws the page straight into the window, and an
+    // opacity effect inside the page (a video's controls) then asks for a second painter on the
+    // window's buffer, which Qt refuses ("one painter at a time"). Below 1 it draws through a
+    // buffer of its own, where the inner effect has the device to itself.
+    fade->setStartValue(kFadingStartOpacity);
     fade->setEndValue(0.0);
     connect(fade, &QPropertyAnimation::finished, w, [w] { w->hide(); });
     // The route goes with the fade, whether it ran to its end or was stopped: its widget gone

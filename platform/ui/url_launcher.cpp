@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <QCoroProcess>
 
@@ -53,9 +54,14 @@ QCoro::Task<bool> UrlLauncher::hasHandler(QUrl url, QStringList schemes)
     static const QRegularExpression plain(QStringLiteral("^[a-z][a-z0-9+.-]*$"));
     if (!plain.match(scheme).hasMatch())
         co_return false;
+    // Without the desktop's tool nothing is known to open it; asked to start a program that is not
+    // there, the process would only give up after the start's whole time-out.
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (tool.isEmpty())
+        co_return false;
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    auto started = qCoro(process).start(QStringLiteral("xdg-mime"),
+    auto started = qCoro(process).start(tool,
         QStringList {
             QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme });
     const bool running = co_await std::move(started);

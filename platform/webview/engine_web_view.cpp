@@ -27,6 +27,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/storage/inside_folder.h"
 #include "platform/ui/window_keyboard_keeper.h"
 #include "platform/webview/engine_page.h"
 #include "platform/webview/web_channel_bridge.h"
@@ -460,8 +461,8 @@ QJsonObject EngineWebView::engineSettings() const
 
 void EngineWebView::setFileFolder(const QString& folder)
 {
-    m_fileFolder = folder.isEmpty() ? QString() : QDir(folder).canonicalPath();
-    if (!folder.isEmpty() && m_fileFolder.isEmpty())
+    m_fileFolder = folder;
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
         qCDebug(lcEngineWebView) << "the folder for local pages does not exist: no file is shown";
 }
 
@@ -571,16 +572,21 @@ void EngineWebView::evaluateScript(const QString& script, std::function<void(con
 
 bool EngineWebView::isInFileFolder(const QUrl& url) const
 {
-    if (m_fileFolder.isEmpty() || !url.isLocalFile())
-        return false;
-    // Resolved as the file system sees it: "..", links and doubled separators lead nowhere else.
-    const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
-    return !path.isEmpty() && (path == m_fileFolder || path.startsWith(m_fileFolder + u'/'));
+    return url.isLocalFile() && isInsideFolder(url.toLocalFile(), m_fileFolder);
 }
 
 bool EngineWebView::decideNavigation(const WebNavigation& navigation)
 {
     const QString scheme = navigation.url.scheme().toLower();
+    if (m_navigationDecision) {
+        const bool load = m_navigationDecision(navigation);
+        // Accepted, the engine would give it to the desktop's handler, which starts another program.
+        if (load && !scheme.isEmpty() && !isEngineScheme(scheme)) {
+            qCWarning(lcEngineWebView).noquote() << "not loaded, as no view shows it:" << scheme + u':';
+            return false;
+        }
+        return load;
+    }
     if (!isEngineScheme(scheme)) {
         // Qt would give it to the desktop's handler, which starts another program: the owner may
         // offer that instead.

@@ -44,6 +44,7 @@ public:
     void setFileFolder(const QString& folder) override;
 
     void setNavigationFilter(NavigationFilter filter) override { m_navigationFilter = std::move(filter); }
+    void setNavigationDecision(NavigationDecision decide) override { m_navigationDecision = std::move(decide); }
     void setRequestFilter(RequestFilter filter) override { m_requestFilter = std::move(filter); }
     void setLoadScript(const QString& script) override;
     void setDownloadFolder(const QString& folder) override { m_downloadFolder = folder; }
@@ -94,8 +95,9 @@ private:
     WebViewSettings m_settings;
     QString m_loadScript;
     QString m_downloadFolder;
-    QString m_fileFolder; // canonical, without a trailing separator; empty: no file:// at all
+    QString m_fileFolder; // empty: no file:// at all
     NavigationFilter m_navigationFilter;
+    NavigationDecision m_navigationDecision;
     RequestFilter m_requestFilter;
     // By host and realm; each used once.
     QHash<QString, Credentials> m_credentials;

@@ -355,10 +355,10 @@ void YoutubePlayer::seekTo(double seconds)
     command(QStringLiteral("seekTo(%1)").arg(seconds));
 }
 
-void YoutubePlayer::exitFullScreen()
+void YoutubePlayer::setFullScreen(bool fullScreen)
 {
-    m_fullScreen = false;
-    command(QStringLiteral("setFullScreen(false)"));
+    m_fullScreen = fullScreen;
+    command(fullScreen ? QStringLiteral("setFullScreen(true)") : QStringLiteral("setFullScreen(false)"));
 }
 
 void YoutubePlayer::command(const QString& script)
@@ -414,6 +414,7 @@ void YoutubePlayer::onScriptHandler(const QString& name, const QVariantList& arg
         if (on == m_fullScreen)
             return;
         m_fullScreen = on;
+        Q_EMIT fullScreenChanged(on);
         if (on)
             Q_EMIT fullScreenEntered();
     } else if (name == kError) {

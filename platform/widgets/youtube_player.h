@@ -46,7 +46,8 @@ struct YoutubePlayerSources {
 // the view's script bridge; play(), pause() and seekTo() tell the page.
 //
 // The full-screen button only switches the player's full-screen mode and says so
-// (fullScreenEntered); showing the video bigger is the owner's business.
+// (fullScreenChanged, and fullScreenEntered on the way in); showing the video bigger is the
+// owner's business.
 class YoutubePlayer final : public QWidget {
     Q_OBJECT
 public:
@@ -89,13 +90,17 @@ public:
     void play();
     void pause();
     void seekTo(double seconds);
+    // Switches full-screen mode without a word back, so that the button shows what the owner
+    // shows (a full-screen view it entered or left by other means).
+    void setFullScreen(bool fullScreen);
     // Leaves full-screen mode (the button shows "full screen" again).
-    void exitFullScreen();
+    void exitFullScreen() { setFullScreen(false); }
 
 Q_SIGNALS:
     void ready();
     void stateChanged(platform::YoutubePlayer::State state);
-    // The full-screen button was pressed.
+    // The full-screen button was pressed: into full-screen mode, or out of it.
+    void fullScreenChanged(bool fullScreen);
     void fullScreenEntered();
     void failed(const QString& code);
 

@@ -55,7 +55,10 @@ WebPageView::WebPageView(QWidget* parent)
     platform::WebViewSettings settings;
     settings.scriptsCanOpenWindows = true;
     settings.errorPage = false;
-    settings.transparentBackground = true;
+    // White under the page, not the screen behind it: these pages paint their own backgrounds,
+    // and the engine shows nothing at all of a page that covers a transparent view opaquely; a
+    // page that paints none is still dark text on white on the dark theme.
+    settings.transparentBackground = false;
     view->setSettings(settings);
     view->setDownloadFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     view->setLoadScript(kScrollBarScript);

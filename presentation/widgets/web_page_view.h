@@ -15,10 +15,10 @@ class WebViewFrame;
 
 // A web page of the backend's or the institution's inside a screen (a report, a form, a voucher):
 // the web view in the session's environment, with the settings these pages share (scripts may open
-// windows, which go to the owner; no engine error page; a transparent background; downloads into
-// the download folder, each named in a snack bar; a thin scroll bar of black at half opacity). An address that is not a
-// web address, or a page that cannot be reached or answers with an HTTP error, shows a short text instead of a blank
-// view.
+// windows, which go to the owner; no engine error page; an opaque white page whatever the app's
+// theme; downloads into the download folder, each named in a snack bar; a thin scroll bar of black
+// at half opacity). An address that is not a web address, or a page that cannot be reached or
+// answers with an HTTP error, shows a short text instead of a blank view.
 class WebPageView final : public QWidget {
     Q_OBJECT
 public:

@@ -109,7 +109,7 @@ void TstDemoAcademic::weekAndOnlineClasses()
             online = card;
     QVERIFY(online);
     QTRY_VERIFY(online->joinButton()->isVisible());
-    QVERIFY(writeScreenshot(*m_fixture.shell.window, u"timetable_tuesday_"_s + sizeName(size)));
+    QVERIFY(screen::saveScreenshot(*page, u"timetable_tuesday_"_s + sizeName(size)));
     QTest::mouseClick(online->joinButton(), Qt::LeftButton);
     QCOMPARE(launcher.launched().size(), 1);
     QCOMPARE(launcher.launched().first().toString(), m_backend->stub().origin() + u"/meet/technical-writing"_s);
@@ -142,7 +142,7 @@ void TstDemoAcademic::courseToAttendance()
     auto* page = m_fixture.open<CoursesPage>(size);
     QVERIFY(page);
     QCOMPARE(page->cards().size(), 8);
-    QVERIFY(writeScreenshot(*m_fixture.shell.window, u"courses_"_s + sizeName(size)));
+    QVERIFY(screen::saveScreenshot(*page, u"courses_"_s + sizeName(size)));
 
     // The drawer's visit first: the overall figures and every record.
     m_fixture.shell.nav->pushNamed(u"/attendancePage"_s);
@@ -172,7 +172,7 @@ void TstDemoAcademic::courseToAttendance()
         QCOMPARE(tile.title(), name);
     QVERIFY(attendance->provider().attendance()->totalPresent().has_value());
     QTRY_VERIFY(!attendance->header()->chartSection()->chart()->isSweeping());
-    QVERIFY(writeScreenshot(*m_fixture.shell.window, u"attendance_subject_"_s + sizeName(size)));
+    QVERIFY(screen::saveScreenshot(*attendance, u"attendance_subject_"_s + sizeName(size)));
 }
 
 QTEST_MAIN(TstDemoAcademic)

@@ -40,15 +40,15 @@ QStringList titlesOf(const AnswerReviewListPage* page)
     return titles;
 }
 
-// Every text the window shows is large enough to read, and the picture is a drawn screen.
-void checkLegible(QWidget& window, const QString& name)
+// Every text the screen shows is large enough to read, and its picture is a drawn screen.
+void checkLegible(QWidget& shown, const QString& name)
 {
     QCoreApplication::sendPostedEvents(); // the layouts asked for so far are done
     QCoreApplication::processEvents();
-    const auto [pixels, text] = smallestText(window);
+    const auto [pixels, text] = smallestText(shown);
     QVERIFY2(pixels >= 11, qPrintable(u"%1: %2 px: %3"_s.arg(name).arg(pixels).arg(text)));
-    QVERIFY(colourCount(window.grab().toImage()) > 40);
-    QVERIFY(writeScreenshot(window, name));
+    QVERIFY(colourCount(screen::widgetImage(shown)) > 40);
+    QVERIFY(screen::saveScreenshot(shown, name));
 }
 
 }
@@ -115,14 +115,14 @@ void TstDemoAnswerReview::aStudentsReviews()
     QVERIFY(QRect(QPoint(0, 0), size)
                 .contains(QRect(
                     list->createButton()->mapTo(m_window.window.get(), QPoint(0, 0)), list->createButton()->size())));
-    checkLegible(*m_window.window, u"answer_review_list_"_s + tag);
+    checkLegible(*list, u"answer_review_list_"_s + tag);
 
     // A pending review is not opened.
     ReviewCard* pending = list->cards()[2];
     QVERIFY(!pending->review().isChecked());
     QTest::mouseClick(pending, Qt::LeftButton);
     QVERIFY(m_window.snackBar().startsWith(u"Review is pending."_s));
-    QVERIFY(writeScreenshot(*m_window.window, u"answer_review_pending_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*platform::SnackBar::current(m_window.nav), u"answer_review_pending_"_s + tag));
     platform::SnackBar::current(m_window.nav)->close(); // the next message need not wait for its time
 
     // The essay: checked, its answer longer than eight lines.
@@ -134,7 +134,7 @@ void TstDemoAnswerReview::aStudentsReviews()
     QTRY_VERIFY(answer->body()->isClamped());
     QCOMPARE(answer->body()->visibleLines().size(), 8);
     QVERIFY(answer->body()->visibleLines().last().endsWith(QChar(0x2026)));
-    checkLegible(*m_window.window, u"answer_review_detail_"_s + tag);
+    checkLegible(*detail, u"answer_review_detail_"_s + tag);
     QTest::mouseClick(answer->toggleButton(), Qt::LeftButton);
     QVERIFY(!answer->body()->isClamped());
     QVERIFY(answer->body()->visibleLines().size() > 8);
@@ -142,7 +142,7 @@ void TstDemoAnswerReview::aStudentsReviews()
     QTRY_COMPARE(answer->body()->height(), answer->body()->heightForWidth(answer->body()->width()));
     QCOMPARE(answer->body()->height(),
         int(answer->body()->visibleLines().size()) * answer->body()->fontMetrics().lineSpacing());
-    checkLegible(*m_window.window, u"answer_review_detail_expanded_"_s + tag);
+    checkLegible(*detail, u"answer_review_detail_expanded_"_s + tag);
     QTest::mouseClick(detail->findChild<QPushButton*>(u"appBarBack"_s), Qt::LeftButton);
     QTRY_COMPARE(m_window.top<AnswerReviewListPage>(), list);
 
@@ -162,7 +162,7 @@ void TstDemoAnswerReview::aStudentsReviews()
     QTest::keyClicks(form->answerField()->editor(),
         u"factorial(n) calls itself with n - 1 until n is 0, which returns 1. Each call waits for the one below it."_s);
     QVERIFY(!form->submitButton()->button()->isDisabled());
-    checkLegible(*m_window.window, u"answer_review_form_"_s + tag);
+    checkLegible(*form, u"answer_review_form_"_s + tag);
     QTest::mouseClick(form->submitButton()->button(), Qt::LeftButton);
     QTRY_COMPARE(m_window.top<AnswerReviewListPage>(), list);
     QCOMPARE(m_window.snackBar(), u"Uploaded Successfully!"_s);

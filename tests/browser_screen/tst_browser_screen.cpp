@@ -426,7 +426,7 @@ void TstBrowserScreen::screenshots()
     QTRY_VERIFY(clockUntilTabs(1));
     QTRY_VERIFY_WITH_TIMEOUT(model().webViewTabs().first()->model().controller(), 15000);
     QVERIFY(browser->progressBar()->isVisible());
-    QVERIFY(writeScreenshot(*m_window, u"browser_loading_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*browser, u"browser_loading_"_s + tag));
 
     addTabAt(stubAddress(u"/vle/course/"_s));
     lastTabLoaded();
@@ -435,8 +435,8 @@ void TstBrowserScreen::screenshots()
     QTest::mouseClick(browser->appBar()->toolbar()->tabCount(), Qt::LeftButton);
     QTRY_VERIFY(browser->tabViewerPage() && browser->tabViewerPage()->isVisible());
     QCOMPARE(browser->tabViewerPage()->tabViewer()->cards().size(), 3);
-    QVERIFY(colourCount(m_window->grab().toImage()) > 20);
-    QVERIFY(writeScreenshot(*m_window, u"browser_switcher_"_s + tag));
+    QVERIFY(colourCount(screen::widgetImage(*browser->tabViewerPage())) > 20);
+    QVERIFY(screen::saveScreenshot(*browser->tabViewerPage(), u"browser_switcher_"_s + tag));
 }
 
 QTEST_MAIN(TstBrowserScreen)

@@ -474,9 +474,8 @@ void TstTabViewer::screenshots()
     const ScrollableTab last = page.tabViewer()->scrollableTab(2);
     const QRectF lastBar = last.transform().mapRect(last.titleBarRect());
     QVERIFY2(lastBar.bottom() <= page.tabViewer()->height(), qPrintable(QString::number(lastBar.bottom())));
-    const QImage shot = page.grab().toImage();
-    QVERIFY(colourCount(shot) > 20);
-    QVERIFY(writeScreenshot(page, u"tab_viewer_"_s + QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(colourCount(screen::widgetImage(page)) > 20);
+    QVERIFY(screen::saveScreenshot(page, u"tab_viewer_"_s + QString::fromLatin1(QTest::currentDataTag())));
 }
 
 QTEST_MAIN(TstTabViewer)

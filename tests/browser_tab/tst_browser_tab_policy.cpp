@@ -49,6 +49,8 @@ private Q_SLOTS:
     void errorPageEscapes();
 
     void handlerQuestion();
+    void handlerAskedOfTheDesktop_data();
+    void handlerAskedOfTheDesktop();
 
 private:
     QTemporaryDir m_archive;
@@ -76,6 +78,8 @@ void TstBrowserTabPolicy::decision_data()
     QTest::newRow("an app's scheme") << u"msteams:/l/meetup-join/1"_s << Decision { false, Answer::OfferToSystem };
     QTest::newRow("javascript") << u"javascript:void(0)"_s << allow;
     QTest::newRow("file outside") << u"file:///etc/passwd"_s << Decision { false, Answer::Cancel };
+    // No program's either: the engine tries it and the tab shows its error page.
+    QTest::newRow("no scheme") << u"null"_s << allow;
 }
 
 void TstBrowserTabPolicy::decision()
@@ -290,6 +294,40 @@ void TstBrowserTabPolicy::handlerQuestion()
     system.setCanOpen(false);
     QVERIFY(!QCoro::waitFor(platform::UrlLauncher::hasHandler(QUrl(u"mailto:a@b.example"_s), mail)));
     QVERIFY(system.launched().isEmpty());
+}
+
+void TstBrowserTabPolicy::handlerAskedOfTheDesktop_data()
+{
+    QTest::addColumn<QString>("answer"); // what the desktop's tool says; none: there is no tool
+    QTest::addColumn<bool>("known");
+    QTest::newRow("a program for it") << u"mail-client.desktop"_s << true;
+    QTest::newRow("no program for it") << QString() << false;
+    QTest::newRow("no tool to ask") << u"(none)"_s << false;
+}
+
+// The system's answer, from the desktop's xdg-mime (here a stand-in on PATH); without the tool the
+// answer is no at once, not after the process's whole start time-out.
+void TstBrowserTabPolicy::handlerAskedOfTheDesktop()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, known);
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    if (answer != u"(none)"_s) {
+        QFile tool(bin.filePath(u"xdg-mime"_s));
+        QVERIFY(tool.open(QIODevice::WriteOnly));
+        tool.write(u"#!/bin/sh\n[ \"$3\" = x-scheme-handler/mailto ] && echo '%1'\nexit 0\n"_s.arg(answer).toUtf8());
+        tool.close();
+        QVERIFY(tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    QCoro::Task<bool> asked = platform::UrlLauncher::hasHandler(QUrl(u"mailto:a@b.example"_s), { u"mailto"_s });
+    if (answer == u"(none)"_s)
+        QVERIFY(asked.isReady());
+    const bool got = QCoro::waitFor(std::move(asked));
+    qputenv("PATH", path);
+    QCOMPARE(got, known);
 }
 
 QTEST_GUILESS_MAIN(TstBrowserTabPolicy)

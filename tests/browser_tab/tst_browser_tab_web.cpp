@@ -16,11 +16,14 @@
 #include <memory>
 
 #include "../dashboard_shell/shell_support.h"
+#include "screen_capture.h"
 #include "app/main.h"
 #include "build_settings.h"
 #include "app/providers/app_provider.h"
+#include "app/providers/dashboard_provider.h"
 #include "app/providers/vle/browser_model.h"
 #include "app/providers/vle/web_view_model.h"
+#include "app/routes/dashboard_tab.h"
 #include "learning_environment.h"
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
@@ -30,6 +33,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/url_launcher.h"
+#include "presentation/screens/dashboard/pages/home/home_page.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/http_auth_dialog.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 
@@ -93,14 +97,13 @@ QList<RecordedRequest> requestsAt(const BackendStub& stub, const QString& path)
     return found;
 }
 
-// What the window shows, for a person to look at.
-void saveScreen(QWidget* window, const QString& name)
+// The browser's record as written now.
+QJsonObject writtenRecord(BrowserModel& browser)
 {
-    const QString folder = qEnvironmentVariable("VELMORA_TEST_OUT");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    window->grab().save(QDir(folder).filePath(name));
+    QCoro::waitFor(browser.flush());
+    return QJsonDocument::fromJson(
+        platform::PreferenceStore::instance().getString(u"browser"_s).value_or(QString()).toUtf8())
+        .object();
 }
 
 quint16 closedPort()
@@ -131,8 +134,8 @@ private Q_SLOTS:
     void settingsReachANewView();
     void keysReachThePage();
     void logoutLinkLeavesForTheDashboard();
-    void mailLinkAsksFirst_data();
-    void mailLinkAsksFirst();
+    void refusedLinkLeavesTheTab_data();
+    void refusedLinkLeavesTheTab();
     void downloads_data();
     void downloads();
     void secondDownloadKeepsTheFirst();
@@ -169,6 +172,8 @@ void TstBrowserTabWeb::init()
     m_launcher = std::make_unique<platform::UrlLauncherTestDouble>();
     m_dialogs = std::make_unique<platform::FileDialogTestDouble>();
     QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).removeRecursively();
+    // A record an earlier case (or run) wrote is none of this one's.
+    platform::PreferenceStore::instance().remove(u"browser"_s);
 
     shell::setWindowSize(kWindow);
     m_shell.window = std::make_unique<QWidget>();
@@ -262,7 +267,11 @@ void TstBrowserTabWeb::failedAddressShownAsText()
     const QString shown = text(view, u"document.body.innerText"_s);
     QVERIFY2(shown.contains(u"Could not load web pages at http://127.0.0.1:"_s), qPrintable(shown));
     QVERIFY2(shown.contains(u"/<b>bold</b> because:"_s), qPrintable(shown));
-    saveScreen(m_shell.window.get(), u"browser_tab_error_page.png"_s);
+    // The page's text is on the screen, not a blank view.
+    const QImage errorShown
+        = screen::waitForImage(*tab, [](const QImage& image) { return screen::pixelsOf(image, Qt::black, 60) >= 200; });
+    QVERIFY2(screen::pixelsOf(errorShown, Qt::black, 60) >= 200, qPrintable(screen::commonColours(errorShown)));
+    QVERIFY(screen::saveScreenshot(*tab, u"browser_tab_error_page"_s));
     QCOMPARE(text(view, u"String(document.querySelectorAll('b').length)"_s), u"0"_s);
     QVERIFY(!tab->model().isSecure());
 }
@@ -296,7 +305,7 @@ void TstBrowserTabWeb::logIn()
     dialog->findChild<QLineEdit*>(u"httpAuthPassword"_s)->setText(u"wrong"_s);
     QCOMPARE(dialog->findChild<QLineEdit*>(u"httpAuthPassword"_s)->echoMode(), QLineEdit::Password);
     QTest::qWait(300); // the dialog's entry
-    saveScreen(m_shell.window.get(), u"browser_tab_log_in.png"_s);
+    QVERIFY(screen::saveScreenshot(*dialog, u"browser_tab_log_in"_s));
     QTest::mouseClick(dialog->findChild<QPushButton*>(u"httpAuthOk"_s), Qt::LeftButton);
     // Refused: the second dialog starts with what was typed.
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -383,13 +392,21 @@ void TstBrowserTabWeb::keysReachThePage()
 
 void TstBrowserTabWeb::logoutLinkLeavesForTheDashboard()
 {
+    // The browser shows in the VLE tab.
+    DashboardProvider& dashboard = AppProvider::registry().of<DashboardProvider>();
+    dashboard.setIndex(DashboardTab::Vle);
     platform::WebView* view = viewOf(openTab(at(u"/demo/vle/index.html"_s)));
     QVERIFY(waitForTitle(view, u"Learning environment"_s));
     m_shell.stub.clearRequests();
     run(view, u"document.getElementById('logout').click(); 1"_s);
+    DashboardPage* page = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(
-        m_shell.nav->currentRoute() && qobject_cast<DashboardPage*>(m_shell.nav->currentRoute()->widget()), 10000);
+        m_shell.nav->currentRoute() && (page = qobject_cast<DashboardPage*>(m_shell.nav->currentRoute()->widget())),
+        10000);
     QCOMPARE(m_shell.nav->routeNames().size(), 1);
+    // On Home, not on the VLE tab (whose face check would start again at once).
+    QCOMPARE(dashboard.selectedIndex(), int(DashboardTab::Home));
+    QVERIFY(qobject_cast<HomePage*>(page->body()));
     QVERIFY(browser().webViewTabs().isEmpty());
     QCOMPARE(browser().currentTabIndex(), -1);
     // The record written holds no tab.
@@ -401,43 +418,98 @@ void TstBrowserTabWeb::logoutLinkLeavesForTheDashboard()
     QCOMPARE(saved.value(u"currentTabIndex"_s).toInt(), -1);
 }
 
-void TstBrowserTabWeb::mailLinkAsksFirst_data()
+void TstBrowserTabWeb::refusedLinkLeavesTheTab_data()
 {
+    QTest::addColumn<QString>("link");
     QTest::addColumn<bool>("hasHandler");
     QTest::addColumn<bool>("agree");
-    QTest::addColumn<bool>("opened");
-    QTest::newRow("agreed") << true << true << true;
-    QTest::newRow("refused") << true << false << false;
-    QTest::newRow("no handler") << false << true << false;
+    QTest::newRow("mail, opened elsewhere") << u"mail"_s << true << true;
+    QTest::newRow("mail, not opened") << u"mail"_s << true << false;
+    QTest::newRow("mail without a program for it") << u"mail"_s << false << false;
+    QTest::newRow("a file outside the archive folder") << u"outside"_s << false << false;
 }
 
-void TstBrowserTabWeb::mailLinkAsksFirst()
+// A saved page of the archive folder (which counts as secure) with a mail link and a link to a
+// file elsewhere on the disk: neither is shown, and the tab, its record and the page's console
+// lines and resources stay as the page left them.
+void TstBrowserTabWeb::refusedLinkLeavesTheTab()
 {
+    QFETCH(QString, link);
     QFETCH(bool, hasHandler);
     QFETCH(bool, agree);
-    QFETCH(bool, opened);
+    QTemporaryDir elsewhere;
+    QFile outside(elsewhere.filePath(u"notes.html"_s));
+    QVERIFY(outside.open(QIODevice::WriteOnly));
+    outside.write("<title>Notes</title><p>not the browser's</p>");
+    outside.close();
+    QFile saved(m_archive.filePath(u"saved.html"_s));
+    QVERIFY(saved.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    saved.write(u"<title>Saved page</title><h1>Saved</h1>"
+                "<a id=\"mail\" href=\"mailto:registrar@velmora.example\">Write to the registrar</a>"
+                "<a id=\"outside\" href=\"%1\">Notes</a><script>console.log('page ready');</script>"_s
+                    .arg(QUrl::fromLocalFile(outside.fileName()).toString(QUrl::FullyEncoded))
+                    .toUtf8());
+    saved.close();
     m_launcher->setCanOpen(hasHandler);
-    WebViewTab* tab = openTab(at(u"/demo/vle/index.html"_s));
+
+    WebViewTab* tab = openTab(QUrl::fromLocalFile(saved.fileName()).toString());
     platform::WebView* view = viewOf(tab);
-    QVERIFY(waitForTitle(view, u"Learning environment"_s));
-    run(view, u"document.getElementById('mail').click(); 1"_s);
-    const QString answer = agree ? u"openExternalDialogYes"_s : u"openExternalDialogNo"_s;
-    if (hasHandler) {
+    QVERIFY(waitForTitle(view, u"Saved page"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(tab->model().loaded() && !tab->model().javaScriptConsoleResults().isEmpty(), 10000);
+    const std::optional<QUrl> url = tab->model().url();
+    QVERIFY(tab->model().isSecure());
+    const QList<LoadedResource> resources = tab->model().loadedResources();
+    QVERIFY(!resources.isEmpty());
+    const qsizetype consoleLines = tab->model().javaScriptConsoleResults().size();
+    const QJsonObject record = writtenRecord(browser());
+
+    QList<platform::WebLoadingInfo> steps;
+    connect(view, &platform::WebView::loadingChanged, tab,
+        [&steps](const platform::WebLoadingInfo& info) { steps << info; });
+    run(view, u"document.getElementById('%1').click(); 1"_s.arg(link));
+    // The engine reports a load for the refused navigation, and its end.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !steps.isEmpty() && steps.last().status != platform::WebLoadingInfo::Status::Started, 10000);
+    if (link == u"mail"_s && hasHandler) {
+        const QString answer = agree ? u"openExternalDialogYes"_s : u"openExternalDialogNo"_s;
         QPushButton* button = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((button = m_shell.window->findChild<QPushButton*>(answer)), 10000);
-        QTest::qWait(300);
-        saveScreen(m_shell.window.get(), u"browser_tab_open_elsewhere.png"_s);
+        // The question names what would be opened.
+        const auto* question = m_shell.window->findChild<QLabel*>(u"alertDialogContent"_s);
+        QVERIFY(question);
+        QCOMPARE(question->text(), u"Open this link in another application?\nmailto:registrar@velmora.example"_s);
+        QTest::qWait(300); // the dialog's entry
+        QVERIFY(
+            screen::saveScreenshot(*platform::DialogOverlay::of(button)->dialog(), u"browser_tab_open_elsewhere"_s));
         QTest::mouseClick(button, Qt::LeftButton);
-    } else {
-        QTest::qWait(500);
-        QVERIFY(!m_shell.window->findChild<QPushButton*>(answer));
+        QTRY_VERIFY(!m_shell.window->findChild<QPushButton*>(answer));
+    } else if (link == u"mail"_s) {
+        QTRY_VERIFY_WITH_TIMEOUT(platform::SnackBar::current(tab), 10000);
+        QCOMPARE(platform::SnackBar::current(tab)->message(), u"No application on this computer opens mailto: links"_s);
     }
-    if (opened)
+    if (agree)
         QTRY_COMPARE(m_launcher->launched(), QList<QUrl> { QUrl(u"mailto:registrar@velmora.example"_s) });
-    else
+    // Round trips through the page: whatever the refused load's end set off in the tab has run.
+    QCOMPARE(run(view, u"document.title"_s), QVariant(u"Saved page"_s));
+    QCOMPARE(run(view, u"document.title"_s), QVariant(u"Saved page"_s));
+    QTest::qWait(0);
+
+    if (!agree)
         QVERIFY(m_launcher->launched().isEmpty());
-    // The page stays.
-    QCOMPARE(view->title(), u"Learning environment"_s);
+    QVERIFY(!m_shell.window->findChild<QPushButton*>(u"openExternalDialogYes"_s));
+    if (link != u"mail"_s || hasHandler)
+        QVERIFY(!platform::SnackBar::current(tab));
+    QCOMPARE(view->url(), QUrl::fromLocalFile(saved.fileName()));
+    QCOMPARE(tab->model().url(), url);
+    QVERIFY(tab->model().isSecure());
+    QVERIFY(tab->model().loaded());
+    QCOMPARE(tab->model().javaScriptConsoleResults().size(), consoleLines);
+    // What the page had loaded is still listed (it may ask for its icon once more).
+    QVERIFY(tab->model().loadedResources().size() >= resources.size());
+    for (qsizetype i = 0; i < resources.size(); ++i)
+        QCOMPARE(tab->model().loadedResources().at(i).url, resources.at(i).url);
+    QCOMPARE(browser().currentWebViewModel().url(), url);
+    QCOMPARE(writtenRecord(browser()), record);
     QCOMPARE(browser().webViewTabs().size(), 1);
 }
 

@@ -849,19 +849,19 @@ void TstCareer::screenshots()
     for (const QSize size : { QSize(1280, 720), QSize(800, 620) }) {
         const QString tag = u"%1x%2"_s.arg(size.width()).arg(size.height());
         Career* career = openCareer(size);
-        QVERIFY(writeScreenshot(*m_shell.window, u"career_dashboard_"_s + tag));
-        QVERIFY(colourCount(m_shell.window->grab().toImage()) > 40);
+        QVERIFY(screen::saveScreenshot(*career, u"career_dashboard_"_s + tag));
+        QVERIFY(colourCount(screen::widgetImage(*career)) > 40);
         if (size.width() == 1280) {
             QTest::mouseClick(visible<TappableCard>(dashboardView(), u"eventTile"_s), Qt::LeftButton);
             QTRY_VERIFY(topDialog(u"eventDetailDialog"_s));
             settle();
-            QVERIFY(writeScreenshot(*m_shell.window, u"career_event_dialog"_s));
+            QVERIFY(screen::saveScreenshot(*topDialog(u"eventDetailDialog"_s), u"career_event_dialog"_s));
             topDialog(u"eventDetailDialog"_s)->findChild<QPushButton*>(u"eventDetailClose"_s)->click();
             QTRY_VERIFY(!topDialog(u"eventDetailDialog"_s));
         }
         QTest::mouseClick(career->tabs().at(3), Qt::LeftButton);
         settle();
-        QVERIFY(writeScreenshot(*m_shell.window, u"career_jobs_"_s + tag));
+        QVERIFY(screen::saveScreenshot(*career, u"career_jobs_"_s + tag));
         if (size.width() == 800) {
             m_shell.window->resize(760, 620);
             m_shell.nav->setGeometry(QRect(0, 0, 760, 620));
@@ -869,7 +869,7 @@ void TstCareer::screenshots()
             QTest::mouseClick(jobsView()->cards().at(0), Qt::LeftButton);
             QTRY_VERIFY(topDialog(u"jobDetailDialog"_s));
             settle();
-            QVERIFY(writeScreenshot(*m_shell.window, u"career_job_dialog_760x620"_s));
+            QVERIFY(screen::saveScreenshot(*topDialog(u"jobDetailDialog"_s), u"career_job_dialog_760x620"_s));
             topDialog(u"jobDetailDialog"_s)->findChild<QPushButton*>(u"jobDialogApply"_s)->click();
         } else {
             QTest::mouseClick(jobsView()->detailPane()->findChild<QPushButton*>(u"paneApply"_s), Qt::LeftButton);
@@ -877,7 +877,7 @@ void TstCareer::screenshots()
         QTRY_VERIFY(m_shell.window->findChild<ResumePicker*>());
         QTRY_VERIFY(!AppProvider::registry().of<ResumeBuilderProvider>().isLoading());
         settle();
-        QVERIFY(writeScreenshot(*m_shell.window, u"career_resume_picker_"_s + tag));
+        QVERIFY(screen::saveScreenshot(*m_shell.window->findChild<ResumePicker*>(), u"career_resume_picker_"_s + tag));
         m_shell.closeWindow();
         settle();
     }

@@ -36,6 +36,7 @@
 #include "core/api/api_provider.h"
 #include "core/api/api_service.h"
 #include "core/api/off_thread.h"
+#include "screen_capture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -639,9 +640,7 @@ void TstApiService::onePopupOfAKindAtATime()
     QCOMPARE(fail(second), kNetwork);
     QCOMPARE(popupTitles(), QStringList { kNoInternetTitle });
 
-    const QString out = qEnvironmentVariable("VELMORA_TEST_OUT");
-    if (!out.isEmpty())
-        m_window.grab().save(out + u"/api_error_popup.png"_s);
+    QVERIFY(screen::saveScreenshot(*popups().first(), u"api_error_popup"_s));
 
     // Neither Escape nor a tap on the barrier closes it.
     ApiErrorPopup* popup = popups().first();

@@ -83,9 +83,9 @@ struct ShellFixture {
     BackendStub stub;
     std::unique_ptr<QWidget> window;
     platform::Navigator* nav = nullptr;
-    // Whether the dashboard record carries its one picture popup (tests of other screens leave it
-    // out: its dialog would stand over what they look at).
-    bool withPopup = true;
+    // Whether the dashboard record carries its one picture popup. Only the tests of the popups
+    // turn it on: its dialog would stand over whatever else a test looks at.
+    bool withPopup = false;
 
     // Before any provider exists: the clients take the stub's address when they are created.
     void startBackend()

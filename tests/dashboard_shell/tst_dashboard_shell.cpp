@@ -165,6 +165,8 @@ void TstDashboardShell::initTestCase()
 {
     platform::Navigator::setAnimationsEnabled(false);
     AppFonts::load(AppAssets::root());
+    // The dashboard's popups are among what is tested here.
+    m_shell.withPopup = true;
     m_shell.startBackend();
 }
 

@@ -16,6 +16,7 @@
 #include "presentation/screens/dashboard/widgets/desktop_app_bar.h"
 #include "presentation/screens/placeholder_page.h"
 #include "../widgets_shell/screenshot.h"
+#include "screen_capture.h"
 #include "shell_support.h"
 
 using namespace Qt::StringLiterals;
@@ -38,6 +39,8 @@ private:
 void TstDashboardShellScreenshot::initTestCase()
 {
     AppFonts::load(AppAssets::root());
+    // The record's picture popup is the first picture taken.
+    m_shell.withPopup = true;
     m_shell.startBackend();
 }
 
@@ -70,20 +73,19 @@ void TstDashboardShellScreenshot::screenshots()
     QTRY_VERIFY(m_shell.popupDialog());
     QTRY_COMPARE(m_shell.popupDialog()->image()->state(), platform::NetworkImage::State::Loaded);
     QTest::qWait(200);
-    QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_popup_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*m_shell.popupDialog(), u"dashboard_popup_"_s + tag));
     QVERIFY(m_shell.closePopup());
     QTRY_VERIFY(page->tutorial() && page->tutorial()->currentName() == DashboardPage::menuKey);
     QTRY_COMPARE(page->appBar()->avatar()->state(), platform::NetworkImage::State::Loaded);
     QTest::qWait(400);
-    QImage shot = m_shell.window->grab().toImage();
-    QVERIFY(colourCount(shot) > 40);
-    QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_coach_mark_menu_"_s + tag));
+    QVERIFY(colourCount(screen::windowImage(*page)) > 40);
+    QVERIFY(screen::saveScreenshot(*page->tutorial(), u"dashboard_coach_mark_menu_"_s + tag));
 
     // Next: the drawer opens and the tutorial moves on to the evaluation forms.
     QTest::mouseClick(page->tutorial()->nextButton(), Qt::LeftButton);
     QTRY_VERIFY(page->tutorial() && page->tutorial()->currentName() == DashboardPage::teacherEvaKey);
     QTest::qWait(600);
-    QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_coach_mark_evaluation_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*page->tutorial(), u"dashboard_coach_mark_evaluation_"_s + tag));
     QTest::mouseClick(page->tutorial()->skipButton(), Qt::LeftButton);
     QTRY_VERIFY(!page->tutorial());
 
@@ -93,7 +95,7 @@ void TstDashboardShellScreenshot::screenshots()
     QTest::mouseMove(examination, examination->rect().center());
     page->drawer()->setHoveredIndex(2);
     QTest::qWait(400);
-    QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_drawer_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*page->drawer(), u"dashboard_drawer_"_s + tag));
     // Every text is readable: none is drawn below 11 pixels.
     const auto [pixels, text] = smallestText(*m_shell.window);
     QVERIFY2(pixels >= 11, qPrintable(u"%1 px: %2"_s.arg(pixels).arg(text)));
@@ -107,19 +109,21 @@ void TstDashboardShellScreenshot::screenshots()
     QTest::mouseClick(page->appBar()->refreshButton(), Qt::LeftButton);
     QTest::qWait(400);
     QVERIFY(page->refreshIndicator()->isVisible());
-    QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_refreshing_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*page, u"dashboard_refreshing_"_s + tag));
     QTRY_VERIFY_WITH_TIMEOUT(!page->refreshIndicator()->isRefreshing(), 10000);
     m_shell.stub.script(u"vle_apis.php"_s, u"notification"_s, StubAnswer::dropped());
     QTest::mouseClick(page->appBar()->refreshButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(platform::SnackBar::current(page), 10000);
     QTest::qWait(300);
-    QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_refresh_failed_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*platform::SnackBar::current(page), u"dashboard_refresh_failed_"_s + tag));
 
-    // A screen not built yet, with its way back.
+    // A screen not built yet, with its way back (the failure's bar closed: it would stand over it).
+    platform::SnackBar::current(page)->close();
+    QTRY_VERIFY(!platform::SnackBar::current(page));
     m_shell.nav->push(std::make_unique<platform::Route>([] { return new PlaceholderPage(u"browser"_s); }));
     QTest::qWait(300);
     QVERIFY(qobject_cast<PlaceholderPage*>(m_shell.nav->currentRoute()->widget()));
-    QVERIFY(writeScreenshot(*m_shell.window, u"placeholder_page_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*m_shell.nav->currentRoute()->widget(), u"placeholder_page_"_s + tag));
 
     // The Inquiry tab with its grid of request forms.
     m_shell.nav->pop();
@@ -134,7 +138,7 @@ void TstDashboardShellScreenshot::screenshots()
     QVERIFY(grid);
     QTRY_COMPARE(grid->cards().size(), 3);
     QTRY_VERIFY(!grid->isFadingIn() && !grid->cards().last()->isEntering());
-    QVERIFY(writeScreenshot(*m_shell.window, u"dashboard_inquiry_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*grid, u"dashboard_inquiry_"_s + tag));
 }
 
 QTEST_MAIN(TstDashboardShellScreenshot)

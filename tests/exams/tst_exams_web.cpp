@@ -13,11 +13,14 @@
 #include <chrono>
 #include <memory>
 
-#include "../widgets_shell/screenshot.h"
+#include "app/constants/app_theme.h"
+#include "app/core.h"
 #include "app/providers/exam_report_provider.h"
+#include "core/notifiers/theme_notifier.h"
 #include "exams_support.h"
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
+#include "screen_capture.h"
 #include "web_view_support.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/snack_bar.h"
@@ -54,7 +57,8 @@ quint16 closedPort()
     return server.serverPort();
 }
 
-const QString kSite = uR"(<style>body { margin: 0; font-family: sans-serif; background: #fff; }
+// As the institution's site is: no background of its own, dark text.
+const QString kSite = uR"(<style>body { margin: 0; font-family: sans-serif; color: #222; }
 .whb-header { background: #123a6b; color: #fff; padding: 24px; font-size: 28px; }
 main { padding: 24px; font-size: 20px; }</style>
 <div class="whb-header" id="bar">Velmora Institute</div>
@@ -87,6 +91,9 @@ private Q_SLOTS:
     void pagesThatCannotLoad();
     void reportChipOpensItsPage();
     void voucherPopup();
+    void pagesShowTheirOwnBackground_data();
+    void pagesShowTheirOwnBackground();
+    void privilegeClubOnTheDarkTheme();
     void downloadNamedInASnackBar();
 
     void screenshots_data();
@@ -111,6 +118,7 @@ void TstExamsWeb::initTestCase()
     stub().serveHtml(u"/privilege-club/"_s, page(u"Privilege Club"_s, kSite));
     // Another page that happens to carry the same title: none of the privilege-club rules.
     stub().serveHtml(u"/reports/club.html"_s, page(u"Privilege Club"_s, kSite));
+    stub().serveFile(u"/pages/styled_form.html"_s, webtest::styledFormFile(), "text/html");
     stub().serveHtml(u"/pages/plain.html"_s, page(u"Plain"_s, u"<p id=\"p\">plain</p>"_s));
     stub().serveHtml(u"/pages/other.html"_s, page(u"Other"_s, u"<p>other</p>"_s));
     stub().serve(u"/pages/missing.html"_s, StubAnswer::raw(page(u"Gone"_s, u"gone"_s).toUtf8(), 404, "text/html"));
@@ -391,6 +399,74 @@ void TstExamsWeb::voucherPopup()
     QVERIFY(m_fixture.shell.nav->findChild<WebPageView*>(u"feeVoucherPopup"_s)->isShowingFailure());
 }
 
+void TstExamsWeb::pagesShowTheirOwnBackground_data()
+{
+    QTest::addColumn<bool>("popup");
+    QTest::newRow("a report in the full-screen page") << false;
+    QTest::newRow("a voucher in its popup") << true;
+}
+
+// A page whose style sheet paints its body and form (as the backend's reports, forms and vouchers
+// do) shows those colours on the screen, not the app's background through an undrawn page.
+void TstExamsWeb::pagesShowTheirOwnBackground()
+{
+    QFETCH(bool, popup);
+    const QUrl styled(at(u"/pages/styled_form.html"_s));
+    WebPageView* shown = nullptr;
+    if (popup) {
+        stub().script(u"vle_testing.php"_s, u"fees"_s,
+            reply(u"fees"_s, { voucher(u"KVR-1"_s, u"85,000"_s, u"2025-2026"_s, styled.toString()) }));
+        auto* fees = m_fixture.open<FeePage>(kSmall);
+        QVERIFY(fees);
+        FeeTable* table = fees->content()->paidList()->table();
+        QTRY_COMPARE(table->viewButtons().size(), 1);
+        QTest::mouseClick(table->viewButtons().first(), Qt::LeftButton);
+        QTRY_VERIFY((shown = m_fixture.shell.nav->findChild<WebPageView*>(u"feeVoucherPopup"_s)));
+    } else {
+        auto* fullPage = m_fixture.open<FullScreenWebViewPage>(
+            kWindow, [styled] { return new FullScreenWebViewPage(styled, u"Mid-term examination"_s); });
+        QVERIFY(fullPage);
+        shown = fullPage->webPage();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(shown->view()->title(), u"Styled form"_s, 20000);
+    VERIFY_UNCOVERED(*shown);
+    const QImage image = screen::waitForImage(*shown, [](const QImage& i) { return webtest::showsStyledForm(i); });
+    QVERIFY2(webtest::showsStyledForm(image), qPrintable(screen::commonColours(image)));
+}
+
+// With "darkMode" stored the app is dark, and the institution's page, which paints no background,
+// is still dark text on a light page.
+void TstExamsWeb::privilegeClubOnTheDarkTheme()
+{
+    platform::PreferenceStore::instance().setBool(PreferenceKeys::darkMode, true);
+    shell::setWindowSize(kWindow);
+    auto window = std::make_unique<QWidget>();
+    window->resize(kWindow);
+    auto* frame = new Core(window.get());
+    window->show();
+    QTRY_VERIFY(AppProvider::registry().of<ThemeNotifier>().isDarkMode());
+    QTRY_VERIFY(AppTheme::current().dark);
+    const QUrl club(at(u"/privilege-club/"_s));
+    frame->navigator()->push(
+        std::make_unique<platform::Route>([club] { return new FullScreenWebViewPage(club, u"Privilege Club"_s); }));
+    auto* clubPage = qobject_cast<FullScreenWebViewPage*>(frame->navigator()->currentRoute()->widget());
+    QVERIFY(clubPage);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(clubPage->webPage()->view()->title(), u"Privilege Club"_s, 20000);
+    VERIFY_UNCOVERED(*clubPage->webPage());
+    const QColor text(0x22, 0x22, 0x22);
+    const QImage image = screen::waitForImage(*clubPage->webPage(),
+        [text](const QImage& i) { return screen::mostly(i, Qt::white, 0.6) && screen::pixelsOf(i, text, 40) >= 200; });
+    const bool ok = screen::mostly(image, Qt::white, 0.6) && screen::pixelsOf(image, text, 40) >= 200
+        && screen::pixelsOf(image, darkTheme.surfaceColor) == 0;
+    // The frame's look goes back to the light theme for the tests after this one.
+    platform::PreferenceStore::instance().remove(PreferenceKeys::darkMode);
+    window.reset();
+    AppTheme::setCurrent(lightTheme);
+    QApplication::setPalette(lightTheme.palette());
+    QVERIFY2(ok, qPrintable(screen::commonColours(image)));
+}
+
 void TstExamsWeb::downloadNamedInASnackBar()
 {
     const QUrl url(at(u"/pages/download.html"_s));
@@ -421,11 +497,20 @@ void TstExamsWeb::screenshots()
     const QString suffix = u"_%1x%2"_s.arg(size.width()).arg(size.height());
     stub().script(u"vle_apis.php"_s, u"std_examination_api"_s,
         reply(u"exam"_s,
-            { exam(u"Mid-term examination"_s, u"2025"_s, at(u"/pages/plain.html"_s)), exam(u"Quiz 1"_s, u"2025"_s),
-                exam(u"Final examination"_s, u"2024"_s) }));
+            { exam(u"Mid-term examination"_s, u"2025"_s, at(u"/pages/styled_form.html"_s)),
+                exam(u"Quiz 1"_s, u"2025"_s), exam(u"Final examination"_s, u"2024"_s) }));
     auto* list = m_fixture.open<ExamReportPage>(size);
     QTRY_COMPARE(list->shownBody(), list->rowList());
-    QVERIFY(writeScreenshot(*m_fixture.shell.window, u"exams_list"_s + suffix));
+    QVERIFY(screen::saveScreenshot(*list, u"exams_list"_s + suffix));
+    // The report its chip opens, drawn on the screen with its own style sheet.
+    QTest::mouseClick(list->rowList()->findChildren<QPushButton*>(u"reportViewChip"_s).first(), Qt::LeftButton);
+    auto* report = qobject_cast<FullScreenWebViewPage*>(m_fixture.top());
+    QVERIFY(report);
+    QTRY_COMPARE_WITH_TIMEOUT(report->webPage()->view()->title(), u"Styled form"_s, 20000);
+    const QImage reportShown
+        = screen::waitForImage(*report->webPage(), [](const QImage& i) { return webtest::showsStyledForm(i); });
+    QVERIFY2(webtest::showsStyledForm(reportShown), qPrintable(screen::commonColours(reportShown)));
+    QVERIFY(screen::saveScreenshot(*report, u"exam_report"_s + suffix));
     m_fixture.close();
 
     m_fixture.signIn();
@@ -436,13 +521,18 @@ void TstExamsWeb::screenshots()
     auto* fees = m_fixture.open<FeePage>(size);
     FeeTable* table = fees->content()->paidList()->table();
     QTRY_COMPARE(table->viewButtons().size(), 4);
-    QVERIFY(writeScreenshot(*m_fixture.shell.window, u"fees_table"_s + suffix));
+    QVERIFY(screen::saveScreenshot(*fees, u"fees_table"_s + suffix));
     QTest::mouseClick(table->viewButtons().first(), Qt::LeftButton);
     QTRY_VERIFY(m_fixture.shell.nav->findChild<WebPageView*>(u"feeVoucherPopup"_s));
     auto* popup = m_fixture.shell.nav->findChild<WebPageView*>(u"feeVoucherPopup"_s);
     QTRY_COMPARE_WITH_TIMEOUT(popup->view()->title(), u"Voucher"_s, 20000);
-    QTest::qWait(300);
-    QVERIFY(writeScreenshot(*m_fixture.shell.window, u"fees_voucher"_s + suffix));
+    // The voucher's own block colour, on the page's white.
+    const auto voucherDrawn = [](const QImage& i) {
+        return screen::pixelsOf(i, QColor(0xee, 0xee, 0xff)) >= 2000 && screen::mostly(i, Qt::white, 0.1);
+    };
+    const QImage voucherShown = screen::waitForImage(*popup, voucherDrawn);
+    QVERIFY2(voucherDrawn(voucherShown), qPrintable(screen::commonColours(voucherShown)));
+    QVERIFY(screen::saveScreenshot(*popup, u"fees_voucher"_s + suffix));
     m_fixture.close();
 
     m_fixture.signIn();
@@ -453,10 +543,14 @@ void TstExamsWeb::screenshots()
     QTRY_COMPARE_WITH_TIMEOUT(view->title(), u"Privilege Club"_s, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(run(view, u"getComputedStyle(document.getElementById('bar')).display"_s),
         std::optional<QVariant>(u"none"_s), 5000);
-    QTest::qWait(300);
-    QImage shot = m_fixture.shell.window->grab().toImage();
-    QVERIFY(writeScreenshot(*m_fixture.shell.window, u"privilege_club"_s + suffix));
-    QVERIFY(colourCount(shot) > 8);
+    // Its text on a white page, without the header bar's blue.
+    const auto clubDrawn = [](const QImage& i) {
+        return screen::mostly(i, Qt::white, 0.6) && screen::pixelsOf(i, QColor(0x22, 0x22, 0x22), 40) >= 200
+            && screen::pixelsOf(i, QColor(0x12, 0x3a, 0x6b)) == 0;
+    };
+    const QImage clubShown = screen::waitForImage(*clubPage->webPage(), clubDrawn);
+    QVERIFY2(clubDrawn(clubShown), qPrintable(screen::commonColours(clubShown)));
+    QVERIFY(screen::saveScreenshot(*clubPage, u"privilege_club"_s + suffix));
 }
 
 QTEST_MAIN(TstExamsWeb)

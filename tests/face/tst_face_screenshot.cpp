@@ -18,6 +18,7 @@
 #include "../widgets_shell/screenshot.h"
 #include "face_service_stub.h"
 #include "machine_identity.h"
+#include "screen_capture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -127,8 +128,8 @@ void TstFaceScreenshot::screenshots()
     QTest::qWait(200);
     // The texts pass the frame's text scale too: none may end up too small to read.
     QVERIFY2(smallestText(*checked).first >= 11, qPrintable(smallestText(*checked).second));
-    QVERIFY(colourCount(m_shell.window->grab().toImage()) > 8);
-    QVERIFY(writeScreenshot(*m_shell.window, u"face_"_s + name));
+    QVERIFY(colourCount(screen::widgetImage(*checked)) > 8);
+    QVERIFY(screen::saveScreenshot(*checked, u"face_"_s + name));
 }
 
 QTEST_MAIN(TstFaceScreenshot)

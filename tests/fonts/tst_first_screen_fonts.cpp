@@ -60,13 +60,13 @@ void TstFirstScreenFonts::splashLooksTheSameBeforeAndAfterTheOtherFaces()
     QVERIFY2(
         texts.contains(u"splashHeading"_s) && texts.contains(u"splashText"_s) && texts.contains(u"getStartedButton"_s),
         qPrintable(texts.join(u", "_s)));
-    const QImage before = window.grab().toImage();
+    const QImage before = screen::windowImage(window);
 
     QCOMPARE(AppFonts::load(AppAssets::root()) + AppFonts::firstScreenFaces().size(),
         QDir(AppAssets::root() + u"/fonts"_s).entryList({ u"*.ttf"_s, u"*.otf"_s }, QDir::Files).size());
     QVERIFY(QFontDatabase::families().contains(u"Poppins"_s));
-    const QImage after = window.grab().toImage();
-    QVERIFY(writeScreenshot(window, u"first_screen_fonts_splash"_s));
+    const QImage after = screen::windowImage(window);
+    QVERIFY(screen::saveScreenshot(*splash, u"first_screen_fonts_splash"_s));
     QCOMPARE(after.size(), before.size());
     QVERIFY(colourCount(after) > 16);
     QVERIFY2(after == before, "the splash changed once the other faces were registered");

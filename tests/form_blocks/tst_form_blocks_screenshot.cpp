@@ -135,8 +135,8 @@ void TstFormBlocksScreenshot::blocks()
     QVERIFY(QTest::qWaitForWindowExposed(nav.get()));
     QVERIFY(page);
     const QString tag = u"%1x%2"_s.arg(size.width()).arg(size.height());
-    QVERIFY(writeScreenshot(*nav, u"form_blocks_"_s + tag));
-    QVERIFY(colourCount(nav->grab().toImage()) > 40);
+    QVERIFY(screen::saveScreenshot(*page, u"form_blocks_"_s + tag));
+    QVERIFY(colourCount(screen::widgetImage(*page)) > 40);
 
     // Everything is inside the window and the boxes hold their text.
     for (QWidget* w : page->findChildren<QWidget*>())
@@ -151,13 +151,13 @@ void TstFormBlocksScreenshot::blocks()
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->isVisible());
     QVERIFY(QRect(QPoint(0, 0), size).contains(QRect(dialog->mapTo(nav.get(), QPoint(0, 0)), dialog->size())));
-    QVERIFY(writeScreenshot(*nav, u"form_blocks_calendar_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*dialog, u"form_blocks_calendar_"_s + tag));
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     QTRY_VERIFY(leave.endDate());
     QCOMPARE(page->dates->endBox()->shownText(), QDate::currentDate().toString(u"yyyy-MM-dd"_s));
     // Today is before the start: the hint shows under the count.
     QCOMPARE(page->dates->hintLabel()->text(), u"Invalid date"_s);
-    QVERIFY(writeScreenshot(*nav, u"form_blocks_chosen_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*page, u"form_blocks_chosen_"_s + tag));
 }
 
 QTEST_MAIN(TstFormBlocksScreenshot)

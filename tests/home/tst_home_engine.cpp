@@ -34,11 +34,11 @@ int fail(const char* why)
     return 1;
 }
 
-// A card's page has drawn once its title is the page's and the card shows more than a plain fill.
+// A card's page has drawn once its title is the page's and the screen shows more than a plain fill
+// where the card is.
 bool cardDrawn(const PortalCardWebView* card, const QString& title)
 {
-    return card && card->view() && card->view()->title() == title
-        && colourCount(const_cast<PortalCardWebView*>(card)->grab().toImage()) > 8;
+    return card && card->view() && card->view()->title() == title && colourCount(screen::widgetImage(*card)) > 8;
 }
 
 // In a process of its own: the demo backend (without popups and welcome video when `plain`), the
@@ -90,24 +90,27 @@ int homeOf(const char* email, bool plain)
     if (orientation) {
         const auto* scores = page->findChild<ScoreboardWebView*>();
         const auto* upload = page->findChild<OrientationImageWebView*>();
-        if (!QTest::qWaitFor(
-                [&] { return cardDrawn(scores, u"Scorecard"_s) && cardDrawn(upload, u"Video upload"_s); }, 30000))
-            return fail("the web cards did not draw");
-        writeScreenshot(*page, u"home_engine_new_student_cards"_s);
-        // The details form the new student has yet to send stands over the page.
+        // The details form the new student has yet to send stands over the whole page first.
         const auto* form = page->window()->findChild<UpdateformWidget*>();
         if (!form
             || !QTest::qWaitFor([&] { return form->webViewController()->title() == u"Student details"_s; }, 30000))
             return fail("no details form");
         auto* formView = form->webViewController();
-        if (!QTest::qWaitFor([&] { return colourCount(formView->grab().toImage()) > 8; }, 10000))
+        if (!QTest::qWaitFor([&] { return colourCount(screen::widgetImage(*formView)) > 8; }, 10000))
             return fail("the details form did not draw");
-        writeScreenshot(*page->window(), u"home_engine_new_student_form"_s);
+        if (!screen::saveScreenshot(*form, u"home_engine_new_student_form"_s))
+            return fail("the details form is covered");
         // Sent: the page says so, the form closes, and the next record no longer asks for it.
         QPointer<const UpdateformWidget> sent = form;
         QCoro::waitFor(formView->runScript(u"document.querySelector('form').submit(); 1"_s));
         if (!QTest::qWaitFor([&] { return !sent; }, 30000))
             return fail("the sent form stayed");
+        // Then the two cards are on the screen, each with its page.
+        if (!QTest::qWaitFor(
+                [&] { return cardDrawn(scores, u"Scorecard"_s) && cardDrawn(upload, u"Video upload"_s); }, 30000))
+            return fail("the web cards did not draw");
+        if (!screen::saveScreenshot(*page, u"home_engine_new_student_cards"_s))
+            return fail("the web cards' screen is covered");
         QCoro::waitFor(dashboard.getDashboardData());
         QCoro::waitFor(page->showUpdateFormDialog());
         QCoreApplication::processEvents();

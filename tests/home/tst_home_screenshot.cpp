@@ -12,6 +12,7 @@
 #include "presentation/screens/dashboard/pages/home/widgets/responsive_bar_chart.h"
 #include "platform/widgets/doughnut_chart.h"
 #include "presentation/screens/dashboard/pages/new_students/portal_card_web_view.h"
+#include "presentation/screens/dashboard/pages/new_students/scoreboard_web_view.h"
 
 using namespace Qt::StringLiterals;
 
@@ -119,9 +120,15 @@ void TstHomeScreenshot::homePages()
         auto* form = m_shell.window->findChild<UpdateformWidget*>();
         QVERIFY(form->webViewController());
         QTRY_COMPARE_WITH_TIMEOUT(form->webViewController()->title(), u"Student details"_s, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(colourCount(form->webViewController()->grab().toImage()) > 8, 10000);
-        QVERIFY(colourCount(m_shell.window->grab().toImage()) > 20);
-        QVERIFY(writeScreenshot(*m_shell.window, u"home_update_form_"_s + tag));
+        // The form's own page on the screen: its background (not the app's, a shade away) and
+        // its white box.
+        const auto formDrawn = [](const QImage& image) {
+            return screen::pixelsOf(image, QColor(0xf4, 0xf6, 0xfb), 1) >= 1000
+                && screen::pixelsOf(image, Qt::white) >= 1000;
+        };
+        const QImage formShown = screen::waitForImage(*form->webViewController(), formDrawn);
+        QVERIFY2(formDrawn(formShown), qPrintable(screen::commonColours(formShown)));
+        QVERIFY(screen::saveScreenshot(*m_shell.window->findChild<UpdateFormDialog*>(), u"home_update_form_"_s + tag));
         return;
     }
     for (auto* card : page->findChildren<PortalCardWebView*>()) {
@@ -134,15 +141,23 @@ void TstHomeScreenshot::homePages()
     auto* attendance = page->findChild<AttendanceWidget*>();
     QVERIFY(attendance);
     QTRY_VERIFY_WITH_TIMEOUT(!attendance->chart()->chart()->isSweeping(), 5000);
-    for (auto* card : page->findChildren<PortalCardWebView*>())
-        QTRY_VERIFY_WITH_TIMEOUT(colourCount(card->view()->grab().toImage()) > 8, 10000);
-    QVERIFY(colourCount(m_shell.window->grab().toImage()) > 40);
-    QVERIFY(writeScreenshot(*m_shell.window, u"home_"_s + tag));
+    // Each card's page on the screen, in its own background colour.
+    for (auto* card : page->findChildren<PortalCardWebView*>()) {
+        const bool scores = qobject_cast<ScoreboardWebView*>(card) != nullptr;
+        QTRY_COMPARE_WITH_TIMEOUT(card->view()->title(), scores ? u"Scorecard"_s : u"Video upload"_s, 20000);
+        const QColor background = scores ? QColor(0xee, 0xf3, 0xff) : QColor(0xf7, 0xef, 0xff);
+        // (Of what the window shows of the card: the page's background is most of it.)
+        const auto cardDrawn = [background](const QImage& image) { return screen::mostly(image, background, 0.5); };
+        const QImage cardShown = screen::waitForImage(*card, cardDrawn);
+        QVERIFY2(cardDrawn(cardShown), qPrintable(card->view()->title() + u": "_s + screen::commonColours(cardShown)));
+    }
+    QVERIFY(colourCount(screen::widgetImage(*page)) > 40);
+    QVERIFY(screen::saveScreenshot(*page, u"home_"_s + tag));
     // Further down: the rest of the grid.
     auto* scroll = dashboard->findChild<QScrollArea*>(u"dashboardScroll"_s);
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
-    QVERIFY(writeScreenshot(*m_shell.window, u"home_bottom_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*page, u"home_bottom_"_s + tag));
 }
 
 QTEST_MAIN(TstHomeScreenshot)

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <memory>
 
-#include "../widgets_shell/screenshot.h"
 #include "home_support.h"
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
@@ -14,6 +13,8 @@
 #include "presentation/screens/dashboard/pages/home/updateform_widget.h"
 #include "presentation/screens/dashboard/pages/new_students/orientation_image_web_view.h"
 #include "presentation/screens/dashboard/pages/new_students/scoreboard_web_view.h"
+#include "screen_capture.h"
+#include "web_view_support.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void cardsKeepToWebAddresses();
     void cardSettings();
     void transparentBackground();
+    void cardShowsItsPage();
     void orientationCardAddresses_data();
     void orientationCardAddresses();
 
@@ -236,28 +238,47 @@ void TstHomeWeb::cardSettings()
 
 void TstHomeWeb::transparentBackground()
 {
-    // A page that paints no background, in a view over a red panel.
-    QWidget panel;
-    panel.setAutoFillBackground(true);
-    QPalette palette = panel.palette();
-    palette.setColor(QPalette::Window, Qt::red);
-    panel.setPalette(palette);
-    panel.resize(300, 200);
-    platform::WebViewFrame frame(platform::WebEnvironment::Session, &panel);
-    frame.setGeometry(panel.rect());
-    platform::WebView* view = frame.view();
-    QVERIFY(view);
-    panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    auto centre = [&] { return panel.grab().toImage().pixelColor(150, 100); };
+    // A page that paints no background, in a view over a red panel: white under the page by
+    // default, the panel through a transparent one.
+    for (const bool transparent : { false, true }) {
+        QWidget panel;
+        panel.setAutoFillBackground(true);
+        QPalette palette = panel.palette();
+        palette.setColor(QPalette::Window, Qt::red);
+        panel.setPalette(palette);
+        panel.resize(300, 200);
+        platform::WebViewFrame frame(platform::WebEnvironment::Session, &panel);
+        frame.setGeometry(panel.rect());
+        platform::WebView* view = frame.view();
+        QVERIFY(view);
+        platform::WebViewSettings settings;
+        settings.transparentBackground = transparent;
+        view->setSettings(settings);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(loaded(view, QUrl(at(u"/pages/bare.html"_s))));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            screen::widgetImage(panel).pixelColor(150, 100), QColor(transparent ? Qt::red : Qt::white), 10000);
+    }
+}
 
-    QVERIFY(loaded(view, QUrl(at(u"/pages/bare.html"_s))));
-    QTRY_COMPARE_WITH_TIMEOUT(centre(), QColor(Qt::white), 10000);
-    platform::WebViewSettings settings;
-    settings.transparentBackground = true;
-    view->setSettings(settings);
-    QVERIFY(loaded(view, QUrl(at(u"/pages/bare.html"_s))));
-    QTRY_COMPARE_WITH_TIMEOUT(centre(), QColor(Qt::red), 10000);
+// A card's page that paints its own body and form shows them on the screen.
+void TstHomeWeb::cardShowsItsPage()
+{
+    shell::ShellFixture::freshProviders();
+    m_shell.stub.serveFile(BackendStub::apiFolder() + u"/scoreboard.php"_s, webtest::styledFormFile(), "text/html");
+    m_host = std::make_unique<QWidget>();
+    m_host->resize(420, 480);
+    auto* card = new ScoreboardWebView(u"10452"_s, m_host.get());
+    card->setGeometry(10, 10, 400, 460);
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    QVERIFY(card->view());
+    QTRY_COMPARE_WITH_TIMEOUT(card->view()->title(), u"Styled form"_s, 20000);
+    VERIFY_UNCOVERED(*card);
+    const QImage shown
+        = screen::waitForImage(*card, [](const QImage& image) { return webtest::showsStyledForm(image); });
+    QVERIFY2(webtest::showsStyledForm(shown), qPrintable(screen::commonColours(shown)));
 }
 
 void TstHomeWeb::orientationCardAddresses_data()

@@ -1,9 +1,11 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +17,8 @@
 
 #include "host/app_icon_picture.h"
 #include "host/window_rules.h"
+#include "platform/modules/camera.h"
+#include "platform/modules/module_loader.h"
 #include "x11_windows.h"
 
 using windowsystem::WindowRect;
@@ -114,6 +118,24 @@ int largestDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
+QString buildDir()
+{
+    return qEnvironmentVariable("VELMORA_BUILD_DIR");
+}
+
+// The native windows the host made its window-system calls for, in order, from its debug lines.
+QList<quint64> hookedWindows(const QByteArray& log)
+{
+    static const QByteArray marker = "window-system calls made for native window ";
+    QList<quint64> out;
+    for (const QByteArray& line : log.split('\n')) {
+        const qsizetype at = line.indexOf(marker);
+        if (at >= 0)
+            out << line.mid(at + marker.size()).trimmed().toULongLong();
+    }
+    return out;
+}
+
 // Every picture of an icon file, in file order.
 QList<QImage> iconFileImages(const QString& path)
 {
@@ -145,6 +167,20 @@ private Q_SLOTS:
     void missingAppLibraryExitsWithMessage();
     void appLibraryOffersItsEntryAlone();
     void installedProgramRunsFromItsPrefix();
+    void onlyTheBuildTreeServesACameraPicture();
+    void noVariableNamesWhoIsExemptFromACheck();
+    void windowSystemCallsFollowEachNativeWindow();
+
+private:
+    // The build installed with cmake --install into a scratch prefix, once for the tests that look
+    // at the installed program; false (with the log) when that failed.
+    bool install();
+    // The installed program's folder, where its data/ lies.
+    QString installedProgramDir() const;
+
+    std::optional<QTemporaryDir> m_prefix;
+    bool m_installed = false;
+    QByteArray m_installLog;
 };
 
 void TstHost::scaleToDpi_data()
@@ -406,18 +442,34 @@ void TstHost::appLibraryOffersItsEntryAlone()
     QCOMPARE(names, QStringList { u"velmora_app_entry"_qs });
 }
 
-void TstHost::installedProgramRunsFromItsPrefix()
+bool TstHost::install()
 {
-    QTemporaryDir prefix;
-    QVERIFY(prefix.isValid());
+    if (m_prefix)
+        return m_installed;
+    m_prefix.emplace();
+    if (!m_prefix->isValid())
+        return false;
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QStringLiteral("cmake"),
-        { QStringLiteral("--install"), qEnvironmentVariable("VELMORA_BUILD_DIR"), QStringLiteral("--prefix"),
-            prefix.path() });
-    QVERIFY(install.waitForFinished(120000));
-    const QByteArray log = install.readAll();
-    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, log.constData());
+        { QStringLiteral("--install"), buildDir(), QStringLiteral("--prefix"), m_prefix->path() });
+    m_installed
+        = install.waitForFinished(120000) && install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
+    m_installLog = install.readAll();
+    return m_installed;
+}
+
+QString TstHost::installedProgramDir() const
+{
+    return QFileInfo(
+        QFileInfo(m_prefix->filePath(QStringLiteral("bin/velmora_student_portal_new"))).canonicalFilePath())
+        .absolutePath();
+}
+
+void TstHost::installedProgramRunsFromItsPrefix()
+{
+    QVERIFY2(install(), m_installLog.constData());
+    const QTemporaryDir& prefix = *m_prefix;
 
     // Named by the program's desktop id, as desktops and software centres look them up, and both
     // accepted by the desktops' own validators.
@@ -474,6 +526,99 @@ void TstHost::installedProgramRunsFromItsPrefix()
         QVERIFY2(files.first().startsWith(prefix.path() + u'/'), qPrintable(files.first()));
     }
     QVERIFY(closeProgram(host, programWindows().first().id));
+    QCOMPARE(host.exitCode(), 0);
+}
+
+void TstHost::onlyTheBuildTreeServesACameraPicture()
+{
+    // The camera lookup of the face pages, with the test picture set, in the module folder of the
+    // program that ./run.sh starts (the build tree's) and of the installed one: the camera stand-in
+    // is in the first alone, and the installed program has the computer's cameras whatever the
+    // setting says.
+    QVERIFY2(install(), m_installLog.constData());
+    const QString standIn = u"libvelmora_camera_test_double.so"_qs;
+    const QDir built(buildDir() + u"/data/modules"_qs);
+    const QDir installed(installedProgramDir() + u"/data/modules"_qs);
+    QVERIFY(QFile::exists(built.filePath(standIn)));
+    QVERIFY(QFile::exists(installed.filePath(u"libvelmora_camera.so"_qs)));
+    QVERIFY(!QFile::exists(installed.filePath(standIn)));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString picture = dir.filePath(u"camera.png"_qs);
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(picture));
+
+    platform::ModuleLoader::setModuleDirectory(installed.path());
+    const platform::Camera* cameras = platform::cameraComponent(picture);
+    QVERIFY2(cameras, qPrintable(platform::ModuleLoader::lastError()));
+    QCOMPARE(cameras->metaObject()->className(), "platform::QtCamera");
+
+    platform::ModuleLoader::setModuleDirectory(built.path());
+    const platform::Camera* standInCameras = platform::cameraComponent(picture);
+    QVERIFY(standInCameras);
+    QCOMPARE(standInCameras->metaObject()->className(), "platform::CameraTestDouble");
+}
+
+void TstHost::noVariableNamesWhoIsExemptFromACheck()
+{
+    // Who skips the face comparison or the device check is fixed when the program is built: no file
+    // of the program reads an environment variable for it, in the build tree (what ./run.sh starts)
+    // or installed. The tests' build of the same code reads both, so the names are there to find.
+    QVERIFY2(install(), m_installLog.constData());
+    const QList<QByteArray> names { "VELMORA_FACE_EXEMPT_EMAIL", "VELMORA_DIRECT_FACE_STUDENT_CODE" };
+    const auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray testing = contents(buildDir() + u"/testing/libapp_testing.so"_qs);
+    for (const QByteArray& name : names)
+        QVERIFY2(testing.contains(name), name.constData());
+
+    QStringList programFiles { buildDir() + u"/velmora_student_portal_new"_qs, buildDir() + u"/data/libapp.so"_qs };
+    QDirIterator installed(installedProgramDir(), QDir::Files, QDirIterator::Subdirectories);
+    while (installed.hasNext()) {
+        const QString file = installed.next();
+        if (!file.contains(u"/data/assets/"_qs))
+            programFiles << file;
+    }
+    QVERIFY(programFiles.size() > 4);
+    for (const QString& file : programFiles) {
+        const QByteArray bytes = contents(file);
+        QVERIFY2(!bytes.isEmpty(), qPrintable(file));
+        for (const QByteArray& name : names)
+            QVERIFY2(!bytes.contains(name), qPrintable(file + u": "_qs + QString::fromLatin1(name)));
+    }
+}
+
+void TstHost::windowSystemCallsFollowEachNativeWindow()
+{
+    // Qt makes the main window's native window anew when the first web view joins it. The capture
+    // exclusion and the title bar's theme go to each native window the main window has, the one it
+    // has now last (on Linux the calls do nothing; the host's debug line names each window they were
+    // made for).
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess host;
+    QVERIFY(placeProgram(dir, qEnvironmentVariable("VELMORA_HOST_WEB_VIEW_APP"), host));
+    auto env = host.processEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmora.host.debug=true"));
+    host.setProcessEnvironment(env);
+    host.start();
+    QVERIFY(host.waitForStarted());
+    QByteArray out;
+    QByteArray err;
+    QTRY_VERIFY_WITH_TIMEOUT((out += host.readAllStandardOutput()).contains("VIEW"), 30000);
+    QVERIFY2(out.contains("WEB VIEW SHOWN"), out.constData());
+    QTRY_COMPARE_WITH_TIMEOUT(programWindows().size(), 1, 20000);
+    const quint32 window = programWindows().first().id;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        hookedWindows(err += host.readAllStandardError()).value(1) != 0 && hookedWindows(err).last() == window, 20000);
+    const QList<quint64> hooked = hookedWindows(err);
+    QCOMPARE(QSet<quint64>(hooked.cbegin(), hooked.cend()).size(), hooked.size());
+
+    QVERIFY(closeProgram(host, window));
     QCOMPARE(host.exitCode(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/modules/print_service.h"
 #include "platform/modules/video_player.h"
 #include "platform/modules/web_view.h"
+#include "screen_capture.h"
 
 namespace {
 bool mapped(const char* library)
@@ -127,7 +128,7 @@ void TstModules::webViewLoadsOnFirstUse()
     QCOMPARE(finished.first().first().toBool(), true);
     QTRY_COMPARE(view->title(), QStringLiteral("Hello"));
     // The page is drawn, not left blank: the first pixels turn red.
-    QTRY_VERIFY_WITH_TIMEOUT(view->grab().toImage().pixelColor(200, 150) == QColor(255, 0, 0), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(screen::widgetImage(*view).pixelColor(200, 150) == QColor(255, 0, 0), 15000);
 }
 
 void TstModules::playerLoadsOnFirstUse()

@@ -12,6 +12,7 @@
 #include "platform/modules/camera.h"
 #include "platform/modules/deferred_web_view.h"
 #include "platform/modules/module_loader.h"
+#include "screen_capture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -112,7 +113,11 @@ void TstModulesOffThread::viewMadeBeforeTheEngineLoads()
     // The engine draws with a context that everything shares, made off the window's thread.
     QVERIFY(QOpenGLContext::globalShareContext());
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
-    QTRY_VERIFY_WITH_TIMEOUT(view->grab().toImage().pixelColor(200, 150) == QColor(255, 0, 0), 15000);
+    // The page on the screen, inside the view made before the engine was there.
+    QVERIFY2(screen::coveringWidgets(*view).isEmpty(), qPrintable(screen::coveringWidgets(*view).join(u'\n')));
+    const QImage shown = screen::waitForImage(
+        *view, [](const QImage& image) { return screen::mostly(image, QColor(255, 0, 0), 0.9, 8); }, 15000);
+    QVERIFY2(screen::mostly(shown, QColor(255, 0, 0), 0.9, 8), qPrintable(screen::commonColours(shown)));
     // The filter given before the engine came holds.
     view->load(QUrl(stub.origin() + u"/refused.html"_s));
     QTest::qWait(500);

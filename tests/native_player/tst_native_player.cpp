@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -24,6 +25,7 @@
 #include "presentation/screens/dashboard/pages/home/popups/popup_preloader.h"
 #include "presentation/screens/dashboard/pages/home/popups/video_poster.h"
 #include "presentation/screens/dashboard/pages/home/popups/video_fallback.h"
+#include "screen_capture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -96,6 +98,7 @@ private Q_SLOTS:
 
     // The popups' media.
     void preparedClipIsUsedByPlayer();
+    void preparedClipSeekBarFollowsAndSeeks();
     void brokenFileShowsFallbackSilently();
     void clipWithoutPictureWithinWaitStillStarts();
     void clearDisposesOnlyUnheldMedia();
@@ -244,7 +247,7 @@ void TstNativePlayer::viewFitsPictureOnBlackAndSurvivesMove()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(view->size(), QSize(640, 360));
 
-    const QImage shot = view->grab().toImage();
+    const QImage shot = screen::widgetImage(*view);
     // 4:3 inside 16:9: black bars left and right, the picture in the middle.
     QVERIFY(isBlack(shot.pixelColor(10, 180)));
     QVERIFY(isBlack(shot.pixelColor(630, 180)));
@@ -279,7 +282,7 @@ void TstNativePlayer::pictureCoversWebViewInSameWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(loaded.count() > 0 || loaded.wait(20000));
     // What the X server shows of the window, composed.
-    const auto onScreen = [&window] { return window.screen()->grabWindow(window.winId()).toImage(); };
+    const auto onScreen = [&window] { return screen::windowImage(window); };
     // The page is on screen beside the video before the video is judged.
     QTRY_COMPARE_WITH_TIMEOUT(onScreen().pixelColor(500, 300), QColor(255, 0, 0), 20000);
 
@@ -411,7 +414,7 @@ void TstNativePlayer::preparedClipIsUsedByPlayer()
     QVERIFY(!native->isFailed());
     QTRY_VERIFY(!prepared->player()->isPaused());
     // Shown at once: the first grab already has the picture.
-    QVERIFY(colours(native->grab().toImage(), QRect(200, 40, 240, 240)) > 16);
+    QVERIFY(colours(screen::widgetImage(*native), QRect(200, 40, 240, 240)) > 16);
     native->markReady();
     QCOMPARE(readyCalls, 1);
 
@@ -428,6 +431,45 @@ void TstNativePlayer::preparedClipIsUsedByPlayer()
     QVERIFY(again->media()->firstFrame());
     delete again;
     QVERIFY(PopupPreloader::native().isEmpty());
+}
+
+void TstNativePlayer::preparedClipSeekBarFollowsAndSeeks()
+{
+    // Opened ahead: its length and first picture are there before any view is made.
+    const QString url = qEnvironmentVariable("VELMORA_TEST_OUT") + u"/long_clip.mp4"_s;
+    std::shared_ptr<NativePreload> prepared = PopupPreloader::nativeFor(url);
+    QTRY_VERIFY_WITH_TIMEOUT(prepared->isReady(), 15000);
+    platform::VideoPlayer* player = prepared->player();
+    QTRY_VERIFY(qAbs(player->duration() - 8.0) < 0.2);
+
+    QWidget window;
+    window.resize(640, 360);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* native = new NativeVideoPlayer(url, url, {});
+    layout->addWidget(native);
+    auto* seek = native->findChild<QSlider*>(u"videoSeek"_s);
+    QVERIFY(seek);
+    // The bar spans the clip from the start, not from a length that came before the view.
+    QCOMPARE(seek->minimum(), 0);
+    QVERIFY2(qAbs(seek->maximum() - int(player->duration() * 1000)) <= 1, qPrintable(QString::number(seek->maximum())));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(native->isReady());
+    QTRY_VERIFY(!player->isPaused());
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0.2, 10000);
+    // The knob follows the clip.
+    QTRY_VERIFY(seek->value() > 0);
+    player->pause();
+    QTRY_VERIFY(player->isPaused());
+
+    // A click three quarters along the bar goes there.
+    hover(child(native, "videoScreen"));
+    QTRY_VERIFY(child(native, "videoControls")->isVisible());
+    QTest::mouseClick(seek, Qt::LeftButton, {}, QPoint(seek->width() * 3 / 4, seek->height() / 2));
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(player->position() - 6.0) < 0.8, 10000);
+    QVERIFY2(qAbs(seek->value() - 6000) < 800, qPrintable(QString::number(seek->value())));
+    QVERIFY(player->isPaused());
 }
 
 void TstNativePlayer::brokenFileShowsFallbackSilently()
@@ -537,9 +579,8 @@ void TstNativePlayer::screenshots()
     hover(child(native, "videoScreen"));
     QWidget* controls = child(native, "videoControls");
     QTRY_VERIFY(controls->isVisible());
-    const QImage shot = window.grab().toImage();
-    QVERIFY(shot.save(
-        qEnvironmentVariable("VELMORA_TEST_OUT") + u"/native_player_%1x%2.png"_s.arg(size.width()).arg(size.height())));
+    const QImage shot = screen::windowImage(window);
+    QVERIFY(screen::saveScreenshot(*native, u"native_player_%1x%2"_s.arg(size.width()).arg(size.height())));
     QVERIFY(colours(shot, shot.rect()) > 16);
 }
 

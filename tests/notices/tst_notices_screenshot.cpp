@@ -127,8 +127,8 @@ void TstNoticesScreenshot::screens()
     QTRY_COMPARE_WITH_TIMEOUT(strip->cards().size(), 3, 5000);
     for (const ImageCard* card : strip->cards())
         QTRY_VERIFY_WITH_TIMEOUT(!card->picture()->isLoading(), 5000);
-    QVERIFY(colourCount(shell.window->grab().toImage()) > 40);
-    QVERIFY(writeScreenshot(*shell.window, u"home_notices_events_"_s + tag));
+    QVERIFY(colourCount(screen::widgetImage(*home)) > 40);
+    QVERIFY(screen::saveScreenshot(*home, u"home_notices_events_"_s + tag));
     // The events card, further down the page.
     for (QWidget* w = home->parentWidget(); w; w = w->parentWidget()) {
         if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
@@ -136,14 +136,15 @@ void TstNoticesScreenshot::screens()
             break;
         }
     }
-    QVERIFY(writeScreenshot(*shell.window, u"home_events_card_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*strip, u"home_events_card_"_s + tag));
 
     QTest::mouseClick(updates->rows().first()->viewChip(), Qt::LeftButton);
     QTRY_VERIFY(shell.window->findChild<platform::AnimatedAlertDialog*>());
     auto* picture = shell.window->findChild<platform::NetworkImage*>(u"noticePicture"_s);
     QVERIFY(picture);
     QTRY_COMPARE_WITH_TIMEOUT(picture->state(), platform::NetworkImage::State::Loaded, 5000);
-    QVERIFY(writeScreenshot(*shell.window, u"notice_dialog_"_s + tag));
+    QVERIFY(
+        screen::saveScreenshot(*shell.window->findChild<platform::AnimatedAlertDialog*>(), u"notice_dialog_"_s + tag));
     shell.closeWindow();
 
     // The events page and one event's details.
@@ -153,12 +154,12 @@ void TstNoticesScreenshot::screens()
     QTRY_COMPARE_WITH_TIMEOUT(page->tiles().size(), 3, 5000);
     for (const EventTile* tile : page->tiles())
         QTRY_VERIFY_WITH_TIMEOUT(!tile->picture()->isLoading(), 5000);
-    QVERIFY(writeScreenshot(*shell.window, u"events_page_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*page, u"events_page_"_s + tag));
     QTest::mouseClick(page->tiles().first(), Qt::LeftButton);
     auto* details = qobject_cast<EventDetailsPage*>(m_fixture.top());
     QVERIFY(details);
     QTRY_VERIFY_WITH_TIMEOUT(!details->picture()->isLoading(), 5000);
-    QVERIFY(writeScreenshot(*shell.window, u"event_details_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*details, u"event_details_"_s + tag));
     m_fixture.close();
 
     // The notifications, one of them open.
@@ -173,11 +174,12 @@ void TstNoticesScreenshot::screens()
     auto* notifications = m_fixture.open<NotificationPage>(size);
     QVERIFY(notifications);
     QCOMPARE(notifications->cards().size(), 8);
-    QVERIFY(writeScreenshot(*shell.window, u"notifications_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*notifications, u"notifications_"_s + tag));
     // A read one: nothing goes to the backend.
     QTest::mouseClick(notifications->cards().last(), Qt::LeftButton);
     QVERIFY(shell.window->findChild<NotificationDetailDialog*>());
-    QVERIFY(writeScreenshot(*shell.window, u"notification_dialog_"_s + tag));
+    QVERIFY(
+        screen::saveScreenshot(*shell.window->findChild<NotificationDetailDialog*>(), u"notification_dialog_"_s + tag));
 }
 
 QTEST_MAIN(TstNoticesScreenshot)

@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,14 +18,11 @@ using platform::Navigator;
 
 namespace {
 
-// Writes what `widget` shows to $VELMORA_TEST_OUT/<name>.png, for a person to look at.
-QImage shoot(QWidget& widget, const QString& name)
+// Saves the screen's picture of `shown`'s window as $VELMORA_TEST_OUT/<name>.png and gives it; a
+// null picture when something covers `shown` or nothing was saved.
+QImage shoot(QWidget& shown, const QString& name)
 {
-    const QImage image = widget.grab().toImage();
-    const QString dir = qEnvironmentVariable("VELMORA_TEST_OUT", QDir::tempPath());
-    QDir().mkpath(dir);
-    image.save(QDir(dir).filePath(name + u".png"_s));
-    return image;
+    return screen::saveScreenshot(shown, name) ? screen::windowImage(shown) : QImage();
 }
 
 }
@@ -75,7 +71,7 @@ void TstPolicyScreenshots::policyPages()
     QVERIFY(QTest::qWaitForWindowExposed(nav.get()));
     QTest::qWait(100);
     const QString name = QString::fromUtf8(QTest::currentDataTag());
-    const QImage top = shoot(*nav, name + u"_top");
+    const QImage top = shoot(*nav->currentRoute()->widget(), name + u"_top");
     QCOMPARE(top.size(), window);
 
     // The foot of the page: the agree box, ticked, and the two buttons.
@@ -84,10 +80,10 @@ void TstPolicyScreenshots::policyPages()
     auto* scroll = page->findChild<QScrollArea*>(u"policyScroll"_s);
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() * 2 / 5);
     QTest::qWait(50);
-    shoot(*nav, name + u"_middle");
+    QVERIFY(!shoot(*page, name + u"_middle").isNull());
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     QTest::qWait(50);
-    shoot(*nav, name + u"_bottom");
+    QVERIFY(!shoot(*page, name + u"_bottom").isNull());
     // Long pages: more than two windows high, except in the largest window.
     QVERIFY(scroll->verticalScrollBar()->maximum() > (window.width() >= 1920 ? 0 : window.height()));
     // Every text is readable: none is drawn below 11 pixels.
@@ -97,7 +93,8 @@ void TstPolicyScreenshots::policyPages()
     if (route == u"/harassmentPolicy" && window.width() == 1280) {
         HtmlDialogWidget::show(nav->currentRoute()->widget(), PolicyTexts::harassmentPolicy());
         QTest::qWait(300);
-        shoot(*nav, u"html_dialog_1280x720"_s);
+        QVERIFY(nav->findChild<HtmlDialogWidget*>());
+        QVERIFY(!shoot(*nav->findChild<HtmlDialogWidget*>(), u"html_dialog_1280x720"_s).isNull());
     }
     Navigator::setRoot(nullptr);
 }
@@ -112,7 +109,7 @@ void TstPolicyScreenshots::settingsPage()
     nav->show();
     QVERIFY(QTest::qWaitForWindowExposed(nav.get()));
     QTest::qWait(100);
-    shoot(*nav, u"settings_1280x720"_s);
+    QVERIFY(!shoot(*nav->currentRoute()->widget(), u"settings_1280x720"_s).isNull());
     Navigator::setRoot(nullptr);
 }
 

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTest>
 
 #include <chrono>
@@ -30,6 +32,7 @@
 #include "presentation/screens/dashboard/pages/home/popups/native_video_player.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_preloader.h"
+#include "presentation/screens/dashboard/pages/home/popups/video_fallback.h"
 #include "presentation/screens/dashboard/pages/home/popups/video_poster.h"
 #include "presentation/screens/dashboard/pages/home/popups/web_video_player.h"
 #include "scoped_env.h"
@@ -143,6 +146,8 @@ private Q_SLOTS:
     void universalPlayerByKind_data();
     void universalPlayerByKind();
     void posterGoesAfterTheWaitWithoutReady();
+    void pagesThatCannotPlayShowTheFallback_data();
+    void pagesThatCannotPlayShowTheFallback();
     void pageStaysOnItsHost();
     void screenshots();
 
@@ -526,6 +531,47 @@ void TstPopupPreload::posterGoesAfterTheWaitWithoutReady()
     QVERIFY(!qobject_cast<WebVideoPlayer*>(shown.player->player())->isReady());
 }
 
+void TstPopupPreload::pagesThatCannotPlayShowTheFallback_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("loads"); // whether the web engine tries the page
+    QTest::newRow("file link") << u"file:///etc/hostname"_s << false;
+    QTest::newRow("page that cannot be reached") << u"http://127.0.0.1:{closed}/lecture.html"_s << true;
+}
+
+void TstPopupPreload::pagesThatCannotPlayShowTheFallback()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, loads);
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        link.replace(u"{closed}"_s, QString::number(probe.serverPort()));
+    }
+    // Only the player's own word takes the poster away here.
+    const ScopedEnv wait("VELMORA_POPUP_VIDEO_WAIT_MS", "120000");
+    PopupPreloader::warmUp(ResolvedVideo(VideoKind::page, link));
+    const QPointer<platform::WebView> warm = PopupPreloader::warmView();
+    QVERIFY(warm);
+
+    Shown shown = showPlayer(link);
+    QTRY_COMPARE_WITH_TIMEOUT(*shown.readyCalls, 1, kEngineWaitMs);
+    QTRY_VERIFY(!shown.player->showsPoster());
+    auto* web = qobject_cast<WebVideoPlayer*>(shown.player->player());
+    QVERIFY(web);
+    QVERIFY(web->failed());
+    QCOMPARE(bool(web->controller()), loads);
+    auto* panel = web->findChild<VideoFallback*>();
+    QVERIFY(panel && panel->isVisible());
+    QCOMPARE(panel->message(), u"This video could not be played here."_s);
+    QCOMPARE(panel->link(), link);
+    const QAbstractButton* chip = web->findChild<QAbstractButton*>(u"openInBrowserChip"_s);
+    QVERIFY(!chip || !chip->isVisible());
+    // A page that was tried lets the warm view go, failed or not.
+    if (loads)
+        QTRY_VERIFY(!warm);
+}
+
 void TstPopupPreload::pageStaysOnItsHost()
 {
     Shown shown = showPlayer(at(u"/pages/plain.html"_s));
@@ -555,13 +601,13 @@ void TstPopupPreload::screenshots()
         QTRY_COMPARE(shown.player->posterView()->image()->state(), platform::NetworkImage::State::Loaded);
         // The picture has faded in over the gradient (its green corner under the veil).
         const auto pictureShows = [&shown] {
-            const QColor corner = shown.window->grab().toImage().pixelColor(285, 162);
+            const QColor corner = screen::windowImage(*shown.window).pixelColor(285, 162);
             return corner.red() < 45 && corner.green() > 75 && corner.blue() < 100;
         };
         QTRY_VERIFY(pictureShows());
         QVERIFY(shown.player->showsPoster());
-        const QImage shot = shown.window->grab().toImage();
-        QVERIFY(writeScreenshot(*shown.window, u"popup_preload_poster_1280x720"_s));
+        const QImage shot = screen::windowImage(*shown.window);
+        QVERIFY(screen::saveScreenshot(*shown.player, u"popup_preload_poster_1280x720"_s));
         QVERIFY(colourCount(shot.copy(280, 157, 720, 405)) > 16);
     }
     for (const QSize size : { QSize(1280, 720), QSize(800, 620) }) {
@@ -576,8 +622,9 @@ void TstPopupPreload::screenshots()
         hover(screen);
         QTRY_VERIFY(native->findChild<QWidget*>(u"videoControls"_s)->isVisible());
         QTRY_VERIFY(!shown.player->posterView()->isVisible());
-        const QImage shot = shown.window->grab().toImage();
-        QVERIFY(writeScreenshot(*shown.window, u"popup_preload_playing_%1x%2"_s.arg(size.width()).arg(size.height())));
+        const QImage shot = screen::windowImage(*shown.window);
+        QVERIFY(screen::saveScreenshot(
+            *shown.player, u"popup_preload_playing_%1x%2"_s.arg(size.width()).arg(size.height())));
         QVERIFY(colourCount(shot) > 16);
     }
 }

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -131,6 +132,7 @@ private Q_SLOTS:
     void imageCardFollowsThePicture();
     void videoCardGeometry_data();
     void videoCardGeometry();
+    void passThroughEveryKind();
     void screenshots();
 
 private:
@@ -161,6 +163,15 @@ void TstPopupDialogs::initTestCase()
     QVERIFY(m_stub.listenLocal() != 0);
     m_stub.setKeepAlive(true);
     qputenv("VELMORA_BASE_URL", m_stub.apiBase().toUtf8());
+    // The video site's player interface and pictures from the stub's stand-in.
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(m_stub.port());
+    qputenv("VELMORA_APP_ROOT_URL", m_stub.origin().toUtf8() + '/');
+    qputenv("VELMORA_VIDEO_YOUTUBE_HOST", host);
+    qputenv("VELMORA_VIDEO_YOUTUBE_THUMBNAIL_HOST", host);
+    m_stub.serveFile(u"/iframe_api"_s, qEnvironmentVariable("VELMORA_FIXTURES") + u"/fake_youtube/iframe_api.js"_s,
+        "text/javascript");
+    m_stub.serveBytes(
+        u"/vi/plays01/hqdefault.jpg"_s, png(QSize(480, 360), QColor(0x1d, 0x6f, 0x5f), u"Thumbnail"_s), "image/png");
 
     // A signed-in student, whose dashboard record carries the popups of each test.
     auto& prefs = platform::PreferenceStore::instance();
@@ -185,6 +196,7 @@ void TstPopupDialogs::initTestCase()
     m_stub.serveBytes(u"/images/tall.png"_s, png(QSize(300, 1200), QColor(0x8a, 0x3b, 0x12), u"Tall"_s), "image/png");
     m_stub.serveBytes(u"/images/huge.png"_s, png(QSize(2400, 1000), QColor(0x1b, 0x6b, 0x3a), u"Huge"_s), "image/png");
     m_stub.serve(u"/images/missing.png"_s, StubAnswer::raw("not here", 404, "text/plain"));
+    m_stub.serveFile(u"/media/clip.mp4"_s, qEnvironmentVariable("VELMORA_TEST_OUT") + u"/clip.mp4"_s, "video/mp4");
     m_stub.serveHtml(u"/video/lecture.html"_s,
         u"<!doctype html><body style=\"margin:0;background:#246;color:#fff;font:40px sans-serif\">Lecture</body>"_s);
 }
@@ -197,6 +209,9 @@ void TstPopupDialogs::init()
 
 void TstPopupDialogs::cleanup()
 {
+    // Whatever a test showed, it painted without a painter's complaint.
+    const QStringList complaints = LogCapture::linesContaining({ u"QPainter::"_s, u"Painter not active"_s });
+    QVERIFY2(complaints.isEmpty(), qPrintable(complaints.mid(0, 4).join(u" | "_s)));
     if (m_nav)
         while (m_nav->depth() > 1)
             m_nav->removeRoute(m_nav->currentRoute());
@@ -689,6 +704,43 @@ void TstPopupDialogs::videoCardGeometry()
     QTRY_VERIFY(!PopupManager::isShowing());
 }
 
+void TstPopupDialogs::passThroughEveryKind()
+{
+    // The popups as a student goes through them, with the transitions a student sees (the paint
+    // of a page fading out over what comes next is where painters collided): each shown with what
+    // it holds, then closed. cleanup() reads the log.
+    platform::Navigator::setAnimationsEnabled(true);
+    const auto still = qScopeGuard([] { platform::Navigator::setAnimationsEnabled(false); });
+    loadPopups({ popup(u"form"_s, at(u"/forms/feedback.html"_s), u"Semester feedback"_s),
+        popup(u"image"_s, at(u"/images/wide.png"_s), u"Welcome back"_s, u"1"_s, at(u"/forms/survey.html"_s)),
+        popup(u"video"_s, at(u"/media/clip.mp4"_s), u"Orientation week"_s),
+        popup(u"video"_s, u"https://youtu.be/plays01"_s, u"Welcome week"_s),
+        popup(u"video"_s, at(u"/media/clip.mp4"_s), QString()),
+        popup(u"video"_s, u"https://youtu.be/plays01"_s, QString()),
+        popup(u"video"_s, at(u"/video/lecture.html"_s), u"Lecture"_s) });
+    PopupManager::showAll(m_dashboard);
+    QStringList shown;
+    while (PopupManager::isShowing()) {
+        QTRY_VERIFY(topDialog() || !PopupManager::isShowing());
+        DesktopPopupDialog* dialog = topDialog();
+        if (!dialog)
+            break;
+        shown << describe(dialog);
+        if (dialog->formView())
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog->isLoading(), kEngineWaitMs);
+        if (auto* video = qobject_cast<DynamicUniversalVideoPlayer*>(dialog->videoPlayer()))
+            QTRY_VERIFY_WITH_TIMEOUT(!video->showsPoster(), kEngineWaitMs);
+        if (dialog->image())
+            QTRY_COMPARE(dialog->image()->state(), platform::NetworkImage::State::Loaded);
+        QPointer<DesktopPopupDialog> closing(dialog);
+        click(dialog->closeButton());
+        QTRY_VERIFY(!closing);
+    }
+    QCOMPARE(shown,
+        (QStringList { u"form feedback.html"_s, u"image wide.png"_s, u"video clip.mp4"_s, u"video plays01"_s,
+            u"video clip.mp4"_s, u"video plays01"_s, u"video lecture.html"_s }));
+}
+
 void TstPopupDialogs::screenshots()
 {
     const struct {
@@ -720,8 +772,8 @@ void TstPopupDialogs::screenshots()
                     || dialog->image()->state() == platform::NetworkImage::State::Failed);
             QTest::qWait(300); // the page paints
             const QString name = u"popup_%1_%2x%3"_s.arg(QLatin1String(kind.name)).arg(size.width()).arg(size.height());
-            QVERIFY(writeScreenshot(*m_window, name));
-            QVERIFY(colourCount(m_window->grab().toImage()) > 8);
+            QVERIFY(screen::saveScreenshot(*dialog, name));
+            QVERIFY(colourCount(screen::widgetImage(*dialog)) > 8);
             const auto [pixels, text] = smallestText(*dialog);
             QVERIFY2(pixels == 0 || pixels >= 11, qPrintable(text));
             click(dialog->closeButton());

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -49,6 +51,32 @@ QJsonObject fakeCounts(platform::WebView* view)
 {
     const auto text = run(view, u"document.documentElement.getAttribute('data-fake-yt')"_s);
     return text ? QJsonDocument::fromJson(text->toString().toUtf8()).object() : QJsonObject();
+}
+
+// Which of the page's glyphs the element shows (its data-glyph), empty for none.
+QString glyphOf(platform::WebView* view, const QString& element)
+{
+    return run(view,
+        u"(function () { var g = document.querySelector('#%1 [data-glyph]'); return g ? g.getAttribute('data-glyph') : ''; })()"_s
+            .arg(element))
+        .value_or(QString())
+        .toString();
+}
+
+// Waits, in the page's own time, past the late looks of a start that has begun: each step of
+// this wait is due after the matching step of the start.
+void waitPastTheStart(platform::WebView* view)
+{
+    run(view, uR"(setTimeout(function () {
+  setTimeout(function () { document.documentElement.setAttribute('data-waited', '1'); }, 1600);
+}, 1300); true)"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run(view, u"document.documentElement.hasAttribute('data-waited')"_s).value_or(false).toBool(), kEngineWaitMs);
+}
+
+bool coverIsShown(platform::WebView* view)
+{
+    return run(view, u"document.getElementById('cover').classList.contains('shown')"_s).value_or(false).toBool();
 }
 
 QString pageText(const QString& title, const QString& body)
@@ -129,6 +157,8 @@ private Q_SLOTS:
 
     void youtubeBehaviours_data();
     void youtubeBehaviours();
+    void coverNeverHidesAPlayingVideo();
+    void latePauseOfThePrimingLeavesNoCover();
     void startRunsOnce();
     void primedPageIgnoresClicksUntilStarted();
     void unloadableInterfaceScriptFallsBack();
@@ -136,6 +166,8 @@ private Q_SLOTS:
     void pageModeNavigation();
     void pageModeFailures_data();
     void pageModeFailures();
+    void pageModeWithoutAWebAddress_data();
+    void pageModeWithoutAWebAddress();
     void embedModeIgnoresFrameFailures();
     void localNavigationsAreServed();
     void zoomStaysAtOne();
@@ -317,15 +349,16 @@ void TstWebVideoPlayer::youtubeBehaviours()
     if (!fallback) {
         QVERIFY(counts.value(u"unMute"_s).toInt() >= 1);
         // The muted retry: a mute after the start's unmute.
-        const bool retried
-            = run(view, u"document.getElementById('muteBtn').innerHTML"_s)->toString() == u"\U0001F507"_s;
-        QCOMPARE(retried, mutedRetry);
+        QCOMPARE(glyphOf(view, u"muteBtn"_s), mutedRetry ? u"muted"_s : u"speaker"_s);
     }
-    const bool cover = run(view, u"document.getElementById('cover').classList.contains('shown')"_s)->toBool();
-    QCOMPARE(cover, coverShown);
-    if (coverShown)
-        QCOMPARE(
-            run(view, u"document.getElementById('big').textContent"_s)->toString(), fallback ? u"!"_s : u"\u25B6"_s);
+    QCOMPARE(coverIsShown(view), coverShown);
+    if (coverShown && fallback)
+        QCOMPARE(run(view, u"document.getElementById('big').textContent"_s)->toString(), u"!"_s);
+    else if (coverShown)
+        QCOMPARE(glyphOf(view, u"big"_s), u"play"_s);
+    // The glyphs are shapes of their own, not characters of a font that a desktop may lack.
+    QCOMPARE(run(view, u"document.getElementById('bar').textContent"_s)->toString(), QString());
+    QCOMPARE(run(view, u"document.querySelectorAll('#bar button svg path').length"_s)->toInt(), 2);
 
     auto* panel = shown.player->findChild<VideoFallback*>();
     QCOMPARE(panel != nullptr && panel->isVisible(), fallback);
@@ -340,6 +373,63 @@ void TstWebVideoPlayer::youtubeBehaviours()
     QVERIFY(!shown.player->findChild<QAbstractButton*>(u"openInBrowserChip"_s));
     QCOMPARE(*shown.readyCalls, 1);
     QCOMPARE(localRequests(), QStringList());
+}
+
+void TstWebVideoPlayer::coverNeverHidesAPlayingVideo()
+{
+    Shown shown = show(youtubeMode(u"plays01"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(*shown.readyCalls, 1, kEngineWaitMs);
+    platform::WebView* view = shown.player->controller();
+    waitPastTheStart(view);
+    QVERIFY2(!coverIsShown(view), QJsonDocument(fakeCounts(view)).toJson(QJsonDocument::Compact).constData());
+    QCOMPARE(glyphOf(view, u"muteBtn"_s), u"speaker"_s);
+
+    // A cover over the playing video, however it came: a click takes it away and nothing pauses.
+    const int pauses = fakeCounts(view).value(u"pauseVideo"_s).toInt();
+    run(view,
+        u"document.getElementById('cover').classList.add('shown'); document.getElementById('cover').click(); true"_s);
+    QVERIFY(!coverIsShown(view));
+    QCOMPARE(fakeCounts(view).value(u"pauseVideo"_s).toInt(), pauses);
+
+    // Paused by a click on the video: the cover with the play glyph; a click on it plays, and the
+    // playing video takes the cover away.
+    run(view, u"document.getElementById('shield').click(); true"_s);
+    QTRY_VERIFY(coverIsShown(view));
+    QCOMPARE(fakeCounts(view).value(u"pauseVideo"_s).toInt(), pauses + 1);
+    QCOMPARE(glyphOf(view, u"big"_s), u"play"_s);
+    QCOMPARE(glyphOf(view, u"playBtn"_s), u"play"_s);
+    run(view, u"document.getElementById('cover').click(); true"_s);
+    QTRY_VERIFY(!coverIsShown(view));
+    QCOMPARE(glyphOf(view, u"playBtn"_s), u"pause"_s);
+    QCOMPARE(fakeCounts(view).value(u"pauseVideo"_s).toInt(), pauses + 1);
+}
+
+void TstWebVideoPlayer::latePauseOfThePrimingLeavesNoCover()
+{
+    // The page as a hidden view holds it, primed; the priming's pause is told only after the start
+    // has played the video again, as an event that comes late.
+    std::unique_ptr<platform::WebView> view(
+        platform::ModuleLoader::webViewFactory()->createWebView(nullptr, platform::WebEnvironment::Popup));
+    platform::WebViewSettings settings;
+    settings.autoplayWithoutGesture = true;
+    view->setSettings(settings);
+    view->registerScriptHandler(u"ytShown"_s);
+    QSignalSpy handlers(view.get(), &platform::WebView::scriptHandlerCalled);
+    view->resize(640, 360);
+    serveLocalPlayerPage(view.get(), WebVideoPlayer::playerHtml(u"stalepause01"_s), {});
+    QTRY_VERIFY_WITH_TIMEOUT(fakeCounts(view.get()).value(u"pauseVideo"_s).toInt() == 1, kEngineWaitMs);
+
+    view->runPageScript(WebVideoPlayer::startScript);
+    QTRY_COMPARE_WITH_TIMEOUT(handlers.count(), 1, kEngineWaitMs);
+    waitPastTheStart(view.get());
+    const QJsonObject counts = fakeCounts(view.get());
+    QCOMPARE(counts.value(u"states"_s).toArray(), (QJsonArray { 1, 2, 1 }));
+    QVERIFY2(!coverIsShown(view.get()), QJsonDocument(counts).toJson(QJsonDocument::Compact).constData());
+    QCOMPARE(glyphOf(view.get(), u"playBtn"_s), u"pause"_s);
+    // Played with sound from the start: no muted retry, no pause but the priming's.
+    QCOMPARE(counts.value(u"mute"_s).toInt(), 1);
+    QCOMPARE(counts.value(u"pauseVideo"_s).toInt(), 1);
+    QCOMPARE(glyphOf(view.get(), u"muteBtn"_s), u"speaker"_s);
 }
 
 void TstWebVideoPlayer::startRunsOnce()
@@ -465,12 +555,43 @@ void TstWebVideoPlayer::pageModeFailures()
     QVERIFY(panel && panel->isVisible());
     QCOMPARE(panel->message(), WebVideoPlayer::notPlayableText);
     QCOMPARE(panel->button()->text(), u"Open in browser"_s);
+    QVERIFY(panel->button()->isVisible());
     QCOMPARE(panel->link(), u"https://video.example/lecture"_s);
     QVERIFY(!shown.player->findChild<QAbstractButton*>(u"openInBrowserChip"_s)->isVisible());
     QVERIFY(!LogCapture::linesContaining(
         { u"POPUP: video could not be played (https://video.example/lecture): HTTP 404"_s })
                  .isEmpty());
     QCOMPARE(*shown.readyCalls, 1);
+}
+
+void TstWebVideoPlayer::pageModeWithoutAWebAddress_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("file") << u"file:///etc/hostname"_s;
+    QTest::newRow("ftp") << u"ftp://127.0.0.1/clip.mp4"_s;
+    QTest::newRow("script") << u"javascript:alert(1)"_s;
+    QTest::newRow("web scheme without a host") << u"https:clip.mp4"_s;
+    QTest::newRow("empty") << QString();
+}
+
+void TstWebVideoPlayer::pageModeWithoutAWebAddress()
+{
+    QFETCH(QString, link);
+    // Not loaded at all: the panel at once, without the engine's view or the chip.
+    Shown shown = show(pageMode(link, link));
+    QVERIFY(!shown.player->controller());
+    QTRY_COMPARE(*shown.readyCalls, 1);
+    QVERIFY(shown.player->failed());
+    auto* panel = shown.player->findChild<VideoFallback*>();
+    QVERIFY(panel && panel->isVisible());
+    QCOMPARE(panel->message(), u"This video could not be played here."_s);
+    QCOMPARE(panel->link(), link);
+    // Neither the chip nor the panel's button: nothing could open such a link.
+    QVERIFY(!shown.player->findChild<QAbstractButton*>(u"openInBrowserChip"_s));
+    QVERIFY(!panel->button()->isVisible());
+    QVERIFY(!LogCapture::linesContaining({ u"POPUP: video could not be played (%1): not a web address"_s.arg(link) })
+                 .isEmpty());
+    QCOMPARE(m_stub.requests().size(), 0);
 }
 
 void TstWebVideoPlayer::embedModeIgnoresFrameFailures()
@@ -615,18 +736,21 @@ void TstWebVideoPlayer::screenshots()
                     kEngineWaitMs);
             // The fade, then a frame of the engine.
             QTRY_VERIFY_WITH_TIMEOUT(!shown.player->findChild<QWidget*>(u"webVideoPlayerBlind"_s)->isVisible(), 2000);
-            // The engine's frame is in once the grab shows more than black and the panel, and
-            // settled once two grabs in a row agree.
+            // The engine's frame is in once the screen shows more than black and the panel, and
+            // settled once two pictures in a row, a moment apart, agree. (A loop of its own: a
+            // QTRY macro evaluates its condition several times in a row, which a condition that
+            // remembers the last picture cannot stand.)
             QImage last;
-            auto settled = [&] {
-                const QImage now = shown.window->grab().toImage();
-                const bool same = now == last && colourCount(now) > (c.failed ? 2 : 4);
+            bool settled = false;
+            for (QDeadlineTimer deadline(kEngineWaitMs); !settled && !deadline.hasExpired();) {
+                QTest::qWait(50);
+                const QImage now = screen::windowImage(*shown.window);
+                settled = now == last && colourCount(now) > (c.failed ? 2 : 4);
                 last = now;
-                return same;
-            };
-            QTRY_VERIFY2_WITH_TIMEOUT(settled(), qPrintable(c.name), kEngineWaitMs);
-            QVERIFY(writeScreenshot(
-                *shown.window, u"web_video_player_%1_%2x%3"_s.arg(c.name).arg(size.width()).arg(size.height())));
+            }
+            QVERIFY2(settled, qPrintable(c.name));
+            QVERIFY(screen::saveScreenshot(
+                *shown.player, u"web_video_player_%1_%2x%3"_s.arg(c.name).arg(size.width()).arg(size.height())));
         }
     }
 }

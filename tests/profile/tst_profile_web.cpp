@@ -15,6 +15,8 @@
 #include "presentation/screens/dashboard/pages/profile/support_center_dialog.h"
 #include "profile_support.h"
 #include "scoped_env.h"
+#include "screen_capture.h"
+#include "web_view_support.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void cardKeepsToItsHost();
     void nothingLoadsWithoutAWebAddress_data();
     void nothingLoadsWithoutAWebAddress();
+    void cardShowsEveryTime();
     void screenshots_data();
     void screenshots();
 
@@ -90,6 +93,7 @@ void TstProfileWeb::initTestCase()
     m_fx.shell.stub.serveHtml(u"/ecard/back.html"_s, page(u"Back"_s, u"<p>back</p>"_s));
     m_fx.shell.stub.serveHtml(u"/ecard/other.html"_s, page(u"Other"_s, u"<p>other</p>"_s));
     m_fx.shell.stub.serveHtml(u"/ecard/popup.html"_s, page(u"Popup"_s, u"<p>popup</p>"_s));
+    m_fx.shell.stub.serveFile(u"/ecard/styled.html"_s, webtest::styledFormFile(), "text/html");
     m_fx.shell.stub.serve(u"/ecard/start"_s, StubAnswer::redirect(elsewhere(u"/ecard/card.html"_s).toUtf8()));
 }
 
@@ -146,7 +150,8 @@ void TstProfileWeb::engineLoadsWhenTheCardOpens()
     QCOMPARE(card->view()->size(), QSize(ECardDialog::kViewWidth, ECardDialog::kViewHeight));
     const platform::WebViewSettings s = card->view()->settings();
     QVERIFY(!s.errorPage);
-    QVERIFY(s.transparentBackground);
+    // The card's page lies on white, which the engine always shows (see cardShowsEveryTime).
+    QVERIFY(!s.transparentBackground);
     QVERIFY(s.scriptsCanOpenWindows);
     QVERIFY(s.styleSheet.contains(u"::-webkit-scrollbar-thumb"_s));
     QSignalSpy finished(card->view(), &platform::WebView::loadFinished);
@@ -226,6 +231,23 @@ void TstProfileWeb::nothingLoadsWithoutAWebAddress()
     QVERIFY(card->host().isEmpty());
 }
 
+// A card whose page paints its whole area (its body and what lies on it) is on the screen each
+// time the dialog opens, not a white dialog.
+void TstProfileWeb::cardShowsEveryTime()
+{
+    for (int time = 1; time <= 5; ++time) {
+        ECardDialog* card = openCard(at(u"/ecard/styled.html"_s));
+        QVERIFY(card && card->view());
+        QTRY_COMPARE_WITH_TIMEOUT(card->view()->title(), u"Styled form"_s, 20000);
+        VERIFY_UNCOVERED(*card);
+        const QImage shown = screen::waitForImage(
+            *card->view(), [](const QImage& image) { return webtest::showsStyledForm(image, 200); });
+        QVERIFY2(webtest::showsStyledForm(shown, 200),
+            qPrintable(u"time %1: %2"_s.arg(time).arg(screen::commonColours(shown))));
+        m_fx.close();
+    }
+}
+
 void TstProfileWeb::screenshots_data()
 {
     QTest::addColumn<QSize>("size");
@@ -245,16 +267,18 @@ void TstProfileWeb::screenshots()
     QVERIFY(QTest::qWaitForWindowExposed(m_fx.shell.window.get()));
     QTRY_VERIFY_WITH_TIMEOUT(!card->host().isEmpty(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m_fx.page->photo()->state(), platform::NetworkImage::State::Loaded, 10000);
-    // The card's page drawn in the view.
-    QTRY_VERIFY_WITH_TIMEOUT(colourCount(card->view()->grab().toImage()) > 8, 20000);
+    // The card's page drawn in the view, on the screen: the top of its blue gradient.
+    const auto cardDrawn
+        = [](const QImage& image) { return screen::pixelsOf(image, QColor(0x1f, 0x4e, 0x79), 8) >= 1000; };
+    const QImage cardShown = screen::waitForImage(*card->view(), cardDrawn);
+    QVERIFY2(cardDrawn(cardShown), qPrintable(screen::commonColours(cardShown)));
     QWidget& window = *m_fx.shell.window;
-    QVERIFY(writeScreenshot(window, u"profile_ecard"_s + suffix));
+    QVERIFY(screen::saveScreenshot(*card, u"profile_ecard"_s + suffix));
     QTest::keyClick(card, Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!m_fx.find<ECardDialog>(u"ecardDialog"_s), 5000);
 
-    const QImage profileShot = window.grab().toImage();
-    QVERIFY(colourCount(profileShot) > 40);
-    QVERIFY(writeScreenshot(window, u"profile_page"_s + suffix));
+    QVERIFY(colourCount(screen::widgetImage(*m_fx.page)) > 40);
+    QVERIFY(screen::saveScreenshot(*m_fx.page, u"profile_page"_s + suffix));
 
     ChangePasswordDialog* dialog = m_fx.openPasswordDialog();
     QVERIFY(dialog);
@@ -267,13 +291,14 @@ void TstProfileWeb::screenshots()
     profile::ProfileFixture::type(dialog->confirmField(), u"new-one"_s);
     QTest::mouseClick(dialog->changeButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(dialog->messageLabel()->text(), u"Your current password is incorrect"_s, 10000);
-    QVERIFY(writeScreenshot(window, u"profile_password"_s + suffix));
+    QVERIFY(screen::saveScreenshot(*dialog, u"profile_password"_s + suffix));
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!m_fx.find<ChangePasswordDialog>(u"changePasswordDialog"_s), 5000);
 
     m_fx.page->showSupportCenterDialog();
     QTRY_VERIFY_WITH_TIMEOUT(m_fx.find<SupportCenterDialog>(u"supportCenterDialog"_s), 5000);
-    QVERIFY(writeScreenshot(window, u"profile_support"_s + suffix));
+    QVERIFY(screen::saveScreenshot(
+        *m_fx.find<SupportCenterDialog>(u"supportCenterDialog"_s), u"profile_support"_s + suffix));
     const auto [pixels, text] = smallestText(window);
     QVERIFY2(pixels >= 11, qPrintable(u"%1 px: %2"_s.arg(pixels).arg(text)));
 }

@@ -35,7 +35,8 @@ private Q_SLOTS:
 
 private:
     RequestFormPage* open(const QString& formId, QSize size);
-    void shoot(const QString& name);
+    // Saves the screen under test, `shown`, as a picture and checks that it is drawn and readable.
+    void shoot(QWidget& shown, const QString& name);
 
     std::unique_ptr<DemoBackend> m_backend;
     forms::Frame m_frame;
@@ -75,14 +76,14 @@ RequestFormPage* TstRequestFormsScreenshot::open(const QString& formId, QSize si
     return page;
 }
 
-void TstRequestFormsScreenshot::shoot(const QString& name)
+void TstRequestFormsScreenshot::shoot(QWidget& shown, const QString& name)
 {
     QTest::qWait(50); // let the window paint what changed
-    QWidget& window = *m_frame.window;
-    QVERIFY(writeScreenshot(window, name));
-    QVERIFY2(colourCount(window.grab().toImage()) > 16, qPrintable(name));
-    const auto [pixels, text] = smallestText(window);
-    QVERIFY2(pixels >= 11, qPrintable(u"%1: \"%2\" is %3 px"_s.arg(name, text).arg(pixels)));
+    QVERIFY(screen::saveScreenshot(shown, name));
+    QVERIFY2(colourCount(screen::widgetImage(shown)) > 16, qPrintable(name));
+    const auto [pixels, text] = smallestText(shown);
+    // A screen without text (a picture alone) has nothing to read.
+    QVERIFY2(pixels == 0 || pixels >= 11, qPrintable(u"%1: \"%2\" is %3 px"_s.arg(name, text).arg(pixels)));
 }
 
 void TstRequestFormsScreenshot::eachForm_data()
@@ -107,7 +108,7 @@ void TstRequestFormsScreenshot::eachForm()
     }
     if (formId == u"2")
         QVERIFY(forms::pressSend(page));
-    shoot(u"request_form_%1_%2"_s.arg(formId, sizeName(size)));
+    shoot(*page, u"request_form_%1_%2"_s.arg(formId, sizeName(size)));
 }
 
 void TstRequestFormsScreenshot::leaveWithAFileAndADateError_data()
@@ -136,7 +137,7 @@ void TstRequestFormsScreenshot::leaveWithAFileAndADateError()
     forms::attach(page, *m_dialogs, path);
     QVERIFY(forms::pressSend(page));
     QVERIFY(forms::shownHints(page).contains(u"Invalid date"_s));
-    shoot(u"request_form_leave_errors_"_s + sizeName(size));
+    shoot(*page, u"request_form_leave_errors_"_s + sizeName(size));
 }
 
 void TstRequestFormsScreenshot::unsavedChanges_data()
@@ -153,7 +154,7 @@ void TstRequestFormsScreenshot::unsavedChanges()
     forms::typeReason(page, u"I would like to talk about my course load."_s);
     QTest::keyClick(forms::reasonEditor(page), Qt::Key_Escape);
     QTRY_COMPARE(m_frame.overlayName(), u"unsavedChangesDialog"_s);
-    shoot(u"request_form_unsaved_"_s + sizeName(size));
+    shoot(*m_frame.overlay()->dialog(), u"request_form_unsaved_"_s + sizeName(size));
     QTest::mouseClick(m_frame.overlay()->findChild<QPushButton*>(u"unsavedYes"_s), Qt::LeftButton);
     QTRY_COMPARE(m_frame.nav->depth(), 1);
 }

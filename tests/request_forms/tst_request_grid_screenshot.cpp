@@ -41,7 +41,8 @@ private Q_SLOTS:
 
 private:
     RequestFormsPage* openGrid(QSize size);
-    void shoot(const QString& name);
+    // Saves the screen under test, `shown`, as a picture and checks that it is drawn and readable.
+    void shoot(QWidget& shown, const QString& name);
 
     std::unique_ptr<DemoBackend> m_backend;
     forms::Frame m_frame;
@@ -81,14 +82,14 @@ RequestFormsPage* TstRequestGridScreenshot::openGrid(QSize size)
     return scroll ? qobject_cast<RequestFormsPage*>(scroll->widget()) : nullptr;
 }
 
-void TstRequestGridScreenshot::shoot(const QString& name)
+void TstRequestGridScreenshot::shoot(QWidget& shown, const QString& name)
 {
     QTest::qWait(50); // let the window paint what changed
-    QWidget& window = *m_frame.window;
-    QVERIFY(writeScreenshot(window, name));
-    QVERIFY2(colourCount(window.grab().toImage()) > 16, qPrintable(name));
-    const auto [pixels, text] = smallestText(window);
-    QVERIFY2(pixels >= 11, qPrintable(u"%1: \"%2\" is %3 px"_s.arg(name, text).arg(pixels)));
+    QVERIFY(screen::saveScreenshot(shown, name));
+    QVERIFY2(colourCount(screen::widgetImage(shown)) > 16, qPrintable(name));
+    const auto [pixels, text] = smallestText(shown);
+    // A screen without text (a picture alone) has nothing to read.
+    QVERIFY2(pixels == 0 || pixels >= 11, qPrintable(u"%1: \"%2\" is %3 px"_s.arg(name, text).arg(pixels)));
 }
 
 void TstRequestGridScreenshot::grid_data()
@@ -107,21 +108,21 @@ void TstRequestGridScreenshot::grid()
     RequestFormsPage* page = openGrid(size);
     QVERIFY(page);
     QTRY_VERIFY(page->showsPlaceholders());
-    shoot(u"request_grid_loading_"_s + sizeName(size));
+    shoot(*page, u"request_grid_loading_"_s + sizeName(size));
     QTRY_VERIFY_WITH_TIMEOUT(!page->showsPlaceholders(), 5000);
     m_frame.close();
 
     page = openGrid(size);
     QVERIFY(page);
     QTRY_COMPARE(page->cards().size(), 7);
-    shoot(u"request_grid_"_s + sizeName(size));
+    shoot(*page, u"request_grid_"_s + sizeName(size));
     page->searchField()->setFocus();
     QTest::keyClicks(page->searchField(), u"request"_s);
-    shoot(u"request_grid_search_"_s + sizeName(size));
+    shoot(*page, u"request_grid_search_"_s + sizeName(size));
     page->searchField()->clear();
     QTest::keyClicks(page->searchField(), u"transcript"_s);
     QVERIFY(page->showsEmptyState());
-    shoot(u"request_grid_empty_"_s + sizeName(size));
+    shoot(*page, u"request_grid_empty_"_s + sizeName(size));
 }
 
 void TstRequestGridScreenshot::requests_data()
@@ -141,7 +142,7 @@ void TstRequestGridScreenshot::requests()
     QTRY_VERIFY(!AppProvider::registry().of<ViewRequestProvider>().isLoading());
     QListView* list = page->table()->list();
     QTRY_VERIFY(list->model()->rowCount() >= 4);
-    shoot(u"request_list_"_s + sizeName(size));
+    shoot(*page, u"request_list_"_s + sizeName(size));
 
     // The details of the leave (approved, with a comment) and of the card request (its picture).
     const QStringList names { u"Leave Request"_s, u"New Student Card Request"_s };
@@ -158,15 +159,15 @@ void TstRequestGridScreenshot::requests()
         QVERIFY(dialog);
         if (auto* picture = dialog->findChild<platform::NetworkImage*>(u"newPicture"_s)) {
             QTRY_COMPARE(picture->state(), platform::NetworkImage::State::Loaded);
-            shoot(u"request_details_card_"_s + sizeName(size));
+            shoot(*dialog, u"request_details_card_"_s + sizeName(size));
             QTest::mouseClick(picture, Qt::LeftButton);
             QTRY_COMPARE(m_frame.overlayName(), u"requestPictureDialog"_s);
             QTest::qWait(200);
-            shoot(u"request_picture_"_s + sizeName(size));
+            shoot(*m_frame.overlay()->dialog(), u"request_picture_"_s + sizeName(size));
             QTest::mouseClick(m_frame.overlay()->dialog(), Qt::LeftButton);
             QTRY_COMPARE(m_frame.overlayName(), u"requestDetailsDialog"_s);
         } else {
-            shoot(u"request_details_leave_"_s + sizeName(size));
+            shoot(*dialog, u"request_details_leave_"_s + sizeName(size));
         }
         QTest::mouseClick(dialog->findChild<QPushButton*>(u"requestDetailsClose"_s), Qt::LeftButton);
         QTRY_VERIFY(!m_frame.overlay());
@@ -175,7 +176,7 @@ void TstRequestGridScreenshot::requests()
     // A form with no request.
     page->chooseForm(u"Inquiry"_s);
     QVERIFY(page->table()->showsEmptyText());
-    shoot(u"request_list_empty_"_s + sizeName(size));
+    shoot(*page, u"request_list_empty_"_s + sizeName(size));
 }
 
 QTEST_MAIN(TstRequestGridScreenshot)

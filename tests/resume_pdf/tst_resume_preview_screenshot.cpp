@@ -88,8 +88,8 @@ void TstResumePreviewScreenshot::preview()
     QTest::qWait(50);
     const QString name
         = u"resume_preview_%1_%2x%3"_s.arg(full ? u"full"_s : u"compact"_s).arg(size.width()).arg(size.height());
-    QVERIFY(writeScreenshot(*screen, name));
-    QVERIFY(colourCount(screen->grab().toImage()) > 40);
+    QVERIFY(screen::saveScreenshot(*screen, name));
+    QVERIFY(colourCount(screen::widgetImage(*screen)) > 40);
     const auto [pixels, text] = smallestText(*preview);
     QVERIFY2(pixels >= 11, qPrintable(text));
 }
@@ -140,7 +140,7 @@ void TstResumePreviewScreenshot::chooseInOptions(PreviewStep* preview, const QSt
     QWidget* dialog = nullptr;
     QTRY_VERIFY((dialog = m_nav->findChild<QWidget*>(u"resumeOptionsDialog"_s)));
     QTest::qWait(200); // the dialog's entry
-    QVERIFY(writeScreenshot(*m_nav, u"resume_options_dialog"_s));
+    QVERIFY(screen::saveScreenshot(*dialog, u"resume_options_dialog"_s));
     QTest::mouseClick(dialog->findChild<QWidget*>(choice + u"Option"_s), Qt::LeftButton);
 }
 
@@ -178,7 +178,7 @@ void TstResumePreviewScreenshot::exportOpensThePrintDialog()
     QTRY_VERIFY_WITH_TIMEOUT((print = m_nav->window()->findChild<QDialog*>(u"printDialog"_s)), 10000);
     QTRY_VERIFY(print->isVisible());
     QCOMPARE(print->windowTitle(), u"Print Amara Okafor.pdf"_s);
-    QVERIFY(writeScreenshot(*print, u"resume_print_dialog"_s));
+    QVERIFY(screen::saveScreenshot(*print, u"resume_print_dialog"_s));
     print->reject();
     QTRY_VERIFY(!preview->isExporting());
     QCOMPARE(m_backend->stub().requestsTo(u"vle_apis.php"_s, u"insert_resume_post"_s).size(), uploadsBefore);

@@ -100,7 +100,7 @@ void TstResumeWizardScreenshot::careerOpensTheDemoStudentsWizard()
     QCOMPARE(textOf(step, u"email"_s), QString::fromLatin1(DemoBackend::demoEmail));
     QCOMPARE(textOf(step, u"cityCode"_s), u"300"_s);
     QCOMPARE(textOf(step, u"address"_s), u"14 Harbour Lane, Velmora"_s);
-    QVERIFY(writeScreenshot(navigator, u"resume_career_page_1280x720"_s));
+    QVERIFY(screen::saveScreenshot(*navigator.currentRoute()->widget(), u"resume_career_page_1280x720"_s));
 
     auto* city = qobject_cast<QLineEdit*>(editorOf(step, u"cityCode"_s));
     city->selectAll();
@@ -149,8 +149,8 @@ void TstResumeWizardScreenshot::profileStep()
     QVERIFY(!errorOf(step, u"linkedinUrl"_s).isEmpty());
     QTest::qWait(50);
     const QString name = u"resume_profile_step_%1x%2"_s.arg(size.width()).arg(size.height());
-    QVERIFY(writeScreenshot(*screen, name));
-    QVERIFY(colourCount(screen->grab().toImage()) > 40);
+    QVERIFY(screen::saveScreenshot(*screen, name));
+    QVERIFY(colourCount(screen::widgetImage(*screen)) > 40);
     const auto [pixels, text] = smallestText(*screen);
     QVERIFY2(pixels >= 11, qPrintable(text));
 }
@@ -210,8 +210,11 @@ void TstResumeWizardScreenshot::entrySteps()
         QTest::qWait(300);
     }
     QTest::qWait(50);
-    QVERIFY(writeScreenshot(*nav, name));
-    QVERIFY(colourCount(nav->grab().toImage()) > 40);
+    QWidget* shown = nav->findChild<platform::DatePickerDialog*>();
+    if (!shown)
+        shown = screen;
+    QVERIFY(screen::saveScreenshot(*shown, name));
+    QVERIFY(colourCount(screen::widgetImage(*shown)) > 40);
     if (auto* dialog = nav->findChild<platform::DatePickerDialog*>())
         dialog->cancelButton()->click();
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/provider_registry.h"
 #include "presentation/widgets/custom_check_box.h"
 #include "sign_in_support.h"
+#include "screen_capture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -92,8 +93,7 @@ void TstKeyringWait::theFormSaysWhileTheKeyringWaits()
     QTRY_VERIFY(m_service.waitingCalls() > 0);
     QTRY_VERIFY_WITH_TIMEOUT(waiting->isVisible(), 5000);
     QCOMPARE(waiting->text(), u"Waiting for the system keyring\u2026"_s);
-    if (const QString out = qEnvironmentVariable("VELMORA_TEST_OUT"); !out.isEmpty())
-        window.grab().save(out + u"/login_keyring_wait.png"_s);
+    QVERIFY(screen::saveScreenshot(*page, u"login_keyring_wait"_s));
 
     // The prompt is turned down: the call ends and so does the text.
     m_service.refuseAll();

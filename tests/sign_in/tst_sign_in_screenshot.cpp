@@ -17,20 +17,6 @@
 using namespace Qt::StringLiterals;
 using platform::Navigator;
 
-namespace {
-
-QString outDir()
-{
-    QString base = qEnvironmentVariable("VELMORA_TEST_OUT");
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    const QString path = base + u"/sign_in"_s;
-    QDir().mkpath(path);
-    return path;
-}
-
-}
-
 // The sign-in screens as a student sees them at 1280 by 720, 800 by 620 and 1920 by 1200, written
 // to test-out/sign_in.
 class TstSignInScreenshot final : public QObject {
@@ -56,7 +42,7 @@ void TstSignInScreenshot::screens_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("file");
     for (const QSize size : { QSize(1280, 720), QSize(800, 620), QSize(1920, 1200) }) {
-        const QString suffix = u"_%1x%2.png"_s.arg(size.width()).arg(size.height());
+        const QString suffix = u"_%1x%2"_s.arg(size.width()).arg(size.height());
         QTest::addRow("splash %dx%d", size.width(), size.height()) << u"/splash"_s << size << u"splash"_s + suffix;
         QTest::addRow("onboarding %dx%d", size.width(), size.height())
             << u"/onBoard"_s << size << u"onboarding_page1"_s + suffix;
@@ -84,9 +70,9 @@ void TstSignInScreenshot::screens()
         QTRY_VERIFY(card->animationView()->currentFrame() > 10); // the animation plays
     }
     QTest::qWait(200);
-    const QImage shot = m_nav->grab().toImage();
+    const QImage shot = screen::windowImage(*page);
     QCOMPARE(shot.size(), size);
-    QVERIFY(shot.save(outDir() + u'/' + file));
+    QVERIFY(screen::saveScreenshot(*page, u"sign_in/"_s + file));
     QVERIFY2(colourCount(shot) > 40, qPrintable(file));
     // Every text is readable: none is drawn below 11 pixels.
     const auto [pixels, text] = smallestText(*page);

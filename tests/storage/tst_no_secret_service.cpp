@@ -20,6 +20,7 @@
 #include "platform/ui/screen_util.h"
 #include "platform/ui/snack_bar.h"
 #include "presentation/screens/login/login_page.h"
+#include "screen_capture.h"
 
 using platform::PreferenceStore;
 using platform::ProtectedStore;
@@ -137,8 +138,7 @@ void TstNoSecretService::theSignInSaysOnceThatNothingIsRemembered()
     QVERIFY(QTest::qWaitForWindowExposed(first.get()));
     QTRY_VERIFY(platform::SnackBar::current(page));
     QCOMPARE(platform::SnackBar::current(page)->message(), text);
-    if (const QString out = qEnvironmentVariable("VELMORA_TEST_OUT"); !out.isEmpty())
-        first->grab().save(out + u"/login_nothing_remembered.png"_s);
+    QVERIFY(screen::saveScreenshot(*platform::SnackBar::current(page), u"login_nothing_remembered"_s));
 
     // Once a run: the login screen shown again (after a logout, say) says nothing more.
     const auto [second, again] = openLogin();

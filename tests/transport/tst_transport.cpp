@@ -12,6 +12,7 @@
 #include "app/providers/notification_provider.h"
 #include "presentation/screens/dashboard/widgets/desktop_app_bar.h"
 #include "presentation/widgets/api_error_popup.h"
+#include "screen_capture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -124,8 +125,7 @@ void TstTransport::offlineStartShowsOneConnectionPopup()
     // Five providers failed to load; one popup says so.
     QCOMPARE(popups().size(), 1);
     QCOMPARE(popups().first()->title(), u"No Internet Connection"_s);
-    if (const QString out = qEnvironmentVariable("VELMORA_TEST_OUT"); !out.isEmpty())
-        m_shell.window->grab().save(out + u"/dashboard_offline.png"_s);
+    QVERIFY(screen::saveScreenshot(*popups().first(), u"dashboard_offline"_s));
     QTest::mouseClick(popups().first()->findChild<QPushButton*>(u"apiErrorPopupOk"_s), Qt::LeftButton);
     QVERIFY(popups().isEmpty());
 

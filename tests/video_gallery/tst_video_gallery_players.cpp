@@ -6,7 +6,10 @@
 
 #include <QCoroTask>
 
+#include <chrono>
+
 #include "../widgets_shell/screenshot.h"
+#include "core/models/vle_video_link.h"
 #include "gallery_support.h"
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
@@ -83,6 +86,7 @@ private Q_SLOTS:
     void playerFollowsKind();
     void youtubePausesWhileCovered();
     void playerPage();
+    void youtubeFullScreenButtonIsThePages();
     void coveredPlayerPagePauses();
     void screenshots_data();
     void screenshots();
@@ -326,6 +330,58 @@ void TstVideoGalleryPlayers::playerPage()
     QCOMPARE(page->shownSection()->emptyLabel()->text(), u"No more videos found"_s);
 }
 
+void TstVideoGalleryPlayers::youtubeFullScreenButtonIsThePages()
+{
+    // A YouTube video's player page: the player's own full-screen button and the page's buttons
+    // enter and leave the one full screen, and each shows where the page is.
+    const VleVideoLink video
+        = *VleVideoLink::fromJson(gallery::video(u"Welcome"_s, u"https://youtu.be/plays_intro"_s, u"youtube"_s));
+    auto* page = qobject_cast<VideoPlayerScreen*>(
+        m_fixture.open(QSize(1000, 700), [video] { return new VideoPlayerScreen(video, u"12"_s, u"Study Skills"_s); }));
+    QVERIFY(page);
+    platform::YoutubePlayer* player = page->player()->youtubePlayer();
+    QVERIFY(player);
+    QTRY_VERIFY_WITH_TIMEOUT(player->isReady(), 20000);
+    const auto pressComponentButton
+        = [player] { player->view()->runPageScript(u"document.getElementById('fullBtn').click();"_s); };
+    // The page's picture of the button: the exit icon while the player is in full-screen mode.
+    const auto componentShowsExit = [player] {
+        const std::optional<QVariant> html = QCoro::waitFor(
+            player->view()->runScript(u"document.getElementById('fullBtn').innerHTML"_s, std::chrono::seconds(5)));
+        return html && html->toString().contains(u"M5 16h3v3h2v-5H5v2z"_s);
+    };
+
+    pressComponentButton();
+    QTRY_COMPARE(page->currentLayout(), VideoPlayerScreen::Layout::FullScreen);
+    QVERIFY(page->isFullScreen());
+    QVERIFY(!page->appBar()->isVisible());
+    QTRY_VERIFY(page->player()->height() > 600);
+    pressComponentButton();
+    QTRY_COMPARE(page->currentLayout(), VideoPlayerScreen::Layout::Narrow);
+    QVERIFY(!player->isFullScreen());
+
+    // In by the page's button, out by the player's.
+    QTest::mouseClick(page->fullScreenButton(), Qt::LeftButton);
+    QCOMPARE(page->currentLayout(), VideoPlayerScreen::Layout::FullScreen);
+    QVERIFY(player->isFullScreen());
+    QTRY_VERIFY(componentShowsExit());
+    pressComponentButton();
+    QTRY_COMPARE(page->currentLayout(), VideoPlayerScreen::Layout::Narrow);
+
+    // In by the player's button, out by the page's exit button: the player's button follows.
+    pressComponentButton();
+    QTRY_COMPARE(page->currentLayout(), VideoPlayerScreen::Layout::FullScreen);
+    QTest::mouseClick(page->exitFullScreenButton(), Qt::LeftButton);
+    QCOMPARE(page->currentLayout(), VideoPlayerScreen::Layout::Narrow);
+    QVERIFY(!player->isFullScreen());
+    QTRY_VERIFY(!componentShowsExit());
+    // Still the same player and page, and the player's button still goes in.
+    QCOMPARE(page->player()->youtubePlayer(), player);
+    QCOMPARE(m_fixture.top(), page);
+    pressComponentButton();
+    QTRY_COMPARE(page->currentLayout(), VideoPlayerScreen::Layout::FullScreen);
+}
+
 void TstVideoGalleryPlayers::coveredPlayerPagePauses()
 {
     VideoPlayerScreen* first = openPlayerPage(QSize(1000, 700));
@@ -389,7 +445,7 @@ void TstVideoGalleryPlayers::screenshots()
     if (auto* scroll = dashboard->findChild<QScrollArea*>(u"dashboardScroll"_s))
         scroll->ensureWidgetVisible(categories, 0, 0);
     QCoreApplication::processEvents();
-    QVERIFY(writeScreenshot(*m_fixture.shell.window, u"gallery_home_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*categories, u"gallery_home_"_s + tag));
 
     // A category's page.
     QTest::mouseClick(card, Qt::LeftButton, {}, card->boxRect().center());
@@ -399,8 +455,8 @@ void TstVideoGalleryPlayers::screenshots()
     for (QWidget* tile : list->grid()->tiles())
         QTRY_COMPARE_WITH_TIMEOUT(
             static_cast<VideoListItem*>(tile)->image()->state(), platform::NetworkImage::State::Loaded, 5000);
-    QVERIFY(colourCount(m_fixture.shell.window->grab().toImage()) > 20);
-    QVERIFY(writeScreenshot(*m_fixture.shell.window, u"gallery_category_"_s + tag));
+    QVERIFY(colourCount(screen::widgetImage(*list)) > 20);
+    QVERIFY(screen::saveScreenshot(*list, u"gallery_category_"_s + tag));
 
     // The player page and its full screen.
     auto* video = static_cast<VideoListItem*>(list->grid()->tiles().first());
@@ -412,17 +468,17 @@ void TstVideoGalleryPlayers::screenshots()
     QTRY_COMPARE_WITH_TIMEOUT(mediaState(vimeoViewOf(page)), u"playing"_s, 20000);
     for (VideoListItem* item : page->shownSection()->findChildren<VideoListItem*>())
         QTRY_COMPARE_WITH_TIMEOUT(item->image()->state(), platform::NetworkImage::State::Loaded, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(colourCount(vimeoViewOf(page)->grab().toImage()) > 8, 10000);
-    QVERIFY(writeScreenshot(*m_fixture.shell.window, u"gallery_player_"_s + tag));
+    QTRY_VERIFY_WITH_TIMEOUT(colourCount(screen::widgetImage(*vimeoViewOf(page))) > 8, 10000);
+    QVERIFY(screen::saveScreenshot(*page, u"gallery_player_"_s + tag));
     page->toggleFullScreen();
     // The engine draws the page at its new size a little later: its bar near the foot shows then.
     QTRY_VERIFY_WITH_TIMEOUT(
         [page] {
-            const QImage shown = vimeoViewOf(page)->grab().toImage();
+            const QImage shown = screen::widgetImage(*vimeoViewOf(page));
             return shown.height() > 600 && qGray(shown.pixel(shown.width() / 2, shown.height() - 19)) > 40;
         }(),
         10000);
-    QVERIFY(writeScreenshot(*m_fixture.shell.window, u"gallery_fullscreen_"_s + tag));
+    QVERIFY(screen::saveScreenshot(*page, u"gallery_fullscreen_"_s + tag));
 }
 
 QTEST_MAIN(TstVideoGalleryPlayers)

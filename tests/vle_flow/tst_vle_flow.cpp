@@ -13,7 +13,7 @@
 #include "app/providers/settings_provider.h"
 #include "core/api/api_service.h"
 #include "platform/modules/camera_preview.h"
-#include "platform/modules/camera_test_double.h"
+#include "platform/camera_test_double/camera_test_double.h"
 #include "platform/modules/module_loader.h"
 #include "platform/ui/material_colors.h"
 #include "platform/ui/snack_bar.h"

@@ -9,6 +9,7 @@
 #include "presentation/screens/face_register_verification/face_verification_page.h"
 #include "../widgets_shell/screenshot.h"
 #include "machine_identity.h"
+#include "screen_capture.h"
 #include "vle_flow_support.h"
 
 using namespace Qt::StringLiterals;
@@ -99,6 +100,7 @@ void TstVleFlowScreenshot::screenshots()
     if (status != u"checking"_s)
         QTRY_VERIFY_WITH_TIMEOUT(!check->isChecking(), 10000);
 
+    QWidget* shown = check;
     if (!title.isEmpty()) {
         QCOMPARE(check->findChild<QLabel*>(u"deviceStatusTitle"_s)->text(), title);
         QTest::qWait(200);
@@ -108,6 +110,7 @@ void TstVleFlowScreenshot::screenshots()
         QTRY_COMPARE(flow->navigator()->currentRouteName(), VerificationFlowRoutes::faceVerification);
         auto* face = qobject_cast<FaceVerificationPage*>(flow->navigator()->currentRoute()->widget());
         QVERIFY(face);
+        shown = face;
         QTRY_VERIFY(face->camera().hasListed() && !face->camera().isBusy());
         if (cameras > 0)
             QTRY_VERIFY(face->cameraPart()->preview()
@@ -116,8 +119,8 @@ void TstVleFlowScreenshot::screenshots()
             QVERIFY(face->cameraPart()->noCameraLabel()->isVisible());
         QTest::qWait(200);
     }
-    QVERIFY(colourCount(m_shell.window->grab().toImage()) > 8);
-    QVERIFY(writeScreenshot(*m_shell.window, u"vle_"_s + name));
+    QVERIFY(colourCount(screen::widgetImage(*shown)) > 8);
+    QVERIFY(screen::saveScreenshot(*shown, u"vle_"_s + name));
 }
 
 QTEST_MAIN(TstVleFlowScreenshot)

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "platform/modules/camera_test_double.h"
+#include "platform/camera_test_double/camera_test_double.h"
 #include "presentation/screens/dashboard/pages/vle/verification_flow_page.h"
 #include "../dashboard_shell/shell_support.h"
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
@@ -39,6 +40,39 @@ QByteArray basic(const QString& user, const QString& password)
     return "Basic " + (user + u':' + password).toUtf8().toBase64();
 }
 
+// Goes to `address` as a click on a link would; the engine lets no web page link to a file, so a
+// file is loaded instead. False when the page did not run the click.
+bool goTo(platform::WebView* view, const QString& address)
+{
+    if (address.startsWith(u"file:"_s)) {
+        view->load(QUrl(address));
+        return true;
+    }
+    return run(view,
+        u"var a = document.createElement('a'); a.href = %1; document.body.appendChild(a); a.click(); 1"_s.arg(
+            u"'"_s + address + u"'"_s))
+        .has_value();
+}
+
+// Stands in for the desktop's handler of a scheme while it exists: what the engine hands over to
+// another program arrives here.
+class DesktopHandler final : public QObject {
+    Q_OBJECT
+public:
+    explicit DesktopHandler(QString scheme)
+        : m_scheme(std::move(scheme))
+    {
+        QDesktopServices::setUrlHandler(m_scheme, this, "open");
+    }
+    ~DesktopHandler() override { QDesktopServices::unsetUrlHandler(m_scheme); }
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+
+private:
+    QString m_scheme;
+};
+
 }
 
 // What the web view reports of its pages and decides for them, in the real engine.
@@ -50,6 +84,8 @@ private Q_SLOTS:
 
     void navigationDecision_data();
     void navigationDecision();
+    void ownersDecisionIsTheOnlyOne_data();
+    void ownersDecisionIsTheOnlyOne();
     void ownContentIsNotFiltered();
     void framesAreDecidedToo();
     void loadStepsCarryTheError();
@@ -71,6 +107,10 @@ private:
     platform::WebView* makeView(
         QWidget* parent = nullptr, platform::WebEnvironment environment = platform::WebEnvironment::Session);
     QUrl at(const QString& path) const { return QUrl(m_stub.origin() + path); }
+    // Writes archive/saved.html and, beside the folder, outside.html, and turns a row's short form
+    // into its address: "/..." of the stub, "@archive/..." in the archive folder, "@outside" the page
+    // beside it. Gives the archive folder.
+    QString localPages(QString* address) const;
 
     BackendStub m_stub;
     QTemporaryDir m_temp;
@@ -86,6 +126,27 @@ platform::WebView* TstWebAdapter::makeView(QWidget* parent, platform::WebEnviron
         m_windows.emplace_back(view);
     }
     return view;
+}
+
+QString TstWebAdapter::localPages(QString* address) const
+{
+    QString archive = m_temp.filePath(u"archive"_s);
+    QDir().mkpath(archive);
+    const QString outside = m_temp.filePath(u"outside.html"_s);
+    const QList<std::pair<QString, QString>> pages { { archive + u"/saved.html"_s, u"Saved"_s },
+        { outside, u"Outside"_s } };
+    for (const auto& [path, title] : pages) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(page(title, title.toLower()).toUtf8());
+    }
+    if (address->startsWith(u'/'))
+        *address = at(*address).toString(QUrl::FullyEncoded);
+    else if (*address == u"@outside"_s)
+        *address = QUrl::fromLocalFile(outside).toString(QUrl::FullyEncoded);
+    else if (address->startsWith(u"@archive"_s))
+        *address = u"file://"_s + archive + address->mid(8);
+    return archive;
 }
 
 void TstWebAdapter::initTestCase()
@@ -130,20 +191,7 @@ void TstWebAdapter::navigationDecision()
     QFETCH(bool, external);
     QFETCH(bool, followed);
 
-    const QString archive = m_temp.filePath(u"archive"_s);
-    QDir().mkpath(archive);
-    QFile saved(archive + u"/saved.html"_s);
-    QVERIFY(saved.open(QIODevice::WriteOnly));
-    saved.write(page(u"Saved"_s, u"saved"_s).toUtf8());
-    saved.close();
-    QFile outside(m_temp.filePath(u"outside.html"_s));
-    QVERIFY(outside.open(QIODevice::WriteOnly));
-    outside.write(page(u"Outside"_s, u"outside"_s).toUtf8());
-    outside.close();
-    if (address.startsWith(u'/'))
-        address = at(address).toString(QUrl::FullyEncoded);
-    else if (address.startsWith(u"@archive"_s))
-        address = u"file://"_s + archive + address.mid(8);
+    const QString archive = localPages(&address);
 
     platform::WebView* view = makeView();
     view->setFileFolder(archive);
@@ -156,14 +204,8 @@ void TstWebAdapter::navigationDecision()
     asked.clear();
     QSignalSpy externalSpy(view, &platform::WebView::externalUrlRequested);
     QSignalSpy finished(view, &platform::WebView::loadFinished);
-    // As a click on a link would; the engine lets no web page link to a file, so those are loaded.
     const bool isFile = address.startsWith(u"file:"_s);
-    if (isFile)
-        view->load(QUrl(address));
-    else
-        QVERIFY(run(view,
-            u"var a = document.createElement('a'); a.href = %1; document.body.appendChild(a); a.click(); 1"_s.arg(
-                u"'"_s + address + u"'"_s)));
+    QVERIFY(goTo(view, address));
     if (followed) {
         // The answers may have come while the script ran: counted, not awaited anew.
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWait);
@@ -185,6 +227,68 @@ void TstWebAdapter::navigationDecision()
         QCOMPARE(externalSpy.count(), 0);
     if (!followed)
         QCOMPARE(view->url(), at(u"/pages/plain.html"_s));
+}
+
+void TstWebAdapter::ownersDecisionIsTheOnlyOne_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("allow");
+    QTest::addColumn<bool>("followed");
+
+    QTest::newRow("web page, allowed") << u"/pages/other.html"_s << true << true;
+    QTest::newRow("web page, refused") << u"/pages/other.html"_s << false << false;
+    // Allowed, it is still not handed to another program: that is the owner's to do.
+    QTest::newRow("e-mail, allowed") << u"mailto:office@velmora.example"_s << true << false;
+    QTest::newRow("e-mail, refused") << u"mailto:office@velmora.example"_s << false << false;
+    // What the view loads of the disk stays in the folder, whatever the owner says.
+    QTest::newRow("file outside the folder, allowed") << u"@outside"_s << true << false;
+    QTest::newRow("file in the folder, allowed") << u"@archive/saved.html"_s << true << true;
+    QTest::newRow("file in the folder, refused") << u"@archive/saved.html"_s << false << false;
+}
+
+// With a decision of the owner's, the view asks it about every address once and obeys it; its own
+// rules and the filter are not asked, and nothing is reported as another program's.
+void TstWebAdapter::ownersDecisionIsTheOnlyOne()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, allow);
+    QFETCH(bool, followed);
+
+    const QString archive = localPages(&address);
+
+    DesktopHandler desktop(u"mailto"_s);
+    platform::WebView* view = makeView();
+    view->setFileFolder(archive);
+    int filtered = 0;
+    view->setNavigationFilter([&filtered](const platform::WebNavigation&) {
+        ++filtered;
+        return false;
+    });
+    QList<QString> asked;
+    view->setNavigationDecision([&asked, allow](const platform::WebNavigation& navigation) {
+        asked << navigation.urlText;
+        // The first page, which the case starts from.
+        return allow || navigation.url.path().endsWith(u"plain.html"_s);
+    });
+    QVERIFY(loaded(view, at(u"/pages/plain.html"_s)));
+    asked.clear();
+    QSignalSpy externalSpy(view, &platform::WebView::externalUrlRequested);
+    QList<platform::WebLoadingInfo> steps;
+    connect(view, &platform::WebView::loadingChanged, this,
+        [&steps](const platform::WebLoadingInfo& info) { steps << info; });
+    QVERIFY(goTo(view, address));
+    // Whatever the click started has ended, loaded or not.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !steps.isEmpty() && steps.last().status != platform::WebLoadingInfo::Status::Started, kWait);
+    QVERIFY(run(view, u"1"_s)); // a round trip through the page
+    QCOMPARE(asked, QList<QString> { address });
+    QCOMPARE(filtered, 0);
+    QCOMPARE(externalSpy.count(), 0);
+    QVERIFY(desktop.opened.isEmpty());
+    if (followed)
+        QCOMPARE(view->url().toString(QUrl::FullyEncoded), address);
+    else
+        QVERIFY(view->title() != u"Outside"_s && view->title() != u"Other"_s && view->title() != u"Saved"_s);
 }
 
 // The view's own HTML is shown even when the filter lets nothing through.

@@ -163,6 +163,8 @@ private Q_SLOTS:
     void linkWithoutIdClosesTheDialog();
     void galleryItemLeavesThePagesBackAlone();
     void fullScreenPopupContinuesAndReturns();
+    void welcomeDialogFitsTheWindow_data();
+    void welcomeDialogFitsTheWindow();
 
     void screenshots();
 
@@ -436,6 +438,48 @@ void TstWelcomeVideo::fullScreenPopupContinuesAndReturns()
     QVERIFY(reports().isEmpty());
 }
 
+void TstWelcomeVideo::welcomeDialogFitsTheWindow_data()
+{
+    QTest::addColumn<QSize>("opened");
+    QTest::addColumn<QSize>("resized");
+    QTest::newRow("wide and low, then common") << QSize(1920, 620) << QSize(1280, 720);
+    QTest::newRow("common, then wide and low") << QSize(1280, 720) << QSize(1920, 620);
+    QTest::newRow("smallest, then largest") << QSize(800, 620) << QSize(1920, 1200);
+}
+
+void TstWelcomeVideo::welcomeDialogFitsTheWindow()
+{
+    QFETCH(QSize, opened);
+    QFETCH(QSize, resized);
+    Screen screen(opened);
+    IntroVideoDialog* view = screen.openWelcome(kWelcomeLink);
+    QVERIFY(view);
+    // 90 % of the window's width at 16:7, unless the box would then reach below the window: then
+    // as wide as the window's height allows. It follows the window. Empty when it does, else where
+    // it is.
+    const auto check = [&screen, view](QSize window) {
+        const QRect box(view->mapTo(screen.window.get(), QPoint()), view->size());
+        // The dialog keeps 8 from the window's edges.
+        const int room = window.height() - 2 * 8;
+        const int wanted = window.width() * 9 / 10;
+        const bool fits = wanted * 7 / 16 <= room;
+        const bool right = QRect(QPoint(), window).contains(box) && qAbs(box.height() - box.width() * 7 / 16) <= 1
+            && (fits ? qAbs(box.width() - wanted) <= 1 : box.height() >= room - 2);
+        if (right)
+            return QString();
+        return u"%1x%2 at %3,%4 in %5x%6"_s.arg(box.width())
+            .arg(box.height())
+            .arg(box.x())
+            .arg(box.y())
+            .arg(window.width())
+            .arg(window.height());
+    };
+    QTRY_COMPARE(check(opened), QString());
+    screen.window->resize(resized);
+    screen.navigator->setGeometry(QRect(QPoint(), resized));
+    QTRY_COMPARE(check(resized), QString());
+}
+
 void TstWelcomeVideo::screenshots()
 {
     for (const QSize size : { QSize(1280, 720), QSize(800, 620) }) {
@@ -454,8 +498,8 @@ void TstWelcomeVideo::screenshots()
         // Let the engine paint the stand-in's frame.
         QTest::qWait(500);
         const QString name = u"welcome_video_%1x%2"_s.arg(size.width()).arg(size.height());
-        QVERIFY(writeScreenshot(*screen.window, name));
-        QVERIFY(colourCount(screen.window->grab().toImage()) > 40);
+        QVERIFY(screen::saveScreenshot(*view, name));
+        QVERIFY(colourCount(screen::windowImage(*view)) > 40);
         QTest::mouseClick(view->findChild<QPushButton*>(u"introVideoClose"_s), Qt::LeftButton);
         QTRY_VERIFY(watchedStored());
         prefs().remove(QStringList { PreferenceKeys::isWatched });
@@ -472,13 +516,13 @@ void TstWelcomeVideo::screenshots()
     player->pause();
     QTRY_COMPARE(player->state(), State::Paused);
     QTest::qWait(500);
-    QVERIFY(writeScreenshot(*screen.window, u"welcome_video_controls_1280x720"_s));
+    QVERIFY(screen::saveScreenshot(*view, u"welcome_video_controls_1280x720"_s));
     player->view()->runPageScript(u"document.getElementById('fullBtn').click();"_s);
     QTRY_VERIFY(screen.window->findChild<platform::YoutubePlayer*>(u"welcomeVideoPopupPlayer"_s));
     auto* popupPlayer = screen.window->findChild<platform::YoutubePlayer*>(u"welcomeVideoPopupPlayer"_s);
     QTRY_COMPARE_WITH_TIMEOUT(popupPlayer->state(), State::Playing, kEngineWaitMs);
     QTest::qWait(500);
-    QVERIFY(writeScreenshot(*screen.window, u"welcome_video_fullscreen_1280x720"_s));
+    QVERIFY(screen::saveScreenshot(*popupPlayer, u"welcome_video_fullscreen_1280x720"_s));
 }
 
 QTEST_MAIN(TstWelcomeVideo)

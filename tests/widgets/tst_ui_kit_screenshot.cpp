@@ -14,6 +14,7 @@
 #include "app/constants/app_colors.h"
 #include "presentation/widgets/gradient_icon.h"
 #include "platform/ui/dialog_route.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/ui/text_editing_controller.h"
 #include "platform/widgets/material_icons.h"
 #include "platform/widgets/svg_picture.h"
@@ -30,6 +31,7 @@
 #include "presentation/widgets/global_app_bar.h"
 #include "presentation/widgets/global_svg_widget.h"
 #include "presentation/widgets/checkbox_provider.h"
+#include "screen_capture.h"
 #include "ui_kit_support.h"
 
 using namespace Qt::StringLiterals;
@@ -332,7 +334,10 @@ void TstUiKitScreenshot::samplePage()
         QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
     }
 
-    QList<QImage> tiles { nav->grab().toImage() };
+    // The page with its snack bar, then each dialog over it: nothing else above either.
+    QVERIFY(platform::SnackBar::current(page));
+    VERIFY_UNCOVERED(*platform::SnackBar::current(page));
+    QList<QImage> tiles { screen::windowImage(*nav) };
     const auto dialogs = QList<std::function<void()>> {
         [&] {
             CustomDialog::show(
@@ -363,7 +368,10 @@ void TstUiKitScreenshot::samplePage()
         open();
         QVERIFY(nav->currentRoute()->isOverlay());
         QTest::qWait(20);
-        tiles << nav->grab().toImage();
+        auto* overlay = qobject_cast<platform::DialogOverlay*>(nav->currentRoute()->widget());
+        QVERIFY(overlay && overlay->dialog());
+        VERIFY_UNCOVERED(*overlay->dialog());
+        tiles << screen::windowImage(*nav);
         QVERIFY(nav->pop());
         QTest::qWait(20);
     }

@@ -13,7 +13,7 @@ inline QString dir()
     QString base = qEnvironmentVariable("VELMORA_TEST_OUT");
     if (base.isEmpty())
         base = QDir::tempPath();
-    const QString path = base + QStringLiteral("/widgets_onboarding");
+    QString path = base + QStringLiteral("/widgets_onboarding");
     QDir().mkpath(path);
     return path;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/widgets/page_reveal_carousel.h"
 #include "platform/widgets/vector_animation_view.h"
+#include "screen_capture.h"
 #include "test_out.h"
 
 using namespace Qt::StringLiterals;
@@ -352,19 +353,19 @@ void TstPageRevealCarousel::screenshots()
         carousel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&carousel));
         QTest::qWait(300); // let the animations run a little
-        const QString prefix = testout::dir() + u"/carousel_%1x%2_"_s.arg(size.width()).arg(size.height());
-        QVERIFY(carousel.grab().save(prefix + u"rest.png"_s));
+        const QString prefix = u"widgets_onboarding/carousel_%1x%2_"_s.arg(size.width()).arg(size.height());
+        QVERIFY(screen::saveScreenshot(carousel, prefix + u"rest"_s));
 
         Drag drag(carousel, QPoint(size.width() / 2, size.height() / 4));
         for (const qreal step : { 0.25, 0.3 }) {
             drag.by(-step);
             const int percent = int(std::lround(carousel.position() * 100));
-            QVERIFY(carousel.grab().save(prefix + u"moving_%1.png"_s.arg(percent)));
+            QVERIFY(screen::saveScreenshot(carousel, prefix + u"moving_%1"_s.arg(percent)));
         }
         drag.release();
         QTRY_VERIFY(!carousel.isMoving());
         carousel.setCurrentIndex(2);
-        QVERIFY(carousel.grab().save(prefix + u"last.png"_s));
+        QVERIFY(screen::saveScreenshot(carousel, prefix + u"last"_s));
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -12,13 +11,9 @@
 
 #include <utility>
 
-// Writes what `widget` shows to $VELMORA_TEST_OUT/<name>.png, for a person to look at.
-inline bool writeScreenshot(QWidget& widget, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VELMORA_TEST_OUT", QDir::tempPath());
-    QDir().mkpath(dir);
-    return widget.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
+#include "screen_capture.h"
+
+// Pictures for a person to look at are read from the screen and saved by screen::saveScreenshot.
 
 // Distinct colours on a coarse grid: a blank, single-colour or half-drawn picture has only a few.
 inline int colourCount(const QImage& image)

@@ -263,7 +263,7 @@ void TstCoachMarkOverlay::holeSurroundsTheTarget()
     const QRect box = s.overlay->descriptionBox()->geometry();
     QCOMPARE(box.top(), hole.bottom() + 1 + 20);
     QVERIFY(!box.intersects(hole));
-    const QImage shot = s.window.grab().toImage();
+    const QImage shot = screen::windowImage(s.window);
     const QColor inHole = shot.pixelColor(QPoint(target.center().x(), target.top() + 4)); // above the label
     const QColor dimmed = shot.pixelColor(QPoint(400, 560));
     QVERIFY2(inHole.lightness() > dimmed.lightness() + 60, "the target is not lit up");
@@ -350,7 +350,7 @@ void TstCoachMarkOverlay::screenshot()
     step.content->setFont(bold);
     s.overlay->addStep(std::move(step));
     s.overlay->start();
-    QVERIFY(writeScreenshot(s.window, u"coach_mark_overlay"_s));
+    QVERIFY(screen::saveScreenshot(*s.overlay, u"coach_mark_overlay"_s));
 }
 
 QTEST_MAIN(TstCoachMarkOverlay)

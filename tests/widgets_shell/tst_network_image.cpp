@@ -399,7 +399,7 @@ void TstNetworkImage::screenshot()
     QTRY_COMPARE(failedSquare->state(), NetworkImage::State::Failed);
     QTRY_COMPARE(failedLogo->state(), NetworkImage::State::Failed);
     QCOMPARE(loading->state(), NetworkImage::State::Loading);
-    QVERIFY(writeScreenshot(page, u"network_image"_s));
+    QVERIFY(screen::saveScreenshot(page, u"network_image"_s));
     // A picture whose server goes away fails: it does not stay loading for ever.
     m_stub.reset();
     QTRY_COMPARE_WITH_TIMEOUT(loading->state(), NetworkImage::State::Failed, 10000);

@@ -101,9 +101,9 @@ void TstRefreshIndicator::shownWhileTheRefreshRuns()
     // Centred at the top, the disc's edge at the displacement (its shadow around it).
     QVERIFY(qAbs(indicator->geometry().center().x() - m_host->width() / 2) <= 1);
     QVERIFY(qAbs(indicator->y() + (indicator->height() - RefreshIndicator::kDiscSize) / 2 - 60) <= 1);
-    const QImage drawn = m_host->grab().toImage();
+    const QImage drawn = screen::windowImage(*m_host);
     QCOMPARE(drawn.pixelColor(indicator->geometry().center().x(), indicator->y() + 6), QColor(Qt::white));
-    writeScreenshot(*m_host, fails ? u"refresh_indicator_failing"_s : u"refresh_indicator"_s);
+    QVERIFY(screen::saveScreenshot(*indicator, fails ? u"refresh_indicator_failing"_s : u"refresh_indicator"_s));
 
     // A second refresh while one runs adds nothing, and ends at once.
     bool secondDone = false;

@@ -16,7 +16,6 @@
 
 using namespace Qt::StringLiterals;
 using platform::HtmlPrepass;
-using platform::HtmlStyle;
 using platform::HtmlStyleSheet;
 using platform::RichHtmlView;
 
@@ -43,7 +42,7 @@ HtmlStyleSheet policyStyles()
 
 QString render(const QString& html, const HtmlPrepass::Options& options, QTextDocument& doc)
 {
-    const QString out = HtmlPrepass::process(html, options);
+    QString out = HtmlPrepass::process(html, options);
     doc.setDocumentMargin(0);
     doc.setHtml(out);
     doc.setTextWidth(800);
@@ -346,7 +345,7 @@ void TstRichHtml::screenshot()
     QVERIFY(QTest::qWaitForWindowExposed(&card));
     card.resize(560, card.heightForWidth(560) > 0 ? card.heightForWidth(560) : view->heightForWidth(536) + 24);
     QTRY_VERIFY(view->height() >= view->heightForWidth(view->width()));
-    QVERIFY(writeScreenshot(card, u"rich_html_view"_s));
+    QVERIFY(screen::saveScreenshot(card, u"rich_html_view"_s));
 }
 
 QTEST_MAIN(TstRichHtml)

@@ -578,11 +578,11 @@ void TstWorkshops::screenshots()
     for (const QSize size : { QSize(1280, 720), QSize(800, 620) }) {
         const QString tag = u"%1x%2"_s.arg(size.width()).arg(size.height());
         WorkshopsView* view = openWorkshops(size);
-        QVERIFY(writeScreenshot(*m_shell.window, u"workshops_list_"_s + tag));
-        QVERIFY(colourCount(m_shell.window->grab().toImage()) > 30);
+        QVERIFY(screen::saveScreenshot(*view, u"workshops_list_"_s + tag));
+        QVERIFY(colourCount(screen::widgetImage(*view)) > 30);
         QTest::mouseClick(view->cards().at(0), Qt::LeftButton);
         settle();
-        QVERIFY(writeScreenshot(*m_shell.window, u"workshops_sheet_"_s + tag));
+        QVERIFY(screen::saveScreenshot(*topDialog(u"testTypesSheet"_s), u"workshops_sheet_"_s + tag));
         m_questions.insert(u"remaining_attempts"_s, 2);
         WorkshopQuestionsView* page = nullptr;
         for (QPushButton* tile : topDialog(u"testTypesSheet"_s)->findChildren<QPushButton*>(u"testTitleTile"_s))
@@ -592,7 +592,7 @@ void TstWorkshops::screenshots()
             }
         QTRY_VERIFY((page = m_shell.nav->findChild<WorkshopQuestionsView*>()) && page->submitButton());
         settle();
-        QVERIFY(writeScreenshot(*m_shell.window, u"workshops_questions_"_s + tag));
+        QVERIFY(screen::saveScreenshot(*page, u"workshops_questions_"_s + tag));
         page->findChild<GlobalAppBar*>()->backButton()->click();
         QTRY_VERIFY(!m_shell.nav->findChild<WorkshopQuestionsView*>());
         settle();
@@ -601,14 +601,14 @@ void TstWorkshops::screenshots()
         QVERIFY(page);
         QTRY_VERIFY(topDialog(u"noAttemptsDialog"_s));
         settle();
-        QVERIFY(writeScreenshot(*m_shell.window, u"workshops_no_attempts_"_s + tag));
+        QVERIFY(screen::saveScreenshot(*topDialog(u"noAttemptsDialog"_s), u"workshops_no_attempts_"_s + tag));
         topDialog(u"noAttemptsDialog"_s)->findChild<QPushButton*>(u"noAttemptsOk"_s)->click();
         QTRY_VERIFY(!topDialog(u"noAttemptsDialog"_s));
         // Scrolled to its foot, where the button says why nothing can be sent.
         auto* scroll = page->findChild<QScrollArea*>(u"questionsScroll"_s);
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         settle();
-        QVERIFY(writeScreenshot(*m_shell.window, u"workshops_no_attempts_page_"_s + tag));
+        QVERIFY(screen::saveScreenshot(*page, u"workshops_no_attempts_page_"_s + tag));
         m_shell.closeWindow();
         settle();
     }

@@ -15,6 +15,7 @@
 #include "app/providers/vle/web_view_model.h"
 #include "core/data/preference_keys.h"
 #include "core/models/json_reader.h"
+#include "platform/storage/inside_folder.h"
 #include "platform/storage/preference_store.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 
@@ -27,16 +28,6 @@ namespace {
 
 constexpr auto kQuietPeriod = 400ms;
 constexpr auto kSaveDelay = 500ms;
-
-// Whether `path` names a file inside the browser's archive folder once links are followed.
-bool liesInArchiveFolder(const QString& path)
-{
-    if (WEB_ARCHIVE_DIR.isEmpty())
-        return false;
-    const QString folder = QFileInfo(WEB_ARCHIVE_DIR).canonicalFilePath();
-    const QString file = QFileInfo(path).canonicalFilePath();
-    return !folder.isEmpty() && !file.isEmpty() && file.startsWith(folder + u'/');
-}
 
 // A list member of the record: none when missing or null, else every element read as a T.
 template <class T> std::optional<QList<T>> recordsOf(JsonReader& reader, const QString& key)
@@ -203,7 +194,9 @@ bool BrowserModel::removeArchives(OnFailedDeletion rule)
         if (const std::optional<QString>& path = it->path) {
             // The path comes from the stored record, which anything on this computer running as
             // the student could have edited: only our own folder's files are ours to delete.
-            if (!liesInArchiveFolder(*path)) {
+            if (!QFileInfo::exists(*path)) {
+                qCDebug(lcBrowser) << "[BrowserModel] an archive whose file is gone is forgotten";
+            } else if (!platform::isInsideFolder(*path, WEB_ARCHIVE_DIR)) {
                 qCDebug(lcBrowser)
                     << "[BrowserModel] an archive outside the archive folder is forgotten, its file kept";
             } else if (!QFile::remove(*path)) {

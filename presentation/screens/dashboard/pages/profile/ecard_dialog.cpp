@@ -43,7 +43,11 @@ ECardDialog::ECardDialog(const QUrl& address, QWidget* parent)
     // Windows the card's scripts ask for open nothing: the view makes none.
     settings.scriptsCanOpenWindows = true;
     settings.errorPage = false;
-    settings.transparentBackground = true;
+    // The card's page paints its whole area. On a transparent view the engine shows nothing of
+    // such a page (the dialog stays white); only a page, or a frame of one, that leaves some of
+    // its area unpainted comes through. White under the page looks the same in this white dialog
+    // and the card shows every time.
+    settings.transparentBackground = false;
     settings.styleSheet = kScrollBarStyle;
     web->setSettings(settings);
     // Frames of the card's page load freely; only the page itself is held to its host.

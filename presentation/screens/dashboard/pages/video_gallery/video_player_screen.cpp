@@ -276,8 +276,13 @@ VideoPlayerScreen::Layout VideoPlayerScreen::layoutFor(double windowWidth, doubl
 
 QWidget* VideoPlayerScreen::buildPlayerBox()
 {
+    // The YouTube player's own full-screen button enters and leaves the page's full screen, the
+    // same as the page's buttons.
     m_player = new VideoPlayerWidget(
-        m_current.videoLink().value_or(QString()), m_current.videoType().value_or(QString()), [](bool) {});
+        m_current.videoLink().value_or(QString()), m_current.videoType().value_or(QString()), [this](bool fullScreen) {
+            if (fullScreen != m_fullScreen)
+                toggleFullScreen();
+        });
     m_fullScreenButton
         = iconButton(platform::MaterialIcons::fullscreen, 28, fullscreenTooltip, u"playerFullScreenButton"_s, nullptr);
     m_fullScreenButton->setStyleSheet(
@@ -410,6 +415,7 @@ QWidget* VideoPlayerScreen::buildFullScreen()
 void VideoPlayerScreen::toggleFullScreen()
 {
     m_fullScreen = !m_fullScreen;
+    m_player->setFullScreen(m_fullScreen);
     arrange();
 }
 

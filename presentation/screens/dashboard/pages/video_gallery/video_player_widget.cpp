@@ -74,6 +74,13 @@ void VideoPlayerWidget::setVideo(const QString& videoUrl, const QString& videoTy
     initPlayer(videoUrl);
 }
 
+void VideoPlayerWidget::setFullScreen(bool fullScreen)
+{
+    m_lastFullScreen = fullScreen;
+    if (m_youtube)
+        m_youtube->setFullScreen(fullScreen);
+}
+
 void VideoPlayerWidget::dropPlayer()
 {
     delete m_vimeo.data();
@@ -112,11 +119,11 @@ void VideoPlayerWidget::initPlayer(const QString& videoUrl)
             if (state == platform::YoutubePlayer::State::Playing && m_youtubeGate)
                 m_youtubeGate->started();
         });
-        connect(m_youtube, &platform::YoutubePlayer::fullScreenEntered, this, [this] {
-            if (m_youtube && m_youtube->isFullScreen() != m_lastFullScreen) {
-                m_lastFullScreen = m_youtube->isFullScreen();
+        connect(m_youtube, &platform::YoutubePlayer::fullScreenChanged, this, [this](bool fullScreen) {
+            if (fullScreen != m_lastFullScreen) {
+                m_lastFullScreen = fullScreen;
                 if (m_onFullScreenChanged)
-                    m_onFullScreenChanged(m_lastFullScreen);
+                    m_onFullScreenChanged(fullScreen);
             }
         });
         m_youtube->show();

@@ -29,6 +29,9 @@ public:
 
     // Switches to another video (the player of its kind with its id).
     void setVideo(const QString& videoUrl, const QString& videoType);
+    // Tells the YouTube player's own full-screen button that the owner's full screen was entered
+    // or left by other means; no onFullScreenChanged follows.
+    void setFullScreen(bool fullScreen);
 
     // "youtube", whatever its capitals and the white space around it, plays in the YouTube player.
     static Component componentFor(const QString& videoType);

@@ -132,10 +132,11 @@ QCoro::Task<> IntroVideoDialog::showWelcome(const QWidget* context, QString vide
     options.name = u"welcomeVideoDialog"_s;
     options.barrierDismissible = false;
     options.barrierColor = QColor(0, 0, 0, 138);
-    const int dialogWidth = qMax(1, context->window()->width() * 9 / 10);
-    std::function<QWidget*()> build = [videoUrl, dialogWidth] {
+    const int margin = options.margin;
+    std::function<QWidget*()> build = [videoUrl, margin] {
         auto* view = new IntroVideoDialog(videoUrl, true, true);
-        view->setFixedSize(dialogWidth, view->heightForWidth(dialogWidth));
+        // Its size follows the window's, which the overlay asks for at every resize.
+        view->m_dialogMargin = margin;
         return view;
     };
     co_await platform::showDialog(context, std::move(build), options);
@@ -161,8 +162,21 @@ platform::YoutubePlayerFlags IntroVideoDialog::popupFlags()
     return flags;
 }
 
+QSize IntroVideoDialog::welcomeSize(QSize window, QSize room)
+{
+    int width = qMin(window.width() * 9 / 10, room.width());
+    // A wide, low window: narrower, so that all of the box fits above the window's bottom edge.
+    width = qMin(width, room.height() * 16 / 7);
+    width = qMax(1, width);
+    return QSize(width, qMax(1, width * 7 / 16));
+}
+
 QSize IntroVideoDialog::sizeHint() const
 {
+    if (m_dialogMargin && parentWidget()) {
+        const int margin = *m_dialogMargin;
+        return welcomeSize(window()->size(), parentWidget()->size() - QSize(2 * margin, 2 * margin));
+    }
     return QSize(640, heightForWidth(640));
 }
 

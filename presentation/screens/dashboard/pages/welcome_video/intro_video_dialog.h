@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
 #include "platform/widgets/youtube_player.h"
 
 class QPushButton;
@@ -52,6 +54,10 @@ public:
     // goes on playing here.
     QCoro::Task<> showFullscreenPopup();
 
+    // The welcome dialog's size in `window` with `room` free for it inside the dialog's margins:
+    // 90 % of the window's width at 16:7, narrower when the window is too low for that.
+    static QSize welcomeSize(QSize window, QSize room);
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return width * 7 / 16; }
     QSize sizeHint() const override;
@@ -81,6 +87,9 @@ private:
     bool m_ready = false;
     bool m_endHandled = false;
     bool m_shown = false;
+    // Set on the dashboard's welcome dialog: its size follows the window (sizeHint), keeping this
+    // far from the edges of what holds it.
+    std::optional<int> m_dialogMargin;
     platform::CircularProgressIndicator* m_progress = nullptr;
     QPushButton* m_close = nullptr;
 };

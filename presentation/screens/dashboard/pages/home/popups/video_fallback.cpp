@@ -2,9 +2,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "platform/ui/text_style.h"
+#include "platform/ui/url_launcher.h"
 #include "platform/widgets/material_icons.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
 
@@ -54,4 +56,6 @@ VideoFallback::VideoFallback(QString message, QString link, std::optional<QStrin
     column->addStretch(1);
 
     connect(m_button, &QPushButton::clicked, this, [this] { PopupManager::openLink(m_link); });
+    // Only a web address leaves the app: for any other link the button could do nothing.
+    m_button->setVisible(platform::UrlLauncher::isAllowed(QUrl(m_link.trimmed(), QUrl::StrictMode)));
 }

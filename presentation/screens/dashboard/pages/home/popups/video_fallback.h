@@ -12,7 +12,7 @@ class QLabel;
 class QPushButton;
 
 // What a popup player shows when its video cannot be played: a short message on black and a
-// button that opens the link in the system's browser.
+// button that opens the link in the system's browser (none for a link that is no web address).
 class VideoFallback final : public QWidget {
     Q_OBJECT
 public:

@@ -6,12 +6,12 @@
 #include <QLoggingCategory>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
-#include <QTimer>
 
 #include "platform/modules/deferred_web_view.h"
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
 #include "platform/ui/text_style.h"
+#include "platform/ui/url_launcher.h"
 #include "platform/widgets/material_icons.h"
 #include "platform/widgets/painted_button.h"
 #include "presentation/screens/dashboard/pages/home/popups/local_player_page.h"
@@ -92,6 +92,12 @@ QString WebVideoPlayer::hostHtml() const
 
 void WebVideoPlayer::buildView()
 {
+    // Only a web page is loaded: a file's or a program's address has no place in a video card (and
+    // the engine refuses it), so it shows the panel at once, without the engine.
+    if (!isHosted() && !platform::UrlLauncher::isAllowed(QUrl(m_params.url.trimmed(), QUrl::StrictMode))) {
+        failNow(u"not a web address"_s);
+        return;
+    }
     m_controller = platform::makeWebView(this, platform::WebEnvironment::Popup);
 
     m_blind = new QWidget(this);
@@ -107,9 +113,7 @@ void WebVideoPlayer::buildView()
     }
 
     if (!m_controller) {
-        const QString reason = platform::ModuleLoader::lastError();
-        QTimer::singleShot(0, this, [this, reason] { onFailed(u"no web engine: "_s + reason); });
-        layoutChildren();
+        failNow(u"no web engine: "_s + platform::ModuleLoader::lastError());
         return;
     }
 
@@ -134,6 +138,8 @@ void WebVideoPlayer::buildView()
             qCDebug(lcWebVideoPlayer).noquote() << u"WEB CONSOLE: "_s + message;
         });
     connect(view, &platform::WebView::loadFailed, this, [this](const platform::WebLoadFailure& failure) {
+        // The hidden view that warmed the engine is no use once this one has tried its page.
+        PopupPreloader::releaseWarmWebView();
         if (failure.kind == platform::WebLoadFailure::Kind::Http)
             onFailed(u"HTTP "_s + QString::number(failure.code));
         else if (failure.code != platform::WebLoadingInfo::kCancelled
@@ -164,11 +170,11 @@ void WebVideoPlayer::buildView()
 
 void WebVideoPlayer::onLoadFinished(bool ok)
 {
+    PopupPreloader::releaseWarmWebView();
     // A navigation that was refused or replaced ends without content; only a page that is there
     // counts (a failed one has reported its failure already).
     if (!ok)
         return;
-    PopupPreloader::releaseWarmWebView();
     if (isYoutube()) {
         onYoutubePageLoaded();
         return;
@@ -201,10 +207,28 @@ void WebVideoPlayer::markReady()
         m_params.onReady();
 }
 
-void WebVideoPlayer::onFailed(const QString& reason)
+void WebVideoPlayer::failNow(const QString& reason)
+{
+    logFailure(reason);
+    showFallback();
+}
+
+void WebVideoPlayer::logFailure(const QString& reason) const
 {
     qCDebug(lcWebVideoPlayer).noquote() << u"POPUP: video could not be played ("_s + m_params.link + u"): "_s + reason;
-    if (!isOnScreen() || m_failed)
+}
+
+void WebVideoPlayer::onFailed(const QString& reason)
+{
+    logFailure(reason);
+    if (!isOnScreen())
+        return;
+    showFallback();
+}
+
+void WebVideoPlayer::showFallback()
+{
+    if (m_failed)
         return;
     m_failed = true;
     setViewVisible();
@@ -256,6 +280,14 @@ void WebVideoPlayer::setViewVisible()
 bool WebVideoPlayer::isOnScreen() const
 {
     return isVisible();
+}
+
+void WebVideoPlayer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A player that failed before it was shown is ready once it is.
+    if (m_failed)
+        markReady();
 }
 
 void WebVideoPlayer::resizeEvent(QResizeEvent* event)

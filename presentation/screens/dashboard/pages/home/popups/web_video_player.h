@@ -74,6 +74,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildView();
@@ -81,7 +82,12 @@ private:
     void onYoutubePageLoaded();
     void startPlayback();
     void markReady();
+    // A failure while the player is on screen covers it with the panel; failNow() covers it also
+    // before it is shown, and it reports itself ready once shown.
     void onFailed(const QString& reason);
+    void failNow(const QString& reason);
+    void logFailure(const QString& reason) const;
+    void showFallback();
     void onScriptHandler(const QString& name, const QVariantList& arguments);
     void setViewVisible();
     bool isOnScreen() const;

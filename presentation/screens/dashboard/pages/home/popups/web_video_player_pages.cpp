@@ -2,6 +2,9 @@
 // video site's embed address and the YouTube page with its own cover, controls and start protocol.
 #include "presentation/screens/dashboard/pages/home/popups/web_video_player.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "platform/widgets/web_page_text.h"
 #include "presentation/screens/dashboard/pages/home/popups/local_player_page.h"
 
@@ -37,30 +40,57 @@ html, body { margin: 0; padding: 0; width: 100%; height: 100%; background: #000;
 #big { display: none; width: 68px; height: 68px; border-radius: 50%; box-sizing: border-box;
   background: rgba(0, 0, 0, 0.55); border: 2px solid #fff; color: #fff; font-size: 28px;
   align-items: center; justify-content: center; cursor: pointer; }
+#big svg { width: 28px; height: 28px; fill: #fff; display: block; }
 #bar { position: absolute; left: 0; right: 0; bottom: 0; display: flex; align-items: center; gap: 10px;
   padding: 10px 12px; background: linear-gradient(to top, rgba(0, 0, 0, 0.7), rgba(0, 0, 0, 0));
   opacity: 0; transition: opacity 0.2s; }
 #wrap:hover #bar { opacity: 1; }
 #bar button { background: none; border: 0; padding: 0; color: #fff; font-size: 18px; width: 28px;
-  cursor: pointer; font-family: Arial, sans-serif; }
+  height: 28px; cursor: pointer; font-family: Arial, sans-serif; display: flex; align-items: center;
+  justify-content: center; }
+#bar button svg { width: 18px; height: 18px; fill: #fff; display: block; }
 #seek { flex: 1; accent-color: #fff; }
 </style>)"_s;
 
-const QString kPlayerBody = uR"(<div id="wrap">
+// The player's glyphs as shapes of their own: a font's symbols and emoji are not on every desktop
+// (the speakers draw as empty boxes without an emoji font). Each names itself in data-glyph.
+QString glyph(const QString& name, const QString& path)
+{
+    return uR"(<svg data-glyph="%1" viewBox="0 0 24 24" aria-hidden="true"><path d="%2"/></svg>)"_s.arg(name, path);
+}
+
+const QString kPauseGlyph = glyph(u"pause"_s, u"M6 19h4V5H6v14zm8-14v14h4V5h-4z"_s);
+const QString kPlayGlyph = glyph(u"play"_s, u"M8 5v14l11-7z"_s);
+const QString kReplayGlyph = glyph(u"replay"_s,
+    u"M12 5V1L7 6l5 5V7c3.31 0 6 2.69 6 6s-2.69 6-6 6-6-2.69-6-6H4c0 4.42 3.58 8 8 8s8-3.58 8-8-3.58-8-8-8z"_s);
+const QString kSpeakerGlyph = glyph(u"speaker"_s,
+    u"M3 9v6h4l5 5V4L7 9H3zm13.5 3c0-1.77-1.02-3.29-2.5-4.03v8.05c1.48-.73 2.5-2.25 2.5-4.02zM14 3.23v2.06"
+    "c2.89.86 5 3.54 5 6.71s-2.11 5.85-5 6.71v2.06c4.01-.91 7-4.49 7-8.77s-2.99-7.86-7-8.77z"_s);
+const QString kMutedGlyph = glyph(u"muted"_s,
+    u"M16.5 12c0-1.77-1.02-3.29-2.5-4.03v2.21l2.45 2.45c.03-.2.05-.41.05-.63zm2.5 0c0 .94-.2 1.82-.54 2.64l1.51 1.51"
+    "C20.63 14.91 21 13.5 21 12c0-4.28-2.99-7.86-7-8.77v2.06c2.89.86 5 3.54 5 6.71zM4.27 3L3 4.27 7.73 9H3v6h4l5 5"
+    "v-6.73l4.25 4.25c-.67.52-1.42.93-2.25 1.18v2.06c1.38-.31 2.63-.95 3.69-1.81L19.73 21 21 19.73l-9-9L4.27 3z"
+    "M12 4L9.91 6.09 12 8.18V4z"_s);
+
+QString playerBody()
+{
+    return uR"(<div id="wrap">
 <div id="frameBox"><div id="player"></div></div>
 <div id="shield"></div>
 <div id="cover"><div id="big"></div></div>
-<div id="bar"><button id="playBtn" type="button">&#10074;&#10074;</button><input id="seek" type="range" min="0" max="1000" value="0"><button id="muteBtn" type="button">&#128266;</button></div>
-</div>)"_s;
+<div id="bar"><button id="playBtn" type="button">%1</button><input id="seek" type="range" min="0" max="1000" value="0"><button id="muteBtn" type="button">%2</button></div>
+</div>)"_s.arg(kPauseGlyph, kSpeakerGlyph);
+}
 
-// The page's script; %1 the id, %2 the interface script's address, %3 the poster's address, each
-// as a string literal.
+// The page's script; %1 the id, %2 the interface script's address, %3 the poster's address, %4 the
+// glyphs (an object of their markup by name), each as a script literal.
 const QString kPlayerScript = uR"JS((function () {
   var videoId = %1;
   var apiAddress = %2;
   var posterAddress = %3;
-  var PAUSE = '&#10074;&#10074;', PLAY = '&#9654;', REPLAY = '&#8635;';
-  var SPEAKER = '&#128266;', MUTED = '&#128263;';
+  var GLYPHS = %4;
+  var PAUSE = GLYPHS.pause, PLAY = GLYPHS.play, REPLAY = GLYPHS.replay;
+  var SPEAKER = GLYPHS.speaker, MUTED = GLYPHS.muted;
   var player = null;
   var dragging = false, primed = false, revealed = false, notified = false;
   var cover = document.getElementById('cover');
@@ -107,7 +137,16 @@ const QString kPlayerScript = uR"JS((function () {
     attempt(function () { player.playVideo(); });
   }
   shield.addEventListener('click', toggle);
-  cover.addEventListener('click', toggle);
+  // The cover waits for a click to start the video: over a video that plays all the same, a click
+  // only takes it away.
+  cover.addEventListener('click', function () {
+    if (!player || !revealed) return;
+    if (state() === 1) {
+      hideCover();
+      return;
+    }
+    toggle();
+  });
   playBtn.addEventListener('click', toggle);
 
   muteBtn.addEventListener('click', function () {
@@ -146,13 +185,21 @@ const QString kPlayerScript = uR"JS((function () {
       attempt(function () { player.mute(); });
       muteBtn.innerHTML = MUTED;
       attempt(function () { player.playVideo(); });
-      setTimeout(function () {
-        if (state() === 1) return;
-        // Not even that: the user starts it with a click on the cover.
-        showCover(PLAY);
-        notifyShown();
-      }, 1500);
+      setTimeout(stillStarting, 1500);
     }, 1200);
+  }
+  // The muted start's last look, at the player's state as it is now: a video that plays or is
+  // still loading needs no cover (should it stop loading without playing, this looks again); one
+  // that does neither waits for a click.
+  function stillStarting() {
+    var s = state();
+    if (s === 1) return;
+    if (s === 3) {
+      setTimeout(stillStarting, 1500);
+      return;
+    }
+    showCover(PLAY);
+    notifyShown();
   }
 
   window.__start = function () {
@@ -194,7 +241,9 @@ const QString kPlayerScript = uR"JS((function () {
               notifyShown();
             }
           } else if (event.data === 2) {
-            if (!revealed) return;
+            // A pause told late (the priming's, after the start has played the video again) is
+            // no pause any more: the cover comes only over a video that is paused now.
+            if (!revealed || state() !== 2) return;
             showCover(PLAY);
             playBtn.innerHTML = PLAY;
           } else if (event.data === 0) {
@@ -238,14 +287,17 @@ QString WebVideoPlayer::playerHtml(const QString& youtubeId)
                               platform::htmlAttributeEscaped(originOf(youtubeThumbnailAddress(youtubeId))),
                               platform::htmlAttributeEscaped(originOf(serviceAddress(kGoogleHost, u"/"_s))));
     return u"<!doctype html>\n<html><head>"_s + kHead + u'\n' + hints + u'\n' + kPlayerStyle + u"</head><body>\n"_s
-        + kPlayerBody + u"\n<script>\n"_s + script(youtubeId) + u"</script>\n</body></html>\n"_s;
+        + playerBody() + u"\n<script>\n"_s + script(youtubeId) + u"</script>\n</body></html>\n"_s;
 }
 
 QString WebVideoPlayer::script(const QString& youtubeId)
 {
+    const QJsonObject glyphs { { u"pause"_s, kPauseGlyph }, { u"play"_s, kPlayGlyph }, { u"replay"_s, kReplayGlyph },
+        { u"speaker"_s, kSpeakerGlyph }, { u"muted"_s, kMutedGlyph } };
     return kPlayerScript.arg(platform::scriptStringLiteral(youtubeId),
         platform::scriptStringLiteral(youtubeServiceAddress(u"/iframe_api"_s)),
-        platform::scriptStringLiteral(youtubeThumbnailAddress(youtubeId)));
+        platform::scriptStringLiteral(youtubeThumbnailAddress(youtubeId)),
+        QString::fromUtf8(QJsonDocument(glyphs).toJson(QJsonDocument::Compact)));
 }
 
 QString WebVideoPlayer::watchAddress(const QString& youtubeId)

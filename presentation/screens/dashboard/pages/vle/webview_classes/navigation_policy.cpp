@@ -1,9 +1,8 @@
 #include "presentation/screens/dashboard/pages/vle/webview_classes/navigation_policy.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <utility>
+
+#include "platform/storage/inside_folder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,22 +36,10 @@ const QStringList& NavigationPolicy::webSchemes()
     return schemes;
 }
 
-bool NavigationPolicy::isInsideFolder(const QUrl& url, const QString& folder)
+bool NavigationPolicy::showsItself(const QUrl& url)
 {
-    if (folder.isEmpty() || !url.isLocalFile())
-        return false;
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    // A file that does not exist has no canonical path: its folder's is taken, so that ".." and
-    // links are resolved before the comparison either way.
-    const QFileInfo file(url.toLocalFile());
-    QString path = file.canonicalFilePath();
-    if (path.isEmpty()) {
-        const QString parent = file.absoluteDir().canonicalPath();
-        if (parent.isEmpty())
-            return false;
-        path = parent + u'/' + file.fileName();
-    }
-    return !root.isEmpty() && path.startsWith(root + u'/');
+    const QString scheme = url.scheme().toLower();
+    return scheme.isEmpty() || webSchemes().contains(scheme);
 }
 
 NavigationPolicy::Decision NavigationPolicy::decide(const QString& address) const
@@ -67,13 +54,13 @@ NavigationPolicy::Decision NavigationPolicy::decide(const QString& address) cons
     if (address.isEmpty())
         return decision;
     const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    if (!webSchemes().contains(scheme)) {
+    if (!showsItself(url)) {
         decision.answer = Answer::OfferToSystem;
         return decision;
     }
+    const QString scheme = url.scheme().toLower();
     // Local files only from the browser's own folder, never the rest of the student's disk.
-    if (scheme == u"file"_s && !isInsideFolder(url, m_archiveFolder))
+    if (scheme == u"file"_s && !(url.isLocalFile() && platform::isInsideFolder(url.toLocalFile(), m_archiveFolder)))
         decision.answer = Answer::Cancel;
     return decision;
 }

@@ -36,8 +36,10 @@ public:
 
     // The schemes the browser shows itself.
     static const QStringList& webSchemes();
-    // Whether `url` is a local file inside `folder` (its canonical path below the folder's).
-    static bool isInsideFolder(const QUrl& url, const QString& folder);
+    // Whether `url` is for the browser itself to show: of one of the web schemes, or of none at all
+    // (which the engine tries, and fails on). Any other address is another program's, never loaded
+    // in a tab.
+    static bool showsItself(const QUrl& url);
 
 private:
     QString m_www;

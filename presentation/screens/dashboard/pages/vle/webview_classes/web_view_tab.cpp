@@ -1,40 +1,33 @@
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 
-#include <QBuffer>
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QApplication>
+#include <QBuffer>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
-#include <QNetworkReply>
-#include <QSaveFile>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <QCoroNetworkReply>
-
 #include "app/main.h"
 #include "app/providers/app_provider.h"
+#include "app/providers/dashboard_provider.h"
 #include "app/providers/vle/browser_model.h"
 #include "app/providers/vle/web_view_model.h"
 #include "app/routes/app_routes.h"
+#include "app/routes/dashboard_tab.h"
 #include "build_settings.h"
 #include "platform/modules/deferred_web_view.h"
 #include "platform/modules/module_loader.h"
 #include "platform/ui/alert_dialog.h"
 #include "platform/ui/dialog_route.h"
-#include "platform/ui/file_dialog.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/url_launcher.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/console_line.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/download_target.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/error_page.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/file_download.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/http_auth_dialog.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/navigation_policy.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/util.h"
@@ -52,8 +45,6 @@ namespace {
 // nothing.
 const QString kTabScript
     = u"document.addEventListener('keydown', function (e) { if (e.key === 'Tab') return true; }, true);"_s;
-
-constexpr int kMaxRedirects = 10;
 
 const QString kScrollBarStyle = u"::-webkit-scrollbar-thumb:vertical, ::-webkit-scrollbar-thumb:horizontal"
                                 " { background-color: rgba(0, 0, 0, 0.5); }"_s;
@@ -94,6 +85,23 @@ ConsoleMessageLevel levelOf(platform::WebConsoleLevel level)
     return ConsoleMessageLevel::Log;
 }
 
+// The widest line of a question's text: the dialog's own width less its margins, with room to spare.
+constexpr int kQuestionTextWidth = 480;
+
+platform::TextStyle questionStyle()
+{
+    return CustomTextWidget::bodyTextNormal(Qt::black, 11);
+}
+
+// The address as a question names it: exactly what would be handed on (percent-encoded, so that no
+// look-alike letter passes for another and nothing in it is taken for markup), shortened in the
+// middle to one line of the dialog.
+QString addressInQuestion(const QUrl& url)
+{
+    const QFontMetrics metrics(questionStyle().font());
+    return metrics.elidedText(QString::fromUtf8(url.toEncoded()), Qt::ElideMiddle, kQuestionTextWidth);
+}
+
 // A Yes/No question over the navigator nearest to `context`; true only for Yes.
 QCoro::Task<bool> askYesNo(const QWidget* context, QString title, QString text, QString name)
 {
@@ -101,7 +109,7 @@ QCoro::Task<bool> askYesNo(const QWidget* context, QString title, QString text, 
     content.title = std::move(title);
     content.titleStyle = CustomTextWidget::headingTextMedium(Qt::black, 12);
     content.content = std::move(text);
-    content.contentStyle = CustomTextWidget::bodyTextNormal(Qt::black, 11);
+    content.contentStyle = questionStyle();
     const platform::TextStyle label = CustomTextWidget::bodyTextNormal(Qt::black, 11);
     content.actions = {
         { u"No"_s, label, false, name + u"No"_s },
@@ -112,59 +120,6 @@ QCoro::Task<bool> askYesNo(const QWidget* context, QString title, QString text, 
     QCoro::Task<QVariant> shown = platform::AlertDialog::show(context, std::move(content), options);
     const QVariant answer = co_await std::move(shown);
     co_return answer.toBool();
-}
-
-QString documentsFolder()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    return folder;
-}
-
-// Writes `bytes` to `path`, which must not exist yet (a file there is never replaced).
-bool writeNewFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        *error = file.errorString();
-        file.close();
-        file.remove();
-        return false;
-    }
-    file.close();
-    return true;
-}
-
-// The failure of a fetch in words for the student; the address stays out of it.
-QString fetchFailure(QNetworkReply* reply)
-{
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 400) {
-        const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        return u"the server answered %1 %2"_s.arg(status).arg(reason).trimmed();
-    }
-    switch (reply->error()) {
-    case QNetworkReply::ConnectionRefusedError:
-        return u"the connection was refused"_s;
-    case QNetworkReply::HostNotFoundError:
-        return u"the server was not found"_s;
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-        return u"the server took too long to answer"_s;
-    case QNetworkReply::InsecureRedirectError:
-        return u"the server sent the download to an address that is not secure"_s;
-    case QNetworkReply::TooManyRedirectsError:
-        return u"the server redirected too often"_s;
-    case QNetworkReply::SslHandshakeFailedError:
-        return u"the server's certificate was not accepted"_s;
-    default:
-        return u"the network failed"_s;
-    }
 }
 
 }
@@ -283,10 +238,12 @@ void WebViewTab::createController()
     layout()->addWidget(view);
     applySettings();
 
-    view->setNavigationFilter(
+    view->setNavigationDecision(
         [this](const platform::WebNavigation& navigation) { return decideNavigation(navigation); });
     connect(view, &platform::WebView::loadingChanged, this, &WebViewTab::onLoadingChanged);
     connect(view, &platform::WebView::loadProgress, this, [this](int percent) {
+        if (m_refusedLoading)
+            return;
         m_model->setProgress(percent / 100.0);
         refreshCurrent();
     });
@@ -330,10 +287,6 @@ void WebViewTab::createController()
     connect(view, &platform::WebView::certificateRejected, this, &WebViewTab::onCertificateRejected);
     connect(view, &platform::WebView::permissionRequested, this,
         [this](const QUrl& origin, platform::WebPermission permission) { onPermissionRequested(origin, permission); });
-    connect(view, &platform::WebView::externalUrlRequested, this, [this](const QUrl& url) {
-        if (m_policy->decide(url.toString(QUrl::FullyEncoded)).answer == NavigationPolicy::Answer::OfferToSystem)
-            offerToSystem(url);
-    });
     connect(view, &platform::WebView::downloadRequested, this, [this](const platform::WebDownloadRequest& download) {
         downloadFile(download.url.toString(QUrl::FullyEncoded));
     });
@@ -354,39 +307,42 @@ void WebViewTab::createController()
 bool WebViewTab::decideNavigation(const platform::WebNavigation& navigation)
 {
     const NavigationPolicy::Decision decision = m_policy->decide(navigation.urlText);
+    const bool load = decision.answer == NavigationPolicy::Answer::Allow;
     if (!navigation.isMainFrame)
-        return decision.answer == NavigationPolicy::Answer::Allow;
+        return load;
+    if (load)
+        m_refused.reset();
+    else
+        m_refused = navigation.url;
     if (decision.exit && !m_exiting) {
         m_exiting = true;
         // From the event loop: the engine is inside its navigation and the tab is about to go.
         QTimer::singleShot(0, this, [self = QPointer(this)] { exitBrowser(self); });
     }
-    switch (decision.answer) {
-    case NavigationPolicy::Answer::Allow:
-        return true;
-    case NavigationPolicy::Answer::OfferToSystem:
+    if (decision.answer == NavigationPolicy::Answer::OfferToSystem)
         QTimer::singleShot(0, this, [this, url = navigation.url] { offerToSystem(url); });
-        return false;
-    case NavigationPolicy::Answer::Cancel:
-        break;
-    }
-    return false;
+    return load;
 }
 
 QCoro::Task<> WebViewTab::offerToSystem(QUrl url)
 {
     QPointer self(this);
-    const QStringList scheme { url.scheme() };
-    const bool known = co_await platform::UrlLauncher::hasHandler(url, scheme);
-    if (!self || !known) {
-        qCDebug(lcWebViewTab).noquote() << "no program for a link of scheme" << url.scheme();
+    const QString scheme = url.scheme().toLower();
+    const QStringList schemes { scheme };
+    const bool known = co_await platform::UrlLauncher::hasHandler(url, schemes);
+    if (!self)
+        co_return;
+    if (!known) {
+        qCDebug(lcWebViewTab).noquote() << "no program for a link of scheme" << scheme;
+        CustomScaffoldWidget::buildErrorSnackbar(
+            this, u"No application on this computer opens %1: links"_s.arg(scheme));
         co_return;
     }
-    const bool agreed
-        = co_await askYesNo(this, u"Open link"_s, u"Open this link in another application?"_s, u"openExternalDialog"_s);
+    const bool agreed = co_await askYesNo(this, u"Open link"_s,
+        u"Open this link in another application?\n"_s + addressInQuestion(url), u"openExternalDialog"_s);
     if (!agreed)
         co_return;
-    if (!platform::UrlLauncher::launch(url, scheme) && self)
+    if (!platform::UrlLauncher::launch(url, schemes) && self)
         CustomScaffoldWidget::buildErrorSnackbar(self, u"Could not open the link"_s);
 }
 
@@ -407,28 +363,38 @@ QCoro::Task<> WebViewTab::exitBrowser(QPointer<WebViewTab> tab)
     if (browser.showTabScroller())
         browser.setShowTabScroller(false);
     browser.closeAllTabs();
+    // The student left the learning environment: the new dashboard opens on Home, not on the VLE
+    // tab, whose face check would start again at once.
+    AppProvider::registry().of<DashboardProvider>().setIndexForNextDashboard(DashboardTab::Home);
     if (platform::Navigator* root = navigatorKey())
         root->pushNamedAndRemoveUntil(AppRoutes::dashboard, platform::removeAllRoutes);
 }
 
 void WebViewTab::onLoadingChanged(const WebLoadingInfo& info)
 {
-    switch (info.status) {
-    case WebLoadingInfo::Status::Started:
+    if (info.status == WebLoadingInfo::Status::Started) {
         onLoadStarted(info.url);
-        break;
-    case WebLoadingInfo::Status::Succeeded:
-    case WebLoadingInfo::Status::Stopped:
-        onLoadStopped(info.url);
-        break;
-    case WebLoadingInfo::Status::Failed:
-        onLoadFailed(info);
-        break;
+        return;
     }
+    // The end of a refused navigation's load: the page is as it was.
+    if (std::exchange(m_refusedLoading, false))
+        return;
+    if (info.status == WebLoadingInfo::Status::Failed)
+        onLoadFailed(info);
+    else
+        onLoadStopped();
 }
 
 void WebViewTab::onLoadStarted(const QUrl& address)
 {
+    // A refused navigation is no load of the page. The engine reports a start for it, before it
+    // asks about a link of another program's scheme (which is never loaded in a tab) and after the
+    // answer for any other address.
+    if (!NavigationPolicy::showsItself(address) || (m_refused && *m_refused == address)) {
+        m_refusedLoading = true;
+        return;
+    }
+    m_refusedLoading = false;
     ++m_loadGeneration;
     if (m_errorPageLoading)
         return;
@@ -440,7 +406,7 @@ void WebViewTab::onLoadStarted(const QUrl& address)
     refreshCurrent();
 }
 
-QCoro::Task<> WebViewTab::onLoadStopped(QUrl address)
+QCoro::Task<> WebViewTab::onLoadStopped()
 {
     QPointer self(this);
     const quint64 generation = m_loadGeneration;
@@ -452,10 +418,12 @@ QCoro::Task<> WebViewTab::onLoadStopped(QUrl address)
     // A later load owns the record now.
     if (!self || generation != m_loadGeneration)
         co_return;
-    if (!errorPage) {
-        m_model->setUrl(address);
-        if (m_controller)
-            m_model->setTitle(m_controller->title());
+    // The page's own address: the step's may be that of a navigation that went elsewhere or nowhere.
+    // A view that has shown nothing yet has none, and the tab keeps the one it was opened for.
+    if (!errorPage && m_controller) {
+        if (const QUrl own = m_controller->url(); !own.isEmpty())
+            m_model->setUrl(own);
+        m_model->setTitle(m_controller->title());
     }
     m_model->setLoaded(true);
     if (isCurrentTab(browser().currentWebViewModel())) {
@@ -592,86 +560,9 @@ QList<QPair<QString, QString>> WebViewTab::getCookiesForUri(const QUrl& url) con
 
 QCoro::Task<> WebViewTab::downloadFile(QString address)
 {
-    QPointer self(this);
     // The snack bar and the dialog need a widget of the window, which the tab may leave meanwhile.
-    QPointer<QWidget> context = navigatorKey() ? static_cast<QWidget*>(navigatorKey()) : static_cast<QWidget*>(this);
-    const auto fail = [&context, &self](const QString& why) {
-        QWidget* where = self ? static_cast<QWidget*>(self) : context.data();
-        if (where)
-            CustomScaffoldWidget::buildErrorSnackbar(where, u"Failed to download file: "_s + why);
-        qCDebug(lcWebViewTab).noquote() << "download failed:" << why;
-    };
-
-    const QUrl url(address);
-    const QString name = DownloadTarget::plainFileName(address);
-    const QString folder = documentsFolder();
-    if (!url.isValid() || !(url.scheme() == u"http"_s || url.scheme() == u"https"_s)) {
-        fail(u"the address is not a web address"_s);
-        co_return;
-    }
-    if (name.isEmpty()) {
-        fail(u"the address names no file"_s);
-        co_return;
-    }
-    const QString suggested = DownloadTarget::suggestedName(QDateTime::currentDateTime());
-    const QString extension = DownloadTarget::extension(name);
-
-    // The page's cookies go with the fetch through a copy of the engine's jar, each request taking
-    // those of its own host. Redirects are followed here, one request a hop: Qt would carry the
-    // first request's cookies on to wherever a redirect points.
-    auto network = std::make_unique<QNetworkAccessManager>();
-    network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    network->setCookieJar(m_controller ? m_controller->copyCookieJar() : new QNetworkCookieJar);
-    QUrl target = url;
-    std::unique_ptr<QNetworkReply> reply;
-    for (int hop = 0;; ++hop) {
-        QNetworkRequest request(target);
-        request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
-        request.setTransferTimeout(60000);
-        reply.reset(network->get(request));
-        co_await qCoro(reply.get()).waitForFinished();
-        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QUrl next = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-        if (code < 300 || code >= 400 || !next.isValid())
-            break;
-        const QUrl resolved = target.resolved(next);
-        if (hop >= kMaxRedirects) {
-            fail(u"the server redirected too often"_s);
-            co_return;
-        }
-        const bool web = resolved.scheme() == u"https"_s || resolved.scheme() == u"http"_s;
-        if (!web || (target.scheme() == u"https"_s && resolved.scheme() != u"https"_s)) {
-            fail(u"the server sent the download to an address that is not secure"_s);
-            co_return;
-        }
-        target = resolved;
-    }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status >= 400) {
-        fail(fetchFailure(reply.get()));
-        co_return;
-    }
-    const QByteArray bytes = reply->readAll();
-
-    QDir().mkpath(folder);
-    const QString localPath = DownloadTarget::freePath(folder, name);
-    QString error;
-    if (!writeNewFile(localPath, bytes, &error)) {
-        fail(error);
-        co_return;
-    }
-
-    platform::FileDialogOptions options;
-    options.title = u"Save file"_s;
-    options.directory = folder;
-    options.suggestedName = suggested + u'.' + extension;
-    options.extensions = { extension };
-    options.filterName = DownloadTarget::fileType(extension);
-    const QWidget* dialogContext = self ? static_cast<QWidget*>(self) : context.data();
-    const std::optional<QString> chosen = co_await platform::FileDialog::saveFile(dialogContext, options);
-    if (!chosen)
-        co_return; // the copy in the documents folder stays
-    QSaveFile out(*chosen);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        fail(out.errorString());
+    QPointer<QWidget> fallback = navigatorKey();
+    std::unique_ptr<QNetworkCookieJar> cookies(m_controller ? m_controller->copyCookieJar() : new QNetworkCookieJar);
+    FileDownload download(std::move(address), std::move(cookies), userAgent(), this, fallback);
+    co_await download.run();
 }

@@ -25,10 +25,12 @@ class WebViewModel;
 //
 // The engine view is made the first time the tab is shown, so a tab that is never looked at costs
 // no page. The tab keeps its record up to date from the view and copies it into the browser's
-// current-tab record while it is the current tab. It watches every navigation for the portal's
-// logout and login addresses (which end the browser), offers links of other programs' schemes to
-// the system only when the student agrees, answers log-in, permission and new-window requests, and
-// fetches the files a page offers into the documents folder.
+// current-tab record while it is the current tab; a navigation that was refused is none of the
+// page's and changes nothing of it. Every navigation is put to the browser's NavigationPolicy
+// once, and the view obeys its answer: the portal's logout and login addresses end the browser,
+// links of other programs' schemes are offered to the system only when the student agrees. The tab
+// also answers log-in, permission and new-window requests, and hands the files a page offers to a
+// FileDownload.
 class WebViewTab final : public QWidget {
     Q_OBJECT
 public:
@@ -53,7 +55,7 @@ public:
     void resumeAll();
 
     // Fetches the file at `address` with the page's cookies into the documents folder (never over a
-    // file there) and offers it in the save dialog; a failure shows a snack bar.
+    // file there) and offers it in the save dialog; a failure shows a snack bar (FileDownload).
     QCoro::Task<> downloadFile(QString address);
     // The names and values of the engine's cookies for `url`; empty without a view.
     QList<QPair<QString, QString>> getCookiesForUri(const QUrl& url) const;
@@ -78,7 +80,7 @@ private:
     bool decideNavigation(const platform::WebNavigation& navigation);
     void onLoadingChanged(const platform::WebLoadingInfo& info);
     void onLoadStarted(const QUrl& address);
-    QCoro::Task<> onLoadStopped(QUrl address);
+    QCoro::Task<> onLoadStopped();
     void onLoadFailed(const platform::WebLoadingInfo& info);
     void onWindowRequested(platform::WebWindowRequest& request);
     void onWindowCloseRequested();
@@ -88,7 +90,7 @@ private:
     QCoro::Task<> offerToSystem(QUrl url);
     void takeScreenshot();
 
-    // Leaves the browser for a fresh dashboard.
+    // Leaves the browser for a fresh dashboard on its Home tab.
     static QCoro::Task<> exitBrowser(QPointer<WebViewTab> tab);
 
     std::unique_ptr<WebViewModel> m_model;
@@ -100,6 +102,12 @@ private:
     bool m_windowAdopted = false;
     // Counts load starts: a value the engine gives after a later load began is not written.
     quint64 m_loadGeneration = 0;
+    // The address of the main frame's last refused navigation: the engine may still report steps
+    // of a load for it, before or after asking.
+    std::optional<QUrl> m_refused;
+    // Steps of a refused navigation's load are under way (its start came and was passed over): its
+    // progress and its end are not the page's either.
+    bool m_refusedLoading = false;
     // The next load is the tab's own error page, which must not undo what the failure set.
     bool m_errorPageLoading = false;
     QString m_userName;

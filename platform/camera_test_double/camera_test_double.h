@@ -15,9 +15,11 @@ namespace platform {
 
 // The platform's stand-in for the cameras of a computer that has none (tests, demos): it serves
 // one picture file as `cameraCount()` cameras whose live picture and photos are that picture. It
-// is in use only where the build's test-picture setting names a file (cameraComponent()). Tests
-// script it: cameras that fail to list, open, start, take a picture or close; operations that take
-// their time until released; error and closing events of an open camera.
+// is in use only where the build's test-picture setting names a file and its module lies in the
+// module folder, which only a build tree has: it is built with the tests and the demo backend, and
+// the install rules leave it out (cameraComponent()). Tests link it to script it: cameras that fail
+// to list, open, start, take a picture or close; operations that take their time until released;
+// error and closing events of an open camera.
 class CameraTestDouble final : public Camera {
     Q_OBJECT
 public:

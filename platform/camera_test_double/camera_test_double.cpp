@@ -1,4 +1,4 @@
-#include "platform/modules/camera_test_double.h"
+#include "platform/camera_test_double/camera_test_double.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

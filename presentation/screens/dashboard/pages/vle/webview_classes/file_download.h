@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <memory>
+
+class QNetworkCookieJar;
+
+// The download of a file that a page offers: fetched with the page's cookies (each request taking
+// those of its own host, redirects followed one hop at a time), kept in the documents folder beside
+// the student's own files (never over one) and offered in the save dialog. A failure is said in a
+// snack bar, "Failed to download file: " and why.
+class FileDownload {
+public:
+    // `cookies` are a copy of the page's (taken now: the page may go on meanwhile); `context` is the
+    // tab the snack bar and the dialog belong to while it exists, `fallback` where they go once it
+    // has gone.
+    FileDownload(QString address, std::unique_ptr<QNetworkCookieJar> cookies, QString userAgent,
+        QPointer<QWidget> context, QPointer<QWidget> fallback);
+    ~FileDownload();
+    FileDownload(const FileDownload&) = delete;
+    FileDownload& operator=(const FileDownload&) = delete;
+
+    QCoro::Task<> run();
+
+private:
+    // The tab while it is there, else the fallback; nullptr when both have gone.
+    QWidget* context() const;
+    void fail(const QString& why) const;
+
+    QString m_address;
+    std::unique_ptr<QNetworkCookieJar> m_cookies;
+    QString m_userAgent;
+    QPointer<QWidget> m_context;
+    QPointer<QWidget> m_fallback;
+};
