@@ -31,6 +31,7 @@
 #include <QCoroTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -405,7 +406,7 @@ QString writeCameraPicture(const QString& folder)
     p.setBrush(QColor(225, 190, 160));
     p.drawEllipse(QPoint(640, 330), 150, 190);
     p.end();
-    const QString path = QDir(folder).filePath(u"camera.jpg"_s);
+    QString path = QDir(folder).filePath(u"camera.jpg"_s);
     picture.save(path, "JPEG", 90);
     return path;
 }
@@ -415,7 +416,7 @@ double percentile(QList<double> values, double p)
     if (values.isEmpty())
         return 0;
     std::sort(values.begin(), values.end());
-    const int index = std::min(int(values.size()) - 1, int(p * double(values.size() - 1) + 0.5));
+    const int index = std::min(int(values.size()) - 1, int(std::lround(p * double(values.size() - 1))));
     return values.at(index);
 }
 
