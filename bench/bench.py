@@ -14,7 +14,9 @@ Figures, each over N alternating runs:
   pss_cards  PSS of the program idle on the new student's home page with both web cards, against
              the bare QWebEngineView program idle on the scorecard page
   ecard      the profile page's E-Card pressed -> the card's page drawn (bench/ecard_bench), against
-             the bare QWebEngineView program's window shown -> the same page drawn
+             the bare QWebEngineView program's window shown -> the same page drawn: pressed
+             POINTER_REST_MS after the pointer came to the row (the web engine gets ready from
+             there), and pressed at once with no pointer on it
 Absolute times on shared machines are noisy: read the ratios and the medians.
 """
 import argparse
@@ -34,6 +36,8 @@ NEW_EMAIL = "new.student@velmora.example"
 NEW_STUDENT_ID = "10477"
 DEMO_PASSWORD = "demo1234"
 SETTLE_S = 1.0
+# From the pointer coming to rest on the E-Card row to the click.
+POINTER_REST_MS = 300
 
 
 def now_ms():
@@ -147,6 +151,26 @@ PHASES = [
 ]
 
 
+# The sign-in, step by step from the submit: the login's answer, the device record's, the dashboard
+# built (with its home page), its first frame out, and every start-up load answered.
+SIGNIN_PHASES = [
+    ("submit -> login answered", "sign_in_submitted", "sign_in_answered"),
+    ("login -> device record answered", "sign_in_answered", "device_checked"),
+    ("device record -> dashboard built", "device_checked", "dashboard_built"),
+    ("dashboard built -> first frame out", "dashboard_built", "dashboard_shown"),
+    ("first frame -> every load answered", "dashboard_shown", "dashboard_filled"),
+    ("submit -> dashboard filled", "sign_in_submitted", "dashboard_filled"),
+]
+
+
+def record_signin(marks, into):
+    for name, since, until in SIGNIN_PHASES:
+        for clock, seen in (("wall", marks.seen), ("cpu", marks.cpu)):
+            a, b = seen.get(since), seen.get(until)
+            if a is not None and b is not None:
+                into.setdefault(clock, {}).setdefault(name, []).append(b - a)
+
+
 def record_phases(t0, marks, into):
     """Each phase's elapsed and processor time; the process had used no processor time at its start."""
     for name, since, until in PHASES:
@@ -239,8 +263,8 @@ def main():
 
     res = {k: [] for k in ("start_empty", "start_program", "pss_empty", "pss_program", "pss_dash", "signin",
                            "card_program", "card_bare", "card_bare_start", "pss_cards", "pss_bare",
-                           "ecard_program", "ecard_bare")}
-    phases = {"program": {}, "empty": {}}
+                           "ecard_program", "ecard_at_once", "ecard_bare")}
+    phases = {"program": {}, "empty": {}, "signin": {}}
     kinds = {"empty": {}, "program": {}, "dash": {}}
     webengine_seen = False
     try:
@@ -265,13 +289,15 @@ def main():
                     measure_bare(bare, home, scorecard, res)
                 # The e-card and the bare view on the same page, in turn first.
                 if os.path.exists(ecard_bench):
-                    pair = [lambda: measure_ecard(ecard_bench, home, demo, res),
+                    pair = [lambda: measure_ecard(ecard_bench, home, demo, res, POINTER_REST_MS, "ecard_program"),
                             lambda: measure_bare(bare, home, ecard, res, key="ecard_bare")]
                     if run % 2:
                         pair.reverse()
                     for phase in pair:
                         time.sleep(SETTLE_S)
                         phase()
+                    time.sleep(SETTLE_S)
+                    measure_ecard(ecard_bench, home, demo, res, 0, "ecard_at_once")
             finally:
                 shutil.rmtree(home, ignore_errors=True)
     finally:
@@ -321,6 +347,7 @@ def measure_program(program, home, demo, res, phases, kinds):
             filled = m.wait("dashboard_filled", 30)
             if sub is not None and filled is not None:
                 res["signin"].append(filled - sub)
+                record_signin(m, phases["signin"])
                 time.sleep(2.0)
                 res["pss_dash"].append(read_pss_kb(p.pid))
                 record_kinds(p.pid, kinds["dash"])
@@ -346,13 +373,14 @@ def measure_new_student(program, home, demo, res):
     stop(p)
 
 
-def measure_ecard(program, home, demo, res):
-    """The profile page's E-Card: pressed -> the card's page drawn."""
-    _, p, m = start([program, DEMO_EMAIL, DEMO_PASSWORD], fresh_env(home, demo))
+def measure_ecard(program, home, demo, res, press_after_ms, key):
+    """The profile page's E-Card, pressed `press_after_ms` after the pointer came to it (0: at once,
+    no pointer): pressed -> the card's page drawn."""
+    _, p, m = start([program, DEMO_EMAIL, DEMO_PASSWORD, str(press_after_ms)], fresh_env(home, demo))
     pressed = m.wait("ecard_pressed", 30)
     drawn = m.wait("ecard_drawn", 30)
     if pressed is not None and drawn is not None:
-        res["ecard_program"].append(drawn - pressed)
+        res[key].append(drawn - pressed)
     stop(p)
 
 
@@ -413,6 +441,7 @@ def print_table(r):
     print(f"sign-in -> dashboard filled    {fmt(r['signin'], 'ms')}")
     print(f"QtWebEngine loaded on the road to the dashboard: {'yes' if r['webengine_on_road'] else 'no'}")
     print_phases(r["phases"])
+    print_signin(r["phases"]["signin"])
     print_kinds(r["pss_by_kind"])
     print("figure                         median (min, max)                          ratio to bare QWebEngineView")
     print(f"shown -> page drawn, bare view {fmt(r['card_bare'], 'ms')}")
@@ -423,6 +452,7 @@ def print_table(r):
     print(f"PSS, new student's home, cards {fmt(r['pss_cards'], 'MB', 1 / 1024)}   {ratio(r['pss_cards'], r['pss_bare'])}")
     print(f"e-card page, bare view         {fmt(r['ecard_bare'], 'ms')}")
     print(f"E-Card pressed -> card drawn   {fmt(r['ecard_program'], 'ms')}   {ratio(r['ecard_program'], r['ecard_bare'])}")
+    print(f"{'  no pointer on the row first':31}{fmt(r['ecard_at_once'], 'ms')}   {ratio(r['ecard_at_once'], r['ecard_bare'])}")
 
 
 def median_of(s):
@@ -440,6 +470,16 @@ def print_phases(p):
     for name, _, _ in PHASES:
         print(f"  {name:<44} {cell('program', 'wall', name)} {cell('empty', 'wall', name)}"
               f"       {cell('program', 'cpu', name)} {cell('empty', 'cpu', name)}")
+
+
+def print_signin(p):
+    def cell(clock, name):
+        s = p.get(clock, {}).get(name)
+        return f"{s['median']:8.1f}" if s else "       -"
+
+    print("sign-in, phase by phase (median ms)            elapsed       cpu")
+    for name, _, _ in SIGNIN_PHASES:
+        print(f"  {name:<44} {cell('wall', name)}  {cell('cpu', name)}")
 
 
 def print_kinds(k):

@@ -1,12 +1,17 @@
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
+#include <QWindow>
 
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include <QCoroTask>
+#include <QCoroTimer>
 
 #include "app/constants/app_assets.h"
 #include "app/constants/app_fonts.h"
@@ -25,8 +30,12 @@
 using namespace Qt::StringLiterals;
 
 // The e-card of the profile page against the demo backend (VELMORA_BASE_URL): signs the demo
-// student in, shows the profile page and presses E-Card once. With VELMORA_BENCH=1 the page reports
+// student in, shows the profile page and presses E-Card once. With a delay, the pointer comes to
+// the E-Card row once the page is on screen and the row is pressed that many milliseconds later (a
+// student's pointer rests on a row a moment before the click); without one the row is pressed as
+// soon as the event loop runs, with no pointer on it. With VELMORA_BENCH=1 the page reports
 // "ecard_pressed" and "ecard_drawn"; the process stays open to be stopped by the benchmark.
+//   build/bench/ecard_bench email password [pointer on the row -> press, ms]
 namespace {
 
 QCoro::Task<> prepare(QString email, QString password)
@@ -49,7 +58,7 @@ QCoro::Task<> prepare(QString email, QString password)
     co_await dashboard.getProfileData();
 }
 
-QCoro::Task<> run(QWidget* window, QString email, QString password)
+QCoro::Task<> run(QWidget* window, QString email, QString password, int pressAfterMs)
 {
     co_await prepare(email, password);
     auto* nav = new platform::Navigator(window);
@@ -58,8 +67,18 @@ QCoro::Task<> run(QWidget* window, QString email, QString password)
     ProfilePage* page = nullptr;
     nav->push(std::make_unique<platform::Route>([&page] { return page = new ProfilePage; }));
     window->show();
-    // Pressed once the page is on screen and the event loop runs, as a student would.
-    QTimer::singleShot(0, page, [page] { page->showWebViewPopup(); });
+    if (pressAfterMs <= 0) {
+        QTimer::singleShot(0, page, [page] { page->showWebViewPopup(); });
+        co_return;
+    }
+    // The pointer goes to the row once the window is on screen.
+    while (!window->windowHandle() || !window->windowHandle()->isExposed())
+        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+    auto* row = page->findChild<QWidget*>(u"ecardRow"_s);
+    if (!row)
+        co_return;
+    QCursor::setPos(row->mapToGlobal(row->rect().center()));
+    QTimer::singleShot(pressAfterMs, page, [page] { page->showWebViewPopup(); });
 }
 
 }
@@ -78,6 +97,6 @@ int main(int argc, char* argv[])
     platform::ScreenUtil::init(QSizeF(size));
     QWidget window;
     window.resize(size);
-    run(&window, QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    run(&window, QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 0);
     return app.exec();
 }

@@ -12,12 +12,5 @@ fi
 VELMORA_BUILD="$build" "$top/scripts/build.sh" velmora_student_portal_new empty_window bare_web_view ecard_bench velmora_demo_backend >/dev/null
 mkdir -p "$top/build/bench"
 
-# A private session as a signed-in desktop user has one: a D-Bus session with an unlocked secret
-# service (where the program keeps its keys), in a throw-away home of its own.
-session=$(mktemp -d)
-trap 'rm -rf "$session"' EXIT
-mkdir -m 700 "$session/runtime"
-HOME="$session" XDG_RUNTIME_DIR="$session/runtime" \
-    xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- sh -c \
-    'printf bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null && "$@"' sh \
-    python3 "$top/bench/bench.py" --build "$build" --out "$top/build/bench/results.json" --runs "${1:-7}"
+"$top/bench/in_session.sh" python3 "$top/bench/bench.py" --build "$build" \
+    --out "$top/build/bench/results.json" --runs "${1:-7}"

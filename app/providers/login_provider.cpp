@@ -11,6 +11,7 @@
 #include "core/data/preference_keys.h"
 #include "core/data/secure_storage_helper.h"
 #include "core/data/shared_preferences_helper.h"
+#include "platform/storage/preference_store.h"
 #include "core/models/app_data.h"
 #include "core/models/json_reader.h"
 #include "platform/ui/provider_registry.h"
@@ -226,32 +227,37 @@ QCoro::Task<> LoginProvider::saveLoginResponse(QJsonObject record)
     const QString welcomeText = welcome.isBool() ? (welcome.toBool() ? u"true"_s : u"false"_s) : QString();
     const QString linkText = asText(link);
 
-    SharedPreferencesHelper::setString(PreferenceKeys::loginResponse, json);
+    {
+        // The record's values reach the disk in one write.
+        const platform::PreferenceStore::Batch batch;
+        SharedPreferencesHelper::setString(PreferenceKeys::loginResponse, json);
 
-    const bool codeAccepted = asText(record.value(u"agree_code_conduct"_s)).trimmed() == accepted;
-    const bool harassmentAccepted = asText(record.value(u"agree_harrasment_policy"_s)).trimmed() == accepted;
-    m_agreeCodeConduct = codeAccepted ? std::optional(accepted) : std::nullopt;
-    m_agreeHarassmentPolicy = harassmentAccepted ? std::optional(accepted) : std::nullopt;
-    if (codeAccepted) {
-        SharedPreferencesHelper::setString(PreferenceKeys::agreeCodeConduct, accepted);
-        SharedPreferencesHelper::setString(PreferenceKeys::agreeCodeConductValue, accepted);
-    } else {
-        SharedPreferencesHelper::remove({ PreferenceKeys::agreeCodeConduct, PreferenceKeys::agreeCodeConductValue });
-    }
-    if (harassmentAccepted) {
-        SharedPreferencesHelper::setString(PreferenceKeys::agreeHarrasmentPolicy, accepted);
-        SharedPreferencesHelper::setString(PreferenceKeys::agreeHarassmentValue, accepted);
-    } else {
-        SharedPreferencesHelper::remove(
-            { PreferenceKeys::agreeHarrasmentPolicy, PreferenceKeys::agreeHarassmentValue });
-    }
+        const bool codeAccepted = asText(record.value(u"agree_code_conduct"_s)).trimmed() == accepted;
+        const bool harassmentAccepted = asText(record.value(u"agree_harrasment_policy"_s)).trimmed() == accepted;
+        m_agreeCodeConduct = codeAccepted ? std::optional(accepted) : std::nullopt;
+        m_agreeHarassmentPolicy = harassmentAccepted ? std::optional(accepted) : std::nullopt;
+        if (codeAccepted) {
+            SharedPreferencesHelper::setString(PreferenceKeys::agreeCodeConduct, accepted);
+            SharedPreferencesHelper::setString(PreferenceKeys::agreeCodeConductValue, accepted);
+        } else {
+            SharedPreferencesHelper::remove(
+                { PreferenceKeys::agreeCodeConduct, PreferenceKeys::agreeCodeConductValue });
+        }
+        if (harassmentAccepted) {
+            SharedPreferencesHelper::setString(PreferenceKeys::agreeHarrasmentPolicy, accepted);
+            SharedPreferencesHelper::setString(PreferenceKeys::agreeHarassmentValue, accepted);
+        } else {
+            SharedPreferencesHelper::remove(
+                { PreferenceKeys::agreeHarrasmentPolicy, PreferenceKeys::agreeHarassmentValue });
+        }
 
-    SharedPreferencesHelper::setString(PreferenceKeys::authToken, m_authToken.value_or(QString()));
-    SharedPreferencesHelper::setString(PreferenceKeys::welcomeVideo, welcomeText);
-    SharedPreferencesHelper::setString(PreferenceKeys::welcomeVideoLink, linkText);
-    // Signed in only once the device check has passed: a refused device must not reach the
-    // dashboard by restarting the program.
-    SharedPreferencesHelper::setBool(PreferenceKeys::isLoggedIn, false);
+        SharedPreferencesHelper::setString(PreferenceKeys::authToken, m_authToken.value_or(QString()));
+        SharedPreferencesHelper::setString(PreferenceKeys::welcomeVideo, welcomeText);
+        SharedPreferencesHelper::setString(PreferenceKeys::welcomeVideoLink, linkText);
+        // Signed in only once the device check has passed: a refused device must not reach the
+        // dashboard by restarting the program.
+        SharedPreferencesHelper::setBool(PreferenceKeys::isLoggedIn, false);
+    }
     co_await saveIsViewed();
 }
 
@@ -274,18 +280,20 @@ QCoro::Task<std::optional<QString>> LoginProvider::lookUpDevice()
     // already tells the student (an expired session, a lost connection).
     bool failed = false;
     try {
-        const std::optional<DeviceDetails> details = co_await ApiService::getDeviceDetails();
-        if (!run.current())
-            co_return std::nullopt;
-        const QString key = details ? details->value(u"uniqueKey"_s) : QString();
         const ApiQuery query {
             { u"what_data"_s, u"getuserdata"_s },
             { u"student_id"_s, m_studentCode.value_or(QString()) },
             { u"auth_token"_s, m_authToken.value_or(QString()) },
         };
-        const QJsonObject answer = co_await m_api.fetchDataWithParams(u"vle_apis.php"_s, query);
+        // The device records are asked for while this computer's key is read from the protected
+        // storage: neither waits for the other.
+        QCoro::Task<std::optional<DeviceDetails>> detailsRead = ApiService::getDeviceDetails();
+        QCoro::Task<QJsonObject> recordsFetch = m_api.fetchDataWithParams(u"vle_apis.php"_s, query);
+        const std::optional<DeviceDetails> details = co_await std::move(detailsRead);
+        const QJsonObject answer = co_await std::move(recordsFetch);
         if (!run.current())
             co_return std::nullopt;
+        const QString key = details ? details->value(u"uniqueKey"_s) : QString();
         const QJsonValue appData = answer.value(u"app_data"_s);
         if (answer.isEmpty()) {
             // Nothing usable came back (another success status, an expired session, a body that

@@ -5,6 +5,9 @@
 #include <QLoggingCategory>
 #include <QNetworkInterface>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/data/preference_keys.h"
 #include "platform/crypto/crypto.h"
 #include "platform/storage/preference_store.h"
@@ -41,18 +44,15 @@ QCoro::Task<std::optional<QString>> DeviceInformation::generateUniqueKey()
 
 QCoro::Task<DeviceDetails> DeviceInformation::getDeviceDetails()
 {
-    const auto modelNo = co_await getData(ProtectedStorageKeys::modelNo);
-    const auto brand = co_await getData(ProtectedStorageKeys::brand);
-    const auto deviceType = co_await getData(ProtectedStorageKeys::deviceType);
-    const auto ipAddress = co_await getData(ProtectedStorageKeys::ipAddress);
-    const auto deviceUuid = co_await getData(ProtectedStorageKeys::deviceUuid);
-    co_return DeviceDetails {
-        { QStringLiteral("model_no"), modelNo.value_or(unknown) },
-        { QStringLiteral("brand"), brand.value_or(unknown) },
-        { QStringLiteral("device_type"), deviceType.value_or(unknown) },
-        { QStringLiteral("ip_address"), ipAddress.value_or(unknown) },
-        { QStringLiteral("device_UUID"), deviceUuid.value_or(unknown) },
-    };
+    const QStringList keys { ProtectedStorageKeys::modelNo, ProtectedStorageKeys::brand,
+        ProtectedStorageKeys::deviceType, ProtectedStorageKeys::ipAddress, ProtectedStorageKeys::deviceUuid };
+    const QList<std::optional<QString>> values = co_await getAll(keys);
+    const QStringList names { QStringLiteral("model_no"), QStringLiteral("brand"), QStringLiteral("device_type"),
+        QStringLiteral("ip_address"), QStringLiteral("device_UUID") };
+    DeviceDetails details;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        details.insert(names[i], values[i].value_or(unknown));
+    co_return details;
 }
 
 QCoro::Task<std::optional<QString>> DeviceInformation::createAndStoreUniqueKey()
@@ -60,9 +60,13 @@ QCoro::Task<std::optional<QString>> DeviceInformation::createAndStoreUniqueKey()
     const auto key = co_await generateUniqueKey();
     if (!key)
         co_return std::nullopt;
-    co_await saveData(ProtectedStorageKeys::uniqueKey, *key);
-    co_await storeDeviceDetails();
-    co_await storeIpAddress();
+    // Each of the three touches keys of its own: they go out together.
+    auto keyStored = saveData(ProtectedStorageKeys::uniqueKey, *key);
+    auto detailsStored = storeDeviceDetails();
+    auto addressStored = storeIpAddress();
+    co_await std::move(keyStored);
+    co_await std::move(detailsStored);
+    co_await std::move(addressStored);
     co_return key;
 }
 
@@ -79,20 +83,24 @@ QCoro::Task<std::optional<DeviceDetails>> DeviceInformation::deviceDetailsMap()
 
 QCoro::Task<> DeviceInformation::storeDeviceDetails()
 {
-    const auto modelNo = co_await getData(ProtectedStorageKeys::modelNo);
-    const auto brand = co_await getData(ProtectedStorageKeys::brand);
-    const auto deviceType = co_await getData(ProtectedStorageKeys::deviceType);
-    if (modelNo && brand && deviceType)
+    const QStringList keys { ProtectedStorageKeys::modelNo, ProtectedStorageKeys::brand,
+        ProtectedStorageKeys::deviceType };
+    const QList<std::optional<QString>> stored = co_await getAll(keys);
+    if (std::all_of(stored.begin(), stored.end(), [](const std::optional<QString>& v) { return v.has_value(); }))
         co_return;
     if (m_deviceInfo.deviceId.isEmpty()) { // nothing true to store; the details read as "Unknown"
         qCWarning(lcDevice) << "device details not stored: the system reports no device id";
         co_return;
     }
-    co_await saveData(ProtectedStorageKeys::modelNo, m_deviceInfo.deviceId);
     const QString brandText = m_deviceInfo.computerName + QStringLiteral("-windows-") + m_deviceInfo.buildNumber;
-    co_await saveData(ProtectedStorageKeys::brand, brandText);
-    co_await saveData(ProtectedStorageKeys::deviceType, QStringLiteral("Windows"));
-    co_await saveData(ProtectedStorageKeys::deviceUuid, m_deviceInfo.deviceId);
+    auto modelNoStored = saveData(ProtectedStorageKeys::modelNo, m_deviceInfo.deviceId);
+    auto brandStored = saveData(ProtectedStorageKeys::brand, brandText);
+    auto deviceTypeStored = saveData(ProtectedStorageKeys::deviceType, QStringLiteral("Windows"));
+    auto deviceUuidStored = saveData(ProtectedStorageKeys::deviceUuid, m_deviceInfo.deviceId);
+    co_await std::move(modelNoStored);
+    co_await std::move(brandStored);
+    co_await std::move(deviceTypeStored);
+    co_await std::move(deviceUuidStored);
 }
 
 QCoro::Task<> DeviceInformation::storeIpAddress()
@@ -117,6 +125,21 @@ QString DeviceInformation::getIpAddress()
         }
     }
     return unknown;
+}
+
+QCoro::Task<QList<std::optional<QString>>> DeviceInformation::getAll(QStringList keys)
+{
+    // The reads go out together: each is a round trip to the secret service.
+    std::vector<QCoro::Task<std::optional<QString>>> reads;
+    reads.reserve(keys.size());
+    for (const QString& key : keys)
+        reads.push_back(getData(key));
+    QList<std::optional<QString>> values;
+    for (QCoro::Task<std::optional<QString>>& read : reads) {
+        std::optional<QString> value = co_await std::move(read);
+        values.append(std::move(value));
+    }
+    co_return values;
 }
 
 QCoro::Task<std::optional<QString>> DeviceInformation::getData(QString key)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -43,6 +45,8 @@ public:
 private:
     QCoro::Task<> storeDeviceDetails();
     QCoro::Task<> storeIpAddress();
+    // The values of `keys`, in their order.
+    QCoro::Task<QList<std::optional<QString>>> getAll(QStringList keys);
     QCoro::Task<std::optional<QString>> getData(QString key);
     QCoro::Task<> saveData(QString key, QString value);
 

@@ -14,6 +14,15 @@ bool benchEnabled()
     return enabled;
 }
 
+namespace {
+BenchListener g_listener = nullptr;
+}
+
+void setBenchListener(BenchListener listener)
+{
+    g_listener = listener;
+}
+
 void benchMark(const char* event)
 {
     if (!benchEnabled())
@@ -26,6 +35,8 @@ void benchMark(const char* event)
     const double cpuMs = double(std::clock()) * 1000.0 / double(CLOCKS_PER_SEC);
     std::fprintf(stderr, "VELMORA_BENCH %s %.3f %.3f\n", event, now.count(), cpuMs);
     std::fflush(stderr);
+    if (g_listener)
+        g_listener(event, now.count());
 }
 
 }

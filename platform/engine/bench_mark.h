@@ -8,5 +8,9 @@ namespace platform {
 void benchMark(const char* event);
 // Whether the markers are on.
 bool benchEnabled();
+// A benchmark that runs the app in its own process hears each marker as it is written: its name
+// and its time on the monotonic clock, in milliseconds. nullptr stops that.
+using BenchListener = void (*)(const char* event, double ms);
+void setBenchListener(BenchListener listener);
 
 }

@@ -84,25 +84,48 @@ QWidget* Camera::buildPreview(int cameraId, double cornerRadius, QWidget* parent
     return new CameraPreview(this, cameraId, cornerRadius, parent);
 }
 
+namespace {
+
+// The test double serving `testImage`, where one is named and the stand-in's module is there.
+Camera* standIn(const QString& testImage)
+{
+    if (testImage.isEmpty())
+        return nullptr;
+    CameraStandInFactory* factory = ModuleLoader::cameraStandInFactory();
+    if (!factory) {
+        qCWarning(lcCamera) << "the camera test picture is not used: this program has no camera stand-in";
+        return nullptr;
+    }
+    if (Camera* stand = factory->serve(testImage))
+        return stand;
+    qCWarning(lcCamera) << "the camera test picture is not used: the computer's cameras are";
+    return nullptr;
+}
+
+// The module's cameras, made once.
+Camera* computersCameras(CameraFactory* factory)
+{
+    static Camera* cameras = nullptr;
+    if (!cameras && factory)
+        cameras = factory->createCamera(QCoreApplication::instance());
+    return cameras;
+}
+
+}
+
 Camera* cameraComponent(const QString& testImage)
 {
-    if (!testImage.isEmpty()) {
-        CameraStandInFactory* standIn = ModuleLoader::cameraStandInFactory();
-        if (!standIn)
-            qCWarning(lcCamera) << "the camera test picture is not used: this program has no camera stand-in";
-        else if (Camera* stand = standIn->serve(testImage))
-            return stand;
-        else
-            qCWarning(lcCamera) << "the camera test picture is not used: the computer's cameras are";
-    }
-    static Camera* cameras = nullptr;
-    if (!cameras) {
-        CameraFactory* factory = ModuleLoader::cameraFactory();
-        if (!factory)
-            return nullptr;
-        cameras = factory->createCamera(QCoreApplication::instance());
-    }
-    return cameras;
+    if (Camera* stand = standIn(testImage))
+        return stand;
+    return computersCameras(ModuleLoader::cameraFactory());
+}
+
+QCoro::Task<Camera*> loadCameraComponent(QString testImage)
+{
+    if (Camera* stand = standIn(testImage))
+        co_return stand;
+    CameraFactory* factory = co_await ModuleLoader::loadCameraFactory();
+    co_return computersCameras(factory);
 }
 
 }

@@ -100,6 +100,9 @@ Q_SIGNALS:
 // installed: an installed program always has the computer's cameras. Each lives until the process
 // ends. nullptr when the camera module cannot be loaded.
 Camera* cameraComponent(const QString& testImage);
+// The same for a screen: a first load of the camera module happens off the window's thread
+// (ModuleLoader::loadCameraFactory), and the caller waits for it.
+QCoro::Task<Camera*> loadCameraComponent(QString testImage);
 
 // What the camera module provides.
 class CameraFactory {

@@ -6,7 +6,10 @@
 #include <QFuture>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
+#include <QHash>
+#include <QLibrary>
 #include <QPluginLoader>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
@@ -43,9 +46,20 @@ struct LoaderState {
     SecretsBackend* secrets = nullptr;
     CipherBackend* ciphers = nullptr;
     VectorAnimationFactory* vectorAnimation = nullptr;
-    // The secrets module being mapped on a worker thread.
-    QFuture<void> secretsMapping;
 };
+
+// What a worker thread made while it mapped a module: the context the web engine shares, where it
+// was asked for and none existed yet (made there, moved to the window's thread).
+struct Mapping {
+    QOpenGLContext* shareContext = nullptr;
+};
+
+// The modules mapped or being mapped on a worker thread, by file.
+QHash<QString, QFuture<Mapping>>& mappings()
+{
+    static QHash<QString, QFuture<Mapping>> m;
+    return m;
+}
 
 LoaderState& state()
 {
@@ -114,14 +128,73 @@ void ensureShareContext()
     qAddPostRoutine(deleteShareContext);
 }
 
+// Takes the share context a worker made: the global one from now on, unless one exists already.
+void adoptShareContext(QOpenGLContext* context)
+{
+    // Every caller that waited for the same mapping gets the same context.
+    if (!context || context == g_shareContext)
+        return;
+    if (QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) || QOpenGLContext::globalShareContext()) {
+        delete context;
+        return;
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    g_shareContext = context;
+    qt_gl_set_global_share_context(context);
+    qAddPostRoutine(deleteShareContext);
+}
+
 enum class Drawing { OpenGL, Software };
+
+// What a module's first load does besides mapping it, on the worker thread.
+enum class Preparation {
+    None,
+    // The OpenGL context the web engine shares: creating the first context maps the OpenGL driver.
+    ShareContext,
+    // The module's own "velmora_module_prepare" (the camera's: the system's media framework).
+    ModuleEntry,
+};
+
+// Maps `file` and its libraries on a worker thread, once (later calls get the same work).
+QFuture<Mapping> mapOnWorker(const QString& file, Preparation preparation)
+{
+    if (const auto it = mappings().constFind(file); it != mappings().cend())
+        return *it;
+    const bool makeContext = preparation == Preparation::ShareContext
+        && !QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) && !QOpenGLContext::globalShareContext();
+    QThread* windowThread = QCoreApplication::instance()->thread();
+    const QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    QFuture<Mapping> mapping = QtConcurrent::run([file, preparation, makeContext, windowThread, format] {
+        Mapping mapped;
+        if (makeContext) {
+            auto* context = new QOpenGLContext;
+            context->setFormat(format);
+            if (context->create()) {
+                context->moveToThread(windowThread);
+                mapped.shareContext = context;
+            } else {
+                delete context; // without OpenGL the engines draw in software
+            }
+        }
+        // The library stays loaded: the loader's end does not unload it.
+        if (QPluginLoader(file).load() && preparation == Preparation::ModuleEntry) {
+            using Prepare = void (*)();
+            if (const auto prepare = reinterpret_cast<Prepare>(QLibrary(file).resolve("velmora_module_prepare")))
+                prepare();
+        }
+        return mapped;
+    });
+    mappings().insert(file, mapping);
+    return mapping;
+}
 
 template <typename Interface>
 Interface* loadModule(const QString& baseName, Drawing drawing, Home home = Home::ModuleFolder)
 {
-    if (drawing == Drawing::OpenGL)
-        ensureShareContext();
     const QString file = moduleFile(baseName, home);
+    // A module that is not there needs no OpenGL driver.
+    if (drawing == Drawing::OpenGL && QFileInfo::exists(file))
+        ensureShareContext();
     QPluginLoader loader(file);
     QObject* instance = loader.instance();
     if (!instance) {
@@ -137,6 +210,26 @@ Interface* loadModule(const QString& baseName, Drawing drawing, Home home = Home
     }
     qCDebug(lcModules).noquote() << "loaded module" << baseName;
     return iface;
+}
+
+// Loads a module whose mapping a worker does: the caller resumes once it is done, and the module's
+// object is made here. A missing module fails at once, as a load here and now would.
+template <typename Interface>
+QCoro::Task<Interface*> loadOffThread(
+    Interface* LoaderState::*slot, QString baseName, Drawing drawing, Home home, Preparation preparation)
+{
+    if (!(state().*slot)) {
+        const QString file = moduleFile(baseName, home);
+        if (QFileInfo::exists(file)) {
+            QFuture<Mapping> mapping = mapOnWorker(file, preparation);
+            const Mapping mapped = co_await mapping;
+            adoptShareContext(mapped.shareContext);
+        }
+        // Another caller may have made it while this one waited.
+        if (!(state().*slot))
+            state().*slot = loadModule<Interface>(baseName, drawing, home);
+    }
+    co_return state().*slot;
 }
 }
 
@@ -210,19 +303,27 @@ SecretsBackend* ModuleLoader::secretsBackend()
 
 QCoro::Task<SecretsBackend*> ModuleLoader::loadSecretsBackend()
 {
-    if (!state().secrets) {
-        if (!state().secretsMapping.isValid()) {
-            // Mapping and relocating the libraries is most of a module's load; the plugin's object
-            // is then made on this thread, by secretsBackend().
-            state().secretsMapping
-                = QtConcurrent::run([file = moduleFile(QStringLiteral("velmora_secrets"), Home::BesideThisLibrary)] {
-                      QPluginLoader(file).load(); // the library stays loaded: the loader's end does not unload it
-                  });
-        }
-        QFuture<void> mapping = state().secretsMapping;
-        co_await mapping;
-    }
-    co_return secretsBackend();
+    return loadOffThread<SecretsBackend>(&LoaderState::secrets, QStringLiteral("velmora_secrets"), Drawing::Software,
+        Home::BesideThisLibrary, Preparation::None);
+}
+
+QCoro::Task<WebViewFactory*> ModuleLoader::loadWebViewFactory()
+{
+    return loadOffThread<WebViewFactory>(&LoaderState::webView, QStringLiteral("velmora_webview"), Drawing::OpenGL,
+        Home::ModuleFolder, Preparation::ShareContext);
+}
+
+QCoro::Task<CameraFactory*> ModuleLoader::loadCameraFactory()
+{
+    return loadOffThread<CameraFactory>(&LoaderState::camera, QStringLiteral("velmora_camera"), Drawing::Software,
+        Home::ModuleFolder, Preparation::ModuleEntry);
+}
+
+void ModuleLoader::prepareCameraFactory()
+{
+    const QString file = moduleFile(QStringLiteral("velmora_camera"), Home::ModuleFolder);
+    if (!state().camera && QFileInfo::exists(file))
+        mapOnWorker(file, Preparation::ModuleEntry);
 }
 
 CipherBackend* ModuleLoader::cipherBackend()
@@ -240,6 +341,10 @@ QString ModuleLoader::lastError()
 bool ModuleLoader::isWebViewLoaded()
 {
     return state().webView != nullptr;
+}
+bool ModuleLoader::hasWebViewModule()
+{
+    return state().webView || QFileInfo::exists(moduleFile(QStringLiteral("velmora_webview"), Home::ModuleFolder));
 }
 bool ModuleLoader::isMediaLoaded()
 {

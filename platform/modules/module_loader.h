@@ -24,13 +24,22 @@ public:
     static void setModuleDirectory(const QString& path);
     static QString moduleDirectory();
 
-    // nullptr when the module is missing or broken; lastError() says why.
+    // Each loads its module here and now when it has not loaded yet; nullptr when the module is
+    // missing or broken, lastError() says why.
     static WebViewFactory* webViewFactory();
     static VideoPlayerFactory* videoPlayerFactory();
     static CameraFactory* cameraFactory();
     // The camera stand-in's module, from the module folder (without one set, modules/ beside this
     // library); nullptr, and nothing said, where it is not: only a build tree has it.
     static CameraStandInFactory* cameraStandInFactory();
+    // The same modules for a screen: a first load maps the module and its libraries on a worker
+    // thread (for the web views also the OpenGL driver, with the context the engine shares; for
+    // the camera also the system's media framework), so the window's thread goes on drawing and
+    // answering meanwhile; the caller waits for the module's object, made on this thread once that
+    // is done. prepareCameraFactory() only starts that work, for a screen on the way to the camera.
+    static QCoro::Task<WebViewFactory*> loadWebViewFactory();
+    static QCoro::Task<CameraFactory*> loadCameraFactory();
+    static void prepareCameraFactory();
     static PrintFactory* printFactory();
     static VectorAnimationFactory* vectorAnimationFactory();
     // The secrets module, loaded here and now when it has not loaded yet.
@@ -43,6 +52,8 @@ public:
     static QString lastError();
 
     static bool isWebViewLoaded();
+    // Whether the web-view module's file is there (loading it may still fail).
+    static bool hasWebViewModule();
     static bool isMediaLoaded();
 
     // The end of a signed-in session: the web views' session environment is dropped (nothing to

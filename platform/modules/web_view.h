@@ -372,6 +372,9 @@ protected:
     virtual void evaluateScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
 
 private:
+    // It hands a page's scripts on to the view it stands in for.
+    friend class DeferredWebView;
+
     QList<std::weak_ptr<ScriptCall>> m_scripts;
 };
 
@@ -379,6 +382,9 @@ class WebViewFactory {
 public:
     virtual ~WebViewFactory() = default;
     virtual WebView* createWebView(QWidget* parent, WebEnvironment environment = WebEnvironment::Session) = 0;
+    // Makes `environment` ready for views (the first one starts the web engine itself), so that a
+    // view made later starts at once.
+    virtual void prepareEnvironment(WebEnvironment environment) = 0;
     // Drops the session environment: views made from now on start in a new, empty one. Views still
     // open keep the old one until they close; it goes with the last of them.
     virtual void endSession() = 0;
@@ -394,5 +400,5 @@ Q_DECLARE_METATYPE(platform::WebAuthChallenge)
 Q_DECLARE_METATYPE(platform::WebCertificateError)
 Q_DECLARE_METATYPE(platform::WebDownloadRequest)
 
-#define VelmoraWebViewFactory_iid "org.velmora.platform.WebViewFactory/1.3"
+#define VelmoraWebViewFactory_iid "org.velmora.platform.WebViewFactory/1.4"
 Q_DECLARE_INTERFACE(platform::WebViewFactory, VelmoraWebViewFactory_iid)

@@ -133,9 +133,23 @@ bool PreferenceStore::remove(const QStringList& keys)
     return save();
 }
 
+PreferenceStore::Batch::Batch(PreferenceStore& store)
+    : m_store(store)
+{
+    ++m_store.m_openBatches;
+}
+
+PreferenceStore::Batch::~Batch()
+{
+    if (--m_store.m_openBatches == 0 && m_store.m_unsaved)
+        m_store.save();
+}
+
 bool PreferenceStore::save()
 {
     m_unsaved = true;
+    if (m_openBatches > 0)
+        return true;
     const QString dir = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(dir)) {
         qCWarning(lcPreferences).noquote() << "cannot create" << dir;

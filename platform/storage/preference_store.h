@@ -27,8 +27,9 @@ public:
     std::optional<bool> getBool(const QString& key) const;
     QStringList keys() const;
 
-    // Each change takes effect in memory at once; the answer is whether it also reached the disk.
-    // A failed write is retried with the next change, which rewrites the whole file.
+    // Each change takes effect in memory at once; the answer is whether it also reached the disk
+    // (inside a Batch: true, and the batch's end writes). A failed write is retried with the next
+    // change, which rewrites the whole file.
     bool setString(const QString& key, const QString& value);
     bool setBool(const QString& key, bool value);
     bool remove(const QString& key);
@@ -36,6 +37,20 @@ public:
 
     // Where an unreadable file was moved at load; empty when the file loaded cleanly.
     QString setAsidePath() const { return m_setAsidePath; }
+
+    // While a batch is open, the changes to `store` take effect in memory and reach the disk
+    // together, in one write when the outermost open batch ends: storing a record's values costs
+    // one write (and one wait for the disk), not one a value.
+    class Batch {
+    public:
+        explicit Batch(PreferenceStore& store = instance());
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PreferenceStore& m_store;
+    };
 
 private:
     void load();
@@ -47,6 +62,7 @@ private:
     QString m_setAsidePath;
     QJsonObject m_values;
     bool m_unsaved = false;
+    int m_openBatches = 0;
 };
 
 }

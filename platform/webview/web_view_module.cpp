@@ -5,9 +5,21 @@
 
 namespace platform {
 
+namespace {
+QWebEngineProfile* profileOf(WebEnvironment environment)
+{
+    return environment == WebEnvironment::Popup ? popupProfile() : sessionProfile();
+}
+}
+
 WebView* WebViewModule::createWebView(QWidget* parent, WebEnvironment environment)
 {
-    return new EngineWebView(parent, environment == WebEnvironment::Popup ? popupProfile() : sessionProfile());
+    return new EngineWebView(parent, profileOf(environment));
+}
+
+void WebViewModule::prepareEnvironment(WebEnvironment environment)
+{
+    profileOf(environment);
 }
 
 void WebViewModule::endSession()

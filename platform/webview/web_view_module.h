@@ -12,6 +12,7 @@ class WebViewModule final : public QObject, public WebViewFactory {
     Q_INTERFACES(platform::WebViewFactory)
 public:
     WebView* createWebView(QWidget* parent, WebEnvironment environment) override;
+    void prepareEnvironment(WebEnvironment environment) override;
     void endSession() override;
     void discardWindow(qint64 windowId) override;
 };

@@ -4,12 +4,34 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace platform {
+
+namespace {
+
+struct Scaled {
+    bool decodes = false;
+    QImage image; // null when the header named another size than the data holds
+};
+
+Scaled scaledPicture(const ImageLoader::Picture& picture, QSize pixels)
+{
+    const QImage whole = picture.decode();
+    if (whole.isNull())
+        return {};
+    if (whole.size() != picture.size)
+        return { true, QImage() };
+    return { true, whole.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) };
+}
+
+}
 
 NetworkImage::NetworkImage(QWidget* parent)
     : QWidget(parent)
@@ -72,13 +94,32 @@ QCoro::Task<> NetworkImage::fetch(QUrl url)
     const ImageLoader::PictureResult result = co_await ImageLoader::instance().loadPicture(url);
     if (!self || m_url != url) // gone, or asked for another picture meanwhile
         co_return;
-    if (result.ok()) {
-        m_picture = result.picture;
-        setState(State::Loaded);
-        Q_EMIT loaded();
-    } else {
+    if (!result.ok()) {
         fail(result.error);
+        co_return;
     }
+    m_picture = result.picture; // drawn once loaded
+    // Decoded and scaled to the size it is drawn at on a worker thread, before it shows: a large
+    // picture would hold the window's thread for as long in its first paint.
+    if (const std::optional<Placement> at = placement()) {
+        const QSize pixels = at->pixels;
+        QFuture<Scaled> scaling = QtConcurrent::run(&scaledPicture, m_picture, pixels);
+        const Scaled scaled = co_await scaling;
+        if (!self || m_url != url)
+            co_return;
+        if (!scaled.decodes) {
+            fail(u"Not a picture: the data does not decode"_s);
+            co_return;
+        }
+        // Kept if nothing changed the size it is drawn at meanwhile; else the paint scales it.
+        const std::optional<Placement> now = placement();
+        if (now && now->pixels == pixels && !scaled.image.isNull()) {
+            m_scaled = QPixmap::fromImage(scaled.image);
+            m_scaled.setDevicePixelRatio(devicePixelRatioF());
+        }
+    }
+    setState(State::Loaded);
+    Q_EMIT loaded();
 }
 
 void NetworkImage::fail(const QString& error)
@@ -207,6 +248,20 @@ QRectF NetworkImage::area() const
     return QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
 }
 
+std::optional<NetworkImage::Placement> NetworkImage::placement() const
+{
+    const QRectF a = area();
+    const QSizeF imageSize = m_picture.isNull() ? QSizeF() : QSizeF(m_picture.size);
+    if (a.isEmpty() || imageSize.isEmpty())
+        return std::nullopt;
+    const qreal scale = m_fit == Fit::Cover ? std::max(a.width() / imageSize.width(), a.height() / imageSize.height())
+                                            : std::min(a.width() / imageSize.width(), a.height() / imageSize.height());
+    const QSizeF drawn = m_fit == Fit::Fill ? a.size() : imageSize * scale;
+    const QRectF target(
+        a.center().x() - drawn.width() / 2, a.center().y() - drawn.height() / 2, drawn.width(), drawn.height());
+    return Placement { target, (drawn * devicePixelRatioF()).toSize().expandedTo(QSize(1, 1)) };
+}
+
 QPainterPath NetworkImage::clipPath() const
 {
     QPainterPath path;
@@ -227,16 +282,11 @@ void NetworkImage::paintEvent(QPaintEvent*)
     const QRectF a = area();
     const QPainterPath clip = clipPath();
 
-    if (m_state == State::Loaded && !m_picture.isNull() && !a.isEmpty()) {
-        const QSizeF imageSize = m_picture.size;
-        const qreal scale = m_fit == Fit::Cover
-            ? std::max(a.width() / imageSize.width(), a.height() / imageSize.height())
-            : std::min(a.width() / imageSize.width(), a.height() / imageSize.height());
-        const QSizeF drawn = m_fit == Fit::Fill ? a.size() : imageSize * scale;
-        const QRectF target(
-            a.center().x() - drawn.width() / 2, a.center().y() - drawn.height() / 2, drawn.width(), drawn.height());
+    const std::optional<Placement> at = m_state == State::Loaded && !m_picture.isNull() ? placement() : std::nullopt;
+    if (at) {
+        const QRectF target = at->target;
+        const QSize pixels = at->pixels;
         const qreal dpr = devicePixelRatioF();
-        const QSize pixels = (drawn * dpr).toSize().expandedTo(QSize(1, 1));
         if (m_scaled.isNull() || m_scaled.size() != pixels) {
             const QImage whole = m_picture.decode();
             if (whole.isNull()) {

@@ -105,6 +105,13 @@ private:
     const Placeholder* currentPlaceholder() const;
     QRectF area() const;
     QPainterPath clipPath() const;
+    // Where the picture goes inside area() and its size in device pixels; none while there is no
+    // area to draw in.
+    struct Placement {
+        QRectF target;
+        QSize pixels;
+    };
+    std::optional<Placement> placement() const;
 
     QUrl m_url;
     State m_state = State::Empty;

@@ -4,19 +4,20 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/modules/web_view.h"
+#include "platform/modules/deferred_web_view.h"
 
 class QLabel;
 
 namespace platform {
 
-// The place of a web view in a screen: makes the view from the web-view module (loading the module
-// the first time), or, when the module is missing or broken, shows a short text in its stead so the
-// rest of the screen still works.
+// The place of a web view in a screen: makes the view (makeWebView: while the web-view module has
+// not loaded, one that loads it off the window's thread and shows its page once it has), or, when
+// the module is missing, shows a short text in its stead so the rest of the screen still works (a
+// module that is there but broken says so inside the view).
 class WebViewFrame final : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString missingEngineText = QStringLiteral("Web pages cannot be shown here.");
+    static inline const QString missingEngineText = platform::missingEngineText;
 
     explicit WebViewFrame(WebEnvironment environment = WebEnvironment::Session, QWidget* parent = nullptr);
 

@@ -37,9 +37,9 @@ QString page(const QString& title, const QString& body)
 
 }
 
-// The e-card in the real web engine under a display: the engine loads only when the card opens,
-// the view keeps to the host its first load ended on, and an address that is not a web address
-// loads nothing. Also the screenshots of the profile page and its dialogs.
+// The e-card in the real web engine under a display: the engine loads only when the card opens or
+// the pointer comes to its row, the view keeps to the host its first load ended on, and an address
+// that is not a web address loads nothing. Also the screenshots of the profile page and its dialogs.
 class TstProfileWeb final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -128,8 +128,19 @@ void TstProfileWeb::engineLoadsWhenTheCardOpens()
     m_fx.signIn();
     ProfilePage* profile = m_fx.openProfile();
     QVERIFY(profile);
+    QVERIFY(QTest::qWaitForWindowExposed(profile->window()));
+    // The pointer and the focus on the other rows load nothing.
+    for (const QString& name : { u"settingsRow"_s, u"changePasswordRow"_s }) {
+        auto* row = m_fx.find<QWidget>(name);
+        QVERIFY(row);
+        QTest::mouseMove(row);
+        row->setFocus();
+    }
     QTRY_COMPARE_WITH_TIMEOUT(profile->photo()->state(), platform::NetworkImage::State::Failed, 10000);
     QVERIFY2(!webEngineMapped(), "the profile page alone must not load the web engine");
+    // The pointer on the E-Card row: the engine gets ready before the row is pressed.
+    QTest::mouseMove(m_fx.find<QWidget>(u"ecardRow"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(webEngineMapped(), 20000);
     m_fx.close();
 
     ECardDialog* card = openCard(at(u"/ecard/card.html"_s));

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void valuesSurviveARestart();
     void typesAreKeptApart();
     void removeTakesOnlyItsKeys();
+    void batchWritesOnceWhenItEnds();
     void fileIsReadableByItsOwnerOnly();
     void unreadableFileIsSetAside_data();
     void unreadableFileIsSetAside();
@@ -126,6 +127,39 @@ void TstPreferenceStore::removeTakesOnlyItsKeys()
     QVERIFY(store.remove(QStringList { QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("absent") }));
     QVERIFY(store.remove(QStringLiteral("absent")));
     QCOMPARE(PreferenceStore().keys(), QStringList { QStringLiteral("b") });
+}
+
+void TstPreferenceStore::batchWritesOnceWhenItEnds()
+{
+    PreferenceStore store;
+    QVERIFY(store.setString(QStringLiteral("kept"), QStringLiteral("0")));
+    const QByteArray before = readFile(PreferenceStore::filePath());
+    {
+        const PreferenceStore::Batch outer(store);
+        QVERIFY(store.setString(QStringLiteral("a"), QStringLiteral("1")));
+        {
+            const PreferenceStore::Batch inner(store);
+            QVERIFY(store.setBool(QStringLiteral("b"), true));
+            QVERIFY(store.remove(QStringLiteral("kept")));
+        }
+        // In memory at once, on disk not yet: an inner batch's end does not write.
+        QCOMPARE(store.getString(QStringLiteral("a")), QStringLiteral("1"));
+        QCOMPARE(store.getBool(QStringLiteral("b")), true);
+        QCOMPARE(readFile(PreferenceStore::filePath()), before);
+    }
+    PreferenceStore later;
+    QCOMPARE(later.getString(QStringLiteral("a")), QStringLiteral("1"));
+    QCOMPARE(later.getBool(QStringLiteral("b")), true);
+    QVERIFY(!later.contains(QStringLiteral("kept")));
+
+    // A batch that changed nothing writes nothing.
+    const QByteArray written = readFile(PreferenceStore::filePath());
+    QFile::remove(PreferenceStore::filePath());
+    {
+        const PreferenceStore::Batch idle(later);
+    }
+    QVERIFY(!QFileInfo::exists(PreferenceStore::filePath()));
+    QVERIFY(!written.isEmpty());
 }
 
 void TstPreferenceStore::fileIsReadableByItsOwnerOnly()

@@ -87,7 +87,8 @@ private Q_SLOTS:
     void oneRequestForImagesLoadingAtOnce();
     void precacheFillsTheCache();
     void laterAddressWins();
-    void pictureThatDoesNotDecodeFailsOncePainted();
+    void pictureThatDoesNotDecodeFails_data();
+    void pictureThatDoesNotDecodeFails();
     void drawnAgainAtANewSize();
     void screenshot();
 
@@ -280,21 +281,34 @@ void TstNetworkImage::laterAddressWins()
     QCOMPARE(image.url(), url(u"/img/other.png"_s));
 }
 
-void TstNetworkImage::pictureThatDoesNotDecodeFailsOncePainted()
+void TstNetworkImage::pictureThatDoesNotDecodeFails_data()
 {
+    QTest::addColumn<bool>("sizedFirst");
+    // With a size to be drawn at, it is decoded as it comes, and fails without showing as loaded.
+    QTest::newRow("sized as it loads") << true;
+    // Without one, it shows as loaded until its first paint decodes it.
+    QTest::newRow("sized once loaded") << false;
+}
+
+void TstNetworkImage::pictureThatDoesNotDecodeFails()
+{
+    QFETCH(bool, sizedFirst);
     // A PNG of 80x40 cut ten bytes into its pixel data: a picture until decoded.
     const QByteArray whole = png(m_picture);
     m_stub->serveBytes(u"/img/cut.png"_s, whole.left(whole.indexOf("IDAT") + 4 + 10), "image/png");
     NetworkImage image;
-    image.resize(60, 60);
+    image.resize(sizedFirst ? QSize(60, 60) : QSize(0, 0));
     auto* failed = new QLabel(u"failed"_s);
     image.setErrorPlaceholder(failed);
     QSignalSpy states(&image, &NetworkImage::stateChanged);
     QSignalSpy failures(&image, &NetworkImage::failed);
     image.setUrl(url(u"/img/cut.png"_s));
-    QTRY_COMPARE(image.state(), NetworkImage::State::Loaded);
-    QCOMPARE(image.pictureSize(), m_picture.size());
-    QCOMPARE(failures.count(), 0);
+    if (!sizedFirst) {
+        QTRY_COMPARE(image.state(), NetworkImage::State::Loaded);
+        QCOMPARE(image.pictureSize(), m_picture.size());
+        QCOMPARE(failures.count(), 0);
+        image.resize(60, 60);
+    }
 
     image.show();
     QTRY_COMPARE(image.state(), NetworkImage::State::Failed);
@@ -302,7 +316,7 @@ void TstNetworkImage::pictureThatDoesNotDecodeFailsOncePainted()
     QVERIFY(!image.errorString().isEmpty());
     QVERIFY(image.image().isNull());
     QVERIFY(failed->isVisible());
-    QCOMPARE(states.count(), 3); // loading, loaded, failed
+    QCOMPARE(states.count(), sizedFirst ? 2 : 3); // loading, (loaded,) failed
 }
 
 void TstNetworkImage::drawnAgainAtANewSize()

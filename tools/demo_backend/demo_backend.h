@@ -57,6 +57,9 @@ public:
     // The dashboard lists no video popup: nothing loads the media player at the dashboard (for
     // measurements of the dashboard itself).
     void leaveOutVideoPopups() { m_videoPopups = false; }
+    // The dashboard lists no popups, and the login still asks for the welcome video (so the home
+    // page has its video gallery): a walk through the dashboard that meets no popup.
+    void leaveOutPopups() { m_popupsListed = false; }
     // The outside face service the settings name (one face, verified, score 0.87).
     FaceServiceStub& faceService() { return *m_faceService; }
 
@@ -145,6 +148,7 @@ private:
     bool m_newDevice = false;
     bool m_noPopups = false;
     bool m_videoPopups = true;
+    bool m_popupsListed = true;
     QHash<QString, QJsonObject> m_registeredDevices; // student id -> the record registration posted
     int m_registeredPhotos = 0;
     QJsonArray m_uploadedReviews; // reviews the demo student sent in this run

@@ -77,7 +77,7 @@ QJsonObject DemoBackend::dashboardAt(const QDateTime& now) const
     for (const QString& key : { u"event"_s, u"notices"_s })
         reply.insert(key, datedFrom(reply.value(key).toArray(), now.date()));
     applyOrientation(reply);
-    if (m_noPopups)
+    if (m_noPopups || !m_popupsListed)
         reply.insert(u"popups"_s, QJsonArray());
     if (!m_videoPopups) {
         QJsonArray popups;

@@ -30,6 +30,9 @@ int main(int argc, char* argv[])
     QCommandLineOption noVideoPopupOption(QStringLiteral("no-video-popup"),
         QStringLiteral("The dashboard lists no video popup (the media player stays unloaded there)."));
     parser.addOption(noVideoPopupOption);
+    QCommandLineOption noPopupListOption(QStringLiteral("no-popup-list"),
+        QStringLiteral("The dashboard lists no popups; the login still asks for the welcome video."));
+    parser.addOption(noPopupListOption);
     parser.process(app);
 
     DemoBackend backend(parser.value(dataOption));
@@ -41,6 +44,8 @@ int main(int argc, char* argv[])
         backend.startWithoutPopups();
     if (parser.isSet(noVideoPopupOption))
         backend.leaveOutVideoPopups();
+    if (parser.isSet(noPopupListOption))
+        backend.leaveOutPopups();
     if (backend.stub().listenLocal(parser.value(portOption).toUShort()) == 0) {
         std::fprintf(stderr, "velmora_demo_backend: cannot listen on 127.0.0.1\n");
         return 1;

@@ -91,6 +91,7 @@ DashboardPage::DashboardPage(QWidget* parent)
     connect(&m_navProvider, &platform::ChangeNotifier::changed, this, &DashboardPage::onDashboardProviderChanged);
     connect(&m_navProvider, &platform::ChangeNotifier::changed, this, &DashboardPage::refresh);
     refresh();
+    platform::benchMark("dashboard_built");
 }
 
 DashboardPage::~DashboardPage()
@@ -310,6 +311,7 @@ void DashboardPage::didPopNext()
 
 void DashboardPage::afterFirstFrame()
 {
+    platform::benchMark("dashboard_shown");
     registry().of<UpdateProvider>().getNoticeboardData();
     registry().of<NotificationProvider>().refreshNotifications();
     loadHomeData();

@@ -100,15 +100,16 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-Camera* component(State& state)
+// The camera component, looked up once per page; its first load does not hold the window up.
+QCoro::Task<Camera*> component(std::shared_ptr<State> state)
 {
-    if (!state.componentLookedUp) {
-        state.componentLookedUp = true;
-        state.component = platform::cameraComponent(BuildSettings::CAMERA_TEST_IMAGE());
-        if (!state.component)
+    if (!state->componentLookedUp) {
+        state->component = co_await platform::loadCameraComponent(BuildSettings::CAMERA_TEST_IMAGE());
+        state->componentLookedUp = true;
+        if (!state->component)
             qCDebug(lcFaceCamera).noquote() << u"no camera component: "_s + platform::ModuleLoader::lastError();
     }
-    return state.component;
+    co_return state->component;
 }
 
 void unsubscribe(State& state)
@@ -212,7 +213,8 @@ QCoro::Task<> fetchHeld(std::shared_ptr<State> state)
 {
     QList<CameraDescription> cameras;
     int index = 0;
-    if (Camera* camera = component(*state)) {
+    Camera* camera = co_await component(state);
+    if (camera) {
         const platform::CameraResult<QList<CameraDescription>> listed = co_await camera->availableCameras();
         if (!listed.ok())
             qCDebug(lcFaceCamera).noquote() << u"cameras not listed: "_s + listed.failure.description;

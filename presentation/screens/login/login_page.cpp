@@ -251,6 +251,7 @@ QCoro::Task<> LoginPage::login()
     const QString username = provider.emailController().text().trimmed();
     const QString password = provider.passwordController().text();
     const bool signedIn = co_await provider.login(username, password);
+    platform::benchMark("sign_in_answered");
     if (!self)
         co_return;
     if (!signedIn) {
@@ -258,6 +259,7 @@ QCoro::Task<> LoginPage::login()
         co_return;
     }
     const std::optional<QString> status = co_await provider.checkDeviceDetails();
+    platform::benchMark("device_checked");
     if (!self || !status)
         co_return;
     handleDeviceStatus(*status);

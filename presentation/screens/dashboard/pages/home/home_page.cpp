@@ -1,5 +1,6 @@
 #include "presentation/screens/dashboard/pages/home/home_page.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QTimer>
@@ -52,6 +53,8 @@ constexpr char16_t kCheckInIcon = 0xe174;
 constexpr char16_t kScheduleIcon = 0xe8b5;
 constexpr char16_t kEventIcon = 0xe878;
 const QColor kOrange = QColor::fromRgba(0xFFFF9800);
+// 20 steps a second.
+constexpr qint64 kVeilStepMs = 50;
 
 double windowWidth()
 {
@@ -199,8 +202,17 @@ HomePage::HomePage(QWidget* parent)
         m_fade->setStartValue(0.0);
         m_fade->setEndValue(1.0);
         m_fade->setEasingCurve(QEasingCurve::InOutCubic);
+        // The veil clears in steps of kVeilStepMs, not at every frame the animation offers: each
+        // step redraws the whole page under it, and once the window holds a web view the whole
+        // window is composited anew, which the first web page's load waits behind.
         connect(m_fade, &QVariantAnimation::valueChanged, veil,
-            [veil](const QVariant& v) { veil->setOpacity(v.toDouble()); });
+            [veil, sinceStep = QElapsedTimer()](const QVariant& v) mutable {
+                const double opacity = v.toDouble();
+                if (sinceStep.isValid() && sinceStep.elapsed() < kVeilStepMs && opacity < 1.0)
+                    return;
+                sinceStep.start();
+                veil->setOpacity(opacity);
+            });
         connect(m_fade, &QVariantAnimation::finished, this, [this] {
             delete m_veil;
             m_veil = nullptr;

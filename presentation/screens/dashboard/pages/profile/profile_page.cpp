@@ -1,8 +1,11 @@
 #include "presentation/screens/dashboard/pages/profile/profile_page.h"
 
 #include <QLabel>
+#include <QEvent>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "app/constants/app_colors.h"
 #include "app/constants/policy_texts.h"
@@ -10,6 +13,7 @@
 #include "app/providers/dashboard_provider.h"
 #include "app/routes/app_routes.h"
 #include "platform/engine/bench_mark.h"
+#include "platform/modules/deferred_web_view.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/widgets/circular_progress_indicator.h"
@@ -62,6 +66,16 @@ ProfilePage::ProfilePage(QWidget* parent)
     column->addStretch(1);
 
     GlobalAppBar::fillPage(this, u"Profile"_s, content);
+}
+
+bool ProfilePage::eventFilter(QObject* watched, QEvent* event)
+{
+    // The E-Card row opens a web page: once the pointer or the focus comes to it, the web engine
+    // gets ready in the background, so that the card comes at once when the row is pressed.
+    if (watched == m_ecardRow && (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn)
+        && !std::exchange(m_enginePrepared, true))
+        platform::prepareWebViews(platform::WebEnvironment::Session);
+    return QWidget::eventFilter(watched, event);
 }
 
 void ProfilePage::buildIdentity(QVBoxLayout* column)
@@ -134,6 +148,8 @@ void ProfilePage::buildMenu(QVBoxLayout* column)
             nav->pushNamed(AppRoutes::settingsPage);
     });
     add(u"ecardRow"_s, u"E-Card"_s, kCreditCardIcon, [this] { showWebViewPopup(); });
+    m_ecardRow = m_rows.last();
+    m_ecardRow->installEventFilter(this);
     add(u"changePasswordRow"_s, u"Change password"_s, kPasswordIcon, [this] { showChangePasswordDialog(); });
     column->addWidget(ProfileMenuWidget::divider(content));
     add(u"harassmentPolicyRow"_s, u"Harassment Policy"_s, kPolicyIcon,

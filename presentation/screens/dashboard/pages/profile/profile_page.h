@@ -29,6 +29,9 @@ public:
     void showChangePasswordDialog();
     void showSupportCenterDialog();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildIdentity(QVBoxLayout* column);
     QLabel* addLine(QVBoxLayout* column, const QString& name, const QString& text, bool heading = false);
@@ -37,4 +40,6 @@ private:
     platform::NetworkImage* m_photo = nullptr;
     QList<QLabel*> m_lines;
     QList<ProfileMenuWidget*> m_rows;
+    ProfileMenuWidget* m_ecardRow = nullptr;
+    bool m_enginePrepared = false;
 };

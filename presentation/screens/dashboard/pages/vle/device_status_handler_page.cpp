@@ -13,6 +13,8 @@
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/dashboard_provider.h"
+#include "build_settings.h"
+#include "platform/modules/module_loader.h"
 #include "platform/ui/material_colors.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
@@ -166,6 +168,10 @@ void DeviceStatusHandlerPage::showEvent(QShowEvent* event)
         return;
     m_lookupStarted = true;
     QTimer::singleShot(0, this, [this] { handleDeviceStatus(); });
+    // The face pages that follow open the computer's camera: its module gets ready meanwhile,
+    // off the window's thread (the camera stand-in of test builds needs none).
+    if (BuildSettings::CAMERA_TEST_IMAGE().isEmpty())
+        platform::ModuleLoader::prepareCameraFactory();
 }
 
 bool DeviceStatusHandlerPage::eventFilter(QObject* watched, QEvent* event)

@@ -13,6 +13,7 @@
 
 #include "build_settings.h"
 #include "core/data/session_guard.h"
+#include "platform/modules/deferred_web_view.h"
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
 #include "presentation/screens/dashboard/pages/home/popups/local_player_page.h"
@@ -201,8 +202,7 @@ void PopupPreloader::warmUp(const ResolvedVideo& video)
     Caches& c = caches();
     if (c.warmView)
         return;
-    platform::WebViewFactory* factory = platform::ModuleLoader::webViewFactory();
-    platform::WebView* view = factory ? factory->createWebView(nullptr, platform::WebEnvironment::Popup) : nullptr;
+    platform::WebView* view = platform::makeWebView(nullptr, platform::WebEnvironment::Popup);
     if (!view) {
         qCDebug(lcPopupPreloader).noquote()
             << u"POPUP: WebView warm-up failed: "_s + platform::ModuleLoader::lastError();

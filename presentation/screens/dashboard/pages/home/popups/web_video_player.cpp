@@ -7,6 +7,7 @@
 #include <QPropertyAnimation>
 #include <QResizeEvent>
 
+#include "platform/modules/deferred_web_view.h"
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
 #include "platform/ui/text_style.h"
@@ -98,9 +99,7 @@ void WebVideoPlayer::buildView()
         failNow(u"not a web address"_s);
         return;
     }
-    platform::WebViewFactory* factory = platform::ModuleLoader::webViewFactory();
-    if (factory)
-        m_controller = factory->createWebView(this, platform::WebEnvironment::Popup);
+    m_controller = platform::makeWebView(this, platform::WebEnvironment::Popup);
 
     m_blind = new QWidget(this);
     m_blind->setObjectName(u"webVideoPlayerBlind"_s);

@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "app/constants/app_colors.h"
 #include "platform/ui/navigator.h"
@@ -170,12 +173,19 @@ void HomeCard::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF panel = panelRect();
-    // A soft shadow, a little lower than the panel: rings of fading grey.
+    // A soft shadow, a little lower than the panel: rings of fading grey. Only their edges show
+    // past the white panel drawn over them, so they are drawn outside the panel's opaque middle
+    // alone (the rows and columns clear of its rounded corners), not over the whole card each time.
     p.setPen(Qt::NoPen);
+    const QRect opaque = panel.toAlignedRect();
+    const int corner = int(std::ceil(kRadius)) + 1;
+    p.setClipRegion(QRegion(rect()) - QRegion(opaque.adjusted(corner, 1, -corner, -1))
+        - QRegion(opaque.adjusted(1, corner, -1, -corner)));
     for (int i = kShadow; i > 0; --i) {
         p.setBrush(QColor(0, 0, 0, 5 + (kShadow - i) * 2));
         p.drawRoundedRect(panel.adjusted(-i, -i + 2, i, i + 2), kRadius + i, kRadius + i);
     }
+    p.setClipping(false);
     QPainterPath shape;
     shape.addRoundedRect(panel, kRadius, kRadius);
     p.fillPath(shape, Qt::white);

@@ -18,6 +18,7 @@
 #include "app/routes/app_routes.h"
 #include "app/routes/dashboard_tab.h"
 #include "build_settings.h"
+#include "platform/modules/deferred_web_view.h"
 #include "platform/modules/module_loader.h"
 #include "platform/ui/alert_dialog.h"
 #include "platform/ui/dialog_route.h"
@@ -228,12 +229,11 @@ void WebViewTab::applySettings()
 
 void WebViewTab::createController()
 {
-    platform::WebViewFactory* factory = platform::ModuleLoader::webViewFactory();
-    if (!factory) {
+    platform::WebView* view = platform::makeWebView(this, platform::WebEnvironment::Session);
+    if (!view) {
         qCWarning(lcWebViewTab) << "no web view:" << platform::ModuleLoader::lastError();
         return;
     }
-    platform::WebView* view = factory->createWebView(this, platform::WebEnvironment::Session);
     m_controller = view;
     layout()->addWidget(view);
     applySettings();
