@@ -30,9 +30,8 @@ std::optional<QString> PreviewProvider::getStudentId()
 
 QCoro::Task<bool> PreviewProvider::sendPdf(QString path)
 {
-    m_isLoading = true;
     m_errorMessage.clear();
-    notifyListeners();
+    notifyListeners(); // loading
     if (path.isEmpty())
         co_return finish(false, u"PDF file is required"_s);
 
@@ -82,14 +81,11 @@ QCoro::Task<bool> PreviewProvider::sendPdf(QString path)
 bool PreviewProvider::finish(bool accepted, QString message)
 {
     m_errorMessage = std::move(message);
-    m_isLoading = false;
-    notifyListeners();
     return accepted;
 }
 
 void PreviewProvider::reset()
 {
-    m_isLoading = false;
     m_errorMessage.clear();
     m_upload.forget();
     notifyListeners();

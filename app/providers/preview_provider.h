@@ -15,7 +15,7 @@
 class PreviewProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_upload.isRunning(); }
     // Why the last upload failed; empty when it did not, or when it never reached the backend.
     const QString& errorMessage() const { return m_errorMessage; }
 
@@ -33,7 +33,7 @@ private:
     bool finish(bool accepted, QString message = {});
 
     ApiService m_api;
-    platform::SingleFlight m_upload;
-    bool m_isLoading = false;
+    // Its end notifies, with isLoading() false.
+    platform::SingleFlight m_upload { [this] { notifyListeners(); } };
     QString m_errorMessage;
 };

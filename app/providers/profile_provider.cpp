@@ -59,9 +59,8 @@ QCoro::Task<bool> ProfileProvider::saveProfileInfo(
 QCoro::Task<bool> ProfileProvider::sendProfile(
     std::shared_ptr<const ResumeRecord> record, std::optional<QString> picturePath)
 {
-    m_isLoading = true;
     m_errorMessage.clear();
-    notifyListeners();
+    notifyListeners(); // loading
 
     const SessionRequest request = SessionRequest::beginWithStoredLogin(m_save);
     const QJsonValue studentId = request.loginRecord().value(u"student_id"_s);
@@ -111,8 +110,6 @@ QCoro::Task<bool> ProfileProvider::sendProfile(
 bool ProfileProvider::finish(bool accepted, QString message)
 {
     m_errorMessage = std::move(message);
-    m_isLoading = false;
-    notifyListeners();
     return accepted;
 }
 
@@ -120,7 +117,6 @@ void ProfileProvider::reset()
 {
     for (const QString& key : profileKeys())
         m_profileData.insert(key, QString());
-    m_isLoading = false;
     m_errorMessage.clear();
     m_save.forget();
     notifyListeners();

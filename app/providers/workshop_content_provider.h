@@ -24,11 +24,11 @@ public:
 
     // The list of the last reply that read; a failed fetch keeps it (hidden behind the error).
     const QList<WorkshopItem>& workshops() const { return m_workshops; }
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_listLoad.isRunning(); }
     // Why the last list fetch failed; empty after a good one.
     const QString& errorMessage() const { return m_errorMessage; }
 
-    bool isQuestionsLoading() const { return m_isQuestionsLoading; }
+    bool isQuestionsLoading() const { return m_questionsLoad.isRunning(); }
     const QString& questionsError() const { return m_questionsError; }
     // The questions of the last test asked for; none while they load and after a failure.
     const std::optional<WorkshopQuestionsData>& questionsData() const { return m_questions; }
@@ -62,14 +62,13 @@ private:
     void takeQuestions(const ApiResponse& response);
 
     ApiService m_api;
-    platform::SingleFlight m_listLoad;
-    platform::SingleFlight m_questionsLoad;
+    // Their ends notify, with the loading state false.
+    platform::SingleFlight m_listLoad { [this] { notifyListeners(); } };
+    platform::SingleFlight m_questionsLoad { [this] { notifyListeners(); } };
     QString m_questionsKey; // of the test whose questions are asked for
     QList<WorkshopItem> m_workshops;
     QString m_errorMessage;
-    bool m_isLoading = false;
     std::optional<WorkshopQuestionsData> m_questions;
     QString m_questionsError;
-    bool m_isQuestionsLoading = false;
     std::optional<QString> m_studentId;
 };

@@ -83,23 +83,15 @@ void FormRequestProvider::setSelectedForm(const FormArguments& form)
     notifyListeners();
 }
 
-void FormRequestProvider::begin()
-{
-    ++m_pending;
-    notifyListeners();
-}
-
-void FormRequestProvider::end()
-{
-    m_pending = qMax(0, m_pending - 1);
-    notifyListeners();
-}
-
 QCoro::Task<> FormRequestProvider::fetchFormRequestData(const QWidget* context, QString formId)
+{
+    return m_work.run(this, &FormRequestProvider::loadFields, context, std::move(formId));
+}
+
+QCoro::Task<> FormRequestProvider::loadFields(const QWidget* context, QString formId)
 {
     const std::optional<SessionRequest> request = SessionRequest::begin();
     if (!request) {
-        notifyListeners();
         platform::Navigator* nav = context ? platform::Navigator::of(context) : nullptr;
         if (!nav)
             nav = platform::Navigator::root();
@@ -107,7 +99,7 @@ QCoro::Task<> FormRequestProvider::fetchFormRequestData(const QWidget* context, 
             nav->pushNamed(AppRoutes::login);
         co_return;
     }
-    begin();
+    notifyListeners(); // loading
     ApiQuery query {
         { u"what_data"_s, u"get_form_field"_s },
         { u"student_id"_s, {} },
@@ -125,7 +117,6 @@ QCoro::Task<> FormRequestProvider::fetchFormRequestData(const QWidget* context, 
         qCDebug(lcFormRequest) << "[FormRequestProvider] fields not loaded: the reply is empty";
     else
         handleResponse(*reply.body);
-    end();
 }
 
 bool FormRequestProvider::handleResponse(const QJsonObject& reply)
@@ -241,15 +232,18 @@ ApiFields FormRequestProvider::prepareDataForForm(
 
 QCoro::Task<bool> FormRequestProvider::sendData(const QWidget* context, QString formId, ApiFields formMap)
 {
+    return m_work.run(this, &FormRequestProvider::send, context, std::move(formId), std::move(formMap));
+}
+
+QCoro::Task<bool> FormRequestProvider::send(const QWidget* context, QString formId, ApiFields formMap)
+{
     QPointer<const QWidget> page(context);
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
     const std::optional<SessionRequest> request = SessionRequest::begin();
-    if (!request) {
-        notifyListeners();
+    if (!request)
         co_return false;
-    }
-    begin();
+    notifyListeners(); // loading
     bool accepted = false;
     bool failed = false;
     bool told = false; // the app's own popup says why it was not taken
@@ -284,7 +278,6 @@ QCoro::Task<bool> FormRequestProvider::sendData(const QWidget* context, QString 
     }
     if (request->stale())
         co_return false;
-    end();
     if (accepted && !failed)
         showSuccessDialog(page);
     else if (failed || !told)
@@ -317,6 +310,6 @@ void FormRequestProvider::clearSessionData()
     m_selectedForm.reset();
     m_formFields.clear();
     m_currentPicture.reset();
-    m_pending = 0;
+    m_work.forget();
     notifyListeners();
 }
