@@ -68,8 +68,12 @@ QCoro::Task<bool> PreviewProvider::sendPdf(QString path)
                                  << PostReply::forLog(response.body);
     if (!PostReply::isAnswered(response))
         co_return finish(false, PostReply::serverError(response));
+    QString problem;
+    const std::optional<QJsonObject> body = jsonObjectBody(response.body, &problem);
+    if (!body)
+        co_return finish(false, u"An error occurred: "_s + problem);
     try {
-        const ResumePdfResponseModel reply = ResumePdfResponseModel::fromJson(PostReply::object(response.body));
+        const ResumePdfResponseModel reply = ResumePdfResponseModel::fromJson(*body);
         if (reply.isSuccess())
             co_return finish(true);
         co_return finish(false, reply.message().isEmpty() ? u"Failed to upload resume PDF."_s : reply.message());

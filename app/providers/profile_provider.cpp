@@ -7,6 +7,8 @@
 #include "app/providers/post_reply.h"
 #include "app/providers/resume_builder_provider.h"
 #include "app/providers/session_request.h"
+#include "core/data/stored_student_id.h"
+#include "core/models/json_reader.h"
 #include "core/models/profile_update_response_model.h"
 
 using namespace Qt::StringLiterals;
@@ -97,8 +99,12 @@ QCoro::Task<bool> ProfileProvider::sendProfile(
                                  << PostReply::forLog(response.body);
     if (!PostReply::isAnswered(response))
         co_return finish(false, PostReply::serverError(response));
+    QString problem;
+    const std::optional<QJsonObject> body = jsonObjectBody(response.body, &problem);
+    if (!body)
+        co_return finish(false, u"An error occurred: "_s + problem);
     try {
-        const ProfileUpdateResponseModel reply = ProfileUpdateResponseModel::fromJson(PostReply::object(response.body));
+        const ProfileUpdateResponseModel reply = ProfileUpdateResponseModel::fromJson(*body);
         if (reply.isSuccess())
             co_return finish(true);
         co_return finish(false, reply.message().isEmpty() ? kFailed : reply.message());

@@ -1,6 +1,5 @@
 #include "app/providers/resume_entry_provider.h"
 
-#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -56,22 +55,6 @@ std::optional<qint64> statusOf(const QJsonValue& value)
         return ok ? std::optional<qint64>(number) : std::nullopt;
     }
     return jsonInteger(value);
-}
-
-// The body of an accepted answer as an object; a text is read as JSON.
-QJsonObject bodyObject(const QJsonValue& body)
-{
-    if (body.isObject())
-        return body.toObject();
-    if (body.isString()) {
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(body.toString().toUtf8(), &error);
-        if (doc.isObject())
-            return doc.object();
-        if (error.error != QJsonParseError::NoError)
-            throw std::runtime_error("the reply is not JSON: " + error.errorString().toStdString());
-    }
-    throw std::runtime_error("the reply is not a JSON object");
 }
 
 QJsonValue firstPresent(const QJsonObject& body, std::initializer_list<QString> keys)
@@ -145,7 +128,11 @@ QCoro::Task<ResumeEntryProvider::Reply> ResumeEntryProvider::post(ApiFields fiel
         reply.serverError = u"Server error ("_s + code + u")."_s;
         co_return reply;
     }
-    reply.body = bodyObject(response.body);
+    QString problem;
+    std::optional<QJsonObject> body = jsonObjectBody(response.body, &problem);
+    if (!body) // the save's own catch tells it
+        throw std::runtime_error(problem.toStdString());
+    reply.body = std::move(*body);
     reply.status = statusOf(reply.body.value(u"status"_s));
     reply.message = jsonTextForm(reply.body.value(u"message"_s));
     co_return reply;
