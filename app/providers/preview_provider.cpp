@@ -7,7 +7,7 @@
 
 #include "app/providers/post_reply.h"
 #include "app/providers/session_request.h"
-#include "core/data/shared_preferences_helper.h"
+#include "core/data/stored_student_id.h"
 #include "core/models/json_reader.h"
 #include "core/models/resume_pdf_response_model.h"
 
@@ -20,14 +20,6 @@ QCoro::Task<bool> PreviewProvider::uploadResumePdf(QString path)
     return m_upload.run(this, &PreviewProvider::sendPdf, std::move(path));
 }
 
-std::optional<QString> PreviewProvider::getStudentId()
-{
-    const QJsonValue id = SharedPreferencesHelper::loginRecord().value_or(QJsonObject()).value(u"student_id"_s);
-    if (id.isUndefined() || id.isNull())
-        return std::nullopt;
-    return jsonTextForm(id).value_or(QString());
-}
-
 QCoro::Task<bool> PreviewProvider::sendPdf(QString path)
 {
     m_errorMessage.clear();
@@ -36,7 +28,7 @@ QCoro::Task<bool> PreviewProvider::sendPdf(QString path)
         co_return finish(false, u"PDF file is required"_s);
 
     const SessionRequest request = SessionRequest::beginWithStoredLogin(m_upload);
-    const std::optional<QString> studentId = getStudentId();
+    const std::optional<QString> studentId = StoredStudentId::ofRecord(request.loginRecord());
     if (!studentId) {
         qCDebug(lcPreview) << "[PreviewProvider] PDF not sent: no student id stored";
         co_return finish(false);

@@ -22,9 +22,6 @@ public:
     // Sends the file at `path` as the student's career resume; true when the backend took it.
     // Signed out (no student id stored) nothing is sent and the answer is false with no message.
     QCoro::Task<bool> uploadResumePdf(QString path);
-    // The stored login record's student_id; none when there is no readable record or no id in it.
-    static std::optional<QString> getStudentId();
-
     // Logout: not loading, no message.
     void reset() override;
 

@@ -65,15 +65,15 @@ QCoro::Task<bool> ProfileProvider::sendProfile(
     notifyListeners(); // loading
 
     const SessionRequest request = SessionRequest::beginWithStoredLogin(m_save);
-    const QJsonValue studentId = request.loginRecord().value(u"student_id"_s);
-    if (studentId.isUndefined() || studentId.isNull()) {
+    const std::optional<QString> studentId = StoredStudentId::ofRecord(request.loginRecord());
+    if (!studentId) {
         qCDebug(lcProfile) << "[ProfileProvider] profile not sent: no student id stored";
         co_return finish(false);
     }
     // Every value as the form shows it: an untouched field goes out as the backend gave it.
     ApiFields fields {
         { u"what_data"_s, u"insert_profile_info"_s },
-        { u"std_id"_s, request.studentId() },
+        { u"std_id"_s, *studentId },
         { u"auth_token"_s, {} },
     };
     for (const auto& [field, key] : kProfileFields)

@@ -9,6 +9,7 @@
 #include "app/providers/app_provider.h"
 #include "app/providers/resume_builder_provider.h"
 #include "core/data/shared_preferences_helper.h"
+#include "core/data/stored_student_id.h"
 #include "core/models/json_reader.h"
 #include "core/models/resume_entry_request_model.h"
 #include "platform/ui/provider_registry.h"
@@ -88,22 +89,12 @@ ResumeEntryProvider::ResumeEntryProvider(ResumeEntryType type)
     : m_kind(ResumeEntryKind::of(type))
 { }
 
-QCoro::Task<std::optional<QString>> ResumeEntryProvider::getStudentId()
+std::optional<QString> ResumeEntryProvider::studentId() const
 {
-    QString problem;
-    const std::optional<QJsonObject> record = SharedPreferencesHelper::loginRecord(&problem);
-    if (!record) {
-        if (!problem.isEmpty())
-            qCDebug(lcResumeEntries).noquote() << m_kind.logTag + u"Error parsing login response: "_s + problem;
-        co_return std::nullopt;
-    }
-    const QJsonValue value = record->value(u"student_id"_s);
-    std::optional<QString> id;
-    if (value.isString() || jsonInteger(value))
-        id = jsonTextForm(value);
-    if (!id || id->isEmpty())
-        co_return std::nullopt;
-    co_return id;
+    const StoredStudentId found = StoredStudentId::read(StudentIdLookup::LoginRecord);
+    if (!found.recordProblem.isEmpty())
+        qCDebug(lcResumeEntries).noquote() << m_kind.logTag + u"Error parsing login response: "_s + found.recordProblem;
+    return found.id;
 }
 
 void ResumeEntryProvider::setLoading(bool loading)
@@ -149,7 +140,7 @@ QCoro::Task<bool> ResumeEntryProvider::saveList(ResumeEntryList entries)
             << m_kind.logTag + u"Total Items to process: "_s + QString::number(entries.size());
     }
     const QString token = SharedPreferencesHelper::authToken();
-    const std::optional<QString> studentId = co_await getStudentId();
+    const std::optional<QString> studentId = this->studentId();
     bool accepted = false;
     bool reload = false;
     std::optional<QString> error;
@@ -242,7 +233,7 @@ QCoro::Task<bool> ResumeEntryProvider::deleteEntry(QString id)
     m_message.clear();
     setLoading(true);
     const QString token = SharedPreferencesHelper::authToken();
-    const std::optional<QString> studentId = co_await getStudentId();
+    const std::optional<QString> studentId = this->studentId();
     bool deleted = false;
     if (studentId) {
         try {

@@ -45,9 +45,9 @@ QString messageOr(const QJsonObject& body, const QString& fallback)
 
 }
 
-std::optional<QString> WorkshopContentProvider::getStudentId()
+std::optional<QString> WorkshopContentProvider::findStudentId()
 {
-    const StoredStudentId found = StoredStudentId::read();
+    const StoredStudentId found = StoredStudentId::read(StudentIdLookup::PreferencesFirst);
     if (!found.recordProblem.isEmpty())
         qCDebug(lcWorkshopList).noquote() << u"the stored login record does not read: "_s + found.recordProblem;
     if (found.id && found.fromRecord)
@@ -79,7 +79,7 @@ QCoro::Task<> WorkshopContentProvider::loadWorkshops()
     m_errorMessage.clear();
     notifyListeners(); // loading
 
-    m_studentId = getStudentId();
+    m_studentId = findStudentId();
     if (m_studentId) {
         try {
             const ApiResponse response = co_await m_api.postRequest(workshopListPath(*m_studentId), {});
@@ -144,7 +144,7 @@ QCoro::Task<> WorkshopContentProvider::loadQuestions(QString title, QString type
     notifyListeners(); // loading
 
     if (!m_studentId)
-        m_studentId = getStudentId();
+        m_studentId = findStudentId();
     if (m_studentId) {
         try {
             const ApiResponse response

@@ -35,10 +35,6 @@ public:
     // The id the last request was sent for; none before one, after a logout or when none was found.
     const std::optional<QString>& cachedStudentId() const { return m_studentId; }
 
-    // The student's id (StoredStudentId); one found only in the login record is kept under the
-    // "student_id" preference.
-    std::optional<QString> getStudentId();
-
     // Fetches the workshop list; never fails towards the caller. A call while a fetch runs waits
     // for that one: both get its outcome.
     QCoro::Task<> fetchWorkshopData();
@@ -56,6 +52,9 @@ public:
     void reset() override;
 
 private:
+    // The student's id (StoredStudentId, preferences first); one found only in the login record is
+    // kept under the "student_id" preference.
+    std::optional<QString> findStudentId();
     QCoro::Task<> loadWorkshops();
     QCoro::Task<> loadQuestions(QString title, QString type, QString workshopId);
     void takeList(const ApiResponse& response);
