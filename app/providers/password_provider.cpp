@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "app/providers/app_provider.h"
 #include "app/providers/post_reply.h"
 #include "app/providers/session_request.h"
 #include "core/models/json_reader.h"
@@ -151,7 +152,7 @@ void PasswordProvider::showSuccess(const QWidget* context)
             clearTextFields();
             // The whole logout, not only the stored login: nothing of this student may stay for the
             // one who signs in next with the new password.
-            CustomDialog::logout();
+            AppProvider::logout();
         },
         successTitle, false);
 }
