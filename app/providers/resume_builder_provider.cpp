@@ -25,7 +25,7 @@ QList<FormOptionItem> optionsOf(const QJsonObject& body)
     if (jsonInteger(body.value(u"status"_s)) != 200 || !data.isArray())
         return {};
     QList<FormOptionItem> items;
-    for (const QJsonValue& element : data.toArray()) {
+    for (const QJsonValue element : data.toArray()) {
         if (!element.isObject())
             return {};
         items.append(FormOptionItem::fromJson(element.toObject()));

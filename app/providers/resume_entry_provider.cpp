@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/providers/app_provider.h"
+#include "app/providers/post_reply.h"
 #include "app/providers/resume_builder_provider.h"
 #include "core/data/shared_preferences_helper.h"
 #include "core/data/stored_student_id.h"
@@ -61,7 +62,7 @@ std::optional<qint64> statusOf(const QJsonValue& value)
 QJsonValue firstPresent(const QJsonObject& body, std::initializer_list<QString> keys)
 {
     for (const QString& key : keys) {
-        const QJsonValue value = body.value(key);
+        QJsonValue value = body.value(key);
         if (!value.isUndefined() && !value.isNull())
             return value;
     }
@@ -114,9 +115,8 @@ QCoro::Task<ResumeEntryProvider::Reply> ResumeEntryProvider::post(ApiFields fiel
 {
     const ApiResponse response = co_await m_api.postRequest(kScript, std::move(fields));
     Reply reply;
-    if (response.statusCode != 200 && response.statusCode != 201) {
-        const QString code = response.statusCode ? QString::number(*response.statusCode) : u"Unknown"_s;
-        reply.serverError = u"Server error ("_s + code + u")."_s;
+    if (!PostReply::isAnswered(response)) {
+        reply.serverError = PostReply::serverError(response);
         co_return reply;
     }
     QString problem;
