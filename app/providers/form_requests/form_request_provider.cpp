@@ -83,15 +83,23 @@ void FormRequestProvider::setSelectedForm(const FormArguments& form)
     notifyListeners();
 }
 
-QCoro::Task<> FormRequestProvider::fetchFormRequestData(const QWidget* context, QString formId)
+void FormRequestProvider::begin()
 {
-    return m_work.run(this, &FormRequestProvider::loadFields, context, std::move(formId));
+    ++m_pending;
+    notifyListeners();
 }
 
-QCoro::Task<> FormRequestProvider::loadFields(const QWidget* context, QString formId)
+void FormRequestProvider::end()
+{
+    m_pending = qMax(0, m_pending - 1);
+    notifyListeners();
+}
+
+QCoro::Task<> FormRequestProvider::fetchFormRequestData(const QWidget* context, QString formId)
 {
     const std::optional<SessionRequest> request = SessionRequest::begin();
     if (!request) {
+        notifyListeners();
         platform::Navigator* nav = context ? platform::Navigator::of(context) : nullptr;
         if (!nav)
             nav = platform::Navigator::root();
@@ -99,7 +107,7 @@ QCoro::Task<> FormRequestProvider::loadFields(const QWidget* context, QString fo
             nav->pushNamed(AppRoutes::login);
         co_return;
     }
-    notifyListeners(); // loading
+    begin();
     ApiQuery query {
         { u"what_data"_s, u"get_form_field"_s },
         { u"student_id"_s, {} },
@@ -117,6 +125,7 @@ QCoro::Task<> FormRequestProvider::loadFields(const QWidget* context, QString fo
         qCDebug(lcFormRequest) << "[FormRequestProvider] fields not loaded: the reply is empty";
     else
         handleResponse(*reply.body);
+    end();
 }
 
 bool FormRequestProvider::handleResponse(const QJsonObject& reply)
@@ -232,18 +241,15 @@ ApiFields FormRequestProvider::prepareDataForForm(
 
 QCoro::Task<bool> FormRequestProvider::sendData(const QWidget* context, QString formId, ApiFields formMap)
 {
-    return m_work.run(this, &FormRequestProvider::send, context, std::move(formId), std::move(formMap));
-}
-
-QCoro::Task<bool> FormRequestProvider::send(const QWidget* context, QString formId, ApiFields formMap)
-{
     QPointer<const QWidget> page(context);
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
     const std::optional<SessionRequest> request = SessionRequest::begin();
-    if (!request)
+    if (!request) {
+        notifyListeners();
         co_return false;
-    notifyListeners(); // loading
+    }
+    begin();
     bool accepted = false;
     bool failed = false;
     bool told = false; // the app's own popup says why it was not taken
@@ -278,6 +284,7 @@ QCoro::Task<bool> FormRequestProvider::send(const QWidget* context, QString form
     }
     if (request->stale())
         co_return false;
+    end();
     if (accepted && !failed)
         showSuccessDialog(page);
     else if (failed || !told)
@@ -310,6 +317,6 @@ void FormRequestProvider::clearSessionData()
     m_selectedForm.reset();
     m_formFields.clear();
     m_currentPicture.reset();
-    m_work.forget();
+    m_pending = 0;
     notifyListeners();
 }

@@ -10,7 +10,6 @@
 
 #include "core/notifiers/session_data_holder.h"
 #include "platform/ui/change_notifier.h"
-#include "platform/ui/single_flight.h"
 #include "core/api/api_fields.h"
 #include "core/api/api_service.h"
 #include "core/models/forms/form_arguments.h"
@@ -32,7 +31,7 @@ public:
     static inline const QString errorMessage = QStringLiteral("An error occurred while sending data.");
 
     // True while a field list is fetched or a form is sent, until the last of them ends.
-    bool isLoading() const { return m_work.isRunning(); }
+    bool isLoading() const { return m_pending > 0; }
     const std::optional<FormArguments>& selectedForm() const { return m_selectedForm; }
     // The field list of the last reply that carried one.
     const QList<FormField>& formFields() const { return m_formFields; }
@@ -71,8 +70,8 @@ private:
     bool updateProviders(const QString& formId, const Options& options);
     ApiFields prepareDataForForm(
         const QString& formId, ApiFields formMap, const QString& token, const QString& studentId) const;
-    QCoro::Task<> loadFields(const QWidget* context, QString formId);
-    QCoro::Task<bool> send(const QWidget* context, QString formId, ApiFields formMap);
+    void begin();
+    void end();
     void showSuccessDialog(const QWidget* context);
     void showErrorDialog(const QWidget* context);
 
@@ -80,6 +79,6 @@ private:
     std::optional<FormArguments> m_selectedForm;
     QList<FormField> m_formFields;
     std::optional<QString> m_currentPicture;
-    // The fetches and sends under way in this session, each on its own; their ends notify.
-    platform::SingleFlight m_work { platform::SingleFlight::Mode::EachRuns, [this] { notifyListeners(); } };
+    // Fetches and sends under way in this session.
+    int m_pending = 0;
 };
