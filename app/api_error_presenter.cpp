@@ -20,11 +20,7 @@ QCoro::Task<> onPopupOk(QPointer<ApiErrorPopup> popup, ApiReport::Kind kind)
     if (kind == ApiReport::Kind::SessionExpired) {
         // An expired session signs out fully: every provider reset, the stored login cleared and
         // the login screen the only route, so that the back key cannot return to the old screens.
-        try {
-            co_await AppProvider::logout();
-        } catch (const std::exception& e) {
-            qCWarning(lcApiErrors) << "sign-out after an expired session failed:" << e.what();
-        }
+        co_await AppProvider::logout();
     }
     if (!popup)
         co_return;

@@ -249,7 +249,15 @@ ProviderResetReport AppProvider::resetProviders(const QList<platform::ChangeNoti
 
 QCoro::Task<> AppProvider::logout()
 {
-    clearAllProviders();
+    bool refused = false;
+    try {
+        clearAllProviders();
+    } catch (const std::exception& e) {
+        qCWarning(lcAppProvider).noquote() << "[AppProvider] logout stopped:" << e.what();
+        refused = true;
+    }
+    if (refused)
+        co_return;
     // The web pages of the student (cards, forms, answered log-ins) go with the session.
     platform::ModuleLoader::endWebSession();
     // Popup media opened for this student are not left open for the next.

@@ -39,7 +39,9 @@ public:
     // logged and skipped: one faulty provider must not leave the others holding a student's data.
     static ProviderResetReport resetProviders(const QList<platform::ChangeNotifier*>& providers);
 
-    // The whole logout: the reset above, the stored login (with "student_id") cleared, and the login
-    // screen left as the only route of the root navigator.
+    // The whole logout, the one way to sign out: the reset above, the stored login (with
+    // "student_id") cleared, and the login screen left as the only route of the root navigator.
+    // Never fails towards the caller: a refused reset is logged and leaves the stored login and
+    // the screen as they are.
     static QCoro::Task<> logout();
 };

@@ -4,7 +4,6 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
-#include "app/providers/session_request.h"
 #include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;
@@ -25,38 +24,16 @@ QString examPath(const QString& studentId, const QString& token)
 
 }
 
-QCoro::Task<> ExamReportProvider::getExamReportData()
-{
-    return m_load.run(this, &ExamReportProvider::fetch);
-}
-
-QCoro::Task<> ExamReportProvider::ensureLoaded()
-{
-    return m_load.runOnce(this, &ExamReportProvider::fetch);
-}
-
 QCoro::Task<> ExamReportProvider::fetch()
 {
-    const auto request = SessionRequest::begin(m_load);
-    if (!request) { // signed out: nothing to ask for
-        m_isLoading = false;
-        notifyListeners();
+    const auto request = SessionRequest::begin(load());
+    if (!request) // signed out: nothing to ask for
         co_return;
-    }
-    m_isLoading = true;
-    notifyListeners();
+    const ListLog log { lcExamReports, u"Final API Error: "_s, {} };
     const SessionValueReply reply
-        = co_await request->getValue(m_api, examPath(request->studentId(), request->token()), {});
-    if (reply.stale) // the previous student's reports: the reset already cleared the flag
-        co_return;
-    if (reply.body) {
+        = co_await loadListValue(*request, examPath(request->studentId(), request->token()), {}, log);
+    if (reply.body) // neither stale nor failed
         takeReply(*reply.body);
-    } else {
-        qCDebug(lcExamReports).noquote() << u"Final API Error: "_s + reply.failure;
-        countFailedLoad();
-    }
-    m_isLoading = false;
-    notifyListeners();
 }
 
 void ExamReportProvider::takeReply(const QJsonValue& body)
@@ -86,6 +63,5 @@ void ExamReportProvider::takeReply(const QJsonValue& body)
 void ExamReportProvider::reset()
 {
     m_examList.clear();
-    m_isLoading = false;
-    m_load.forget();
+    forgetLoad();
 }

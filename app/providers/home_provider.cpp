@@ -21,17 +21,6 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcHome, "velmora.home")
 
-namespace {
-QCoro::Task<> signOut()
-{
-    try {
-        co_await AppProvider::logout();
-    } catch (const std::exception& e) {
-        qCWarning(lcHome) << "sign-out of a turned-away device stopped:" << e.what();
-    }
-}
-}
-
 QCoro::Task<> HomeProvider::fetchDashboardData()
 {
     return m_load.run(this, &HomeProvider::loadDashboardData);
@@ -116,7 +105,7 @@ QCoro::Task<> HomeProvider::checkDeviceStatus(const QWidget* context)
     qCDebug(lcHome).noquote() << u"device status: "_s + *status;
     // A computer the institution turned away signs the student out, as the drawer's logout does.
     CustomDialog::show(
-        page, message, platform::AlertKind::Info, [] { signOut(); }, title, false);
+        page, message, platform::AlertKind::Info, [] { AppProvider::logout(); }, title, false);
 }
 
 void HomeProvider::reset()

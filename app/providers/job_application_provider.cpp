@@ -1,12 +1,11 @@
 #include "app/providers/job_application_provider.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QLoggingCategory>
 
 #include <cmath>
 
 #include "app/providers/session_request.h"
+#include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,21 +31,6 @@ bool isRefusal(const QJsonValue& status)
         return false;
     }
     return std::isfinite(code) && (code < 200 || code > 299);
-}
-
-// The reply's body as an object: a text is decoded as JSON and must give one; what is neither
-// counts as an empty object. None when the text is not a JSON object.
-std::optional<QJsonObject> bodyObject(const QJsonValue& body)
-{
-    if (body.isObject())
-        return body.toObject();
-    if (!body.isString())
-        return QJsonObject();
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(body.toString().toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    return doc.object();
 }
 
 }
@@ -100,7 +84,10 @@ QCoro::Task<std::optional<JobApplicationResponse>> JobApplicationProvider::apply
             << u"application for job %1 failed: %2"_s.arg(jobId).arg(response.statusMessage);
         co_return fail(response.statusMessage);
     }
-    const std::optional<QJsonObject> body = bodyObject(response.body);
+    // A body that is neither an object nor a text (none at all) counts as an empty object.
+    const std::optional<QJsonObject> body = response.body.isObject() || response.body.isString()
+        ? jsonObjectBody(response.body)
+        : std::optional(QJsonObject());
     if (!body) {
         qCDebug(lcJobApplication) << "application for job" << jobId << "answered with HTTP" << *response.statusCode
                                   << "and a body that is not a JSON object";

@@ -6,8 +6,10 @@
 
 #include <exception>
 
+#include "app/providers/app_provider.h"
 #include "app/providers/post_reply.h"
 #include "app/providers/session_request.h"
+#include "core/models/json_reader.h"
 #include "presentation/widgets/custom_dialog.h"
 
 using namespace Qt::StringLiterals;
@@ -128,13 +130,13 @@ std::optional<QString> PasswordProvider::judge(const ApiResponse& response)
     // A transport failure (a cancelled request among them) answers without status and body.
     if (!response.statusCode || !response.hasBody())
         return wentWrongText;
-    QJsonObject body;
-    try {
-        body = PostReply::object(response.body);
-    } catch (const std::exception& e) {
-        qCDebug(lcPassword) << "[PasswordProvider] answer not read:" << e.what();
+    QString problem;
+    const std::optional<QJsonObject> answer = jsonObjectBody(response.body, &problem);
+    if (!answer) {
+        qCDebug(lcPassword).noquote() << u"[PasswordProvider] answer not read: "_s + problem;
         return wentWrongText;
     }
+    const QJsonObject& body = *answer;
     if (*response.statusCode == 200 && isOk(body.value(u"status"_s)))
         return std::nullopt;
     // Any refusal is said, in the backend's words where it gave some.
@@ -150,7 +152,7 @@ void PasswordProvider::showSuccess(const QWidget* context)
             clearTextFields();
             // The whole logout, not only the stored login: nothing of this student may stay for the
             // one who signs in next with the new password.
-            CustomDialog::logout();
+            AppProvider::logout();
         },
         successTitle, false);
 }

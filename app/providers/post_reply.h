@@ -9,8 +9,6 @@
 // Reading the answer of a form POST the way the resume's saves and uploads do.
 namespace PostReply {
 
-// The body as an object; a text is read as JSON. Throws std::runtime_error for anything else.
-QJsonObject object(const QJsonValue& body);
 // The body in one line, for the debug log.
 QString forLog(const QJsonValue& body);
 // "Server error (<HTTP status>)." with "Unknown" where the answer has none.

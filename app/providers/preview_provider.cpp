@@ -7,7 +7,7 @@
 
 #include "app/providers/post_reply.h"
 #include "app/providers/session_request.h"
-#include "core/data/shared_preferences_helper.h"
+#include "core/data/stored_student_id.h"
 #include "core/models/json_reader.h"
 #include "core/models/resume_pdf_response_model.h"
 
@@ -20,24 +20,15 @@ QCoro::Task<bool> PreviewProvider::uploadResumePdf(QString path)
     return m_upload.run(this, &PreviewProvider::sendPdf, std::move(path));
 }
 
-std::optional<QString> PreviewProvider::getStudentId()
-{
-    const QJsonValue id = SharedPreferencesHelper::loginRecord().value_or(QJsonObject()).value(u"student_id"_s);
-    if (id.isUndefined() || id.isNull())
-        return std::nullopt;
-    return jsonTextForm(id).value_or(QString());
-}
-
 QCoro::Task<bool> PreviewProvider::sendPdf(QString path)
 {
-    m_isLoading = true;
     m_errorMessage.clear();
-    notifyListeners();
+    notifyListeners(); // loading
     if (path.isEmpty())
         co_return finish(false, u"PDF file is required"_s);
 
     const SessionRequest request = SessionRequest::beginWithStoredLogin(m_upload);
-    const std::optional<QString> studentId = getStudentId();
+    const std::optional<QString> studentId = StoredStudentId::ofRecord(request.loginRecord());
     if (!studentId) {
         qCDebug(lcPreview) << "[PreviewProvider] PDF not sent: no student id stored";
         co_return finish(false);
@@ -69,8 +60,12 @@ QCoro::Task<bool> PreviewProvider::sendPdf(QString path)
                                  << PostReply::forLog(response.body);
     if (!PostReply::isAnswered(response))
         co_return finish(false, PostReply::serverError(response));
+    QString problem;
+    const std::optional<QJsonObject> body = jsonObjectBody(response.body, &problem);
+    if (!body)
+        co_return finish(false, u"An error occurred: "_s + problem);
     try {
-        const ResumePdfResponseModel reply = ResumePdfResponseModel::fromJson(PostReply::object(response.body));
+        const ResumePdfResponseModel reply = ResumePdfResponseModel::fromJson(*body);
         if (reply.isSuccess())
             co_return finish(true);
         co_return finish(false, reply.message().isEmpty() ? u"Failed to upload resume PDF."_s : reply.message());
@@ -82,14 +77,11 @@ QCoro::Task<bool> PreviewProvider::sendPdf(QString path)
 bool PreviewProvider::finish(bool accepted, QString message)
 {
     m_errorMessage = std::move(message);
-    m_isLoading = false;
-    notifyListeners();
     return accepted;
 }
 
 void PreviewProvider::reset()
 {
-    m_isLoading = false;
     m_errorMessage.clear();
     m_upload.forget();
     notifyListeners();

@@ -15,16 +15,13 @@
 class PreviewProvider final : public MyChangeNotifier {
     Q_OBJECT
 public:
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_upload.isRunning(); }
     // Why the last upload failed; empty when it did not, or when it never reached the backend.
     const QString& errorMessage() const { return m_errorMessage; }
 
     // Sends the file at `path` as the student's career resume; true when the backend took it.
     // Signed out (no student id stored) nothing is sent and the answer is false with no message.
     QCoro::Task<bool> uploadResumePdf(QString path);
-    // The stored login record's student_id; none when there is no readable record or no id in it.
-    static std::optional<QString> getStudentId();
-
     // Logout: not loading, no message.
     void reset() override;
 
@@ -33,7 +30,7 @@ private:
     bool finish(bool accepted, QString message = {});
 
     ApiService m_api;
-    platform::SingleFlight m_upload;
-    bool m_isLoading = false;
+    // Its end notifies, with isLoading() false.
+    platform::SingleFlight m_upload { [this] { notifyListeners(); } };
     QString m_errorMessage;
 };

@@ -7,6 +7,8 @@
 #include "app/providers/post_reply.h"
 #include "app/providers/resume_builder_provider.h"
 #include "app/providers/session_request.h"
+#include "core/data/stored_student_id.h"
+#include "core/models/json_reader.h"
 #include "core/models/profile_update_response_model.h"
 
 using namespace Qt::StringLiterals;
@@ -59,20 +61,19 @@ QCoro::Task<bool> ProfileProvider::saveProfileInfo(
 QCoro::Task<bool> ProfileProvider::sendProfile(
     std::shared_ptr<const ResumeRecord> record, std::optional<QString> picturePath)
 {
-    m_isLoading = true;
     m_errorMessage.clear();
-    notifyListeners();
+    notifyListeners(); // loading
 
     const SessionRequest request = SessionRequest::beginWithStoredLogin(m_save);
-    const QJsonValue studentId = request.loginRecord().value(u"student_id"_s);
-    if (studentId.isUndefined() || studentId.isNull()) {
+    const std::optional<QString> studentId = StoredStudentId::ofRecord(request.loginRecord());
+    if (!studentId) {
         qCDebug(lcProfile) << "[ProfileProvider] profile not sent: no student id stored";
         co_return finish(false);
     }
     // Every value as the form shows it: an untouched field goes out as the backend gave it.
     ApiFields fields {
         { u"what_data"_s, u"insert_profile_info"_s },
-        { u"std_id"_s, request.studentId() },
+        { u"std_id"_s, *studentId },
         { u"auth_token"_s, {} },
     };
     for (const auto& [field, key] : kProfileFields)
@@ -98,8 +99,12 @@ QCoro::Task<bool> ProfileProvider::sendProfile(
                                  << PostReply::forLog(response.body);
     if (!PostReply::isAnswered(response))
         co_return finish(false, PostReply::serverError(response));
+    QString problem;
+    const std::optional<QJsonObject> body = jsonObjectBody(response.body, &problem);
+    if (!body)
+        co_return finish(false, u"An error occurred: "_s + problem);
     try {
-        const ProfileUpdateResponseModel reply = ProfileUpdateResponseModel::fromJson(PostReply::object(response.body));
+        const ProfileUpdateResponseModel reply = ProfileUpdateResponseModel::fromJson(*body);
         if (reply.isSuccess())
             co_return finish(true);
         co_return finish(false, reply.message().isEmpty() ? kFailed : reply.message());
@@ -111,8 +116,6 @@ QCoro::Task<bool> ProfileProvider::sendProfile(
 bool ProfileProvider::finish(bool accepted, QString message)
 {
     m_errorMessage = std::move(message);
-    m_isLoading = false;
-    notifyListeners();
     return accepted;
 }
 
@@ -120,7 +123,6 @@ void ProfileProvider::reset()
 {
     for (const QString& key : profileKeys())
         m_profileData.insert(key, QString());
-    m_isLoading = false;
     m_errorMessage.clear();
     m_save.forget();
     notifyListeners();

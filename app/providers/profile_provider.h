@@ -21,7 +21,7 @@ public:
     // Sends nothing: its only request is a save.
     ProfileProvider();
 
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_save.isRunning(); }
     // Why the last save failed; empty when it did not, or when it never reached the backend.
     const QString& errorMessage() const { return m_errorMessage; }
     // The values edited in this run of the app under the ten profile keys, empty where untouched.
@@ -48,8 +48,8 @@ private:
     bool finish(bool accepted, QString message = {});
 
     ApiService m_api;
-    platform::SingleFlight m_save;
-    bool m_isLoading = false;
+    // Its end notifies, with isLoading() false.
+    platform::SingleFlight m_save { [this] { notifyListeners(); } };
     QString m_errorMessage;
     QMap<QString, QString> m_profileData;
 };

@@ -33,11 +33,6 @@ QString describe(const QJsonValue& body)
 
 }
 
-std::optional<QString> QuizSubmissionProvider::getStudentId()
-{
-    return StoredStudentId::read().id;
-}
-
 ApiFields QuizSubmissionProvider::submissionFields(const QString& studentId, const QString& workshopId,
     const QString& type, const QString& title, const QuizAnswers& answers)
 {
@@ -65,7 +60,7 @@ QCoro::Task<bool> QuizSubmissionProvider::submitQuizAnswers(
     m_failureMessage.clear();
     notifyListeners();
 
-    const std::optional<QString> studentId = getStudentId();
+    const std::optional<QString> studentId = StoredStudentId::read(StudentIdLookup::PreferencesFirst).id;
     if (!studentId) {
         qCDebug(lcQuiz) << "answers not sent: no student id is stored";
         co_return finish(false, kNotSubmitted);

@@ -21,9 +21,6 @@ public:
     // was, and when the client already told them itself (a lost connection, say).
     const QString& failureMessage() const { return m_failureMessage; }
 
-    // The student's id (StoredStudentId); nothing is stored.
-    static std::optional<QString> getStudentId();
-
     // True when the backend took the answers. Nothing is sent without a student id, nor while
     // another submission is under way. A logout while it is under way gives false and leaves
     // this provider as the logout left it.

@@ -7,6 +7,7 @@
 #include "app/providers/session_request.h"
 #include "build_settings.h"
 #include "core/data/shared_preferences_helper.h"
+#include "core/data/stored_student_id.h"
 #include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;
@@ -17,12 +18,6 @@ namespace {
 
 const QString kScript = u"vle_apis.php"_s;
 
-// The login record's student_id as text; empty when there is no record or no id in it.
-QString studentIdOf(const std::optional<QJsonObject>& record)
-{
-    return record ? jsonTextForm(record->value(u"student_id"_s)).value_or(QString()) : QString();
-}
-
 // The option list a reply gives: only a status of the number 200 with a list of objects counts.
 QList<FormOptionItem> optionsOf(const QJsonObject& body)
 {
@@ -30,7 +25,7 @@ QList<FormOptionItem> optionsOf(const QJsonObject& body)
     if (jsonInteger(body.value(u"status"_s)) != 200 || !data.isArray())
         return {};
     QList<FormOptionItem> items;
-    for (const QJsonValue& element : data.toArray()) {
+    for (const QJsonValue element : data.toArray()) {
         if (!element.isObject())
             return {};
         items.append(FormOptionItem::fromJson(element.toObject()));
@@ -113,7 +108,7 @@ QCoro::Task<> ResumeBuilderProvider::fetchFormOptions(QString type)
     m_optionsLoading.insert(type, true);
     notifyListeners();
     const std::optional<QJsonObject> record = SharedPreferencesHelper::loginRecord();
-    const QString studentId = studentIdOf(record);
+    const QString studentId = record ? StoredStudentId::ofRecord(*record).value_or(QString()) : QString();
     QList<FormOptionItem> options;
     if (record && record->contains(u"student_id"_s) && !record->value(u"student_id"_s).isNull()) {
         QString token = SharedPreferencesHelper::authToken();

@@ -1,6 +1,5 @@
 #include "app/providers/resume_entry_provider.h"
 
-#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -8,8 +7,10 @@
 #include <vector>
 
 #include "app/providers/app_provider.h"
+#include "app/providers/post_reply.h"
 #include "app/providers/resume_builder_provider.h"
 #include "core/data/shared_preferences_helper.h"
+#include "core/data/stored_student_id.h"
 #include "core/models/json_reader.h"
 #include "core/models/resume_entry_request_model.h"
 #include "platform/ui/provider_registry.h"
@@ -58,26 +59,10 @@ std::optional<qint64> statusOf(const QJsonValue& value)
     return jsonInteger(value);
 }
 
-// The body of an accepted answer as an object; a text is read as JSON.
-QJsonObject bodyObject(const QJsonValue& body)
-{
-    if (body.isObject())
-        return body.toObject();
-    if (body.isString()) {
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(body.toString().toUtf8(), &error);
-        if (doc.isObject())
-            return doc.object();
-        if (error.error != QJsonParseError::NoError)
-            throw std::runtime_error("the reply is not JSON: " + error.errorString().toStdString());
-    }
-    throw std::runtime_error("the reply is not a JSON object");
-}
-
 QJsonValue firstPresent(const QJsonObject& body, std::initializer_list<QString> keys)
 {
     for (const QString& key : keys) {
-        const QJsonValue value = body.value(key);
+        QJsonValue value = body.value(key);
         if (!value.isUndefined() && !value.isNull())
             return value;
     }
@@ -105,22 +90,12 @@ ResumeEntryProvider::ResumeEntryProvider(ResumeEntryType type)
     : m_kind(ResumeEntryKind::of(type))
 { }
 
-QCoro::Task<std::optional<QString>> ResumeEntryProvider::getStudentId()
+std::optional<QString> ResumeEntryProvider::studentId() const
 {
-    QString problem;
-    const std::optional<QJsonObject> record = SharedPreferencesHelper::loginRecord(&problem);
-    if (!record) {
-        if (!problem.isEmpty())
-            qCDebug(lcResumeEntries).noquote() << m_kind.logTag + u"Error parsing login response: "_s + problem;
-        co_return std::nullopt;
-    }
-    const QJsonValue value = record->value(u"student_id"_s);
-    std::optional<QString> id;
-    if (value.isString() || jsonInteger(value))
-        id = jsonTextForm(value);
-    if (!id || id->isEmpty())
-        co_return std::nullopt;
-    co_return id;
+    const StoredStudentId found = StoredStudentId::read(StudentIdLookup::LoginRecord);
+    if (!found.recordProblem.isEmpty())
+        qCDebug(lcResumeEntries).noquote() << m_kind.logTag + u"Error parsing login response: "_s + found.recordProblem;
+    return found.id;
 }
 
 void ResumeEntryProvider::setLoading(bool loading)
@@ -140,12 +115,15 @@ QCoro::Task<ResumeEntryProvider::Reply> ResumeEntryProvider::post(ApiFields fiel
 {
     const ApiResponse response = co_await m_api.postRequest(kScript, std::move(fields));
     Reply reply;
-    if (response.statusCode != 200 && response.statusCode != 201) {
-        const QString code = response.statusCode ? QString::number(*response.statusCode) : u"Unknown"_s;
-        reply.serverError = u"Server error ("_s + code + u")."_s;
+    if (!PostReply::isAnswered(response)) {
+        reply.serverError = PostReply::serverError(response);
         co_return reply;
     }
-    reply.body = bodyObject(response.body);
+    QString problem;
+    std::optional<QJsonObject> body = jsonObjectBody(response.body, &problem);
+    if (!body) // the save's own catch tells it
+        throw std::runtime_error(problem.toStdString());
+    reply.body = std::move(*body);
     reply.status = statusOf(reply.body.value(u"status"_s));
     reply.message = jsonTextForm(reply.body.value(u"message"_s));
     co_return reply;
@@ -162,7 +140,7 @@ QCoro::Task<bool> ResumeEntryProvider::saveList(ResumeEntryList entries)
             << m_kind.logTag + u"Total Items to process: "_s + QString::number(entries.size());
     }
     const QString token = SharedPreferencesHelper::authToken();
-    const std::optional<QString> studentId = co_await getStudentId();
+    const std::optional<QString> studentId = this->studentId();
     bool accepted = false;
     bool reload = false;
     std::optional<QString> error;
@@ -255,7 +233,7 @@ QCoro::Task<bool> ResumeEntryProvider::deleteEntry(QString id)
     m_message.clear();
     setLoading(true);
     const QString token = SharedPreferencesHelper::authToken();
-    const std::optional<QString> studentId = co_await getStudentId();
+    const std::optional<QString> studentId = this->studentId();
     bool deleted = false;
     if (studentId) {
         try {

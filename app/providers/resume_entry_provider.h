@@ -25,9 +25,6 @@ public:
     const QString& message() const { return m_message; }
     const ResumeEntryKind& kind() const { return m_kind; }
 
-    // The signed-in student's id; none without a readable login record holding one.
-    QCoro::Task<std::optional<QString>> getStudentId();
-
     // Logout: not loading, no message, notify.
     void reset() override;
 
@@ -59,6 +56,8 @@ private:
     QCoro::Task<EntryOutcome> saveEntry(ResumeEntryPtr entry, QString token, QString studentId, SessionGuard session);
     // Posts the fields and reads the answer; throws std::runtime_error for a body that is no object.
     QCoro::Task<Reply> post(ApiFields fields);
+    // The signed-in student's id (the login record's); a record that does not read is logged.
+    std::optional<QString> studentId() const;
     void setLoading(bool loading);
 
     const ResumeEntryKind& m_kind;

@@ -1,6 +1,7 @@
 #include "app/providers/session_request.h"
 
 #include "core/data/shared_preferences_helper.h"
+#include "core/data/stored_student_id.h"
 #include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;
@@ -21,7 +22,7 @@ template <typename Entries, typename Value> void fill(Entries& entries, const QS
 
 SessionRequest::SessionRequest(QJsonObject record, QString token, std::optional<platform::SingleFlight::Guard> load)
     : m_record(std::move(record))
-    , m_studentId(jsonTextForm(m_record.value(kStudentId)).value_or(QString()))
+    , m_studentId(StoredStudentId::ofRecord(m_record).value_or(QString()))
     , m_token(std::move(token))
     , m_load(std::move(load))
 { }

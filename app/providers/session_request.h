@@ -55,8 +55,8 @@ public:
     // For the calls that go out signed out too: the stored values, empty where there are none.
     static SessionRequest beginWithStoredLogin(const platform::SingleFlight& load);
 
-    // The login record's student_id in the form the backend expects: its text form, the empty
-    // text when the record has none.
+    // The login record's student_id (StoredStudentId::ofRecord) in the form the backend expects:
+    // the empty text when the record has none.
     const QString& studentId() const { return m_studentId; }
     const QString& token() const { return m_token; }
     // The stored login record as it was read; empty when there is none.

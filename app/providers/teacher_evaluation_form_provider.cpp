@@ -3,47 +3,28 @@
 #include <QJsonArray>
 #include <QLoggingCategory>
 
-#include "app/providers/session_request.h"
 #include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcEvaluations, "velmora.evaluations")
 
-QCoro::Task<> TeacherEvaluationFormProvider::getTeacherEvaluationData()
-{
-    return m_load.run(this, &TeacherEvaluationFormProvider::fetch);
-}
-
-QCoro::Task<> TeacherEvaluationFormProvider::ensureLoaded()
-{
-    return m_load.runOnce(this, &TeacherEvaluationFormProvider::fetch);
-}
-
 QCoro::Task<> TeacherEvaluationFormProvider::fetch()
 {
-    const auto request = SessionRequest::begin(m_load);
-    if (!request) { // signed out: nothing to ask for
-        m_isLoading = false;
-        notifyListeners();
+    const auto request = SessionRequest::begin(load());
+    if (!request) // signed out: nothing to ask for
         co_return;
-    }
-    m_isLoading = true;
-    notifyListeners();
     ApiQuery query {
         { u"what_data"_s, u"std_evualation_api"_s },
         { u"student_id"_s, {} },
         { u"auth_token"_s, {} },
     };
-    const SessionValueReply reply = co_await request->getValue(m_api, u"vle_apis.php"_s, std::move(query));
-    if (reply.stale) // the previous student's forms: the reset already cleared the flag
-        co_return;
+    const ListLog log { lcEvaluations, u"Evaluation Fetch Error: "_s, {} };
+    const SessionValueReply reply = co_await loadListValue(*request, u"vle_apis.php"_s, std::move(query), log);
     if (reply.body)
         takeReply(*reply.body);
-    else
-        fail(reply.failure);
-    m_isLoading = false;
-    notifyListeners();
+    else if (!reply.stale) // logged and counted already
+        m_lastLoadFailed = true;
 }
 
 void TeacherEvaluationFormProvider::takeReply(const QJsonValue& body)
@@ -79,6 +60,5 @@ void TeacherEvaluationFormProvider::reset()
 {
     m_evaluationList.clear();
     m_lastLoadFailed = false;
-    m_isLoading = false;
-    m_load.forget();
+    forgetLoad();
 }

@@ -45,9 +45,9 @@ QString messageOr(const QJsonObject& body, const QString& fallback)
 
 }
 
-std::optional<QString> WorkshopContentProvider::getStudentId()
+std::optional<QString> WorkshopContentProvider::findStudentId()
 {
-    const StoredStudentId found = StoredStudentId::read();
+    const StoredStudentId found = StoredStudentId::read(StudentIdLookup::PreferencesFirst);
     if (!found.recordProblem.isEmpty())
         qCDebug(lcWorkshopList).noquote() << u"the stored login record does not read: "_s + found.recordProblem;
     if (found.id && found.fromRecord)
@@ -76,16 +76,15 @@ QCoro::Task<> WorkshopContentProvider::loadWorkshops()
 {
     const SessionGuard session;
     const platform::SingleFlight::Guard load = m_listLoad.guard();
-    m_isLoading = true;
     m_errorMessage.clear();
-    notifyListeners();
+    notifyListeners(); // loading
 
-    m_studentId = getStudentId();
+    m_studentId = findStudentId();
     if (m_studentId) {
         try {
             const ApiResponse response = co_await m_api.postRequest(workshopListPath(*m_studentId), {});
             // The previous student's list, or one the reset no longer wants: the reset already
-            // cleared the loading flag.
+            // ended the load.
             if (session.expired() || !load.current()) {
                 qCDebug(lcWorkshopList) << "workshop list dropped: asked for before the last logout";
                 co_return;
@@ -98,8 +97,6 @@ QCoro::Task<> WorkshopContentProvider::loadWorkshops()
             qCDebug(lcWorkshopList).noquote() << u"❌ [WorkshopContentProvider] Exception: "_s + m_errorMessage;
         }
     }
-    m_isLoading = false;
-    notifyListeners();
 }
 
 void WorkshopContentProvider::takeList(const ApiResponse& response)
@@ -142,13 +139,12 @@ QCoro::Task<> WorkshopContentProvider::loadQuestions(QString title, QString type
 {
     const SessionGuard session;
     const platform::SingleFlight::Guard load = m_questionsLoad.guard();
-    m_isQuestionsLoading = true;
     m_questionsError.clear();
     m_questions.reset();
-    notifyListeners();
+    notifyListeners(); // loading
 
     if (!m_studentId)
-        m_studentId = getStudentId();
+        m_studentId = findStudentId();
     if (m_studentId) {
         try {
             const ApiResponse response
@@ -166,8 +162,6 @@ QCoro::Task<> WorkshopContentProvider::loadQuestions(QString title, QString type
                 << u"❌ [WorkshopContentProvider] Questions Exception: "_s + m_questionsError;
         }
     }
-    m_isQuestionsLoading = false;
-    notifyListeners();
 }
 
 void WorkshopContentProvider::takeQuestions(const ApiResponse& response)
@@ -203,10 +197,8 @@ void WorkshopContentProvider::reset()
     m_questionsKey.clear();
     m_workshops.clear();
     m_errorMessage.clear();
-    m_isLoading = false;
     m_questions.reset();
     m_questionsError.clear();
-    m_isQuestionsLoading = false;
     m_studentId.reset();
     notifyListeners();
 }

@@ -24,20 +24,16 @@ public:
 
     // The list of the last reply that read; a failed fetch keeps it (hidden behind the error).
     const QList<WorkshopItem>& workshops() const { return m_workshops; }
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_listLoad.isRunning(); }
     // Why the last list fetch failed; empty after a good one.
     const QString& errorMessage() const { return m_errorMessage; }
 
-    bool isQuestionsLoading() const { return m_isQuestionsLoading; }
+    bool isQuestionsLoading() const { return m_questionsLoad.isRunning(); }
     const QString& questionsError() const { return m_questionsError; }
     // The questions of the last test asked for; none while they load and after a failure.
     const std::optional<WorkshopQuestionsData>& questionsData() const { return m_questions; }
     // The id the last request was sent for; none before one, after a logout or when none was found.
     const std::optional<QString>& cachedStudentId() const { return m_studentId; }
-
-    // The student's id (StoredStudentId); one found only in the login record is kept under the
-    // "student_id" preference.
-    std::optional<QString> getStudentId();
 
     // Fetches the workshop list; never fails towards the caller. A call while a fetch runs waits
     // for that one: both get its outcome.
@@ -56,20 +52,22 @@ public:
     void reset() override;
 
 private:
+    // The student's id (StoredStudentId, preferences first); one found only in the login record is
+    // kept under the "student_id" preference.
+    std::optional<QString> findStudentId();
     QCoro::Task<> loadWorkshops();
     QCoro::Task<> loadQuestions(QString title, QString type, QString workshopId);
     void takeList(const ApiResponse& response);
     void takeQuestions(const ApiResponse& response);
 
     ApiService m_api;
-    platform::SingleFlight m_listLoad;
-    platform::SingleFlight m_questionsLoad;
+    // Their ends notify, with the loading state false.
+    platform::SingleFlight m_listLoad { [this] { notifyListeners(); } };
+    platform::SingleFlight m_questionsLoad { [this] { notifyListeners(); } };
     QString m_questionsKey; // of the test whose questions are asked for
     QList<WorkshopItem> m_workshops;
     QString m_errorMessage;
-    bool m_isLoading = false;
     std::optional<WorkshopQuestionsData> m_questions;
     QString m_questionsError;
-    bool m_isQuestionsLoading = false;
     std::optional<QString> m_studentId;
 };

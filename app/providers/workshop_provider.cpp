@@ -24,20 +24,17 @@ QCoro::Task<> WorkshopProvider::fetch()
     const auto request = SessionRequest::begin(m_load);
     if (!request) {
         m_errorMessage = u"Authentication details not found"_s;
-        m_isLoading = false;
-        notifyListeners();
         co_return;
     }
-    m_isLoading = true;
     m_errorMessage.clear();
-    notifyListeners();
+    notifyListeners(); // loading
     ApiQuery query {
         { u"std_id"_s, request->studentId() },
         { u"auth_token"_s, {} },
         { u"what_data"_s, u"combined_student_data_get"_s },
     };
     const SessionReply reply = co_await request->get(m_api, u"vle_apis.php"_s, std::move(query));
-    if (reply.stale) { // the previous student's scores: the reset already cleared the flag
+    if (reply.stale) { // the previous student's scores: the reset already ended the load
         qCDebug(lcWorkshops) << "workshop scores dropped: asked for before the last logout";
         co_return;
     }
@@ -45,8 +42,6 @@ QCoro::Task<> WorkshopProvider::fetch()
         takeReply(*reply.body);
     else
         m_errorMessage = reply.failure;
-    m_isLoading = false;
-    notifyListeners();
 }
 
 // On every failure the scores of the last good reply stay.
@@ -79,7 +74,6 @@ void WorkshopProvider::reset()
 {
     m_workshopScores.clear();
     m_errorMessage.clear();
-    m_isLoading = false;
     m_load.forget();
     notifyListeners();
 }

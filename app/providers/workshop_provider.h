@@ -19,7 +19,7 @@ public:
 
     // The scores of the last reply that read; a failed fetch keeps them.
     const QList<Workshop>& workshopScores() const { return m_workshopScores; }
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_load.isRunning(); }
     // Why the last fetch failed; empty after a good one.
     const QString& errorMessage() const { return m_errorMessage; }
     // From 0 to 1: see Workshop::overallProgress.
@@ -39,8 +39,8 @@ private:
     void takeReply(const QJsonObject& body);
 
     ApiService m_api;
-    platform::SingleFlight m_load;
+    // Its end notifies, with isLoading() false.
+    platform::SingleFlight m_load { [this] { notifyListeners(); } };
     QList<Workshop> m_workshopScores;
     QString m_errorMessage;
-    bool m_isLoading = false;
 };

@@ -11,7 +11,7 @@ ReviewCredentials ReviewCredentials::read()
     credentials.token = SharedPreferencesHelper::getString(PreferenceKeys::authToken);
     if (credentials.token && credentials.token->isEmpty())
         credentials.token.reset();
-    StoredStudentId student = StoredStudentId::read();
+    StoredStudentId student = StoredStudentId::read(StudentIdLookup::PreferencesFirst);
     credentials.sId = std::move(student.id);
     credentials.recordProblem = std::move(student.recordProblem);
     return credentials;

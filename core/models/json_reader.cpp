@@ -72,16 +72,26 @@ std::optional<qint64> jsonInteger(const QJsonValue& value)
     return std::nullopt;
 }
 
-std::optional<QJsonObject> jsonObjectBody(const QJsonValue& body)
+std::optional<QJsonObject> jsonObjectBody(const QJsonValue& body, QString* error)
 {
     if (body.isObject())
         return body.toObject();
-    if (!body.isString())
-        return std::nullopt;
-    const std::optional<QJsonValue> decoded = parseJsonText(body.toString().toUtf8());
-    if (!decoded || !decoded->isObject())
-        return std::nullopt;
-    return decoded->toObject();
+    if (body.isString()) {
+        // Only a text that opens an object can give one: the document parser's reason is the one
+        // to tell.
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(body.toString().toUtf8(), &parseError);
+        if (doc.isObject())
+            return doc.object();
+        if (parseError.error != QJsonParseError::NoError) {
+            if (error)
+                *error = u"the reply is not JSON: "_s + parseError.errorString();
+            return std::nullopt;
+        }
+    }
+    if (error)
+        *error = u"the reply is not a JSON object"_s;
+    return std::nullopt;
 }
 
 std::optional<QJsonObject> objectOrFirstElement(const QJsonValue& body)

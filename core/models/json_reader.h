@@ -40,8 +40,9 @@ std::optional<QString> jsonTextForm(const QJsonValue& value);
 // reason in `error`, when the text is not JSON.
 std::optional<QJsonValue> parseJsonText(const QByteArray& text, QString* error = nullptr);
 // A reply's body as an object: an object as it is, a text decoded as JSON that must give one;
-// none for anything else.
-std::optional<QJsonObject> jsonObjectBody(const QJsonValue& body);
+// none for anything else, with the reason in `error` ("the reply is not JSON: <the parser's
+// reason>" or "the reply is not a JSON object"). The one decoder of a reply body.
+std::optional<QJsonObject> jsonObjectBody(const QJsonValue& body, QString* error = nullptr);
 // For the scripts that answer with their object or with a list whose first element is that object:
 // the object; none for anything else.
 std::optional<QJsonObject> objectOrFirstElement(const QJsonValue& body);

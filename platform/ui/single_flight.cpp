@@ -3,19 +3,26 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
+
 namespace platform {
 
-SingleFlight::SingleFlight(std::function<void()> ended)
+SingleFlight::SingleFlight(std::function<void()> ended, Mode mode)
     : m_state(std::make_shared<State>())
 {
     m_state->ended = std::move(ended);
+    m_state->mode = mode;
 }
+
+SingleFlight::SingleFlight(Mode mode, std::function<void()> ended)
+    : SingleFlight(std::move(ended), mode)
+{ }
 
 SingleFlight::~SingleFlight()
 {
     m_state->destroyed = true;
     m_state->ended = nullptr;
-    if (const std::shared_ptr<Run> run = std::exchange(m_state->current, nullptr)) {
+    for (const std::shared_ptr<Run>& run : std::exchange(m_state->runs, {})) {
         run->released = true;
         release(*run);
     }
@@ -23,7 +30,7 @@ SingleFlight::~SingleFlight()
 
 bool SingleFlight::isRunning() const
 {
-    return m_state->current != nullptr;
+    return !m_state->runs.empty();
 }
 
 bool SingleFlight::hasStarted() const
@@ -64,8 +71,8 @@ QCoro::Task<> SingleFlight::joinStates(std::vector<std::shared_ptr<State>> state
     for (;;) {
         std::shared_ptr<Run> running;
         for (const std::shared_ptr<State>& state : states) {
-            if (!state->destroyed && state->current) {
-                running = state->current;
+            if (!state->destroyed && !state->runs.empty()) {
+                running = state->runs.front();
                 break;
             }
         }
@@ -80,9 +87,22 @@ void SingleFlight::forget()
 {
     ++m_state->epoch;
     m_state->started = false;
-    if (const std::shared_ptr<Run> run = std::exchange(m_state->current, nullptr)) {
+    for (const std::shared_ptr<Run>& run : std::exchange(m_state->runs, {})) {
         run->released = true;
         release(*run);
+    }
+}
+
+void SingleFlight::supersede(Run& latest)
+{
+    if (m_state->runs.empty())
+        return;
+    // The guards of the runs under way stop being current; the latest's are taken after this.
+    ++m_state->epoch;
+    for (const std::shared_ptr<Run>& earlier : std::exchange(m_state->runs, {})) {
+        earlier->stale = true;
+        latest.waiters.insert(latest.waiters.end(), earlier->waiters.begin(), earlier->waiters.end());
+        earlier->waiters.clear();
     }
 }
 
@@ -90,11 +110,15 @@ void SingleFlight::finish(const std::shared_ptr<State>& state, const std::shared
 {
     run->ended = true;
     // A released run (forgotten, or its flight gone) gives those it released nothing of its own,
-    // not even a failure that came after the release (its client dropped with its owner).
-    if (run->released)
+    // not even a failure that came after the release (its client dropped with its owner); nor
+    // does a stale one, whose callers wait for the latest.
+    if (run->released || run->stale) {
         run->failure = nullptr;
-    if (!state->destroyed && state->current == run) {
-        state->current.reset();
+        run->result.reset();
+    }
+    const auto under = std::find(state->runs.begin(), state->runs.end(), run);
+    if (!state->destroyed && under != state->runs.end()) {
+        state->runs.erase(under);
         // A copy: the callback may end the owner, and the flight with it.
         if (const std::function<void()> ended = state->ended)
             ended();

@@ -49,16 +49,6 @@ void styleAsMessage(AlertDialogOptions& o)
 }
 }
 
-QCoro::Task<> CustomDialog::logout()
-{
-    try {
-        co_await AppProvider::logout();
-    } catch (const std::exception& e) {
-        // The registry refused its reset: the stored login and the screen stay as they are.
-        qCWarning(lcDialogs) << "logout stopped:" << e.what();
-    }
-}
-
 QString CustomDialog::headerPicture(AlertKind kind)
 {
     switch (kind) {
@@ -96,7 +86,7 @@ void CustomDialog::showLogoutDialog(const QWidget* context)
     styleAsMessage(o);
     o.name = u"logoutDialog"_s;
     o.okLabel = u"Ok"_s;
-    o.okAction = [] { logout(); };
+    o.okAction = [] { AppProvider::logout(); };
     o.showCloseIcon = true;
     o.dismissOnTouchOutside = true;
     o.width = int(platform::ScreenUtil::w(150));

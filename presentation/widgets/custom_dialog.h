@@ -23,9 +23,6 @@ public:
     // Asks "Logout"; its Ok logs out: the providers are reset, the stored login is cleared and the
     // login screen is left as the only route. The close mark, the barrier and Escape cancel.
     static void showLogoutDialog(const QWidget* context);
-    // The logout that the logout question's Ok runs; a refused reset is logged and leaves the
-    // stored login and the screen as they are.
-    static QCoro::Task<> logout();
     // Asks "Exit App"; Ok ends the application, Cancel only closes.
     static void showLogoutExitApp(const QWidget* context);
     // "Unsaved Changes": true for Yes, false for Cancel, none when closed otherwise.

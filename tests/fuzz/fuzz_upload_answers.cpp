@@ -2,7 +2,6 @@
 // come (an object, JSON text in a string, anything else), read as the providers read it.
 #include <stdexcept>
 
-#include "app/providers/post_reply.h"
 #include "core/models/profile_update_response_model.h"
 #include "core/models/resume_pdf_response_model.h"
 #include "fuzz_json.h"
@@ -37,16 +36,15 @@ template <typename Answer> void checkAnswer(const QJsonObject& json, bool okToo)
 
 void checkBody(const QJsonValue& body)
 {
-    QJsonObject object;
-    try {
-        object = PostReply::object(body);
-    } catch (const std::runtime_error&) {
+    const std::optional<QJsonObject> decoded = jsonObjectBody(body);
+    if (!decoded) {
         // Refused as no object: only a body that is no object, nor JSON text of one.
         const std::optional<QJsonValue> inner
             = body.isString() ? parseJsonText(body.toString().toUtf8()) : std::optional<QJsonValue>();
         FUZZ_CHECK(!body.isObject() && !(inner && inner->isObject()), u"an object answer refused"_s);
         return;
     }
+    const QJsonObject& object = *decoded;
     FUZZ_CHECK(body.isObject() || body.isString(), u"an answer that is no object read as one"_s);
     if (body.isObject())
         FUZZ_CHECK(object == body.toObject(), u"an object answer changed on reading"_s);

@@ -13,6 +13,7 @@
 
 #include "app/providers/app_provider.h"
 #include "app/providers/resume_builder_provider.h"
+#include "core/data/stored_student_id.h"
 #include "log_capture.h"
 #include "platform/storage/preference_store.h"
 #include "platform/ui/provider_registry.h"
@@ -694,7 +695,7 @@ void TstEntrySaving::withoutStudentId()
     QVERIFY(!QCoro::waitFor(deleteEntryWith(*provider, u"17"_s)));
     QCOMPARE(provider->message(), QString());
     QCOMPARE(m_stub.requestsTo(kApis, k.whatData).size(), 0);
-    QCOMPARE(QCoro::waitFor(provider->getStudentId()), std::nullopt);
+    QCOMPARE(StoredStudentId::read(StudentIdLookup::LoginRecord).id, std::nullopt);
     const QStringList lines = LogCapture::linesContaining({ u"Error parsing login response: "_s });
     if (line.isEmpty()) {
         QCOMPARE(lines, QStringList());

@@ -13,6 +13,7 @@
 #include "../widgets/ui_kit_support.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/preview_provider.h"
+#include "core/data/stored_student_id.h"
 #include "backend_stub.h"
 #include "core/data/preference_keys.h"
 #include "pdf_support.h"
@@ -461,11 +462,11 @@ void TstResumePreview::uploadWithoutStudentOrFile()
     QCOMPARE(QCoro::waitFor(uploads().uploadResumePdf(QString())), false);
     QCOMPARE(uploads().errorMessage(), u"PDF file is required"_s);
     platform::PreferenceStore::instance().remove(PreferenceKeys::loginResponse);
-    QCOMPARE(PreviewProvider::getStudentId(), std::nullopt);
+    QCOMPARE(StoredStudentId::read(StudentIdLookup::LoginRecord).id, std::nullopt);
     QCOMPARE(QCoro::waitFor(uploads().uploadResumePdf(u"/nowhere/x.pdf"_s)), false);
     QCOMPARE(uploads().errorMessage(), QString());
     platform::PreferenceStore::instance().setString(PreferenceKeys::loginResponse, kLogin);
-    QCOMPARE(PreviewProvider::getStudentId(), u"10452"_s);
+    QCOMPARE(StoredStudentId::read(StudentIdLookup::LoginRecord).id, u"10452"_s);
     QCOMPARE(m_stub.requestsTo(kApis, u"insert_resume_post"_s).size(), 0);
 }
 

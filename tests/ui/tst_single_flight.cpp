@@ -75,6 +75,36 @@ private:
     SingleFlight m_flight;
 };
 
+// An owner whose every call runs on its own (LatestWins or EachRuns), each waiting for its own gate.
+class Fetcher final {
+public:
+    explicit Fetcher(SingleFlight::Mode mode)
+        : m_flight(mode, [this] { ++ends; })
+    { }
+
+    QCoro::Task<int> fetch(Gate* gate) { return m_flight.run(this, &Fetcher::load, gate); }
+    SingleFlight& flight() { return m_flight; }
+
+    // The guard each run took, in the order the runs started.
+    QList<SingleFlight::Guard> guards;
+    QList<int> stored;
+    int ends = 0;
+
+private:
+    QCoro::Task<int> load(Gate* gate)
+    {
+        const SingleFlight::Guard run = m_flight.guard();
+        guards << run;
+        co_await qCoro(gate, &Gate::opened);
+        if (!run.current()) // a later run, a reset or the owner's end came meanwhile
+            co_return -1;
+        stored << gate->value;
+        co_return gate->value;
+    }
+
+    SingleFlight m_flight;
+};
+
 struct Outcome {
     bool done = false;
     std::optional<int> value;
@@ -110,6 +140,12 @@ private Q_SLOTS:
     void waitersAreReleasedWithoutAResult();
     void joinAllWaitsForEveryFlight();
     void aLoadOnceRunsAgainOnlyWhenForgotten();
+
+    void latestWinsOnlyTheLatestIsCurrent();
+    void latestWinsWaitersResumeFromTheEventLoop_data();
+    void latestWinsWaitersResumeFromTheEventLoop();
+    void latestWinsJoinsWithNothingRunningEndAtOnce();
+    void eachRunsKeepsEveryResult();
 };
 
 void TstSingleFlight::aSecondCallerJoinsTheRunUnderWay()
@@ -269,6 +305,136 @@ void TstSingleFlight::aLoadOnceRunsAgainOnlyWhenForgotten()
     gate.open(4);
     QTRY_VERIFY(afterReset);
     QCOMPARE(owner.stored, 4);
+}
+
+void TstSingleFlight::latestWinsOnlyTheLatestIsCurrent()
+{
+    Fetcher fetcher(SingleFlight::Mode::LatestWins);
+    QVERIFY(!fetcher.flight().isRunning());
+    Gate firstGate, secondGate, thirdGate;
+    Outcome first, second, third;
+    await(fetcher.fetch(&firstGate), &first);
+    QVERIFY(fetcher.guards.at(0).current());
+    await(fetcher.fetch(&secondGate), &second);
+    QVERIFY(!fetcher.guards.at(0).current());
+    QVERIFY(fetcher.guards.at(1).current());
+
+    // The earlier answer, coming first, ends nothing and is dropped.
+    firstGate.open(1);
+    QCoreApplication::processEvents();
+    QVERIFY(fetcher.flight().isRunning());
+    QCOMPARE(fetcher.ends, 0);
+    QVERIFY(!first.done);
+    secondGate.open(2);
+    QTRY_VERIFY(first.done && second.done);
+    QVERIFY(!fetcher.flight().isRunning());
+    QCOMPARE(fetcher.ends, 1);
+    QCOMPARE(fetcher.stored, QList<int> { 2 });
+    QCOMPARE(second.value, 2);
+    QCOMPARE(first.value, 0); // no result of its own: the default
+
+    // A reset makes the run under way stale too, and its end tells the owner nothing.
+    await(fetcher.fetch(&thirdGate), &third);
+    fetcher.flight().forget();
+    QVERIFY(!fetcher.guards.at(2).current());
+    QVERIFY(!fetcher.flight().isRunning());
+    thirdGate.open(3);
+    QTRY_VERIFY(third.done);
+    QCOMPARE(fetcher.ends, 1);
+    QCOMPARE(fetcher.stored, QList<int> { 2 });
+}
+
+void TstSingleFlight::latestWinsWaitersResumeFromTheEventLoop_data()
+{
+    // What ends the wait: the latest ending, a reset, or the owner going away.
+    QTest::addColumn<int>("end");
+    QTest::newRow("the latest ends") << 0;
+    QTest::newRow("a reset") << 1;
+    QTest::newRow("the owner goes") << 2;
+}
+
+void TstSingleFlight::latestWinsWaitersResumeFromTheEventLoop()
+{
+    QFETCH(int, end);
+    Gate earlierGate, latestGate;
+    auto fetcher = std::make_unique<Fetcher>(SingleFlight::Mode::LatestWins);
+    Outcome earlier, latest;
+    await(fetcher->fetch(&earlierGate), &earlier);
+    await(fetcher->fetch(&latestGate), &latest);
+    bool joinedA = false, joinedB = false;
+    awaitJoin(fetcher->flight().join(), &joinedA);
+    awaitJoin(fetcher->flight().join(), &joinedB);
+    QCoreApplication::processEvents();
+    QVERIFY(!joinedA && !joinedB && !earlier.done);
+    if (end == 0)
+        latestGate.open(5);
+    else if (end == 1)
+        fetcher->flight().forget();
+    else
+        fetcher.reset();
+    // Not inside the code that ended the run.
+    QVERIFY(!joinedA && !joinedB && !earlier.done && !latest.done);
+    QTRY_VERIFY(joinedA && joinedB && earlier.done && latest.done);
+    QCOMPARE(latest.value, end == 0 ? 5 : 0);
+}
+
+void TstSingleFlight::latestWinsJoinsWithNothingRunningEndAtOnce()
+{
+    // Each join that finds nothing under way ends at once, and the next run is tracked as before.
+    Fetcher fetcher(SingleFlight::Mode::LatestWins);
+    int done = 0;
+    QList<bool> joined(51, false);
+    for (int i = 0; i < 50; ++i) {
+        awaitJoin(fetcher.flight().join(), &joined[i]);
+        done += joined[i] ? 1 : 0;
+    }
+    QCOMPARE(done, 50);
+    Gate gate;
+    Outcome outcome;
+    await(fetcher.fetch(&gate), &outcome);
+    QVERIFY(fetcher.guards.at(0).current());
+    awaitJoin(fetcher.flight().join(), &joined[50]);
+    QVERIFY(!joined[50]);
+    gate.open(1);
+    QTRY_VERIFY(joined[50]);
+    QCOMPARE(outcome.value, 1);
+}
+
+void TstSingleFlight::eachRunsKeepsEveryResult()
+{
+    // Every call is a run of its own with its own answer, and the owner is loading until the
+    // last has ended.
+    Fetcher fetcher(SingleFlight::Mode::EachRuns);
+    Gate quick, slow;
+    Outcome first, second;
+    await(fetcher.fetch(&slow), &first);
+    await(fetcher.fetch(&quick), &second);
+    QVERIFY(fetcher.guards.at(0).current() && fetcher.guards.at(1).current());
+    quick.open(1);
+    QTRY_VERIFY(second.done);
+    QCOMPARE(second.value, 1);
+    QVERIFY(fetcher.flight().isRunning());
+    QVERIFY(!first.done);
+    QCOMPARE(fetcher.ends, 1);
+    slow.open(2);
+    QTRY_VERIFY(first.done);
+    QCOMPARE(first.value, 2);
+    QVERIFY(!fetcher.flight().isRunning());
+    QCOMPARE(fetcher.ends, 2);
+    QCOMPARE(fetcher.stored, (QList<int> { 1, 2 }));
+
+    // A reset drops every run under way.
+    Gate late;
+    Outcome third;
+    await(fetcher.fetch(&late), &third);
+    fetcher.flight().forget();
+    QVERIFY(!fetcher.flight().isRunning());
+    QTRY_VERIFY(third.done);
+    QCOMPARE(third.value, 0);
+    late.open(3);
+    QCoreApplication::processEvents();
+    QCOMPARE(fetcher.stored, (QList<int> { 1, 2 }));
+    QCOMPARE(fetcher.ends, 2);
 }
 
 QTEST_MAIN(TstSingleFlight)

@@ -13,6 +13,7 @@
 
 #include "app/providers/app_provider.h"
 #include "app/providers/quiz_submission_provider.h"
+#include "core/data/stored_student_id.h"
 #include "app/providers/workshop_content_provider.h"
 #include "backend_stub.h"
 #include "core/api/api_events.h"
@@ -200,7 +201,7 @@ void TstWorkshopsData::studentId()
     QCOMPARE(PreferenceStore::instance().getString(PreferenceKeys::studentId).value_or(QString()), stored);
     // The answer review and the quiz read the same id.
     QCOMPARE(ReviewCredentials::read().sId.value_or(QString()), sent);
-    QCOMPARE(QuizSubmissionProvider::getStudentId().value_or(QString()), sent);
+    QCOMPARE(StoredStudentId::read(StudentIdLookup::PreferencesFirst).id.value_or(QString()), sent);
 }
 
 void TstWorkshopsData::nextStudentsRequestsCarryTheirId()

@@ -18,10 +18,8 @@ QCoro::Task<> ViewRequestProvider::getViewData()
 QCoro::Task<> ViewRequestProvider::loadRequests()
 {
     const auto request = SessionRequest::begin(m_load);
-    if (!request) { // signed out: nothing to ask for
-        m_isLoading = false;
+    if (!request) // signed out: nothing to ask for
         co_return;
-    }
     notifyListeners(); // loading
     ApiQuery query {
         { u"what_data"_s, u"get_form_submission_list"_s },
@@ -80,18 +78,11 @@ void ViewRequestProvider::applyFilter()
             m_filteredRequests.append(request);
 }
 
-void ViewRequestProvider::setLoading(bool loading)
-{
-    m_isLoading = loading;
-    notifyListeners();
-}
-
 void ViewRequestProvider::clearSessionData()
 {
     m_requests.clear();
     m_filteredRequests.clear();
     m_formId.clear();
-    m_isLoading = false;
     m_load.forget();
     notifyListeners();
 }

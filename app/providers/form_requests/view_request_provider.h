@@ -16,7 +16,7 @@
 class ViewRequestProvider final : public platform::ChangeNotifier, public SessionDataHolder {
     Q_OBJECT
 public:
-    bool isLoading() const { return m_isLoading || m_load.isRunning(); }
+    bool isLoading() const { return m_load.isRunning(); }
     // Every request of the last reply that read, in its order.
     const QList<SubmittedShowData>& requests() const { return m_requests; }
     // The requests of the chosen form (all of them for the empty key), in the same order.
@@ -29,7 +29,6 @@ public:
     QCoro::Task<> getViewData();
     // Keeps the requests of `formId` (all of them for the empty text); notifies.
     void filterByFormId(const QString& formId);
-    void setLoading(bool loading);
 
     // Logout: no requests, no filter; a load under way is dropped.
     void clearSessionData() override;
@@ -43,5 +42,4 @@ private:
     QList<SubmittedShowData> m_requests;
     QList<SubmittedShowData> m_filteredRequests;
     QString m_formId;
-    bool m_isLoading = false;
 };
