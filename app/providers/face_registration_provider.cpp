@@ -346,7 +346,7 @@ void FaceRegistrationProvider::showCustomWarningDialog(
 }
 
 void FaceRegistrationProvider::showDialog(
-    QPointer<QWidget> context, const QString& message, platform::AlertKind kind, const QString& title)
+    const QPointer<QWidget>& context, const QString& message, platform::AlertKind kind, const QString& title)
 {
     QPointer<FaceRegistrationProvider> self(this);
     CustomDialog::showNextTurn(

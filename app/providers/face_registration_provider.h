@@ -67,7 +67,8 @@ public:
     void showCustomWarningDialog(QPointer<QWidget> context, const QString& message, const QString& title);
     void showErrorDialog(QPointer<QWidget> context);
     // A dialog after this turn; its OK (or a page gone by then) leaves the state idle.
-    void showDialog(QPointer<QWidget> context, const QString& message, platform::AlertKind kind, const QString& title);
+    void showDialog(
+        const QPointer<QWidget>& context, const QString& message, platform::AlertKind kind, const QString& title);
     // The error dialog for a failure of storing the record; the failure's own text is only logged.
     void handleRegistrationError(QPointer<QWidget> context, const QString& failure);
     void setRegistrationState(RegistrationState state);

@@ -91,12 +91,13 @@ void CustomDialog::show(const QWidget* context, const QString& message, AlertKin
     start(context, std::move(o));
 }
 
-void CustomDialog::showNextTurn(const QObject* owner, QPointer<QWidget> context, const QString& message, AlertKind kind,
+void CustomDialog::showNextTurn(const QObject* owner, QWidget* context, const QString& message, AlertKind kind,
     std::function<void()> onOk, const QString& title, std::function<void()> onContextGone)
 {
     // The timer goes with `owner`: an owner gone before the turn shows nothing.
     QTimer::singleShot(0, owner,
-        [context, message, kind, onOk = std::move(onOk), title, onContextGone = std::move(onContextGone)]() mutable {
+        [context = QPointer<QWidget>(context), message, kind, onOk = std::move(onOk), title,
+            onContextGone = std::move(onContextGone)]() mutable {
             if (!context) {
                 if (onContextGone)
                     onContextGone();
