@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -736,15 +737,18 @@ void TstWebVideoPlayer::screenshots()
             // The fade, then a frame of the engine.
             QTRY_VERIFY_WITH_TIMEOUT(!shown.player->findChild<QWidget*>(u"webVideoPlayerBlind"_s)->isVisible(), 2000);
             // The engine's frame is in once the screen shows more than black and the panel, and
-            // settled once two pictures in a row agree.
+            // settled once two pictures in a row, a moment apart, agree. (A loop of its own: a
+            // QTRY macro evaluates its condition several times in a row, which a condition that
+            // remembers the last picture cannot stand.)
             QImage last;
-            auto settled = [&] {
+            bool settled = false;
+            for (QDeadlineTimer deadline(kEngineWaitMs); !settled && !deadline.hasExpired();) {
+                QTest::qWait(50);
                 const QImage now = screen::windowImage(*shown.window);
-                const bool same = now == last && colourCount(now) > (c.failed ? 2 : 4);
+                settled = now == last && colourCount(now) > (c.failed ? 2 : 4);
                 last = now;
-                return same;
-            };
-            QTRY_VERIFY2_WITH_TIMEOUT(settled(), qPrintable(c.name), kEngineWaitMs);
+            }
+            QVERIFY2(settled, qPrintable(c.name));
             QVERIFY(screen::saveScreenshot(
                 *shown.player, u"web_video_player_%1_%2x%3"_s.arg(c.name).arg(size.width()).arg(size.height())));
         }
