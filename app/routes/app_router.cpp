@@ -31,7 +31,6 @@
 #include "presentation/screens/face_register_verification/face_registration_page.h"
 #include "presentation/screens/face_register_verification/face_verification_page.h"
 #include "presentation/screens/face_register_verification/instruction_screen.h"
-#include "presentation/screens/placeholder_screens.h"
 #include "presentation/screens/splash/splash_screen.h"
 
 using namespace Qt::StringLiterals;

@@ -45,3 +45,11 @@ platform::TextStyle CustomTextWidget::buttonText(const QColor& color)
 {
     return style(u"Roboto"_s, std::nullopt, 11, color);
 }
+
+platform::TextStyle CustomTextWidget::plainText(const QColor& color, double pixels)
+{
+    platform::TextStyle plain;
+    plain.fontSize = pixels;
+    plain.color = color;
+    return plain;
+}

@@ -21,4 +21,8 @@ public:
     static platform::TextStyle headingTextBold(const QColor& color, std::optional<double> fontSize = {});
     // Keeps the weight of the surrounding text.
     static platform::TextStyle buttonText(const QColor& color);
+    // The application font at `pixels` logical pixels, not scaled by the design size: for frames
+    // whose sizes are their own (the popups and their players). The app's text scale still applies,
+    // and nothing is drawn smaller than legible.
+    static platform::TextStyle plainText(const QColor& color, double pixels);
 };

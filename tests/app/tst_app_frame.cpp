@@ -41,7 +41,7 @@
 #include "presentation/screens/forgot_password/forgot_password_page.h"
 #include "presentation/screens/login/login_page.h"
 #include "presentation/screens/onboarding/on_boarding_screen.h"
-#include "presentation/screens/placeholder_screens.h"
+#include "stand_in_page.h"
 #include "presentation/screens/splash/splash_screen.h"
 #include "presentation/widgets/custom_back_pop.h"
 
@@ -354,8 +354,8 @@ void TstAppFrame::backLeavesAScreenNotBuiltYet()
     QFETCH(QString, how);
     QCOMPARE(currentScreen(), u"SplashScreen"_qs);
     // A screen still waiting for its build.
-    navigatorKey()->push(std::make_unique<platform::Route>([] { return new PlaceholderPage(u"later"_qs); }));
-    auto* page = qobject_cast<PlaceholderPage*>(navigatorKey()->currentRoute()->widget());
+    navigatorKey()->push(std::make_unique<platform::Route>([] { return new StandInPage(u"later"_qs); }));
+    auto* page = dynamic_cast<StandInPage*>(navigatorKey()->currentRoute()->widget());
     QVERIFY(page);
     QCOMPARE(page->message()->text(), u"This part of the app is not available yet."_qs);
     QVERIFY(page->message()->isVisible());

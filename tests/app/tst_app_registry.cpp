@@ -31,7 +31,6 @@
 #include "presentation/screens/forgot_password/forgot_password_page.h"
 #include "presentation/screens/login/login_page.h"
 #include "presentation/screens/onboarding/on_boarding_screen.h"
-#include "presentation/screens/placeholder_screens.h"
 #include "presentation/screens/splash/splash_screen.h"
 
 namespace {

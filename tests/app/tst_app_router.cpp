@@ -12,7 +12,6 @@
 #include "presentation/screens/login/login_page.h"
 #include "presentation/screens/onboarding/on_boarding_screen.h"
 #include "presentation/screens/dashboard/pages/examination/full_screen_web_view_page.h"
-#include "presentation/screens/placeholder_screens.h"
 #include "presentation/screens/splash/splash_screen.h"
 
 namespace {

@@ -29,9 +29,8 @@
 #include "platform/ui/screen_util.h"
 #include "presentation/screens/dashboard/dashboard_page.h"
 #include "presentation/screens/dashboard/pages/home/popups/desktop_popup_dialog.h"
-#include "presentation/screens/dashboard/pages/home/popups/popup_close_button.h"
+#include "presentation/widgets/icon_button.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
-#include "presentation/screens/placeholder_trace.h"
 
 namespace shell {
 

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -29,9 +30,9 @@
 #include "presentation/screens/dashboard/widgets/dashboard_bottom_navigation_bar.h"
 #include "presentation/screens/dashboard/widgets/dashboard_drawer.h"
 #include "presentation/screens/dashboard/widgets/desktop_app_bar.h"
-#include "presentation/screens/placeholder_screens.h"
 #include "presentation/widgets/custom_back_pop.h"
 #include "back_input.h"
+#include "log_capture.h"
 #include "shell_support.h"
 
 using namespace Qt::StringLiterals;
@@ -40,6 +41,15 @@ namespace {
 
 constexpr QSize kWindow(1280, 720);
 const QString kPreload = u"PopupManager::preload"_s;
+
+// Each preparation of the popups, in order, as the popups' log tells them.
+QStringList preloads()
+{
+    QStringList seen;
+    for (qsizetype i = LogCapture::linesContaining({ u"POPUP: preparing the popups"_s }).size(); i > 0; --i)
+        seen << kPreload;
+    return seen;
+}
 
 DashboardProvider& dashboardProvider()
 {
@@ -165,6 +175,9 @@ void TstDashboardShell::initTestCase()
 {
     platform::Navigator::setAnimationsEnabled(false);
     AppFonts::load(AppAssets::root());
+    // The popups' preparations are read from their log.
+    QLoggingCategory::setFilterRules(u"velmora.popup.debug=true"_s);
+    LogCapture::install();
     // The dashboard's popups are among what is tested here.
     m_shell.withPopup = true;
     m_shell.startBackend();
@@ -174,7 +187,7 @@ void TstDashboardShell::init()
 {
     m_shell.scriptDefaults();
     m_shell.stub.clearRequests();
-    PlaceholderTrace::clear();
+    LogCapture::clear();
     qunsetenv("VELMORA_DIRECT_FACE_STUDENT_CODE");
     qunsetenv("VELMORA_WELCOME_VIDEO_URL");
     prefs().remove(QStringList { PreferenceKeys::isWatched, PreferenceKeys::studentCode, PreferenceKeys::studentId });
@@ -265,7 +278,7 @@ void TstDashboardShell::startupOrder()
     QVERIFY(page);
     QTRY_COMPARE(requestsTo(u"vle_apis.php"_s, u"noticeboards_career_get"_s), 1);
     QTest::qWait(150);
-    QVERIFY2(PlaceholderTrace::entries().isEmpty(), qPrintable(PlaceholderTrace::entries().join(u", "_s)));
+    QVERIFY2(preloads().isEmpty(), qPrintable(preloads().join(u", "_s)));
     QVERIFY(!page->tutorial());
 
     if (welcomeShown) {
@@ -279,10 +292,10 @@ void TstDashboardShell::startupOrder()
         QCOMPARE(video->controller()->videoId(), u"welcome0001"_s);
         QTest::keyClick(video, Qt::Key_Escape); // the barrier does not close it
         QTest::qWait(50);
-        QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload }));
+        QCOMPARE(preloads(), (QStringList { kPreload }));
         QVERIFY(!m_shell.popupDialog());
         QVERIFY(!page->tutorial());
-        QTest::mouseClick(video->findChild<QPushButton*>(u"introVideoClose"_s), Qt::LeftButton);
+        QTest::mouseClick(video->findChild<QAbstractButton*>(u"introVideoClose"_s), Qt::LeftButton);
         QTRY_VERIFY(prefs().getBool(PreferenceKeys::isWatched).value_or(false));
         QTRY_COMPARE(requestsTo(u"video_disable"_s, QString()), 1);
     }
@@ -294,7 +307,7 @@ void TstDashboardShell::startupOrder()
     QVERIFY(m_shell.closePopup());
     QTRY_VERIFY(page->tutorial());
     // The popups are prepared after the loads and again as they are shown.
-    QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload, kPreload }));
+    QCOMPARE(preloads(), (QStringList { kPreload, kPreload }));
     QCOMPARE(page->popupRunsEnded(), 1);
     QVERIFY(!page->window()->findChild<IntroVideoDialog*>());
     if (!welcomeShown)
@@ -339,7 +352,7 @@ void TstDashboardShell::failingLoadsStillReachTheTutorial()
     QVERIFY(page);
     QTRY_VERIFY_WITH_TIMEOUT(page->tutorial(), 10000);
     // No record, no popups: the run found nothing to show.
-    QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload, kPreload }));
+    QCOMPARE(preloads(), (QStringList { kPreload, kPreload }));
     QCOMPARE(page->popupRunsEnded(), 1);
     QVERIFY(!m_shell.popupDialog());
 }
@@ -355,7 +368,7 @@ void TstDashboardShell::closingDuringTheLoadsSkipsTheRest()
     m_shell.closeWindow();
     waitForIdle();
     QTest::qWait(100);
-    QVERIFY(PlaceholderTrace::entries().isEmpty());
+    QVERIFY(preloads().isEmpty());
     QVERIFY(!prefs().getBool(PreferenceKeys::isTutorialShown).value_or(false));
 }
 
@@ -387,20 +400,20 @@ void TstDashboardShell::tabTransitions()
     if (from == 1) // the Timetable tab asks for today's classes once it is on screen
         QTRY_VERIFY(requestsTo(u"vle_apis.php"_s, u"std_timetable_api"_s) == 1
             && !AppProvider::registry().of<TimetableMainProvider>().isLoading());
-    PlaceholderTrace::clear();
+    LogCapture::clear();
     m_shell.stub.clearRequests();
 
     dashboardProvider().setIndex(to);
     if (popupsAgain) {
         // Prepared, the record loaded again, then shown.
         QTRY_VERIFY(m_shell.popupDialog());
-        QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload, kPreload }));
+        QCOMPARE(preloads(), (QStringList { kPreload, kPreload }));
         QCOMPARE(requestsTo(u"std_dashboard_api.php"_s, u"std_dash_board_api"_s), 1);
         QVERIFY(m_shell.closePopup());
         QTRY_COMPARE(page->popupRunsEnded(), 2);
     } else {
         QTest::qWait(100);
-        QVERIFY(PlaceholderTrace::entries().isEmpty());
+        QVERIFY(preloads().isEmpty());
         QVERIFY(!m_shell.popupDialog());
         QCOMPARE(page->popupRunsEnded(), 1);
         // Only the VLE tab's device check and the Timetable tab's week ask the backend for anything.
@@ -544,7 +557,7 @@ void TstDashboardShell::backKey()
     QVERIFY(page);
     dashboardProvider().setIndex(tab);
     waitForIdle();
-    PlaceholderTrace::clear();
+    LogCapture::clear();
     // The back request reaches the page from whatever inside it has the focus.
     QWidget* inside = page->body();
     if (how == u"Escape"_s)
@@ -564,7 +577,7 @@ void TstDashboardShell::backKey()
     } else {
         // Back on Home counts as a return to Home: the popup comes again.
         QVERIFY(m_shell.closePopup());
-        QCOMPARE(PlaceholderTrace::entries(), (QStringList { kPreload, kPreload }));
+        QCOMPARE(preloads(), (QStringList { kPreload, kPreload }));
         QTRY_COMPARE(page->popupRunsEnded(), 2);
     }
 }

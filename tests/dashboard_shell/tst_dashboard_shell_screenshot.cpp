@@ -14,7 +14,7 @@
 #include "presentation/screens/dashboard/widgets/dashboard_bottom_navigation_bar.h"
 #include "presentation/screens/dashboard/widgets/dashboard_drawer.h"
 #include "presentation/screens/dashboard/widgets/desktop_app_bar.h"
-#include "presentation/screens/placeholder_page.h"
+#include "stand_in_page.h"
 #include "../widgets_shell/screenshot.h"
 #include "screen_capture.h"
 #include "shell_support.h"
@@ -120,9 +120,9 @@ void TstDashboardShellScreenshot::screenshots()
     // A screen not built yet, with its way back (the failure's bar closed: it would stand over it).
     platform::SnackBar::current(page)->close();
     QTRY_VERIFY(!platform::SnackBar::current(page));
-    m_shell.nav->push(std::make_unique<platform::Route>([] { return new PlaceholderPage(u"browser"_s); }));
+    m_shell.nav->push(std::make_unique<platform::Route>([] { return new StandInPage(u"browser"_s); }));
     QTest::qWait(300);
-    QVERIFY(qobject_cast<PlaceholderPage*>(m_shell.nav->currentRoute()->widget()));
+    QVERIFY(dynamic_cast<StandInPage*>(m_shell.nav->currentRoute()->widget()));
     QVERIFY(screen::saveScreenshot(*m_shell.nav->currentRoute()->widget(), u"placeholder_page_"_s + tag));
 
     // The Inquiry tab with its grid of request forms.

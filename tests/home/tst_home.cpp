@@ -475,7 +475,10 @@ void TstHome::f5ReloadsWhatThePageShows()
 {
     HomePage* page = openHome({});
     QVERIFY(page);
-    QTRY_VERIFY(page->refreshIndicator());
+    // The dashboard's indicator, over the tabs' area Home scrolls in.
+    auto* dashboard = page->window()->findChild<DashboardPage*>();
+    QVERIFY(dashboard);
+    QTRY_VERIFY(dashboard->refreshIndicator());
     m_shell.stub.clearRequests();
     // Slow enough answers that the indicator is seen turning.
     m_shell.stub.script(
@@ -489,11 +492,11 @@ void TstHome::f5ReloadsWhatThePageShows()
     HomeProvider& homeProvider = AppProvider::registry().of<HomeProvider>();
     QSignalSpy homeChanges(&homeProvider, &platform::ChangeNotifier::changed);
     QTest::keyClick(page, Qt::Key_F5);
-    QTRY_VERIFY(page->refreshIndicator()->isRefreshing());
-    QVERIFY(page->refreshIndicator()->isVisible());
+    QTRY_VERIFY(dashboard->refreshIndicator()->isRefreshing());
+    QVERIFY(dashboard->refreshIndicator()->isVisible());
     // A second F5 while it runs starts nothing more.
     QTest::keyClick(page, Qt::Key_F5);
-    QTRY_VERIFY_WITH_TIMEOUT(!page->refreshIndicator()->isRefreshing(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dashboard->refreshIndicator()->isRefreshing(), 5000);
 
     auto count
         = [this](const QString& route, const QString& what) { return m_shell.stub.requestsTo(route, what).size(); };
@@ -515,7 +518,7 @@ void TstHome::f5ReloadsWhatThePageShows()
     QTRY_COMPARE(topScreen(m_shell.nav), u"AttendancePage"_s);
     QTest::keyClick(page, Qt::Key_F5);
     QCoreApplication::processEvents();
-    QVERIFY(!page->refreshIndicator()->isRefreshing());
+    QVERIFY(!dashboard->refreshIndicator()->isRefreshing());
     QCOMPARE(count(u"std_dashboard_api.php"_s, u"std_dash_board_api"_s), 0);
 }
 

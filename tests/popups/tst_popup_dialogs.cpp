@@ -33,7 +33,7 @@
 #include "presentation/screens/dashboard/pages/home/popups/desktop_popup_dialog.h"
 #include "presentation/screens/dashboard/pages/home/popups/dynamic_universal_video_player.h"
 #include "presentation/screens/dashboard/pages/home/popups/in_app_form_view.h"
-#include "presentation/screens/dashboard/pages/home/popups/popup_close_button.h"
+#include "presentation/widgets/icon_button.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
 
 using namespace Qt::StringLiterals;
@@ -690,9 +690,9 @@ void TstPopupDialogs::videoCardGeometry()
     // With a title the close button sits inside the card; without one it reaches 12 beyond its
     // corner, on a dark disc.
     const QRect close = inCard(dialog->closeButton(), card);
-    const PopupCloseButton::Look look = dialog->closeButton()->look();
+    const IconButton::Look look = dialog->closeButton()->look();
     if (title.isEmpty()) {
-        const int shadow = PopupCloseButton::kShadow;
+        const int shadow = IconButton::kShadow;
         QCOMPARE(close.adjusted(shadow, shadow, -shadow, -shadow).topRight(), QPoint(card->width() - 1 + 12, -12));
         QCOMPARE(look.background.alpha(), 222);
     } else {

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QTest>
 
 #include "../support/demo_sign_in.h"

@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QStackedWidget>

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QJsonArray>
 #include <QLineEdit>

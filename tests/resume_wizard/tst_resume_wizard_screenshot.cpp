@@ -27,7 +27,6 @@
 #include "presentation/screens/career/resume_builder/form_dropdown_field.h"
 #include "presentation/screens/career/resume_builder/preview_step.h"
 #include "presentation/screens/career/resume_builder/profile_step.h"
-#include "presentation/screens/placeholder_screens.h"
 #include "wizard_support.h"
 
 using namespace Qt::StringLiterals;

@@ -65,7 +65,6 @@ void TstTransport::initTestCase()
 
 void TstTransport::init()
 {
-    PlaceholderTrace::clear();
     platform::PreferenceStore::instance().setBool(PreferenceKeys::isTutorialShown, true);
     shell::ShellFixture::signIn();
     shell::ShellFixture::freshProviders();

@@ -309,7 +309,7 @@ void TstWelcomeVideo::videoEndMarksWatchedOnce()
     QTRY_COMPARE(player->state(), State::Ended);
     if (welcomeDialog) {
         platform::DialogOverlay* overlay = platform::DialogOverlay::of(view);
-        QTest::mouseClick(view->findChild<QPushButton*>(u"introVideoClose"_s), Qt::LeftButton);
+        QTest::mouseClick(view->findChild<QAbstractButton*>(u"introVideoClose"_s), Qt::LeftButton);
         QVERIFY(overlay->isDismissed());
     }
     QTest::qWait(300);
@@ -347,7 +347,7 @@ void TstWelcomeVideo::closeBeforeTheEndClosesAtOnce()
     QTest::keyClick(view, Qt::Key_Escape);
     QVERIFY(!overlay->isDismissed());
 
-    auto* close = view->findChild<QPushButton*>(u"introVideoClose"_s);
+    auto* close = view->findChild<QAbstractButton*>(u"introVideoClose"_s);
     QVERIFY(close && close->isVisible());
     // Laid over the player's top right corner.
     const QRect player = view->controller()->geometry();
@@ -429,7 +429,7 @@ void TstWelcomeVideo::fullScreenPopupContinuesAndReturns()
 
     // Closing the popup resumes the inline player.
     const int playsBefore = fakeCounts(inlinePlayer).value(u"playVideo"_s).toInt();
-    QTest::mouseClick(popup->findChild<QPushButton*>(u"welcomeVideoPopupClose"_s), Qt::LeftButton);
+    QTest::mouseClick(popup->findChild<QAbstractButton*>(u"welcomeVideoPopupClose"_s), Qt::LeftButton);
     QTRY_VERIFY(!screen.window->findChild<platform::YoutubePlayer*>(u"welcomeVideoPopupPlayer"_s));
     QTRY_COMPARE(inlinePlayer->state(), State::Playing);
     QVERIFY(fakeCounts(inlinePlayer).value(u"playVideo"_s).toInt() > playsBefore);
@@ -500,7 +500,7 @@ void TstWelcomeVideo::screenshots()
         const QString name = u"welcome_video_%1x%2"_s.arg(size.width()).arg(size.height());
         QVERIFY(screen::saveScreenshot(*view, name));
         QVERIFY(colourCount(screen::windowImage(*view)) > 40);
-        QTest::mouseClick(view->findChild<QPushButton*>(u"introVideoClose"_s), Qt::LeftButton);
+        QTest::mouseClick(view->findChild<QAbstractButton*>(u"introVideoClose"_s), Qt::LeftButton);
         QTRY_VERIFY(watchedStored());
         prefs().remove(QStringList { PreferenceKeys::isWatched });
     }

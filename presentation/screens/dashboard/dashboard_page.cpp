@@ -5,11 +5,11 @@
 #include <QLoggingCategory>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <exception>
 
 #include "app/constants/app_colors.h"
@@ -23,32 +23,28 @@
 #include "app/providers/update_provider.h"
 #include "app/routes/app_routes.h"
 #include "build_settings.h"
-#include "core/data/preference_keys.h"
 #include "core/data/shared_preferences_helper.h"
 #include "core/data/shared_preferences_provider.h"
 #include "platform/engine/bench_mark.h"
-#include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/route.h"
 #include "platform/widgets/coach_mark_overlay.h"
 #include "platform/widgets/refresh_indicator.h"
 #include "platform/widgets/side_drawer.h"
-#include "presentation/screens/dashboard/coach_mark_desc.h"
+#include "presentation/screens/dashboard/dashboard_back.h"
 #include "presentation/screens/dashboard/dashboard_loads.h"
+#include "presentation/screens/dashboard/dashboard_tutorial.h"
 #include "presentation/screens/dashboard/pages/home/home_page.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
 #include "presentation/screens/dashboard/pages/requests/request_forms_page.h"
 #include "presentation/screens/dashboard/pages/timetable/timetable_page.h"
 #include "presentation/screens/dashboard/pages/vle/verification_flow_page.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/browser.h"
 #include "presentation/screens/dashboard/pages/welcome_video/intro_video_dialog.h"
 #include "presentation/screens/dashboard/widgets/dashboard_bottom_navigation_bar.h"
 #include "presentation/screens/dashboard/widgets/dashboard_drawer.h"
 #include "presentation/screens/dashboard/widgets/desktop_app_bar.h"
 #include "presentation/screens/dashboard/widgets/student_details.h"
-#include "presentation/screens/placeholder_screens.h"
-#include "presentation/widgets/custom_dialog.h"
 #include "presentation/widgets/custom_scaffold_widget.h"
 
 using namespace Qt::StringLiterals;
@@ -57,20 +53,12 @@ Q_LOGGING_CATEGORY(lcDashboardPage, "velmora.dashboard.page")
 
 namespace {
 
-constexpr int kDefaultStepDelayMs = 1000;
 // Between the app bar and the refresh indicator below it.
 constexpr int kRefreshIndicatorGap = 16;
 
 platform::ProviderRegistry& registry()
 {
     return AppProvider::registry();
-}
-
-int tutorialStepDelayMs()
-{
-    bool ok = false;
-    const int ms = BuildSettings::TUTORIAL_STEP_DELAY_MS().toInt(&ok);
-    return ok && ms >= 0 ? ms : kDefaultStepDelayMs;
 }
 
 QCoro::Task<bool> refusePop()
@@ -180,8 +168,13 @@ void DashboardPage::buildUi()
         [this] { m_appBar->setUnreadCount(registry().of<NotificationProvider>().unreadCount()); });
 
     // Over the tab's page, below the app bar while that is in view.
-    m_refreshIndicator = new platform::RefreshIndicator(bodyArea, [this] { return refreshAllData(); });
+    m_refreshIndicator = new platform::RefreshIndicator(bodyArea);
     m_refreshIndicator->setColor(AppColors::primaryColor);
+    // On while Home is the tab (showBody), wherever the focus is in the window.
+    m_refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    m_refreshKey->setContext(Qt::WindowShortcut);
+    m_refreshKey->setEnabled(false);
+    connect(m_refreshKey, &QShortcut::activated, this, [this] { refreshFromKey(); });
 
     m_sideDrawer = new platform::SideDrawer(this);
     m_sideDrawer->setBuilder([this] {
@@ -189,6 +182,16 @@ void DashboardPage::buildUi()
         m_drawer = drawer;
         return drawer;
     });
+
+    m_tutorial = new DashboardTutorial(this,
+        { .menuButton = m_appBar->menuButton(),
+            .sideDrawer = m_sideDrawer,
+            .drawer = [this] { return m_drawer.data(); },
+            .openDrawer = [this] { openDrawer(); } });
+    m_back = new DashboardBack(this, m_navProvider,
+        { .drawer = m_sideDrawer,
+            .tutorialRunning = [this] { return m_tutorial->overlay() && m_tutorial->overlay()->isRunning(); },
+            .tabPage = [this] { return m_body.data(); } });
 }
 
 DashboardPage::Body DashboardPage::bodyFor(int index) const
@@ -254,6 +257,7 @@ void DashboardPage::showBody(Body body)
         break;
     }
     m_body = page;
+    m_refreshKey->setEnabled(qobject_cast<HomePage*>(page) != nullptr);
     if (vle) {
         m_vleHolder->layout()->addWidget(page);
         m_stack->setCurrentWidget(m_vleHolder);
@@ -336,14 +340,33 @@ QCoro::Task<> DashboardPage::refreshFromAppBar()
     // Just below the app bar while it is in view, else at the top of the page.
     const QWidget* host = m_refreshIndicator->parentWidget();
     const int appBarBottom = m_appBar->isVisible() ? m_appBar->mapTo(host, QPoint(0, m_appBar->height())).y() : 0;
-    m_refreshIndicator->setDisplacement(qMax(0, appBarBottom) + kRefreshIndicatorGap);
     const int failedBefore = failedLoadsOfRefresh();
-    co_await m_refreshIndicator->refresh();
+    co_await runRefresh(appBarBottom, [this] { return refreshAllData(); });
     if (!self)
         co_return;
     // The providers keep what they had; the student learns once that it is not new.
     if (failedLoadsOfRefresh() > failedBefore)
         CustomScaffoldWidget::buildErrorSnackbar(this, refreshFailedText);
+}
+
+QCoro::Task<> DashboardPage::refreshFromKey()
+{
+    // Not while a page or a dialog stands over the dashboard.
+    auto* home = qobject_cast<HomePage*>(m_body.data());
+    platform::Navigator* navigator = platform::Navigator::of(this);
+    platform::Route* top = navigator ? navigator->currentRoute() : nullptr;
+    if (!home || m_refreshIndicator->isRefreshing() || !top || !top->widget() || !top->widget()->isAncestorOf(home))
+        co_return;
+    // Home's loads are started at once, before the page could go.
+    const int homeTop = home->mapTo(m_refreshIndicator->parentWidget(), QPoint(0, 0)).y();
+    co_await runRefresh(homeTop, [home] { return home->refreshAllData(); });
+}
+
+QCoro::Task<> DashboardPage::runRefresh(int top, std::function<QCoro::Task<>()> loads)
+{
+    m_refreshIndicator->setOnRefresh(std::move(loads));
+    m_refreshIndicator->setDisplacement(qMax(0, top) + kRefreshIndicatorGap);
+    return m_refreshIndicator->refresh();
 }
 
 int DashboardPage::failedLoadsOfRefresh() const
@@ -398,116 +421,8 @@ QCoro::Task<> DashboardPage::isWatchWelcomeVideo()
 
 QCoro::Task<> DashboardPage::showTutorialsCoachMark()
 {
-    const bool shown = SharedPreferencesHelper::getBool(PreferenceKeys::isTutorialShown).value_or(false);
-    if (shown || m_tutorial)
-        co_return;
-    auto* tutorial = new platform::CoachMarkOverlay(this);
-    tutorial->setAttribute(Qt::WA_DeleteOnClose);
-    CoachMarkDesc::styleTutorial(*tutorial);
-    initTarget(*tutorial);
-    if (tutorial->stepCount() == 0) {
-        delete tutorial;
-        co_return;
-    }
-    connect(tutorial, &platform::CoachMarkOverlay::stepShown, this, [this](int index) { m_tutorialStep = index; });
-    auto nextOf = [this](int index) {
-        if (index >= 0 && index < m_marks.size() && m_marks[index])
-            m_marks[index]->next();
-    };
-    connect(tutorial, &platform::CoachMarkOverlay::nextClicked, this, nextOf);
-    // A click on the menu button opens the drawer and moves on, without storing the flag as Next
-    // does; a click on the evaluation entry counts as its Next.
-    connect(tutorial, &platform::CoachMarkOverlay::targetClicked, this, [this, nextOf](int index, const QString& name) {
-        if (name == menuKey)
-            openDrawerThenNextMark();
-        else
-            nextOf(index);
-    });
-    connect(tutorial, &platform::CoachMarkOverlay::skipped, this, [this] {
-        if (m_tutorialStep >= 0 && m_tutorialStep < m_marks.size() && m_marks[m_tutorialStep])
-            m_marks[m_tutorialStep]->skip();
-        else
-            finishTutorial();
-    });
-    connect(tutorial, &platform::CoachMarkOverlay::finished, this, &DashboardPage::finishTutorial);
-    m_tutorial = tutorial;
-    tutorial->start();
-}
-
-void DashboardPage::initTarget(platform::CoachMarkOverlay& tutorial)
-{
-    m_marks.clear();
-    auto finish = [this] { finishTutorial(); };
-
-    platform::CoachMarkStep menu;
-    menu.name = menuKey;
-    menu.target = m_appBar->menuButton();
-    auto* menuText = new CoachMarkDesc(
-        u"Explore new features! Click Next to see more."_s, finish, [this] { tutorialNext(menuKey); });
-    menu.content = menuText;
-    menu.margin = 20;
-    menu.advanceOnNext = false; // the drawer opens first
-    tutorial.addStep(std::move(menu));
-    m_marks << menuText;
-
-    platform::CoachMarkStep evaluation;
-    evaluation.name = teacherEvaKey;
-    QPointer self(this);
-    evaluation.targetLookup = [self]() -> QWidget* {
-        if (!self || !self->m_drawer)
-            return nullptr;
-        DrawerEntry* entry = self->m_drawer->evaluationEntry();
-        self->m_drawer->revealEntry(entry);
-        return entry;
-    };
-    auto* evaluationText = new CoachMarkDesc(u"Check out the new feature for the Teacher Evaluation Form!"_s, finish,
-        [this] { tutorialNext(teacherEvaKey); });
-    evaluation.content = evaluationText;
-    evaluation.margin = 20;
-    evaluation.advanceOnNext = false;
-    tutorial.addStep(std::move(evaluation));
-    m_marks << evaluationText;
-}
-
-void DashboardPage::tutorialNext(const QString& step)
-{
-    if (!m_tutorial)
-        return;
-    if (step == menuKey) {
-        SharedPreferencesHelper::setBool(PreferenceKeys::isTutorialShown, true);
-        openDrawerThenNextMark();
-        return;
-    }
-    // The last mark: the tutorial ends, and the entry opens as a tap on it would.
-    m_tutorial->next();
-    const QList<DrawerItem>& items = DashboardDrawer::drawerItems();
-    const auto evaluation = std::find_if(
-        items.begin(), items.end(), [](const DrawerItem& i) { return i.route == AppRoutes::teacherEvaluationRoute; });
-    if (m_drawer)
-        m_drawer->handleDrawerItemTap(*evaluation);
-    else if (platform::Navigator* navigator = platform::Navigator::of(this))
-        navigator->pushNamed(*evaluation->route);
-}
-
-void DashboardPage::openDrawerThenNextMark()
-{
-    openDrawer();
-    // The next mark points into the drawer: it waits a moment, and on a slow machine also for the
-    // slide to end, since a mark whose target is still outside the window would end the tutorial.
-    if (!m_tutorial)
-        return;
-    QTimer::singleShot(tutorialStepDelayMs(), m_tutorial.data(), [this] {
-        if (m_sideDrawer->isOpen() && !m_sideDrawer->isFullyOpen())
-            connect(m_sideDrawer, &platform::SideDrawer::fullyOpened, m_tutorial.data(),
-                &platform::CoachMarkOverlay::next, Qt::SingleShotConnection);
-        else
-            m_tutorial->next();
-    });
-}
-
-void DashboardPage::finishTutorial()
-{
-    SharedPreferencesHelper::setBool(PreferenceKeys::isTutorialShown, true);
+    m_tutorial->start();
+    co_return;
 }
 
 void DashboardPage::onDashboardProviderChanged()
@@ -555,8 +470,8 @@ void DashboardPage::openDrawer()
 {
     m_sideDrawer->open();
     // The tutorial stays above the drawer it points into.
-    if (m_tutorial)
-        m_tutorial->raise();
+    if (platform::CoachMarkOverlay* tutorial = m_tutorial->overlay())
+        tutorial->raise();
 }
 
 void DashboardPage::closeDrawer()
@@ -571,50 +486,5 @@ bool DashboardPage::isDrawerOpen() const
 
 void DashboardPage::handleBack()
 {
-    if (m_tutorial && m_tutorial->isRunning())
-        return;
-    if (isDrawerOpen()) {
-        closeDrawer();
-        return;
-    }
-    if (browserFlow()) {
-        backInBrowser();
-        return;
-    }
-    ownBack();
-}
-
-void DashboardPage::ownBack()
-{
-    if (m_navProvider.selectedIndex() != int(DashboardTab::Home)) {
-        m_navProvider.setIndex(DashboardTab::Home);
-        return;
-    }
-    CustomDialog::showLogoutExitApp(this);
-}
-
-VerificationFlowPage* DashboardPage::browserFlow() const
-{
-    auto* flow = qobject_cast<VerificationFlowPage*>(m_body.data());
-    if (!flow || !flow->isVisible())
-        return nullptr;
-    const QStringList routes = flow->navigator()->routeNames();
-    return !routes.isEmpty() && routes.first() == VerificationFlowRoutes::vleBrowser ? flow : nullptr;
-}
-
-QCoro::Task<> DashboardPage::backInBrowser()
-{
-    QPointer self(this);
-    platform::Navigator* flow = browserFlow()->navigator();
-    // What the browser put over itself (its settings, its exit question) closes first.
-    if (flow->canPop()) {
-        co_await flow->maybePop();
-        co_return;
-    }
-    auto* browser = qobject_cast<Browser*>(flow->currentRoute()->widget());
-    if (!browser)
-        co_return;
-    const bool letGo = co_await browser->handleBack();
-    if (letGo && self)
-        self->ownBack();
+    m_back->handleBack();
 }

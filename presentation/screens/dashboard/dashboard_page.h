@@ -7,17 +7,21 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 #include "platform/ui/route_observer.h"
 #include "platform/widgets/coach_mark_overlay.h"
 #include "platform/ui/route.h"
-#include "presentation/screens/dashboard/coach_mark_desc.h"
+#include "presentation/screens/dashboard/dashboard_tutorial.h"
 #include "presentation/screens/dashboard/widgets/dashboard_drawer.h"
 
+class DashboardBack;
 class DashboardBottomNavigationBar;
 class DashboardProvider;
 class DesktopAppBar;
 class VerificationFlowPage;
 class QScrollArea;
+class QShortcut;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -36,8 +40,8 @@ public:
     explicit DashboardPage(QWidget* parent = nullptr);
     ~DashboardPage() override;
 
-    static inline const QString menuKey = QStringLiteral("menu-key");
-    static inline const QString teacherEvaKey = QStringLiteral("teacher-eva-key");
+    static inline const QString& menuKey = DashboardTutorial::menuKey;
+    static inline const QString& teacherEvaKey = DashboardTutorial::teacherEvaKey;
     static inline const QString refreshFailedText = QStringLiteral("Could not refresh. Please try again.");
     // "Home", "Timetable", "VLE", "Inquiry" by tab number.
     static QString tabTitle(int index);
@@ -59,6 +63,9 @@ public:
     // The app bar's refresh: refreshAllData under the refresh indicator; a refresh that failed
     // keeps what is shown and says so once.
     QCoro::Task<> refreshFromAppBar();
+    // F5 while the Home tab is shown and nothing stands over the dashboard: what Home shows
+    // (HomePage::refreshAllData) under the same indicator, just below the top of Home.
+    QCoro::Task<> refreshFromKey();
 
     void openDrawer();
     void closeDrawer();
@@ -71,9 +78,10 @@ public:
     // The selected tab's page.
     QWidget* body() const { return m_body; }
     // The tutorial while it runs.
-    platform::CoachMarkOverlay* tutorial() const { return m_tutorial; }
+    platform::CoachMarkOverlay* tutorial() const { return m_tutorial->overlay(); }
     // How many times the popups were shown (or found nothing to show) and that has ended.
     int popupRunsEnded() const { return m_popupRunsEnded; }
+    // The one refresh indicator of the tabs' area, for the app bar's button and F5 alike.
     platform::RefreshIndicator* refreshIndicator() const { return m_refreshIndicator; }
 
     // RouteAware: coming back to the dashboard gives it the keyboard again.
@@ -85,24 +93,15 @@ protected:
 private:
     enum class Body { None, Home, Timetable, Inquiry, VerificationFlow, FaceVerification };
 
-    // The back request for the dashboard itself: Home, else the exit question.
-    void ownBack();
-    // The VLE tab's flow while it shows the browser (its only page), else nullptr.
-    VerificationFlowPage* browserFlow() const;
-    // Gives the back request to the browser's flow; the dashboard's own rule when it lets go.
-    QCoro::Task<> backInBrowser();
-
     void buildUi();
     void refresh();
     Body bodyFor(int index) const;
     void showBody(Body body);
     void afterFirstFrame();
     void registerRoute();
-    void initTarget(platform::CoachMarkOverlay& tutorial);
-    void finishTutorial();
-    void tutorialNext(const QString& step);
-    void openDrawerThenNextMark();
     QCoro::Task<> popupsAgain(QString reason);
+    // Runs `loads` under the refresh indicator, `top` pixels below the top of the tabs' area.
+    QCoro::Task<> runRefresh(int top, std::function<QCoro::Task<>()> loads);
     // The failed loads so far of the providers refreshAllData asks.
     int failedLoadsOfRefresh() const;
     // The home data load of the start-up and the refresh (HomeProvider::fetchDashboardData).
@@ -123,11 +122,11 @@ private:
     Body m_bodyKind = Body::None;
 
     platform::RefreshIndicator* m_refreshIndicator = nullptr;
+    QShortcut* m_refreshKey = nullptr;
     platform::SideDrawer* m_sideDrawer = nullptr;
     QPointer<DashboardDrawer> m_drawer;
 
-    QPointer<platform::CoachMarkOverlay> m_tutorial;
-    QList<QPointer<CoachMarkDesc>> m_marks;
-    int m_tutorialStep = -1;
+    DashboardTutorial* m_tutorial = nullptr;
+    DashboardBack* m_back = nullptr;
     int m_popupRunsEnded = 0;
 };

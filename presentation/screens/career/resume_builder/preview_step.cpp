@@ -27,250 +27,22 @@
 #include "platform/widgets/network_image.h"
 #include "presentation/screens/career/resume_builder/form_button.h"
 #include "presentation/screens/career/resume_builder/form_style.h"
+#include "presentation/screens/career/resume_builder/resume_options_dialog.h"
 #include "presentation/screens/career/resume_builder/resume_pdf_builder.h"
+#include "presentation/screens/career/resume_builder/resume_sheet_parts.h"
+#include "presentation/screens/career/resume_builder/temporary_file.h"
 
 using namespace Qt::StringLiterals;
+
+using namespace resume_sheet;
 
 namespace {
 
 constexpr int kPhotoSize = 85;
 constexpr int kSheetMaxWidth = 800;
-constexpr int kDateColumn = 140;
 constexpr char16_t kPdfIcon = 0xe415; // picture_as_pdf
-constexpr char16_t kDownloadIcon = 0xf090; // download
-constexpr char16_t kPrintIcon = 0xe8ad; // print
-const QColor kDarkBlue(0x1A, 0x2B, 0x5C);
-const QColor kBlue(0x20, 0x41, 0x84);
-const QColor kGreyText(0x6B, 0x72, 0x80);
-const QColor kChipFill(0xF3, 0xF4, 0xF6);
-const QColor kChipBorder(0xD9, 0xDC, 0xE1);
 const QColor kAreaGrey(0xEE, 0xF0, 0xF3);
 const QColor kFailureRed(0xD3, 0x2F, 0x2F);
-
-// The text of the first key that holds a value (absent and null do not; an empty text does).
-QString firstOf(const ResumeRecord& record, std::initializer_list<QString> keys)
-{
-    for (const QString& key : keys) {
-        const QJsonValue value = record.value(key);
-        if (!value.isUndefined() && !value.isNull())
-            return record.text(key);
-    }
-    return QString();
-}
-
-ResumeEntryList activitiesOf(const ResumeRecord& record)
-{
-    if (record.isList(u"extraCurricular"_s))
-        return record.entries(u"extraCurricular"_s);
-    return record.entries(u"activities"_s);
-}
-
-// `value` trimmed, with a choice of "other" (any letter case) replaced by the entry's own text
-// under `customKey` where the student typed one.
-QString resolveOther(const ResumeEntry& entry, const QString& value, const QString& customKey)
-{
-    QString trimmed = value.trimmed();
-    QString custom = entry.text(customKey).trimmed();
-    if (trimmed.compare(u"other"_s, Qt::CaseInsensitive) == 0 && !custom.isEmpty())
-        return custom;
-    return trimmed;
-}
-
-QString dateText(const QString& start, const QString& end, bool ongoing)
-{
-    if (!start.isEmpty())
-        return start + u" — "_s + (ongoing || end.isEmpty() ? u"Present"_s : end);
-    return ongoing ? u"Present"_s : end;
-}
-
-QLabel* label(const QString& text, const platform::TextStyle& style, const QString& name, QWidget* parent = nullptr)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    // Not selectable: a selectable label takes the clicks of the row it sits in (the options'
-    // rows), and the sheet only shows what the student typed into the steps.
-    style.applyTo(l);
-    return l;
-}
-
-// The photo's circle: the picture cut to a circle, or "CV" in blue where there is none.
-class CvCircle final : public QWidget {
-public:
-    explicit CvCircle(const QString& path = {}, QWidget* parent = nullptr)
-        : QWidget(parent)
-    {
-        setObjectName(u"previewPhoto"_s);
-        if (!path.isEmpty() && QFileInfo(path).isFile()) {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            m_image = reader.read();
-        }
-    }
-    bool hasPicture() const { return !m_image.isNull(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF box = QRectF(rect());
-        QPainterPath circle;
-        circle.addEllipse(box);
-        p.setClipPath(circle);
-        if (m_image.isNull()) {
-            p.fillRect(rect(), QColor(0xE8, 0xEE, 0xF8));
-            QFont font(u"Inter"_s);
-            font.setPixelSize(qMax(10, height() / 3));
-            font.setWeight(QFont::Bold);
-            p.setFont(font);
-            p.setPen(kBlue);
-            p.drawText(box, Qt::AlignCenter, u"CV"_s);
-            return;
-        }
-        const QSize cover = m_image.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        p.drawImage(QRect(QPoint((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover), m_image);
-    }
-
-private:
-    QImage m_image;
-};
-
-// The blue ring around the photo, which sits inside it.
-class PhotoRing final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kBlue, 3));
-        p.drawEllipse(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
-    }
-};
-
-QWidget* sectionTitle(const QString& title)
-{
-    auto* box = new QWidget;
-    box->setObjectName(u"section"_s);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 18, 0, 4);
-    column->setSpacing(6);
-    QLabel* text = label(title, FormStyle::text(14, 700, kDarkBlue), u"sectionTitle"_s);
-    QFont font = text->font();
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    text->setFont(font);
-    auto* bar = new QWidget;
-    bar->setFixedSize(36, 3);
-    bar->setStyleSheet(u"background: %1; border-radius: 1px;"_s.arg(kDarkBlue.name()));
-    column->addWidget(text);
-    column->addWidget(bar);
-    return box;
-}
-
-QWidget* timelineRow(const QString& date, const QString& title, const QString& subtitle)
-{
-    auto* row = new QWidget;
-    row->setObjectName(u"timelineRow"_s);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 6, 0, 6);
-    layout->setSpacing(12);
-    QLabel* when = label(date, FormStyle::text(13, 500, kGreyText), u"rowDate"_s);
-    when->setFixedWidth(kDateColumn);
-    when->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(when, 0, Qt::AlignTop);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(3);
-    column->addWidget(label(title, FormStyle::text(14, 700), u"rowTitle"_s));
-    if (!subtitle.trimmed().isEmpty())
-        column->addWidget(label(subtitle, FormStyle::text(13, 400, kGreyText), u"rowSubtitle"_s));
-    layout->addLayout(column, 1);
-    return row;
-}
-
-QWidget* contactChip(const QString& caption, const QString& value)
-{
-    auto* chip = new QLabel;
-    chip->setObjectName(u"contactChip"_s);
-    chip->setTextFormat(Qt::RichText);
-    chip->setAccessibleName(caption + u' ' + value);
-    chip->setText(u"<span style=\"color:%1; font-weight:700\">%2</span> %3"_s.arg(
-        kDarkBlue.name(), caption.toHtmlEscaped(), value.toHtmlEscaped()));
-    FormStyle::text(12.5).applyTo(chip);
-    chip->setStyleSheet(u"QLabel#contactChip { background: %1; border: 1px solid %2; border-radius: 6px;"
-                        " padding: 4px 9px; }"_s.arg(kChipFill.name(), kChipBorder.name()));
-    return chip;
-}
-
-// A choice of the options dialog: its icon, title and line under it.
-class OptionRow final : public QWidget {
-public:
-    OptionRow(char16_t icon, const QString& title, const QString& detail, const QString& choice, QWidget* parent)
-        : QWidget(parent)
-        , m_choice(choice)
-    {
-        setObjectName(choice + u"Option"_s);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(u"OptionRow, QWidget#%1 { background: %2; border-radius: 10px; }"_s.arg(
-            objectName(), FormStyle::inputFill.name()));
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(14, 12, 14, 12);
-        row->setSpacing(14);
-        auto* glyph = new QLabel(this);
-        glyph->setPixmap(platform::MaterialIcons::icon(icon, 28, FormStyle::accentColor).pixmap(28, 28));
-        row->addWidget(glyph);
-        auto* column = new QVBoxLayout;
-        column->setSpacing(2);
-        column->addWidget(label(title, FormStyle::text(15, 600), u"optionTitle"_s));
-        column->addWidget(label(detail, FormStyle::text(12.5, 400, kGreyText), u"optionDetail"_s));
-        row->addLayout(column, 1);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            if (platform::DialogOverlay* overlay = platform::DialogOverlay::of(this))
-                overlay->dismiss(m_choice);
-    }
-
-private:
-    QString m_choice;
-};
-
-QWidget* buildOptionsDialog()
-{
-    auto* dialog = new QWidget;
-    dialog->setObjectName(u"resumeOptionsDialog"_s);
-    dialog->setAttribute(Qt::WA_StyledBackground);
-    dialog->setStyleSheet(u"QWidget#resumeOptionsDialog { background: white; border-radius: 14px; }"_s);
-    dialog->setMaximumWidth(450);
-    dialog->setMinimumWidth(400);
-    auto* column = new QVBoxLayout(dialog);
-    column->setContentsMargins(22, 20, 22, 22);
-    column->setSpacing(12);
-    column->addWidget(label(u"Resume Options"_s, FormStyle::text(18, 700), u"dialogTitle"_s));
-    column->addWidget(new OptionRow(
-        kDownloadIcon, u"Download / Save PDF"_s, u"Save PDF file to device storage"_s, u"save"_s, dialog));
-    column->addWidget(
-        new OptionRow(kPrintIcon, u"Print PDF"_s, u"Send document directly to a printer"_s, u"print"_s, dialog));
-    return dialog;
-}
-
-// Removes the export's file when the export ends, however it ends.
-struct TemporaryFile {
-    QString path;
-    ~TemporaryFile()
-    {
-        if (!path.isEmpty())
-            QFile::remove(path);
-    }
-};
 
 }
 
@@ -600,7 +372,7 @@ QCoro::Task<> PreviewStep::showPdfOptionsModal()
     options.name = u"resumeOptions"_s;
     options.transition = platform::DialogTransition::Scale;
     options.margin = 24;
-    QCoro::Task<QVariant> shown = platform::showDialog(this, buildOptionsDialog, options);
+    QCoro::Task<QVariant> shown = platform::showDialog(this, buildResumeOptionsDialog, options);
     const QVariant choice = co_await std::move(shown);
     if (!self || choice.isNull() || m_exporting)
         co_return;

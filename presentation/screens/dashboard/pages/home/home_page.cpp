@@ -1,9 +1,7 @@
 #include "presentation/screens/dashboard/pages/home/home_page.h"
 
-#include <QAbstractScrollArea>
 #include <QLoggingCategory>
 #include <QPainter>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -25,7 +23,6 @@
 #include "platform/ui/route.h"
 #include "platform/ui/screen_util.h"
 #include "platform/ui/snack_bar.h"
-#include "platform/widgets/refresh_indicator.h"
 #include "platform/widgets/update_prompt.h"
 #include "presentation/screens/dashboard/dashboard_loads.h"
 #include "presentation/screens/dashboard/pages/home/event_widget.h"
@@ -55,7 +52,6 @@ constexpr char16_t kCheckInIcon = 0xe174;
 constexpr char16_t kScheduleIcon = 0xe8b5;
 constexpr char16_t kEventIcon = 0xe878;
 const QColor kOrange = QColor::fromRgba(0xFFFF9800);
-constexpr int kRefreshIndicatorGap = 16;
 
 double windowWidth()
 {
@@ -211,21 +207,13 @@ HomePage::HomePage(QWidget* parent)
         });
     }
 
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    f5->setContext(Qt::WindowShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { refreshFromKey(); });
-
     connect(&m_dashboard, &platform::ChangeNotifier::changed, this, &HomePage::refresh);
     connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, &HomePage::applyMetrics);
     refresh();
     applyMetrics();
 }
 
-HomePage::~HomePage()
-{
-    // It stands in the view around the page, which outlives the page.
-    delete m_refreshIndicator;
-}
+HomePage::~HomePage() = default;
 
 QList<HomeCard*> HomePage::cards() const
 {
@@ -324,16 +312,6 @@ void HomePage::showEvent(QShowEvent* event)
         return;
     m_started = true;
     platform::benchMark("home_shown");
-    // Over the view that scrolls the page, so that it is in sight wherever the page is scrolled to.
-    QWidget* host = this;
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* scroll = qobject_cast<QAbstractScrollArea*>(w)) {
-            host = scroll->viewport();
-            break;
-        }
-    }
-    m_refreshIndicator = new platform::RefreshIndicator(host, [this] { return refreshAllData(); });
-    m_refreshIndicator->setColor(AppColors::primaryColor);
     if (m_fade) {
         m_veil->setGeometry(rect());
         m_veil->raise();
@@ -401,19 +379,6 @@ QCoro::Task<> HomePage::showUpdateFormDialog()
         platform::SnackBar::show(self, bar);
     else if (navigator)
         platform::SnackBar::show(navigator, bar);
-}
-
-QCoro::Task<> HomePage::refreshFromKey()
-{
-    // Not while a page or a dialog stands over the dashboard.
-    platform::Navigator* navigator = platform::Navigator::of(this);
-    platform::Route* top = navigator ? navigator->currentRoute() : nullptr;
-    if (!m_refreshIndicator || m_refreshIndicator->isRefreshing() || !top || !top->widget()
-        || !top->widget()->isAncestorOf(this))
-        co_return;
-    QWidget* host = m_refreshIndicator->parentWidget();
-    m_refreshIndicator->setDisplacement(qMax(0, mapTo(host, QPoint(0, 0)).y()) + kRefreshIndicatorGap);
-    co_await m_refreshIndicator->refresh();
 }
 
 QCoro::Task<> HomePage::refreshAllData()

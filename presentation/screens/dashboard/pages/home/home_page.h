@@ -18,8 +18,6 @@ class HomeProvider;
 class QVBoxLayout;
 class QVariantAnimation;
 
-#include "platform/widgets/refresh_indicator.h"
-
 namespace platform {
 class UpdatePrompt;
 }
@@ -28,7 +26,7 @@ class UpdatePrompt;
 // grid of cards (video gallery where the student has a welcome video, noticeboard, attendance,
 // today's classes, events). After its first frame it reloads the dashboard data, puts the
 // student-details form up when the record asks for it, and checks this computer's registration.
-// F5 reloads everything the page shows.
+// F5 on the dashboard reloads everything the page shows (refreshAllData).
 class HomePage final : public QWidget {
     Q_OBJECT
 public:
@@ -50,8 +48,6 @@ public:
     // F5: notifications, noticeboard, dashboard record, profile, saved data, attendance and courses,
     // started together; ends when all have ended.
     QCoro::Task<> refreshAllData();
-    // F5: refreshAllData under the refresh indicator, while nothing covers the page.
-    QCoro::Task<> refreshFromKey();
 
     HomeHeroSection* hero() const { return m_hero; }
     HomeCardGrid* grid() const { return m_grid; }
@@ -59,8 +55,6 @@ public:
     // The margin the page keeps on every side.
     int pageMargin() const;
     bool isFadingIn() const;
-    // Made when the page is first shown, over the view it scrolls in.
-    platform::RefreshIndicator* refreshIndicator() const { return m_refreshIndicator; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -90,7 +84,6 @@ private:
     HomeCardGrid* m_grid = nullptr;
     QWidget* m_veil = nullptr;
     QVariantAnimation* m_fade = nullptr;
-    QPointer<platform::RefreshIndicator> m_refreshIndicator;
     std::optional<CardSet> m_cardSet;
     bool m_started = false;
 };

@@ -9,7 +9,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,117 +22,18 @@
 #include "presentation/screens/dashboard/pages/video_gallery/gallery_app_bar.h"
 #include "presentation/screens/dashboard/pages/video_gallery/gallery_card.h"
 #include "presentation/screens/dashboard/pages/video_gallery/video_list_section.h"
+#include "presentation/screens/dashboard/pages/video_gallery/video_player_frames.h"
 #include "presentation/screens/dashboard/pages/video_gallery/video_player_widget.h"
+#include "presentation/widgets/icon_button.h"
 #include "presentation/widgets/responsive_dimension.h"
 
 using namespace Qt::StringLiterals;
+using namespace video_player;
 
 namespace {
 
-constexpr int kButtonInset = 16;
 constexpr int kScrollBackMs = 300;
 const QColor kNearBlack = QColor(0x21, 0x21, 0x21);
-
-QToolButton* iconButton(char16_t icon, int size, const QString& tip, const QString& name, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoRaise(true);
-    button->setIcon(platform::MaterialIcons::icon(icon, size, Qt::white));
-    button->setIconSize(QSize(size, size));
-    button->setFixedSize(size + 16, size + 16);
-    return button;
-}
-
-// The player with the full-screen button over its lower right corner.
-class PlayerBox final : public QWidget {
-public:
-    PlayerBox(VideoPlayerWidget* player, QAbstractButton* button, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_player(player)
-        , m_button(button)
-    {
-        setObjectName(u"playerBox"_s);
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, Qt::black);
-        setPalette(pal);
-        player->setParent(this);
-        button->setParent(this);
-    }
-    void setButtonShown(bool shown)
-    {
-        m_button->setVisible(shown);
-        place();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { place(); }
-
-private:
-    void place()
-    {
-        m_player->setGeometry(rect());
-        m_button->move(width() - m_button->width() - kButtonInset, height() - m_button->height() - kButtonInset);
-        m_button->raise();
-    }
-    VideoPlayerWidget* m_player;
-    QAbstractButton* m_button;
-};
-
-// The side panel of the wide layout: grey 50 with a grey 300 line at its left.
-class SidePanel final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), platform::MaterialColors::grey.shade(50));
-        p.fillRect(QRect(0, 0, 1, height()), platform::MaterialColors::grey.shade(300));
-    }
-};
-
-// Full screen: the player on black, the back arrow at the top left and the exit button at the top
-// right, both over the player.
-class FullScreenPage final : public QWidget {
-public:
-    FullScreenPage()
-    {
-        setObjectName(u"playerFullScreen"_s);
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, Qt::black);
-        setPalette(pal);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        back = iconButton(platform::MaterialIcons::arrowBack, 32, u"Back"_s, u"fullScreenBackButton"_s, this);
-        exit = iconButton(
-            platform::MaterialIcons::fullscreenExit, 32, u"Exit full screen"_s, u"exitFullScreenButton"_s, this);
-    }
-    void place()
-    {
-        back->move(kButtonInset, kButtonInset);
-        exit->move(width() - exit->width() - kButtonInset, kButtonInset);
-        back->raise();
-        exit->raise();
-    }
-    QToolButton* back = nullptr;
-    QToolButton* exit = nullptr;
-
-protected:
-    void resizeEvent(QResizeEvent*) override { place(); }
-    void childEvent(QChildEvent* event) override
-    {
-        QWidget::childEvent(event);
-        if (event->added() && back && exit)
-            place(); // the player came in: the buttons stay over it
-    }
-};
 
 QWidget* gap(int height, QWidget* parent)
 {
@@ -283,11 +183,10 @@ QWidget* VideoPlayerScreen::buildPlayerBox()
             if (fullScreen != m_fullScreen)
                 toggleFullScreen();
         });
+    // On a dark rounded square, darker under the pointer.
     m_fullScreenButton
-        = iconButton(platform::MaterialIcons::fullscreen, 28, fullscreenTooltip, u"playerFullScreenButton"_s, nullptr);
-    m_fullScreenButton->setStyleSheet(
-        u"QToolButton { background: rgba(0, 0, 0, 179); border: none; border-radius: 8px; }"
-        "QToolButton:hover, QToolButton:focus { background: rgba(0, 0, 0, 230); }"_s);
+        = iconButton(platform::MaterialIcons::fullscreen, 28, fullscreenTooltip, u"playerFullScreenButton"_s, nullptr,
+            { .background = QColor(0, 0, 0, 179), .cornerRadius = 8, .hover = QColor(0, 0, 0, 230) });
     connect(m_fullScreenButton, &QAbstractButton::clicked, this, &VideoPlayerScreen::toggleFullScreen);
     return new PlayerBox(m_player, m_fullScreenButton, this);
 }

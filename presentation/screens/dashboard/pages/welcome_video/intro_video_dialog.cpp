@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -16,6 +15,7 @@
 #include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/material_icons.h"
 #include "presentation/screens/dashboard/pages/home/popups/local_player_page.h"
+#include "presentation/widgets/icon_button.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,18 +30,18 @@ constexpr int kPopupCloseInset = 10;
 constexpr int kPopupMarginX = 40;
 constexpr int kPopupMarginY = 24;
 
-QPushButton* closeIcon(QWidget* parent, const QString& name)
+// A white close icon over the video, a faint white disc under the pointer.
+IconButton* closeIcon(QWidget* parent, const QString& name)
 {
-    auto* button = new QPushButton(QString(QChar(platform::MaterialIcons::close)), parent);
+    IconButton::Look look;
+    look.diameter = kCloseIcon;
+    look.iconSize = kCloseIcon;
+    look.icon = Qt::white;
+    look.hover = QColor(255, 255, 255, 56);
+    auto* button = new IconButton(look, parent);
     button->setObjectName(name);
     button->setToolTip(u"Close"_s);
-    button->setAccessibleName(u"Close"_s);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(platform::MaterialIcons::font(kCloseIcon));
     button->setFixedSize(kCloseIcon, kCloseIcon);
-    button->setStyleSheet(u"QPushButton { border: none; border-radius: 16px; padding: 0; color: white;"
-                          " background: transparent; }"
-                          "QPushButton:hover, QPushButton:focus { background: rgba(255, 255, 255, 56); }"_s);
     return button;
 }
 
@@ -78,7 +78,7 @@ public:
             m_player->play();
         });
         m_close = closeIcon(this, u"welcomeVideoPopupClose"_s);
-        connect(m_close, &QPushButton::clicked, this, [this] {
+        connect(m_close, &QAbstractButton::clicked, this, [this] {
             if (platform::DialogOverlay* overlay = platform::DialogOverlay::of(this))
                 overlay->dismiss();
         });
@@ -97,7 +97,7 @@ protected:
 
 private:
     platform::YoutubePlayer* m_player = nullptr;
-    QPushButton* m_close = nullptr;
+    IconButton* m_close = nullptr;
 };
 
 }
@@ -119,7 +119,7 @@ IntroVideoDialog::IntroVideoDialog(QString videoUrl, bool hidePlayerControls, bo
     if (m_showCloseButton) {
         m_close = closeIcon(this, u"introVideoClose"_s);
         m_close->hide();
-        connect(m_close, &QPushButton::clicked, this, &IntroVideoDialog::onClosePressed);
+        connect(m_close, &QAbstractButton::clicked, this, &IntroVideoDialog::onClosePressed);
     }
 }
 

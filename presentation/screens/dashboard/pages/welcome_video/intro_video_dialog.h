@@ -10,7 +10,7 @@
 
 #include "platform/widgets/youtube_player.h"
 
-class QPushButton;
+class IconButton;
 class SharedPreferencesProvider;
 class VideoProvider;
 
@@ -91,5 +91,5 @@ private:
     // far from the edges of what holds it.
     std::optional<int> m_dialogMargin;
     platform::CircularProgressIndicator* m_progress = nullptr;
-    QPushButton* m_close = nullptr;
+    IconButton* m_close = nullptr;
 };

@@ -16,11 +16,13 @@
 #include "platform/widgets/network_image.h"
 #include "presentation/screens/dashboard/pages/home/popups/dynamic_universal_video_player.h"
 #include "presentation/screens/dashboard/pages/home/popups/in_app_form_view.h"
-#include "presentation/screens/dashboard/pages/home/popups/popup_close_button.h"
+#include "presentation/screens/dashboard/pages/home/popups/popup_card_parts.h"
+#include "presentation/widgets/icon_button.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
-#include "presentation/screens/dashboard/pages/home/popups/video_fallback.h"
+#include "presentation/widgets/custom_text_widget.h"
 
 using namespace Qt::StringLiterals;
+using namespace popup_card;
 
 namespace {
 
@@ -54,78 +56,6 @@ constexpr int kImageShadowAlpha = 40;
 constexpr int kPlaceholderMargin = 40;
 constexpr int kSpinnerSize = 36;
 constexpr int kBrokenIconSize = 48;
-
-// The white card; what it holds is clipped to its rounded corners where it touches them.
-class PopupCard final : public QWidget {
-public:
-    PopupCard(int radius, QWidget* parent)
-        : QWidget(parent)
-        , m_radius(radius)
-    {
-        setObjectName(u"popupCard"_s);
-    }
-    int radius() const { return m_radius; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-        p.fillPath(shape, Qt::white);
-    }
-
-private:
-    int m_radius;
-};
-
-// The region of a `size` box whose top and/or bottom corners are rounded by `radius`.
-QRegion roundedRegion(QSize size, int radius, bool top, bool bottom)
-{
-    QPainterPath path;
-    path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
-    if (!top)
-        path.addRect(QRectF(0, 0, size.width(), size.height() / 2.0));
-    if (!bottom)
-        path.addRect(QRectF(0, size.height() / 2.0, size.width(), size.height() / 2.0));
-    path.setFillRule(Qt::WindingFill);
-    return QRegion(path.simplified().toFillPolygon().toPolygon());
-}
-
-// Rings of falling opacity around `box` moved down by `offset`: a blurred shadow.
-void paintShadow(QPainter& p, const QRectF& box, double radius, int blur, int offset, int alpha)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int i = blur; i >= 1; --i) {
-        QPainterPath ring;
-        ring.addRoundedRect(box.translated(0, offset).adjusted(-i, -i, i, i), radius + i, radius + i);
-        p.fillPath(ring, QColor(0, 0, 0, qMax(1, alpha / (blur + 1))));
-    }
-}
-
-// The spinner of a picture still loading, centred in its area.
-class ImageLoading final : public QWidget {
-public:
-    explicit ImageLoading(QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_spinner(new platform::CircularProgressIndicator(AppColors::primaryColor, this))
-    {
-        setObjectName(u"popupImageLoading"_s);
-        m_spinner->setObjectName(u"popupImageSpinner"_s);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override
-    {
-        const int side = qMin(kSpinnerSize, qMin(width(), height()));
-        m_spinner->setGeometry((width() - side) / 2, (height() - side) / 2, side, side);
-    }
-
-private:
-    platform::CircularProgressIndicator* m_spinner;
-};
 
 }
 
@@ -202,7 +132,7 @@ void DesktopPopupDialog::buildTitle(int pixels, Qt::Alignment alignment, bool wr
     m_title->setTextFormat(Qt::PlainText);
     m_title->setAlignment(alignment);
     m_title->setWordWrap(wrap);
-    platform::TextStyle style = VideoFallback::textStyle(pixels, kSlate);
+    platform::TextStyle style = CustomTextWidget::plainText(kSlate, pixels);
     style.weight = 700;
     style.applyTo(m_title);
     QFont font = m_title->font();
@@ -229,7 +159,7 @@ void DesktopPopupDialog::buildVideoPopup()
         auto* button = new QPushButton(openLinkText, m_card);
         button->setObjectName(u"popupOpenLink"_s);
         button->setCursor(Qt::PointingHandCursor);
-        platform::TextStyle style = VideoFallback::textStyle(14, Qt::white);
+        platform::TextStyle style = CustomTextWidget::plainText(Qt::white, 14);
         style.weight = 600;
         style.applyTo(button);
         button->setStyleSheet(u"QPushButton { background: #204184; color: #fff; border: 0; border-radius: 10px;"
@@ -240,7 +170,7 @@ void DesktopPopupDialog::buildVideoPopup()
         connect(button, &QPushButton::clicked, this, [this] { openFormOf(this); });
         m_openLink = button;
     }
-    PopupCloseButton::Look look;
+    IconButton::Look look;
     look.diameter = 30;
     look.iconSize = 18;
     if (m_title) {
@@ -251,7 +181,7 @@ void DesktopPopupDialog::buildVideoPopup()
         look.icon = Qt::white;
         look.elevated = true;
     }
-    m_close = new PopupCloseButton(look, this);
+    m_close = new IconButton(look, this);
     connect(m_close, &QAbstractButton::clicked, this, &DesktopPopupDialog::closeDialog);
 }
 
@@ -263,7 +193,7 @@ void DesktopPopupDialog::buildImagePopup()
     m_image = new platform::NetworkImage(m_card);
     m_image->setObjectName(u"popupImage"_s);
     m_image->setFit(platform::NetworkImage::Fit::Cover);
-    m_image->setLoadingPlaceholder(new ImageLoading);
+    m_image->setLoadingPlaceholder(new ImageLoading(kSpinnerSize));
     m_image->setErrorPlaceholder(
         platform::MaterialIcons::icon(platform::MaterialIcons::brokenImage, kBrokenIconSize, AppColors::grayColor),
         double(kBrokenIconSize) / (kBrokenIconSize + 2 * kPlaceholderMargin));
@@ -273,12 +203,12 @@ void DesktopPopupDialog::buildImagePopup()
     m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!m_formLink.isEmpty())
         m_card->setCursor(Qt::PointingHandCursor);
-    PopupCloseButton::Look look;
+    IconButton::Look look;
     look.diameter = 36;
     look.iconSize = 20;
     look.background = QColor(0, 0, 0, 138); // black at 54 %
     look.icon = Qt::white;
-    m_close = new PopupCloseButton(look, m_card);
+    m_close = new IconButton(look, m_card);
     connect(m_close, &QAbstractButton::clicked, this, &DesktopPopupDialog::closeDialog);
     m_image->setUrl(QUrl(m_popup.popDes()));
 }
@@ -426,7 +356,7 @@ void DesktopPopupDialog::placeChildren()
                 card.right() + 1 - 10 - button.width(), card.top() + 10, button.width(), button.height());
         } else {
             // Its disc reaches kCornerOverlap beyond the corner; the shadow's room lies around it.
-            const int shadow = PopupCloseButton::kShadow;
+            const int shadow = IconButton::kShadow;
             m_close->setGeometry(card.right() + 1 + kCornerOverlap + shadow - button.width(),
                 card.top() - kCornerOverlap - shadow, button.width(), button.height());
         }

@@ -11,7 +11,7 @@
 #include "platform/ui/dialog_route.h"
 
 class InAppFormView;
-class PopupCloseButton;
+class IconButton;
 class QAbstractButton;
 class QLabel;
 
@@ -56,7 +56,7 @@ public:
     QWidget* videoPlayer() const { return m_video; }
     platform::NetworkImage* image() const { return m_image; }
     QLabel* titleLabel() const { return m_title; }
-    PopupCloseButton* closeButton() const { return m_close; }
+    IconButton* closeButton() const { return m_close; }
     QAbstractButton* openLinkButton() const { return m_openLink; }
     bool isFormOpen() const { return m_formOpen; }
 
@@ -103,7 +103,7 @@ private:
     QWidget* m_video = nullptr;
     platform::NetworkImage* m_image = nullptr;
     QLabel* m_title = nullptr;
-    PopupCloseButton* m_close = nullptr;
+    IconButton* m_close = nullptr;
     QAbstractButton* m_openLink = nullptr;
     // Its form is open over it (one at a time).
     bool m_formOpen = false;

@@ -8,8 +8,8 @@
 #include "platform/modules/web_view.h"
 #include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/web_view_frame.h"
-#include "presentation/screens/dashboard/pages/home/popups/popup_close_button.h"
-#include "presentation/screens/dashboard/pages/home/popups/video_fallback.h"
+#include "presentation/widgets/icon_button.h"
+#include "presentation/widgets/custom_text_widget.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,18 +29,18 @@ InAppFormView::InAppFormView(QString url, QString title, QWidget* parent)
 {
     setObjectName(u"inAppFormView"_s);
 
-    PopupCloseButton::Look look;
+    IconButton::Look look;
     look.diameter = kCloseSize;
     look.iconSize = 24;
     look.icon = kTitleColour;
-    m_close = new PopupCloseButton(look, this);
+    m_close = new IconButton(look, this);
     m_close->setObjectName(u"formClose"_s);
     connect(m_close, &QAbstractButton::clicked, this, &InAppFormView::closeDialog);
 
     m_titleLabel = new QLabel(m_title, this);
     m_titleLabel->setObjectName(u"formTitle"_s);
     m_titleLabel->setTextFormat(Qt::PlainText);
-    platform::TextStyle titleStyle = VideoFallback::textStyle(18, kTitleColour);
+    platform::TextStyle titleStyle = CustomTextWidget::plainText(kTitleColour, 18);
     titleStyle.weight = 600;
     titleStyle.applyTo(m_titleLabel);
 

@@ -8,7 +8,7 @@
 #include "platform/ui/dialog_route.h"
 
 class QLabel;
-class PopupCloseButton;
+class IconButton;
 
 namespace platform {
 class CircularProgressIndicator;
@@ -34,7 +34,7 @@ public:
     bool isLoading() const { return m_loading; }
     // The form's view; nullptr when the web engine could not be loaded.
     platform::WebView* webView() const { return m_view; }
-    PopupCloseButton* closeButton() const { return m_close; }
+    IconButton* closeButton() const { return m_close; }
     QLabel* titleLabel() const { return m_titleLabel; }
     platform::CircularProgressIndicator* spinner() const { return m_spinner; }
 
@@ -51,7 +51,7 @@ private:
     QString m_url;
     QString m_title;
     bool m_loading = true;
-    PopupCloseButton* m_close = nullptr;
+    IconButton* m_close = nullptr;
     QLabel* m_titleLabel = nullptr;
     platform::WebViewFrame* m_frame = nullptr;
     QPointer<platform::WebView> m_view;

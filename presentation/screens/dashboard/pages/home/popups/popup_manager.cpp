@@ -18,7 +18,6 @@
 #include "presentation/screens/dashboard/pages/home/popups/in_app_form_view.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_preloader.h"
 #include "presentation/screens/dashboard/pages/home/popups/video_source_resolver.h"
-#include "presentation/screens/placeholder_trace.h"
 
 Q_LOGGING_CATEGORY(lcPopupManager, "velmora.popup")
 
@@ -37,8 +36,7 @@ void precacheImage(const QString& address)
 void PopupManager::preload(const QWidget* context)
 {
     Q_UNUSED(context)
-    // The dashboard's start-up order is checked through this trace until the popups are shown.
-    PlaceholderTrace::record(QStringLiteral("PopupManager::preload"));
+    qCDebug(lcPopupManager).noquote() << u"POPUP: preparing the popups"_s;
     try {
         const QList<PopupItem> popups = AppProvider::registry().of<DashboardProvider>().popups();
         for (const PopupItem& popup : popups) {

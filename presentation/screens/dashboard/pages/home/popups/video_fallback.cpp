@@ -9,16 +9,9 @@
 #include "platform/ui/url_launcher.h"
 #include "platform/widgets/material_icons.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
+#include "presentation/widgets/custom_text_widget.h"
 
 using namespace Qt::StringLiterals;
-
-platform::TextStyle VideoFallback::textStyle(double pixels, const QColor& color)
-{
-    platform::TextStyle style;
-    style.fontSize = pixels;
-    style.color = color;
-    return style;
-}
 
 VideoFallback::VideoFallback(QString message, QString link, std::optional<QString> label, QWidget* parent)
     : QWidget(parent)
@@ -39,7 +32,7 @@ VideoFallback::VideoFallback(QString message, QString link, std::optional<QStrin
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
-    textStyle(14, QColor(255, 255, 255, 179)).applyTo(m_text);
+    CustomTextWidget::plainText(QColor(255, 255, 255, 179), 14).applyTo(m_text);
     column->addWidget(m_text);
 
     m_button = new QPushButton(label.value_or(defaultLabel), this);
@@ -47,7 +40,7 @@ VideoFallback::VideoFallback(QString message, QString link, std::optional<QStrin
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setIcon(platform::MaterialIcons::icon(VideoFallback::openInNewIcon, 18, Qt::white));
     m_button->setIconSize(QSize(18, 18));
-    textStyle(14, Qt::white).applyTo(m_button);
+    CustomTextWidget::plainText(Qt::white, 14).applyTo(m_button);
     m_button->setStyleSheet(u"QPushButton { background: #204184; color: #fff; border: 0; border-radius: 8px;"
                             " padding: 10px 18px; }"
                             " QPushButton:hover { background: #2a52a3; }"

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
-
-#include "platform/ui/text_style.h"
 
 class QLabel;
 class QPushButton;
@@ -19,9 +16,6 @@ public:
     static inline const QString defaultLabel = QStringLiteral("Open in browser");
     // The Material icon "open in new" (a box with an arrow leaving it).
     static constexpr char16_t openInNewIcon = 0xe89e;
-
-    // The players' texts: `pixels` before the app's text scale, never smaller than legible.
-    static platform::TextStyle textStyle(double pixels, const QColor& color);
 
     VideoFallback(
         QString message, QString link, std::optional<QString> label = std::nullopt, QWidget* parent = nullptr);

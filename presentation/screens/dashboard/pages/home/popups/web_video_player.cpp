@@ -17,6 +17,7 @@
 #include "presentation/screens/dashboard/pages/home/popups/popup_manager.h"
 #include "presentation/screens/dashboard/pages/home/popups/popup_preloader.h"
 #include "presentation/screens/dashboard/pages/home/popups/video_fallback.h"
+#include "presentation/widgets/custom_text_widget.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,7 +40,7 @@ public:
         : platform::PaintedButton(WebVideoPlayer::openInBrowserText, parent)
     {
         setObjectName(u"openInBrowserChip"_s);
-        setFont(VideoFallback::textStyle(12, Qt::white).font());
+        setFont(CustomTextWidget::plainText(Qt::white, 12).font());
     }
 
     QSize sizeHint() const override

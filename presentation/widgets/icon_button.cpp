@@ -1,42 +1,45 @@
-#include "presentation/screens/dashboard/pages/home/popups/popup_close_button.h"
+#include "presentation/widgets/icon_button.h"
 
 #include <QPainter>
 
-#include "platform/widgets/material_icons.h"
-
 using namespace Qt::StringLiterals;
 
-PopupCloseButton::PopupCloseButton(const Look& look, QWidget* parent)
-    : platform::PaintedButton(u"Close"_s, parent)
+IconButton::IconButton(const Look& look, const QString& label, QWidget* parent)
+    : platform::PaintedButton(label, parent)
     , m_look(look)
+{ }
+
+IconButton::IconButton(const Look& look, QWidget* parent)
+    : IconButton(look, u"Close"_s, parent)
 {
     setObjectName(u"popupClose"_s);
 }
 
-void PopupCloseButton::setLook(const Look& look)
+void IconButton::setLook(const Look& look)
 {
     m_look = look;
     updateGeometry();
     update();
 }
 
-QSize PopupCloseButton::sizeHint() const
+QSize IconButton::sizeHint() const
 {
     const int side = m_look.diameter + (m_look.elevated ? 2 * kShadow : 0);
     return { side, side };
 }
 
-QRectF PopupCloseButton::disc() const
+QRectF IconButton::disc() const
 {
     const qreal d = m_look.diameter;
     return QRectF((width() - d) / 2.0, (height() - d) / 2.0, d, d);
 }
 
-void PopupCloseButton::paintEvent(QPaintEvent*)
+void IconButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF circle = disc();
+    const qreal radius = m_look.cornerRadius < 0 ? circle.height() / 2 : m_look.cornerRadius;
     p.setPen(Qt::NoPen);
     if (m_look.elevated) {
         // A soft shadow below the disc, in rings of falling opacity.
@@ -47,17 +50,22 @@ void PopupCloseButton::paintEvent(QPaintEvent*)
     }
     QColor background = m_look.background;
     if (isDown() || isHovered()) {
-        // A disc darkens, a bare icon gets a faint one.
-        background
-            = background.alpha() == 0 ? QColor(0, 0, 0, isDown() ? 40 : 20) : background.darker(isDown() ? 125 : 110);
+        if (m_look.hover.isValid())
+            background = m_look.hover;
+        else // a disc darkens, a bare icon gets a faint one
+            background = background.alpha() == 0 ? QColor(0, 0, 0, isDown() ? 40 : 20)
+                                                 : background.darker(isDown() ? 125 : 110);
     }
     if (background.alpha() > 0) {
         p.setBrush(background);
-        p.drawEllipse(circle);
+        if (m_look.cornerRadius < 0)
+            p.drawEllipse(circle);
+        else
+            p.drawRoundedRect(circle, radius, radius);
     }
-    platform::MaterialIcons::paint(p, circle, platform::MaterialIcons::close, m_look.iconSize, m_look.icon);
+    platform::MaterialIcons::paint(p, circle, m_look.glyph, m_look.iconSize, m_look.icon);
     if (showsFocusRing())
-        paintFocusRing(p, circle.adjusted(1, 1, -1, -1), circle.height() / 2,
+        paintFocusRing(p, circle.adjusted(1, 1, -1, -1), radius,
             m_look.background.alpha() > 0 && m_look.background.lightness() < 128 ? Qt::white
                                                                                  : QColor(0x20, 0x41, 0x84));
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPainter>
+#include <QRegion>
+#include <QSize>
+#include <QWidget>
+
+namespace platform {
+class CircularProgressIndicator;
+}
+
+// The pieces of the popups' cards: the white card, its rounded clip and shadow, and the spinner of
+// a picture still loading.
+namespace popup_card {
+
+// The white card; what it holds is clipped to its rounded corners where it touches them.
+class PopupCard final : public QWidget {
+public:
+    PopupCard(int radius, QWidget* parent);
+    int radius() const { return m_radius; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_radius;
+};
+
+// The region of a `size` box whose top and/or bottom corners are rounded by `radius`.
+QRegion roundedRegion(QSize size, int radius, bool top, bool bottom);
+
+// Rings of falling opacity around `box` moved down by `offset`: a blurred shadow.
+void paintShadow(QPainter& p, const QRectF& box, double radius, int blur, int offset, int alpha);
+
+// The spinner of a picture still loading, centred in its area, at most `spinnerSize` across.
+class ImageLoading final : public QWidget {
+public:
+    explicit ImageLoading(int spinnerSize, QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int m_spinnerSize;
+    platform::CircularProgressIndicator* m_spinner;
+};
+
+}
