@@ -1,7 +1,5 @@
 #include "core/api/api_service.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,17 +10,14 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QUrl>
 
 #include <iterator>
 #include <stdexcept>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "build_settings.h"
+#include "core/api/freed_memory.h"
+#include "core/api/multipart_form.h"
 #include "core/api/off_thread.h"
 #include "core/api/owned_wait.h"
 #include "core/api/secure_address.h"
@@ -40,8 +35,6 @@ constexpr qint64 kDefaultMaxReplyBytes = 8 * 1024 * 1024;
 // What a reply holds of its answer before it is taken from it: how far the client reads past the
 // size bound at most.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
-// After a large answer, the heap's free memory goes back to the system once things are quiet.
-constexpr int kReleaseMemoryDelayMs = 200;
 
 // The manager every client sends through.
 QNetworkAccessManager* g_manager = nullptr;
@@ -103,42 +96,6 @@ bool hasExpiredSessionStatus(const QJsonValue& body)
     return status.isDouble() && status.toDouble() == 401;
 }
 
-QByteArray dispositionValue(const QString& text)
-{
-    // Quotes and line breaks would end the header value early.
-    QByteArray bytes = text.toUtf8();
-    bytes.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
-    return bytes;
-}
-
-std::unique_ptr<QHttpMultiPart> buildForm(const ApiFields& fields)
-{
-    auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    for (const auto& [name, value] : fields) {
-        QHttpPart part;
-        QByteArray disposition = "form-data; name=\"" + dispositionValue(name) + '"';
-        if (const ApiFile* file = value.file()) {
-            disposition += "; filename=\"" + dispositionValue(file->fileName) + '"';
-            part.setRawHeader("Content-Type", file->contentType);
-            if (file->path.isEmpty()) {
-                part.setBody(file->bytes);
-            } else {
-                auto* device = new QFile(file->path, form.get());
-                if (!device->open(QIODevice::ReadOnly))
-                    throw std::runtime_error(
-                        QString(u"Cannot read the file "_s + file->fileName + u": "_s + device->errorString())
-                            .toStdString());
-                part.setBodyDevice(device);
-            }
-        } else {
-            part.setBody(value.text().toUtf8());
-        }
-        part.setRawHeader("Content-Disposition", disposition);
-        form->append(part);
-    }
-    return form;
-}
-
 // Each kind of failure: its name for the debug console and its user text.
 struct KindText {
     ApiFailureKind kind;
@@ -197,22 +154,6 @@ std::optional<QJsonValue> decodeBody(const QByteArray& data, bool json)
     if (isBlankText(data))
         return QJsonValue(QJsonValue::Null);
     return parseJsonText(data);
-}
-
-// glibc keeps the pages of large freed blocks for reuse, so the memory of a large answer would
-// stay with the process after it is gone. Once the answer is over, they go back to the system.
-void releaseFreedMemorySoon()
-{
-#ifdef __GLIBC__
-    static QPointer<QTimer> timer;
-    if (!timer) {
-        timer = new QTimer(QCoreApplication::instance());
-        timer->setSingleShot(true);
-        timer->setInterval(kReleaseMemoryDelayMs);
-        QObject::connect(timer, &QTimer::timeout, [] { malloc_trim(0); });
-    }
-    timer->start();
-#endif
 }
 
 }
@@ -487,7 +428,7 @@ QCoro::Task<ApiResponse> ApiService::postRequest(
     QString path, ApiFields fields, std::shared_ptr<ApiCancelToken> cancelToken)
 {
     m_cancelToken = cancelToken;
-    std::unique_ptr<QHttpMultiPart> form = buildForm(fields);
+    std::unique_ptr<QHttpMultiPart> form = buildMultipartForm(fields);
     Outcome outcome = co_await send("POST", path, {}, std::move(form), std::move(cancelToken));
     if (const ApiFailure* failure = std::get_if<ApiFailure>(&outcome))
         co_return handleError(*failure, { "POST", path });

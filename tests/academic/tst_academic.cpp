@@ -12,6 +12,8 @@
 #include "platform/widgets/fitted_label.h"
 #include "platform/widgets/refresh_indicator.h"
 #include "presentation/screens/dashboard/pages/attendance/attendance_header.h"
+#include "presentation/screens/dashboard/pages/attendance/attendance_history_list.h"
+#include "presentation/screens/dashboard/pages/attendance/attendance_history_model.h"
 #include "presentation/screens/dashboard/pages/attendance/attendance_page.h"
 #include "presentation/screens/dashboard/pages/attendance/attendance_tile.h"
 #include "presentation/screens/dashboard/pages/courses/course_card.h"

@@ -11,6 +11,8 @@
 #include "platform/ui/url_launcher.h"
 #include "platform/widgets/doughnut_chart.h"
 #include "presentation/screens/dashboard/pages/attendance/attendance_header.h"
+#include "presentation/screens/dashboard/pages/attendance/attendance_history_list.h"
+#include "presentation/screens/dashboard/pages/attendance/attendance_history_model.h"
 #include "presentation/screens/dashboard/pages/attendance/attendance_page.h"
 #include "presentation/screens/dashboard/pages/attendance/attendance_tile.h"
 #include "presentation/screens/dashboard/pages/courses/course_card.h"

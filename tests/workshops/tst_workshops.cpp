@@ -19,6 +19,7 @@
 #include "platform/widgets/circular_progress_indicator.h"
 #include "presentation/screens/career/career.h"
 #include "presentation/screens/career/career_widgets.h"
+#include "presentation/screens/career/tappable_card.h"
 #include "presentation/screens/career/workshop_questions_view.h"
 #include "presentation/screens/career/workshops_view.h"
 #include "presentation/widgets/global_app_bar.h"

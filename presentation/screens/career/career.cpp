@@ -14,6 +14,7 @@
 #include "presentation/screens/career/career_widgets.h"
 #include "presentation/screens/career/dashboard_view.h"
 #include "presentation/screens/career/jobs_view.h"
+#include "presentation/screens/career/nav_tab.h"
 #include "presentation/screens/career/workshops_view.h"
 
 using namespace Qt::StringLiterals;

@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextCharFormat>
@@ -16,13 +15,14 @@
 #include "app/providers/workshop_provider.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/provider_registry.h"
-#include "platform/ui/snack_bar.h"
-#include "platform/ui/url_launcher.h"
 #include "platform/widgets/calendar.h"
 #include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/material_icons.h"
+#include "presentation/screens/career/card_grid_layout.h"
+#include "presentation/screens/career/career_cards.h"
 #include "presentation/screens/career/career_widgets.h"
-#include "presentation/screens/career/job_dialogs.h"
+#include "presentation/screens/career/dashboard_view_cards.h"
+#include "presentation/screens/career/event_detail_dialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,208 +46,6 @@ QWidget* spinner(QWidget* parent)
 QColor markerColor(CareerItemType type)
 {
     return type == CareerItemType::workshop ? CareerColors::workshopAmber : CareerColors::eventRed;
-}
-
-// A white rounded dialog body.
-class DialogCard final : public QWidget {
-public:
-    explicit DialogCard(int radius)
-        : m_radius(radius)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-    }
-
-private:
-    int m_radius;
-};
-
-QWidget* iconLine(char16_t icon, const QString& text, QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(iconLabel(icon, 18, CareerColors::grey, line));
-    QLabel* label = careerLabel(text, 32, 400, CareerColors::ink, line, true);
-    row->addWidget(label, 1);
-    return line;
-}
-
-QWidget* divider(QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, CareerColors::border);
-    line->setPalette(palette);
-    return line;
-}
-
-// The event detail dialog.
-QWidget* buildEventDetail(const CareerEventItem& item)
-{
-    auto* dialog = new DialogCard(16);
-    dialog->setObjectName(u"eventDetailDialog"_s);
-    dialog->setFixedWidth(440);
-    auto* column = new QVBoxLayout(dialog);
-    column->setContentsMargins(24, 22, 24, 16);
-    column->setSpacing(12);
-
-    const bool workshop = item.type() == CareerItemType::workshop;
-    auto* head = new QVBoxLayout;
-    head->setSpacing(8);
-    QLabel* kind
-        = chip(workshop ? u"WORKSHOP"_s : u"EVENT"_s, workshop ? CareerColors::workshopLight : CareerColors::eventLight,
-            workshop ? CareerColors::workshopDark : CareerColors::eventDark, dialog, true);
-    kind->setObjectName(u"eventKindChip"_s);
-    head->addWidget(kind, 0, Qt::AlignLeft);
-    QLabel* title = careerLabel(item.title(), 44, 700, CareerColors::ink, dialog, true);
-    title->setObjectName(u"eventDetailTitle"_s);
-    head->addWidget(title);
-    column->addLayout(head);
-
-    column->addWidget(iconLine(CareerIcons::accessTime, item.date() + u" • "_s + item.time(), dialog));
-    column->addWidget(iconLine(CareerIcons::flag, u"Status: "_s + item.statusFlag(), dialog));
-    column->addWidget(divider(dialog));
-    QLabel* detail = careerLabel(
-        item.detail().isEmpty() ? u"No details available."_s : item.detail(), 32, 400, CareerColors::ink, dialog, true);
-    detail->setObjectName(u"eventDetailText"_s);
-    column->addWidget(detail);
-
-    if (item.googleLinkFlag() == 1 && !item.googleLink().isEmpty()) {
-        auto* join = new QPushButton(u"Join Google Meeting"_s, dialog);
-        join->setObjectName(u"joinMeetingButton"_s);
-        join->setIcon(platform::MaterialIcons::icon(CareerIcons::link, 18, Qt::white));
-        join->setCursor(Qt::PointingHandCursor);
-        join->setStyleSheet(
-            u"QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
-            " padding: 9px 16px; font-weight: 600; }"
-            "QPushButton:hover { background: %2; }"_s.arg(CareerColors::teal.name(), CareerColors::darkTeal.name()));
-        const QString& link = item.googleLink();
-        QObject::connect(join, &QPushButton::clicked, join, [join, link] {
-            // Only web addresses leave the app: a meeting link must not start a local program.
-            const QUrl url(link.trimmed(), QUrl::StrictMode);
-            if (!platform::UrlLauncher::canLaunch(url))
-                return;
-            if (!platform::UrlLauncher::launch(url))
-                platform::SnackBar::show(join, { u"The meeting link could not be opened."_s });
-        });
-        column->addWidget(join, 0, Qt::AlignLeft);
-    }
-
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    auto* close = new QPushButton(u"Close"_s, dialog);
-    close->setObjectName(u"eventDetailClose"_s);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(u"QPushButton { background: transparent; color: %1; border: none; padding: 8px 14px;"
-                         " font-weight: 600; } QPushButton:hover { background: %2; border-radius: 6px; }"_s.arg(
-                             CareerColors::teal.name(), CareerColors::lightTeal.name()));
-    QObject::connect(close, &QPushButton::clicked, dialog, [dialog] {
-        if (platform::DialogOverlay* overlay = platform::DialogOverlay::of(dialog))
-            overlay->dismiss();
-    });
-    actions->addWidget(close);
-    column->addLayout(actions);
-    return dialog;
-}
-
-QWidget* buildEventTile(const CareerEventItem& item, QWidget* parent)
-{
-    auto* tile = new TappableCard(parent, 10);
-    tile->setObjectName(u"eventTile"_s);
-    auto* row = new QHBoxLayout(tile);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(12);
-
-    const bool workshop = item.type() == CareerItemType::workshop;
-    const QDate day = item.parsedDate().value_or(QDate());
-    auto* badge = new QWidget(tile);
-    badge->setObjectName(u"eventDateBadge"_s);
-    badge->setFixedWidth(56);
-    badge->setAttribute(Qt::WA_StyledBackground);
-    badge->setStyleSheet(u"QWidget#eventDateBadge { background: %1; border-radius: 8px; }"_s.arg(
-        (workshop ? CareerColors::workshopLight : CareerColors::eventLight).name()));
-    auto* badgeColumn = new QVBoxLayout(badge);
-    badgeColumn->setContentsMargins(0, 6, 0, 6);
-    badgeColumn->setSpacing(0);
-    const QColor dark = workshop ? CareerColors::workshopDark : CareerColors::eventDark;
-    QLabel* month = careerLabel(QLocale::c().toString(day, u"MMM"_s).toUpper(), 26, 700, dark, badge);
-    month->setAlignment(Qt::AlignCenter);
-    QLabel* dayNumber = careerLabel(QLocale::c().toString(day, u"d"_s), 44, 800, dark, badge);
-    dayNumber->setAlignment(Qt::AlignCenter);
-    badgeColumn->addWidget(month);
-    badgeColumn->addWidget(dayNumber);
-    row->addWidget(badge);
-
-    auto* text = new QVBoxLayout;
-    text->setSpacing(4);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(8);
-    QLabel* title = elidedLabel(item.title(), 34, 700, CareerColors::ink, tile);
-    title->setObjectName(u"eventTileTitle"_s);
-    top->addWidget(title, 1);
-    if (!item.statusFlag().isEmpty())
-        top->addWidget(chip(item.statusFlag(), CareerColors::chipGrey, CareerColors::grey, tile));
-    text->addLayout(top);
-    QLabel* detail = careerLabel(item.detail() + u" • "_s + item.time(), 30, 400, CareerColors::grey, tile, true);
-    text->addWidget(detail);
-    row->addLayout(text, 1);
-
-    QObject::connect(
-        tile, &TappableCard::clicked, tile, [tile, item] { DashboardView::showEventDetailDialog(tile, item); });
-    return tile;
-}
-
-QWidget* buildJobCard(const CareerJobItem& job, QWidget* parent)
-{
-    auto* card = new TappableCard(parent, 12);
-    card->setObjectName(u"recommendedJobCard"_s);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(18, 16, 18, 12);
-    column->setSpacing(8);
-
-    auto* top = new QHBoxLayout;
-    auto* tile = new QLabel(card);
-    tile->setFixedSize(40, 40);
-    tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(u"QLabel { background: %1; border-radius: 10px; }"_s.arg(CareerColors::lightTeal.name()));
-    tile->setPixmap(
-        platform::MaterialIcons::pixmap(CareerIcons::work, 22, CareerColors::darkTeal, tile->devicePixelRatioF()));
-    top->addWidget(tile);
-    top->addStretch(1);
-    top->addWidget(chip(job.jobType(), CareerColors::chipGrey, CareerColors::grey, card), 0, Qt::AlignTop);
-    column->addLayout(top);
-    QLabel* title = elidedLabel(job.title(), 38, 700, CareerColors::ink, card);
-    title->setObjectName(u"jobCardTitle"_s);
-    column->addWidget(title);
-    column->addWidget(elidedLabel(job.companyName() + u" • "_s + job.location(), 32, 400, CareerColors::grey, card));
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(elidedLabel(u"Salary: PKR "_s + job.salary(), 32, 600, CareerColors::darkTeal, card), 1);
-    auto* arrow = new QToolButton(card);
-    arrow->setObjectName(u"jobCardArrow"_s);
-    arrow->setAutoRaise(true);
-    arrow->setCursor(Qt::PointingHandCursor);
-    arrow->setToolTip(u"Details"_s);
-    arrow->setIcon(platform::MaterialIcons::icon(CareerIcons::arrowForward, 20, CareerColors::teal));
-    bottom->addWidget(arrow);
-    column->addLayout(bottom);
-
-    const auto open = [card, job] { showJobDetailDialog(card, job); };
-    QObject::connect(card, &TappableCard::clicked, card, open);
-    QObject::connect(arrow, &QToolButton::clicked, card, open);
-    return card;
 }
 
 // A heading and the first cards of a list in the section's grid.
@@ -412,7 +210,7 @@ void DashboardView::showEventDetailDialog(const QWidget* context, const CareerEv
     platform::DialogOptions options;
     options.name = u"eventDetailDialog"_s;
     options.transition = platform::DialogTransition::Scale;
-    std::function<QWidget*()> build = [item] { return buildEventDetail(item); };
+    std::function<QWidget*()> build = [item] { return buildEventDetailDialog(item); };
     platform::showDialog(context, std::move(build), options); // ends when it closes; nothing to wait for
 }
 

@@ -16,6 +16,7 @@
 #include "platform/widgets/material_icons.h"
 #include "presentation/screens/career/career_widgets.h"
 #include "presentation/screens/career/job_dialogs.h"
+#include "presentation/screens/career/tappable_card.h"
 
 using namespace Qt::StringLiterals;
 

@@ -19,7 +19,9 @@
 #include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/flow_layout.h"
 #include "platform/widgets/material_icons.h"
+#include "presentation/screens/career/career_cards.h"
 #include "presentation/screens/career/career_widgets.h"
+#include "presentation/screens/career/tappable_card.h"
 #include "presentation/screens/career/workshop_questions_view.h"
 
 using namespace Qt::StringLiterals;

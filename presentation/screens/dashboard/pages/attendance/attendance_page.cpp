@@ -12,7 +12,7 @@
 #include "platform/ui/text_style.h"
 #include "platform/widgets/circular_progress_indicator.h"
 #include "presentation/screens/dashboard/pages/attendance/attendance_header.h"
-#include "presentation/screens/dashboard/pages/attendance/attendance_tile.h"
+#include "presentation/screens/dashboard/pages/attendance/attendance_history_list.h"
 #include "presentation/widgets/custom_text_widget.h"
 #include "presentation/widgets/global_app_bar.h"
 

@@ -13,10 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kGap = 8;
+constexpr int kGap = AttendanceTile::kGap;
 constexpr int kPadding = 14;
 constexpr double kRadius = 10;
-constexpr int kHeadingRow = 0; // the first row of the list is the heading
 
 }
 
@@ -93,86 +92,4 @@ void AttendanceTile::paint(QPainter& p, const QRectF& rect) const
     p.drawText(QRectF(inner.right() - statusWidth, inner.top(), statusWidth, inner.height()),
         Qt::AlignRight | Qt::AlignVCenter, statusText());
     p.restore();
-}
-
-void AttendanceHistoryModel::setRecords(const QList<History>& records)
-{
-    if (records == m_records)
-        return;
-    beginResetModel();
-    m_records = records;
-    endResetModel();
-}
-
-int AttendanceHistoryModel::rowCount(const QModelIndex& parent) const
-{
-    // The heading leads the records.
-    return parent.isValid() || m_records.isEmpty() ? 0 : int(m_records.size()) + 1;
-}
-
-QVariant AttendanceHistoryModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || role != Qt::DisplayRole)
-        return {};
-    if (index.row() == kHeadingRow)
-        return AttendanceHistoryList::headingText;
-    const History& record = m_records.at(index.row() - 1);
-    return record.subjectName().value_or(QString());
-}
-
-void AttendanceTileDelegate::paint(
-    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    const auto* model = qobject_cast<const AttendanceHistoryModel*>(index.model());
-    if (!model)
-        return;
-    if (index.row() == kHeadingRow) {
-        painter->save();
-        painter->setFont(CustomTextWidget::headingTextMedium(Qt::black, 14).font());
-        painter->setPen(Qt::black);
-        painter->drawText(QRectF(option.rect).adjusted(0, 20, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            AttendanceHistoryList::headingText);
-        painter->restore();
-        return;
-    }
-    AttendanceTile(model->records().at(index.row() - 1)).paint(*painter, QRectF(option.rect));
-}
-
-QSize AttendanceTileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    if (index.row() == kHeadingRow) {
-        const QFontMetrics heading(CustomTextWidget::headingTextMedium(Qt::black, 14).font());
-        return { option.rect.width(), 20 + heading.height() + kGap };
-    }
-    return { option.rect.width(), AttendanceTile::rowHeight() };
-}
-
-AttendanceHistoryList::AttendanceHistoryList(QWidget* parent)
-    : QListView(parent)
-    , m_model(new AttendanceHistoryModel(this))
-{
-    setObjectName(u"attendanceHistory"_s);
-    setModel(m_model);
-    setItemDelegate(new AttendanceTileDelegate(this));
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    setStyleSheet(u"QListView { background: transparent; }"_s);
-}
-
-void AttendanceHistoryList::setRecords(const QList<History>& records)
-{
-    m_model->setRecords(records);
-}
-
-QList<AttendanceTile> AttendanceHistoryList::tiles() const
-{
-    QList<AttendanceTile> tiles;
-    for (const History& record : m_model->records())
-        tiles.append(AttendanceTile(record));
-    return tiles;
 }

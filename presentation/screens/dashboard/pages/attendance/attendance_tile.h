@@ -1,11 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
 #include <QColor>
-#include <QList>
-#include <QListView>
 #include <QString>
-#include <QStyledItemDelegate>
 
 #include "core/models/attendance.h"
 #include "platform/ui/material_colors.h"
@@ -18,6 +14,8 @@ class QPainter;
 class AttendanceTile {
 public:
     static inline constexpr QColor otherColor = platform::rgbaColor(0xFF9E9E9E);
+    // The space under each row of the history list.
+    static constexpr int kGap = 8;
 
     explicit AttendanceTile(const History& record);
 
@@ -35,44 +33,4 @@ public:
 
 private:
     History m_record;
-};
-
-// The records in reply order, for the history list.
-class AttendanceHistoryModel final : public QAbstractListModel {
-    Q_OBJECT
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    void setRecords(const QList<History>& records);
-    const QList<History>& records() const { return m_records; }
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-    QList<History> m_records;
-};
-
-class AttendanceTileDelegate final : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-};
-
-// The "Attendance History" list: the heading, then one row per record.
-class AttendanceHistoryList final : public QListView {
-    Q_OBJECT
-public:
-    static inline const QString headingText = QStringLiteral("Attendance History");
-
-    explicit AttendanceHistoryList(QWidget* parent = nullptr);
-
-    void setRecords(const QList<History>& records);
-    AttendanceHistoryModel* historyModel() const { return m_model; }
-    // The tiles of the records, in order.
-    QList<AttendanceTile> tiles() const;
-
-private:
-    AttendanceHistoryModel* m_model = nullptr;
 };

@@ -27,8 +27,9 @@ struct VideoInspectionLimits {
 };
 
 // Turns the video link of a popup into what a player needs: from the address alone where the
-// link's form says enough, otherwise by asking the server behind it and reading its page. Every
-// inspection has its own network client, closed when it ends, so several may run at once.
+// link's form says enough (the address rules, video_source_resolver_rules.cpp), otherwise by asking
+// the server behind it (VideoInspectionClient) and reading its page (video_source_resolver_pages.cpp).
+// Every inspection has its own network client, closed when it ends, so several may run at once.
 class VideoSourceResolver {
 public:
     VideoSourceResolver() = delete;
@@ -68,4 +69,10 @@ public:
 
     static VideoInspectionLimits limits();
     static void setLimits(const VideoInspectionLimits& limits);
+
+    // Whether the scheme is http or https, in any letter case: the only addresses requested or
+    // handed to a player.
+    static bool isWebScheme(const QUrl& url);
+    // The address as the players get it: fully percent-encoded.
+    static QString urlText(const QUrl& url);
 };
