@@ -342,24 +342,27 @@ void FaceRegistrationProvider::showSuccessDialog(QPointer<QWidget> context)
 void FaceRegistrationProvider::showCustomWarningDialog(
     QPointer<QWidget> context, const QString& message, const QString& title)
 {
+    showDialog(context, message, platform::AlertKind::Warning, title);
+}
+
+void FaceRegistrationProvider::showDialog(
+    const QPointer<QWidget>& context, const QString& message, platform::AlertKind kind, const QString& title)
+{
     QPointer<FaceRegistrationProvider> self(this);
-    QTimer::singleShot(0, this, [self, context, message, title] {
-        if (!self)
-            return;
-        if (!context) { // no dialog to wait for: nothing holds the state any more
+    CustomDialog::showNextTurn(
+        this, context, message, kind,
+        [self] {
+            if (!self)
+                return;
             self->setRegistrationState(RegistrationState::idle);
-            return;
-        }
-        CustomDialog::show(
-            context, message, platform::AlertKind::Warning,
-            [self] {
-                if (!self)
-                    return;
+            self->setDialogShowing();
+        },
+        title,
+        // No dialog to wait for: nothing holds the state any more.
+        [self] {
+            if (self)
                 self->setRegistrationState(RegistrationState::idle);
-                self->setDialogShowing();
-            },
-            title);
-    });
+        });
 }
 
 void FaceRegistrationProvider::handleRegistrationError(QPointer<QWidget> context, const QString& failure)
@@ -372,22 +375,5 @@ void FaceRegistrationProvider::handleRegistrationError(QPointer<QWidget> context
 
 void FaceRegistrationProvider::showErrorDialog(QPointer<QWidget> context)
 {
-    QPointer<FaceRegistrationProvider> self(this);
-    QTimer::singleShot(0, this, [self, context] {
-        if (!self)
-            return;
-        if (!context) {
-            self->setRegistrationState(RegistrationState::idle);
-            return;
-        }
-        CustomDialog::show(
-            context, registrationErrorText, platform::AlertKind::Error,
-            [self] {
-                if (!self)
-                    return;
-                self->setRegistrationState(RegistrationState::idle);
-                self->setDialogShowing();
-            },
-            u"Registration Error"_s);
-    });
+    showDialog(context, registrationErrorText, platform::AlertKind::Error, u"Registration Error"_s);
 }

@@ -12,6 +12,7 @@
 #include "core/api/face_service_client.h"
 #include "core/notifiers/session_data_holder.h"
 #include "platform/ui/change_notifier.h"
+#include "platform/widgets/animated_alert_dialog.h"
 
 enum class RegistrationState { idle, loading, success, error };
 
@@ -65,6 +66,9 @@ public:
     void showSuccessDialog(QPointer<QWidget> context);
     void showCustomWarningDialog(QPointer<QWidget> context, const QString& message, const QString& title);
     void showErrorDialog(QPointer<QWidget> context);
+    // A dialog after this turn; its OK (or a page gone by then) leaves the state idle.
+    void showDialog(
+        const QPointer<QWidget>& context, const QString& message, platform::AlertKind kind, const QString& title);
     // The error dialog for a failure of storing the record; the failure's own text is only logged.
     void handleRegistrationError(QPointer<QWidget> context, const QString& failure);
     void setRegistrationState(RegistrationState state);

@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QtConcurrent>
 
 #include <QCoroFuture>
@@ -220,15 +219,11 @@ void FaceVerificationProvider::showErrorDialog(QPointer<QWidget> context, const 
 {
     setLoading(false);
     QPointer<FaceVerificationProvider> self(this);
-    QTimer::singleShot(0, this, [self, context, message, title] {
-        if (!context)
-            return;
-        CustomDialog::show(
-            context, message, platform::AlertKind::Warning,
-            [self] {
-                if (self)
-                    self->setLoading(false);
-            },
-            title);
-    });
+    CustomDialog::showNextTurn(
+        this, context, message, platform::AlertKind::Warning,
+        [self] {
+            if (self)
+                self->setLoading(false);
+        },
+        title);
 }

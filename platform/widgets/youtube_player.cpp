@@ -6,8 +6,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include <memory>
-
+#include "platform/widgets/page_from_text.h"
 #include "platform/widgets/web_page_text.h"
 #include "platform/widgets/web_view_frame.h"
 
@@ -275,18 +274,10 @@ YoutubePlayer::YoutubePlayer(QString videoId, YoutubePlayerFlags flags, YoutubeP
     });
 
     // The page stays ours: the video site's frame may go where it likes, the page itself nowhere
-    // (the engine may report our own page as a data: address while it sets it).
-    auto settingPage = std::make_shared<bool>(true);
-    connect(page, &WebView::loadFinished, this, [settingPage] { *settingPage = false; });
-    page->setNavigationFilter([settingPage](const WebNavigation& navigation) {
-        return !navigation.isMainFrame || (navigation.url.scheme() == u"data" && *settingPage);
-    });
-    // The page's address is only its origin: nothing below it is fetched.
-    const QString own = m_sources.pageAddress.toString(QUrl::FullyEncoded);
-    page->setRequestFilter([own](const WebResourceRequest& request) {
-        return request.resourceType == u"mainFrame" || !request.url.toString(QUrl::FullyEncoded).startsWith(own);
-    });
-    page->setHtml(pageHtml(m_videoId, m_flags, m_sources), m_sources.pageAddress);
+    // but its own address.
+    servePageFromText(page, pageHtml(m_videoId, m_flags, m_sources), m_sources.pageAddress,
+        m_sources.pageAddress.toString(QUrl::FullyEncoded),
+        [](const WebNavigation& navigation) { return !navigation.isMainFrame; });
 }
 
 YoutubePlayer::~YoutubePlayer()

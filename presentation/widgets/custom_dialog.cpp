@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <exception>
@@ -78,6 +79,22 @@ void CustomDialog::show(const QWidget* context, const QString& message, AlertKin
     o.dismissOnTouchOutside = dismissOnTouchOutside;
     o.width = int(platform::ScreenUtil::w(200));
     start(context, std::move(o));
+}
+
+void CustomDialog::showNextTurn(const QObject* owner, QWidget* context, const QString& message, AlertKind kind,
+    std::function<void()> onOk, const QString& title, std::function<void()> onContextGone)
+{
+    // The timer goes with `owner`: an owner gone before the turn shows nothing.
+    QTimer::singleShot(0, owner,
+        [context = QPointer<QWidget>(context), message, kind, onOk = std::move(onOk), title,
+            onContextGone = std::move(onContextGone)]() mutable {
+            if (!context) {
+                if (onContextGone)
+                    onContextGone();
+                return;
+            }
+            show(context, message, kind, std::move(onOk), title);
+        });
 }
 
 void CustomDialog::showLogoutDialog(const QWidget* context)

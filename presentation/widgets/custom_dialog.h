@@ -9,6 +9,7 @@
 
 #include "platform/widgets/animated_alert_dialog.h"
 
+class QObject;
 class QWidget;
 
 // The shared modal dialogs. Each goes on the navigator nearest to `context`.
@@ -20,6 +21,11 @@ public:
     // that closes it and then runs `onOk`.
     static void show(const QWidget* context, const QString& message, platform::AlertKind kind,
         std::function<void()> onOk, const QString& title, bool dismissOnTouchOutside = false);
+    // show() on the event loop's next turn, so that what the caller is in the middle of (a state
+    // it sets, a notification it sends) settles before the dialog takes the screen. Nothing shows
+    // once `owner` is gone; when `context` is gone by then, `onContextGone` runs instead.
+    static void showNextTurn(const QObject* owner, QWidget* context, const QString& message, platform::AlertKind kind,
+        std::function<void()> onOk, const QString& title, std::function<void()> onContextGone = {});
     // Asks "Logout"; its Ok logs out: the providers are reset, the stored login is cleared and the
     // login screen is left as the only route. The close mark, the barrier and Escape cancel.
     static void showLogoutDialog(const QWidget* context);

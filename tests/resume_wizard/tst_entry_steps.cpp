@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "../widgets/ui_kit_support.h"
+#include "app/constants/app_colors.h"
 #include "app/providers/activities_provider.h"
 #include "app/providers/education_provider.h"
 #include "app/providers/experience_provider.h"
@@ -44,7 +45,8 @@ using namespace wizard;
 
 namespace {
 
-const QColor kRed(0xD3, 0x2F, 0x2F);
+// The error bar's red.
+const QColor kRed = AppColors::red.color();
 
 // What the tests need to tell the four steps apart.
 struct Kind {

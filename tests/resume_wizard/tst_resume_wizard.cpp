@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "app/constants/app_colors.h"
 #include "backend_stub.h"
 #include "build_settings.h"
 #include "core/data/preference_keys.h"
@@ -520,7 +521,7 @@ void TstResumeWizard::saveReplies()
     else
         QCOMPARE(bar->message(), snack);
     QCOMPARE(bar->options().durationMs, 4000);
-    QCOMPARE(bar->options().background == QColor(0xD3, 0x2F, 0x2F), !saved);
+    QCOMPARE(bar->options().background == AppColors::red.color(), !saved);
     QCOMPARE(screen->currentStep(), saved ? 1 : 0);
     QCOMPARE(screen->maxReachedStep(), 0); // the record has a name; a save adds no reach beyond Profile
     if (!saved) {

@@ -1,7 +1,5 @@
 #include "presentation/screens/face_register_verification/face_page.h"
 
-#include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/providers/app_provider.h"
@@ -40,16 +38,5 @@ double FacePage::windowHeight()
 
 void FacePage::showPageErrorDialog(const QString& message, const QString& title, std::function<void()> onOk)
 {
-    QPointer<FacePage> self(this);
-    QTimer::singleShot(0, this, [self, message, title, onOk = std::move(onOk)] {
-        if (!self)
-            return;
-        CustomDialog::show(
-            self, message, platform::AlertKind::Error,
-            [onOk] {
-                if (onOk)
-                    onOk();
-            },
-            title);
-    });
+    CustomDialog::showNextTurn(this, this, message, platform::AlertKind::Error, std::move(onOk), title);
 }

@@ -21,6 +21,7 @@
 #include "presentation/screens/career/resume_builder/form_style.h"
 #include "presentation/screens/career/resume_builder/form_text_area.h"
 #include "presentation/screens/career/resume_builder/form_text_field.h"
+#include "presentation/widgets/custom_scaffold_widget.h"
 
 using namespace Qt::StringLiterals;
 
@@ -60,14 +61,6 @@ protected:
 bool isSavedId(const QString& id)
 {
     return !id.isEmpty() && id != u"0";
-}
-
-void showFailure(const QWidget* context, const QString& message)
-{
-    platform::SnackBarOptions failure;
-    failure.message = message;
-    failure.background = kRed;
-    platform::SnackBar::show(context, failure);
 }
 
 }
@@ -326,7 +319,8 @@ QCoro::Task<> EntryStep::handleSaveAndNext()
     if (!self)
         co_return;
     if (!saved) {
-        showFailure(this, provider.message().isEmpty() ? m_spec.saveFallback : provider.message());
+        CustomScaffoldWidget::buildErrorSnackbar(
+            this, provider.message().isEmpty() ? m_spec.saveFallback : provider.message());
         co_return;
     }
     if (!m_spec.savedText.isEmpty())
@@ -362,7 +356,8 @@ QCoro::Task<> EntryStep::handleDelete(int position)
         if (!deleted) {
             if (listed)
                 qCDebug(lcResumeSteps).noquote() << tag + u"Delete failed. Error: '"_s + provider.message() + u"'"_s;
-            showFailure(this, provider.message().isEmpty() ? m_spec.deleteFallback : provider.message());
+            CustomScaffoldWidget::buildErrorSnackbar(
+                this, provider.message().isEmpty() ? m_spec.deleteFallback : provider.message());
             co_return;
         }
     }

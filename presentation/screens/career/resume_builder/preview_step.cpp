@@ -31,6 +31,7 @@
 #include "presentation/screens/career/resume_builder/resume_pdf_builder.h"
 #include "presentation/screens/career/resume_builder/resume_sheet_parts.h"
 #include "presentation/screens/career/resume_builder/temporary_file.h"
+#include "presentation/widgets/custom_scaffold_widget.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +43,6 @@ constexpr int kPhotoSize = 85;
 constexpr int kSheetMaxWidth = 800;
 constexpr char16_t kPdfIcon = 0xe415; // picture_as_pdf
 const QColor kAreaGrey(0xEE, 0xF0, 0xF3);
-const QColor kFailureRed(0xD3, 0x2F, 0x2F);
 
 }
 
@@ -357,10 +357,7 @@ void PreviewStep::updateActions()
 
 void PreviewStep::showFailure(const QString& message)
 {
-    platform::SnackBarOptions failure;
-    failure.message = message;
-    failure.background = kFailureRed;
-    platform::SnackBar::show(this, failure);
+    CustomScaffoldWidget::buildErrorSnackbar(this, message);
 }
 
 QCoro::Task<> PreviewStep::showPdfOptionsModal()

@@ -26,6 +26,7 @@
 #include "presentation/screens/career/resume_builder/form_style.h"
 #include "presentation/screens/career/resume_builder/form_text_area.h"
 #include "presentation/screens/career/resume_builder/form_text_field.h"
+#include "presentation/widgets/custom_scaffold_widget.h"
 
 using namespace Qt::StringLiterals;
 
@@ -345,10 +346,8 @@ QCoro::Task<> ProfileStep::handleSaveAndNext()
             next();
         co_return;
     }
-    platform::SnackBarOptions failure;
-    failure.message = profile.errorMessage().isEmpty() ? u"Failed to update profile."_s : profile.errorMessage();
-    failure.background = QColor(0xD3, 0x2F, 0x2F);
-    platform::SnackBar::show(this, failure);
+    CustomScaffoldWidget::buildErrorSnackbar(
+        this, profile.errorMessage().isEmpty() ? u"Failed to update profile."_s : profile.errorMessage());
 }
 
 void ProfileStep::refresh()

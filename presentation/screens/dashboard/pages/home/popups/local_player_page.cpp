@@ -1,12 +1,8 @@
 #include "presentation/screens/dashboard/pages/home/popups/local_player_page.h"
 
-#include <QPointer>
-#include <QTimer>
-
-#include <memory>
-
 #include "build_settings.h"
 #include "core/api/secure_address.h"
+#include "platform/widgets/page_from_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,35 +34,7 @@ HostResponse hostResponse(const QString& html)
 void serveLocalPlayerPage(platform::WebView* view, const QString& html,
     platform::WebView::NavigationFilter otherNavigations, const QUrl& address)
 {
-    // Where the engine reports the page we set from text as a navigation to a data: address, that
-    // one passes; a permit lasts until the load it was for has ended.
-    auto settingPage = std::make_shared<bool>(false);
-    const QByteArray body = hostResponse(html).data;
-    const QPointer<platform::WebView> target(view);
-    auto show = [target, body, settingPage](const QUrl& url) {
-        if (!target)
-            return;
-        *settingPage = true;
-        target->setHtml(QString::fromUtf8(body), url);
-    };
-    QObject::connect(view, &platform::WebView::loadFinished, view, [settingPage] { *settingPage = false; });
-    view->setNavigationFilter([target, settingPage, show, otherNavigations](const platform::WebNavigation& navigation) {
-        if (navigation.url.scheme() == u"data" && *settingPage)
-            return true;
-        if (navigation.isMainFrame && isLocalPlayerAddress(navigation.url)) {
-            // Not from inside the engine's decision: the page is set once it has returned.
-            const QUrl url = navigation.url;
-            QTimer::singleShot(0, target.data(), [show, url] { show(url); });
-            return false;
-        }
-        return !otherNavigations || otherNavigations(navigation);
-    });
-    // Nothing below the local address goes to the network, whatever asks for it (a frame, a
-    // picture, a script).
-    view->setRequestFilter([](const platform::WebResourceRequest& request) {
-        return request.resourceType == u"mainFrame" || !isLocalPlayerAddress(request.url);
-    });
-    show(address);
+    platform::servePageFromText(view, html, address, localPlayerAddress(), std::move(otherNavigations));
 }
 
 QString serviceAddress(const QString& host, const QString& path)

@@ -31,11 +31,8 @@ struct HostResponse {
 HostResponse hostResponse(const QString& html);
 
 // Shows `html` in `view` under the local player address, for the first load and for every later
-// main-frame navigation to a local address: the engine lets no handler of ours answer an https
-// request, so the navigation is cancelled and the page set in its place under the address it asked
-// for. Every other navigation is decided by `otherNavigations` (none: all pass), and no other
-// request below the local address leaves the view. Replaces the view's navigation and request
-// filters.
+// main-frame navigation to a local address (platform::servePageFromText). Every other navigation
+// is decided by `otherNavigations` (none: all pass).
 void serveLocalPlayerPage(platform::WebView* view, const QString& html,
     platform::WebView::NavigationFilter otherNavigations, const QUrl& address = QUrl(localPlayerAddress()));
 
