@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QNetworkCookieJar>
@@ -20,7 +19,6 @@
 #include "build_settings.h"
 #include "platform/modules/deferred_web_view.h"
 #include "platform/modules/module_loader.h"
-#include "platform/ui/alert_dialog.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
@@ -31,11 +29,15 @@
 #include "presentation/screens/dashboard/pages/vle/webview_classes/http_auth_dialog.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/navigation_policy.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/util.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_questions.h"
 #include "presentation/widgets/custom_scaffold_widget.h"
 #include "presentation/widgets/custom_text_widget.h"
 
 using namespace Qt::StringLiterals;
 using platform::WebLoadingInfo;
+using WebViewQuestions::addressInQuestion;
+using WebViewQuestions::askYesNo;
+using WebViewQuestions::permissionText;
 
 Q_LOGGING_CATEGORY(lcWebViewTab, "velmora.browser.tab")
 
@@ -49,29 +51,6 @@ const QString kTabScript
 const QString kScrollBarStyle = u"::-webkit-scrollbar-thumb:vertical, ::-webkit-scrollbar-thumb:horizontal"
                                 " { background-color: rgba(0, 0, 0, 0.5); }"_s;
 
-QString permissionText(platform::WebPermission permission)
-{
-    switch (permission) {
-    case platform::WebPermission::Notifications:
-        return u"show notifications"_s;
-    case platform::WebPermission::Geolocation:
-        return u"know your location"_s;
-    case platform::WebPermission::Microphone:
-        return u"use your microphone"_s;
-    case platform::WebPermission::Camera:
-        return u"use your camera"_s;
-    case platform::WebPermission::MicrophoneAndCamera:
-        return u"use your camera and microphone"_s;
-    case platform::WebPermission::MouseLock:
-        return u"hide and lock your mouse pointer"_s;
-    case platform::WebPermission::ScreenCapture:
-        return u"share your screen"_s;
-    case platform::WebPermission::ScreenCaptureWithAudio:
-        return u"share your screen and its sound"_s;
-    }
-    return u"use a device"_s;
-}
-
 ConsoleMessageLevel levelOf(platform::WebConsoleLevel level)
 {
     switch (level) {
@@ -83,43 +62,6 @@ ConsoleMessageLevel levelOf(platform::WebConsoleLevel level)
         break;
     }
     return ConsoleMessageLevel::Log;
-}
-
-// The widest line of a question's text: the dialog's own width less its margins, with room to spare.
-constexpr int kQuestionTextWidth = 480;
-
-platform::TextStyle questionStyle()
-{
-    return CustomTextWidget::bodyTextNormal(Qt::black, 11);
-}
-
-// The address as a question names it: exactly what would be handed on (percent-encoded, so that no
-// look-alike letter passes for another and nothing in it is taken for markup), shortened in the
-// middle to one line of the dialog.
-QString addressInQuestion(const QUrl& url)
-{
-    const QFontMetrics metrics(questionStyle().font());
-    return metrics.elidedText(QString::fromUtf8(url.toEncoded()), Qt::ElideMiddle, kQuestionTextWidth);
-}
-
-// A Yes/No question over the navigator nearest to `context`; true only for Yes.
-QCoro::Task<bool> askYesNo(const QWidget* context, QString title, QString text, QString name)
-{
-    platform::AlertContent content;
-    content.title = std::move(title);
-    content.titleStyle = CustomTextWidget::headingTextMedium(Qt::black, 12);
-    content.content = std::move(text);
-    content.contentStyle = questionStyle();
-    const platform::TextStyle label = CustomTextWidget::bodyTextNormal(Qt::black, 11);
-    content.actions = {
-        { u"No"_s, label, false, name + u"No"_s },
-        { u"Yes"_s, label, true, name + u"Yes"_s },
-    };
-    platform::DialogOptions options;
-    options.name = name;
-    QCoro::Task<QVariant> shown = platform::AlertDialog::show(context, std::move(content), options);
-    const QVariant answer = co_await std::move(shown);
-    co_return answer.toBool();
 }
 
 }
