@@ -16,13 +16,13 @@
 #include <stdexcept>
 
 #include "build_settings.h"
-#include "core/api/freed_memory.h"
 #include "core/api/multipart_form.h"
 #include "core/api/off_thread.h"
 #include "core/api/owned_wait.h"
 #include "core/api/secure_address.h"
 #include "core/data/session_guard.h"
 #include "core/models/json_reader.h"
+#include "platform/engine/freed_memory.h"
 
 using namespace Qt::StringLiterals;
 
@@ -322,7 +322,7 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
 
     const QNetworkReply::NetworkError error = raw->error();
     if (state->tooLarge) {
-        releaseFreedMemorySoon();
+        platform::releaseFreedMemorySoon();
         co_return fail(ApiFailure { ApiFailureKind::Unknown, std::nullopt,
             u"the answer is larger than "_s + QString::number(limit) + u" bytes"_s });
     }
@@ -357,7 +357,7 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
     auto decode = [data = std::exchange(data, {}), json] { return decodeBody(data, json); };
     std::optional<QJsonValue> body = co_await offThreadIfLarge(m_scope.get(), response.size, std::move(decode));
     if (response.size >= kLargeBodyBytes)
-        releaseFreedMemorySoon();
+        platform::releaseFreedMemorySoon();
     if (!body)
         co_return fail(ApiFailure { ApiFailureKind::Unknown, status, u"the JSON body could not be read"_s });
     response.body = std::move(*body);

@@ -1,4 +1,4 @@
-#include "core/api/freed_memory.h"
+#include "platform/engine/freed_memory.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -9,11 +9,13 @@
 
 namespace {
 
-// After a large answer, the heap's free memory goes back to the system once things are quiet.
+// The heaps' free memory goes back to the system once things are quiet.
 constexpr int kReleaseMemoryDelayMs = 200;
 
 }
 #endif
+
+namespace platform {
 
 void releaseFreedMemorySoon()
 {
@@ -27,4 +29,6 @@ void releaseFreedMemorySoon()
     }
     timer->start();
 #endif
+}
+
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/freed_memory.h"
+
 using namespace Qt::StringLiterals;
 
 namespace platform {
@@ -105,6 +107,8 @@ QCoro::Task<> NetworkImage::fetch(QUrl url)
         const QSize pixels = at->pixels;
         QFuture<Scaled> scaling = QtConcurrent::run(&scaledPicture, m_picture, pixels);
         const Scaled scaled = co_await scaling;
+        // The whole decoded picture was freed on the worker, in a heap of that thread's own.
+        releaseFreedMemorySoon();
         if (!self || m_url != url)
             co_return;
         if (!scaled.decodes) {
