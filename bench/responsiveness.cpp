@@ -539,6 +539,12 @@ int main(int argc, char* argv[])
     qputenv("VELMORA_PRIVILEGE_CLUB_URL", (origin + u"/privilege-club/"_s).toUtf8());
     qputenv("VELMORA_VIDEO_UPLOAD_URL", (origin + u"/demo/pages/video_upload.html"_s).toUtf8());
     qputenv("VELMORA_STUDENT_DETAILS_URL", (origin + u"/velmora/pages/orientation/update_std_details.php"_s).toUtf8());
+    // The video sites' players and pictures from the demo backend's stand-ins, as run.sh has them.
+    const QByteArray host = origin.mid(origin.indexOf(u"://"_s) + 3).toUtf8();
+    qputenv("VELMORA_APP_ROOT_URL", (origin + u'/').toUtf8());
+    qputenv("VELMORA_VIDEO_YOUTUBE_HOST", host);
+    qputenv("VELMORA_VIDEO_YOUTUBE_THUMBNAIL_HOST", host);
+    qputenv("VELMORA_VIDEO_VIMEO_PLAYER_HOST", host);
 
     // The empty window that answers the same pings.
     QProcess empty;
