@@ -253,29 +253,18 @@ QCoro::Task<std::optional<QString>> DashboardProvider::lookUpDevice()
         } else if (appData.isUndefined() || appData.isNull() || (appData.isArray() && appData.toArray().isEmpty())) {
             qCDebug(lcDashboard).noquote() << u"🚫 app_data is null or empty - device not registered, returning new"_s;
             result = u"new"_s;
-        } else if (!appData.isArray()) {
-            failure = u"app_data is "_s + jsonKindName(appData);
-        } else if (const auto records = AppData::fromJsonList(appData.toArray()); !records) {
-            failure = u"a device record does not read"_s;
+        } else if (const DeviceRecordMatch match = AppData::findDevice(appData, key, UnusableDeviceRecord::Fails);
+                   !match.failure.isEmpty()) {
+            failure = match.failure;
+        } else if (!match.record) {
+            result = u"new"_s;
         } else {
-            const AppData* mine = nullptr;
-            for (const AppData& r : *records) {
-                if (r.deviceId() && *r.deviceId() == key) {
-                    mine = &r;
-                    break;
-                }
-            }
-            if (!mine) {
-                result = u"new"_s;
-            } else if (const auto& image = mine->profileImage(); image && !image->isString()) {
-                failure = u"profile_image is "_s + jsonKindName(*image);
-            } else {
-                m_deviceProfileImage = image ? std::optional<QString>(image->toString()) : std::nullopt;
-                m_devicePicStatus = mine->picStatus();
-                qCDebug(lcDashboard).noquote()
-                    << u"📸 Device found - pic_status: "_s + m_devicePicStatus.value_or(u"null"_s);
-                result = mine->status();
-            }
+            const std::optional<QJsonValue>& image = match.record->profileImage();
+            m_deviceProfileImage = image ? std::optional<QString>(image->toString()) : std::nullopt;
+            m_devicePicStatus = match.record->picStatus();
+            qCDebug(lcDashboard).noquote()
+                << u"📸 Device found - pic_status: "_s + m_devicePicStatus.value_or(u"null"_s);
+            result = match.record->status();
         }
     }
     if (!failure.isEmpty()) {

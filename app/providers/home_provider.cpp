@@ -61,23 +61,10 @@ QCoro::Task<std::optional<QString>> HomeProvider::checkDeviceDetails()
     const QJsonValue appData = reply.body->value(u"app_data"_s);
     if (reply.body->isEmpty() || appData.isUndefined() || appData.isNull())
         co_return std::nullopt;
-    if (!appData.isArray())
-        co_return u"app_data is not a list"_s;
-    const QJsonArray records = appData.toArray();
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const std::optional<AppData> record
-            = records.at(i).isObject() ? AppData::fromJson(records.at(i).toObject()) : std::nullopt;
-        if (!record) {
-            qCDebug(lcHome).noquote() << u"device record %1 does not read: skipped"_s.arg(i);
-            continue;
-        }
-        // A record without its key or its status says nothing about this computer.
-        if (!record->deviceId() || !record->status())
-            continue;
-        if (*record->deviceId() == key)
-            co_return *record->status();
-    }
-    co_return u"new"_s;
+    const DeviceRecordMatch match = AppData::findDevice(appData, key, UnusableDeviceRecord::Skipped);
+    if (!match.failure.isEmpty())
+        co_return match.failure;
+    co_return match.record ? *match.record->status() : u"new"_s;
 }
 
 QCoro::Task<> HomeProvider::checkDeviceStatus(const QWidget* context)

@@ -303,20 +303,10 @@ QCoro::Task<std::optional<QString>> LoginProvider::lookUpDevice()
         } else if (appData.isUndefined() || appData.isNull()) {
             m_errorMessage = u"No data found"_s;
         } else {
-            if (!appData.isArray())
-                throw std::runtime_error("app_data is not a list");
-            const std::optional<QList<AppData>> records = AppData::fromJsonList(appData.toArray());
-            if (!records)
-                throw std::runtime_error("a device record does not read");
-            result = u"new"_s;
-            for (const AppData& record : *records) {
-                if (record.deviceId() != key)
-                    continue;
-                if (record.profileImage() && !record.profileImage()->isString())
-                    throw std::runtime_error("the device record's profile_image is not text");
-                result = record.status();
-                break;
-            }
+            const DeviceRecordMatch match = AppData::findDevice(appData, key, UnusableDeviceRecord::Fails);
+            if (!match.failure.isEmpty())
+                throw std::runtime_error(match.failure.toStdString());
+            result = match.record ? match.record->status() : std::optional<QString>(u"new"_s);
         }
     } catch (const ApiException& e) {
         if (!run.current())

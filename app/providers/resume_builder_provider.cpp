@@ -41,19 +41,13 @@ ResumeBuilderProvider::ResumeBuilderProvider()
 
 QCoro::Task<> ResumeBuilderProvider::ensureLoaded()
 {
-    if (!m_load.hasStarted())
-        fetchResumeData();
+    QCoro::Task<> load = m_load.run(this, &ResumeBuilderProvider::loadResumeData);
     if (!m_optionsAsked) {
         m_optionsAsked = true;
         for (const auto& type : { u"institute"_s, u"qualification"_s, u"result_status"_s, u"experience"_s })
             fetchFormOptions(type);
     }
-    return m_load.join();
-}
-
-QCoro::Task<> ResumeBuilderProvider::fetchResumeData()
-{
-    return m_load.run(this, &ResumeBuilderProvider::loadResumeData);
+    return load;
 }
 
 QCoro::Task<> ResumeBuilderProvider::reloadResumeData()
@@ -63,7 +57,7 @@ QCoro::Task<> ResumeBuilderProvider::reloadResumeData()
     co_await m_load.join();
     if (!provider.current()) // reset (a logout) or gone meanwhile
         co_return;
-    co_await fetchResumeData();
+    co_await m_load.run(this, &ResumeBuilderProvider::loadResumeData);
 }
 
 QCoro::Task<> ResumeBuilderProvider::loadResumeData()

@@ -31,12 +31,9 @@ public:
     const QHash<QString, QList<FormOptionItem>>& formOptions() const { return m_formOptions; }
     const QHash<QString, bool>& optionsLoading() const { return m_optionsLoading; }
 
-    // The first use: the record load since the provider was created or reset, and the four option
-    // loads once. Later calls start nothing; every call ends when no record load is under way.
+    // Loads the record, joining a load under way instead of sending the request again, and on the
+    // first use the four option lists; never fails towards the caller.
     QCoro::Task<> ensureLoaded();
-    // Loads the record; never fails towards the caller. A call while a load runs waits for that
-    // load instead of sending the request again.
-    QCoro::Task<> fetchResumeData();
     // Loads the record from a request that starts after every load under way has ended, so that it
     // holds what the backend saved since.
     QCoro::Task<> reloadResumeData();

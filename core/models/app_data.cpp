@@ -1,7 +1,15 @@
 #include "core/models/app_data.h"
 
+#include <QLoggingCategory>
+
 #include <array>
 #include <variant>
+
+#include "core/models/json_reader.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcAppData, "velmora.models.app_data")
 
 // Each JSON key with the member it fills; a friend of the record, so that it may name them.
 struct AppDataFields {
@@ -65,7 +73,7 @@ std::optional<QList<AppData>> AppData::fromJsonList(const QJsonArray& list)
 {
     QList<AppData> records;
     records.reserve(list.size());
-    for (const QJsonValue& element : list) {
+    for (const QJsonValue element : list) {
         if (!element.isObject())
             return std::nullopt;
         auto record = fromJson(element.toObject());
@@ -74,6 +82,39 @@ std::optional<QList<AppData>> AppData::fromJsonList(const QJsonArray& list)
         records.append(std::move(*record));
     }
     return records;
+}
+
+DeviceRecordMatch AppData::findDevice(const QJsonValue& appData, const QString& key, UnusableDeviceRecord unusable)
+{
+    if (!appData.isArray())
+        return { std::nullopt, u"app_data is "_s + jsonKindName(appData) };
+    const QJsonArray list = appData.toArray();
+    if (unusable == UnusableDeviceRecord::Fails) {
+        const std::optional<QList<AppData>> records = fromJsonList(list);
+        if (!records)
+            return { std::nullopt, u"a device record does not read"_s };
+        for (const AppData& record : *records) {
+            if (record.deviceId() != key)
+                continue;
+            if (const auto& image = record.profileImage(); image && !image->isString())
+                return { std::nullopt, u"profile_image is "_s + jsonKindName(*image) };
+            return { record, {} };
+        }
+        return {};
+    }
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const std::optional<AppData> record = list.at(i).isObject() ? fromJson(list.at(i).toObject()) : std::nullopt;
+        if (!record) {
+            qCDebug(lcAppData).noquote() << u"device record %1 does not read: skipped"_s.arg(i);
+            continue;
+        }
+        // A record without its key or its status says nothing about this computer.
+        if (!record->deviceId() || !record->status())
+            continue;
+        if (*record->deviceId() == key)
+            return { record, {} };
+    }
+    return {};
 }
 
 QJsonObject AppData::toJson() const

@@ -8,6 +8,19 @@
 
 #include <optional>
 
+class AppData;
+
+// How a device lookup treats a listed record it cannot use.
+enum class UnusableDeviceRecord {
+    // A record that does not read fails the whole list, and so does a profile_image that is not
+    // text on this computer's record; this computer's first record counts even without a status.
+    Fails,
+    // Records that do not read, or lack their device_id or their status, are passed over.
+    Skipped,
+};
+
+struct DeviceRecordMatch;
+
 // One registration of one computer for one student, as the backend's "app_data" lists it.
 // An absent key or a JSON null gives none.
 class AppData {
@@ -17,6 +30,9 @@ public:
     static std::optional<AppData> fromJson(const QJsonObject& json);
     // None when an element is not an object or does not read as a record.
     static std::optional<QList<AppData>> fromJsonList(const QJsonArray& list);
+    // This computer's registration (the first listed with device_id `key`) in a device lookup's
+    // "app_data" value, which the caller has found present (not null).
+    static DeviceRecordMatch findDevice(const QJsonValue& appData, const QString& key, UnusableDeviceRecord unusable);
     // All 17 keys; a missing value is written as null.
     QJsonObject toJson() const;
 
@@ -58,4 +74,12 @@ private:
     std::optional<QString> m_dateModified;
     std::optional<QJsonValue> m_deviceVersion;
     std::optional<QString> m_picStatus;
+};
+
+// What a device lookup found in "app_data".
+struct DeviceRecordMatch {
+    // This computer's record; none (and no failure): this computer is not registered.
+    std::optional<AppData> record;
+    // Set when the list does not read; then there is no record.
+    QString failure;
 };

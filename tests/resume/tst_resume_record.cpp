@@ -207,7 +207,7 @@ void TstResumeRecord::recordReplies()
     // The network layer sends a request once more when its connection closes without an answer.
     m_stub.script(kApis, kProfileCase, answer, answer.dropConnection ? 2 : 1);
     QSignalSpy changed(provider.get(), &platform::ChangeNotifier::changed);
-    QCoro::waitFor(provider->fetchResumeData());
+    QCoro::waitFor(provider->reloadResumeData());
     QVERIFY(!provider->isLoading());
     QCOMPARE(changed.count(), 2); // loading, then loaded or not
     QCOMPARE(provider->resumeData()->toJson(), expected.isEmpty() ? before : expected);
@@ -426,7 +426,7 @@ void TstResumeRecord::twoLoadsSendOneRequest()
     ResumeBuilderProvider provider;
     provider.ensureLoaded();
     QVERIFY(provider.isLoading());
-    QCoro::Task<> wizard = provider.fetchResumeData();
+    QCoro::Task<> wizard = provider.ensureLoaded();
     QVERIFY(provider.isLoading());
     QCoro::waitFor(std::move(wizard));
     QVERIFY(!provider.isLoading());
@@ -435,7 +435,7 @@ void TstResumeRecord::twoLoadsSendOneRequest()
 
     // What the student types now stays: no second reply comes to replace it.
     provider.updateField(u"name"_s, QJsonValue(u"Amara O."_s));
-    QCoro::waitFor(provider.fetchResumeData()); // a later call is a load of its own
+    QCoro::waitFor(provider.ensureLoaded()); // a later call is a load of its own
     QCOMPARE(m_stub.requestsTo(kApis, kProfileCase).size(), 2);
 }
 
@@ -452,7 +452,7 @@ void TstResumeRecord::logoutDropsTheReplyOfALoadUnderWay()
     QVERIFY(provider.isOptionsLoading(u"institute"_s));
 
     m_stub.script(kApis, kProfileCase, delayed(success(uR"({"profile": {"name": "Amara Okafor"}})"_s), 300), 1);
-    QCoro::Task<> pending = provider.fetchResumeData();
+    QCoro::Task<> pending = provider.ensureLoaded();
     QTRY_COMPARE(m_stub.requestsTo(kApis, kProfileCase).size(), 2);
     AppProvider::clearAllProviders();
     signOut();
@@ -472,7 +472,7 @@ void TstResumeRecord::logoutDropsTheReplyOfALoadUnderWay()
     // The next student's load is not held back by the old one.
     signIn(uR"({"student_id": "20001"})"_s, u"tok-b"_s);
     m_stub.script(kApis, kProfileCase, success(uR"({"profile": {"name": "Bo Lindqvist"}})"_s), 1);
-    QCoro::waitFor(provider.fetchResumeData());
+    QCoro::waitFor(provider.ensureLoaded());
     QCOMPARE(provider.resumeData()->text(u"name"_s), u"Bo Lindqvist"_s);
     QCOMPARE(m_stub.requestsTo(kApis, kProfileCase).last().value(u"std_id"_s), u"20001"_s);
 }

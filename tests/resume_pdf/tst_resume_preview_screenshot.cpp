@@ -160,7 +160,7 @@ void TstResumePreviewScreenshot::exportSavesAndTheUploadIsListed()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(PdfSupport::pages(saved.readAll()), 1);
     // Listed from the next load of the record on.
-    QCoro::waitFor(resume().fetchResumeData());
+    QCoro::waitFor(resume().reloadResumeData());
     const ResumeEntryList resumes = resume().resumeData()->entries(u"resumes"_s);
     QCOMPARE(resumes.size(), before + 1);
     QCOMPARE(resumes.last()->text(u"resumeType"_s), u"career"_s);

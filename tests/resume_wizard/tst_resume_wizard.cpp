@@ -317,7 +317,7 @@ void TstResumeWizard::spinnerWhileLoadingAndNewRecordRebuildsTheForm()
     StubAnswer slow = StubAnswer::json(QJsonObject { { u"status"_s, u"success"_s }, { u"message"_s, m_profile } });
     slow.delayMs = 300;
     m_stub.script(kApis, u"get_profile_case"_s, slow, 1);
-    resume().fetchResumeData();
+    resume().ensureLoaded();
     QVERIFY(screen->showsLoading());
     QTRY_VERIFY(!screen->showsLoading());
     QTRY_VERIFY(!before);
@@ -326,7 +326,7 @@ void TstResumeWizard::spinnerWhileLoadingAndNewRecordRebuildsTheForm()
     // A load that fails keeps the form as it is, with what was typed.
     QPointer<QWidget> kept = screen->stepView();
     m_stub.script(kApis, u"get_profile_case"_s, StubAnswer::json(QJsonObject { { u"status"_s, u"error"_s } }), 1);
-    QCoro::waitFor(resume().fetchResumeData());
+    QCoro::waitFor(resume().ensureLoaded());
     QTest::qWait(0);
     QVERIFY(kept);
     QCOMPARE(screen->stepView(), kept.data());

@@ -138,7 +138,7 @@ private:
 void initializeResumeData(const QWidget*)
 {
     try {
-        AppProvider::registry().of<ResumeBuilderProvider>().fetchResumeData();
+        AppProvider::registry().of<ResumeBuilderProvider>().reloadResumeData();
     } catch (const std::exception& e) {
         qCDebug(lcJobsView) << "resume record not reloaded:" << e.what();
     }

@@ -158,9 +158,7 @@ QCoro::Task<> ResumeBuilderScreen::start()
 {
     QPointer<ResumeBuilderScreen> self(this);
     ResumeBuilderProvider& resume = provider();
-    // The first use also loads the option lists; the load it starts is the one awaited below.
-    resume.ensureLoaded();
-    co_await resume.fetchResumeData();
+    co_await resume.ensureLoaded();
     if (!self)
         co_return;
     calculateInitialProgress(*resume.resumeData());
