@@ -4,13 +4,12 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLoggingCategory>
-#include <QTimer>
 
-#include <coroutine>
-#include <deque>
+#include <utility>
 
 #include "build_settings.h"
 #include "platform/modules/module_loader.h"
+#include "platform/ui/shared_result.h"
 #include "platform/ui/snack_bar.h"
 
 using namespace Qt::StringLiterals;
@@ -41,9 +40,9 @@ struct FacePageCamera::State {
     QMetaObject::Connection errorSubscription;
     QMetaObject::Connection closingSubscription;
 
-    // One operation at a time: the one that holds the turn, the others waiting in order.
-    bool busy = false;
-    std::deque<std::coroutine_handle<>> waiting;
+    // One operation at a time, in the order they were started: each waits for the end of the one
+    // started before it. This is the end of the latest started; done while none runs.
+    platform::SharedResult<bool> lastEnded = platform::SharedResult<bool>::done(true);
 
     bool shown() const { return !closed && page; }
     void redraw()
@@ -57,47 +56,24 @@ namespace {
 
 using State = FacePageCamera::State;
 
-// Waits for the turn of the camera's operations.
-struct Turn {
-    State* state;
-    bool await_ready() noexcept
-    {
-        if (state->busy)
-            return false;
-        state->busy = true;
-        return true;
-    }
-    void await_suspend(std::coroutine_handle<> handle) { state->waiting.push_back(handle); }
-    void await_resume() const noexcept { }
-};
-
-Turn takeTurn(const std::shared_ptr<State>& state)
-{
-    return Turn { state.get() };
-}
-
-// Held for the length of one operation; hands the turn to the next one (from the event loop, so
-// that an operation never resumes inside the one before it).
-class TurnHeld {
+// The place of one operation in the camera's queue, taken when it starts: it waits for the end of
+// the one before it and, when it goes (at the operation's end, or with its frame), lets the next
+// one go. A SharedResult resumes the next from the event loop, never inside the operation before.
+class QueuePlace {
 public:
-    explicit TurnHeld(std::shared_ptr<State> state)
-        : m_state(std::move(state))
+    explicit QueuePlace(State& state)
+        : m_before(std::exchange(state.lastEnded, platform::SharedResult<bool>()))
+        , m_end(state.lastEnded)
     { }
-    TurnHeld(const TurnHeld&) = delete;
-    TurnHeld& operator=(const TurnHeld&) = delete;
-    ~TurnHeld()
-    {
-        if (m_state->waiting.empty()) {
-            m_state->busy = false;
-            return;
-        }
-        const std::coroutine_handle<> next = m_state->waiting.front();
-        m_state->waiting.pop_front();
-        QTimer::singleShot(0, QCoreApplication::instance(), [next] { next.resume(); });
-    }
+    QueuePlace(const QueuePlace&) = delete;
+    QueuePlace& operator=(const QueuePlace&) = delete;
+    ~QueuePlace() { m_end.set(true); }
+
+    const platform::SharedResult<bool>& before() const { return m_before; }
 
 private:
-    std::shared_ptr<State> m_state;
+    platform::SharedResult<bool> m_before;
+    platform::SharedResult<bool> m_end;
 };
 
 // The camera component, looked up once per page; its first load does not hold the window up.
@@ -153,7 +129,7 @@ QCoro::Task<> closeQuietly(std::shared_ptr<State> state, int id)
                 + failure->description;
 }
 
-// The operations below run while their caller holds the turn.
+// The operations below run in their caller's place in the queue.
 
 QCoro::Task<> initializeHeld(std::shared_ptr<State> state)
 {
@@ -270,10 +246,10 @@ QCoro::Task<> reopenHeld(std::shared_ptr<State> state)
     }
 }
 
-QCoro::Task<platform::CameraResult<QByteArray>> pictureInTurn(std::shared_ptr<State> state)
+QCoro::Task<platform::CameraResult<QByteArray>> pictureInQueue(std::shared_ptr<State> state)
 {
-    co_await takeTurn(state);
-    const TurnHeld held(state);
+    const QueuePlace place(*state);
+    co_await place.before();
     if (state->cameraId < 0 || !state->component || !state->shown())
         co_return platform::CameraResult<QByteArray>::fail(u"noCamera"_s, u"No camera is open."_s);
     platform::CameraResult<QByteArray> picture = co_await state->component->takePicture(state->cameraId);
@@ -285,12 +261,12 @@ QCoro::Task<> nothingToDo()
     co_return;
 }
 
-// An operation as started from outside: it waits for its turn.
+// An operation as started from outside: it waits for those started before it.
 using HeldOperation = QCoro::Task<> (*)(std::shared_ptr<State>);
-QCoro::Task<> inTurn(std::shared_ptr<State> state, HeldOperation operation)
+QCoro::Task<> inQueue(std::shared_ptr<State> state, HeldOperation operation)
 {
-    co_await takeTurn(state);
-    const TurnHeld held(state);
+    const QueuePlace place(*state);
+    co_await place.before();
     co_await operation(state);
 }
 
@@ -308,7 +284,7 @@ FacePageCamera::~FacePageCamera()
 {
     m_state->closed = true;
     unsubscribe(*m_state);
-    inTurn(m_state, &disposeHeld);
+    inQueue(m_state, &disposeHeld);
 }
 
 const QList<platform::CameraDescription>& FacePageCamera::cameras() const
@@ -348,22 +324,22 @@ platform::ResolutionPreset FacePageCamera::resolutionPreset() const
 
 bool FacePageCamera::isBusy() const
 {
-    return m_state->busy;
+    return !m_state->lastEnded.isDone();
 }
 
 QCoro::Task<> FacePageCamera::fetchCameras()
 {
-    return inTurn(m_state, &fetchHeld);
+    return inQueue(m_state, &fetchHeld);
 }
 
 QCoro::Task<> FacePageCamera::initializeCamera()
 {
-    return inTurn(m_state, &initializeHeld);
+    return inQueue(m_state, &initializeHeld);
 }
 
 QCoro::Task<> FacePageCamera::switchCamera()
 {
-    return inTurn(m_state, &switchHeld);
+    return inQueue(m_state, &switchHeld);
 }
 
 QCoro::Task<> FacePageCamera::onResolutionChange(std::optional<platform::ResolutionPreset> preset)
@@ -372,7 +348,7 @@ QCoro::Task<> FacePageCamera::onResolutionChange(std::optional<platform::Resolut
         return nothingToDo();
     m_state->preset = *preset;
     m_state->redraw();
-    return inTurn(m_state, &reopenHeld);
+    return inQueue(m_state, &reopenHeld);
 }
 
 void FacePageCamera::onCameraError(const QString& description)
@@ -382,8 +358,8 @@ void FacePageCamera::onCameraError(const QString& description)
     platform::SnackBarOptions options;
     options.message = u"Error: "_s + description;
     platform::SnackBar::show(m_state->page, options);
-    inTurn(m_state, &disposeHeld);
-    inTurn(m_state, &fetchHeld);
+    inQueue(m_state, &disposeHeld);
+    inQueue(m_state, &fetchHeld);
 }
 
 void FacePageCamera::onCameraClosing()
@@ -404,12 +380,12 @@ void FacePageCamera::showInSnackBar(const QString& message, int durationMs)
 
 QCoro::Task<> FacePageCamera::disposeCurrentCamera()
 {
-    return inTurn(m_state, &disposeHeld);
+    return inQueue(m_state, &disposeHeld);
 }
 
 QCoro::Task<platform::CameraResult<QByteArray>> FacePageCamera::takePicture()
 {
-    return pictureInTurn(m_state);
+    return pictureInQueue(m_state);
 }
 
 QWidget* FacePageCamera::buildPreview(double cornerRadius, QWidget* parent)
