@@ -1,11 +1,14 @@
 #include "app/api_error_presenter.h"
 
 #include <QLoggingCategory>
+#include <QPushButton>
 
 #include <exception>
 #include <memory>
 
 #include "app/providers/app_provider.h"
+#include "platform/ui/alert_dialog.h"
+#include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/route.h"
 #include "presentation/widgets/api_error_popup.h"
@@ -14,24 +17,18 @@ Q_LOGGING_CATEGORY(lcApiErrors, "velmora.api.errors")
 
 namespace {
 
-QCoro::Task<> onPopupOk(QPointer<ApiErrorPopup> popup, ApiReport::Kind kind)
+QCoro::Task<> onPopupOk(QPointer<platform::DialogOverlay> popup, ApiReport::Kind kind)
 {
-    popup->setBusy(true);
+    // While the "OK" is being handled, a second press does nothing.
+    if (auto* ok = popup->findChild<QPushButton*>(QStringLiteral("apiErrorPopupOk")))
+        ok->setEnabled(false);
     if (kind == ApiReport::Kind::SessionExpired) {
         // An expired session signs out fully: every provider reset, the stored login cleared and
         // the login screen the only route, so that the back key cannot return to the old screens.
         co_await AppProvider::logout();
     }
-    if (!popup)
-        co_return;
-    platform::Navigator* nav = platform::Navigator::of(popup);
-    platform::Route* route = nav ? nav->routeOf(popup) : nullptr;
-    if (!route)
-        co_return;
-    if (nav->isCurrent(route))
-        nav->pop();
-    else
-        nav->removeRoute(route);
+    if (popup)
+        popup->dismiss();
 }
 
 }
@@ -69,9 +66,9 @@ QCoro::Task<> ApiErrorPresenter::showPopup(ApiReport::Kind kind, quint64 popup, 
     QPointer<ApiErrorPresenter> self(this);
     auto route = std::make_unique<platform::Route>(
         [this, kind, popup, title, message]() -> QWidget* {
-            auto* widget = new ApiErrorPopup(title, message);
-            QObject::connect(widget, &ApiErrorPopup::okClicked, widget,
-                [widget, kind] { onPopupOk(QPointer<ApiErrorPopup>(widget), kind); });
+            platform::DialogOverlay* widget = createApiErrorPopup(title, message);
+            QObject::connect(apiErrorPopupCard(widget), &platform::AlertDialog::triggered, widget,
+                [widget, kind] { onPopupOk(QPointer<platform::DialogOverlay>(widget), kind); });
             // Whichever comes first, the route's end or the widget's deletion, ends the popup.
             QObject::connect(widget, &QObject::destroyed, this, [this, kind, popup] { closed(kind, popup); });
             return widget;

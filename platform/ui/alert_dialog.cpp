@@ -11,6 +11,7 @@ namespace platform {
 AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent)
     : QWidget(parent)
     , m_background(content.background)
+    , m_widest(content.widest)
 {
     setObjectName(QStringLiteral("alertDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -37,12 +38,28 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent)
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setFont(action.style.font());
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton { border: none; border-radius: 6px; padding: 8px 12px; color: %1; background: transparent; }"
-            "QPushButton:hover, QPushButton:focus { background: rgba(0, 0, 0, 20); }")
-                                  .arg(action.style.color.name(QColor::HexArgb)));
+        const auto rgba = [](const QColor& c) {
+            return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+        };
+        QString sheet = QStringLiteral(
+            "QPushButton { border: none; border-radius: 6px; padding: 8px 12px; color: %1; background: transparent; }")
+                            .arg(action.style.color.name(QColor::HexArgb));
+        if (action.hoverTint == action.focusTint)
+            sheet += QStringLiteral("QPushButton:hover, QPushButton:focus { background: %1; }")
+                         .arg(rgba(action.hoverTint));
+        else
+            sheet += QStringLiteral("QPushButton:hover { background: %1; }QPushButton:focus { background: %2; }")
+                         .arg(rgba(action.hoverTint), rgba(action.focusTint));
+        if (action.disabledColor.isValid())
+            sheet += QStringLiteral("QPushButton:disabled { color: %1; }")
+                         .arg(action.disabledColor.name(QColor::HexArgb));
+        button->setStyleSheet(sheet);
         const QVariant result = action.result;
-        connect(button, &QPushButton::clicked, this, [this, result] {
+        const bool closes = action.closes;
+        connect(button, &QPushButton::clicked, this, [this, result, closes] {
+            Q_EMIT triggered(result);
+            if (!closes)
+                return;
             if (DialogOverlay* overlay = DialogOverlay::of(this))
                 overlay->dismiss(result);
         });
@@ -57,6 +74,14 @@ QCoro::Task<QVariant> AlertDialog::show(const QWidget* context, AlertContent con
     std::function<QWidget*()> build = [content] { return new AlertDialog(content); };
     QCoro::Task<QVariant> shown = showDialog(context, std::move(build), options);
     co_return co_await std::move(shown);
+}
+
+QSize AlertDialog::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (m_widest)
+        hint.setWidth(maximumWidth());
+    return hint;
 }
 
 void AlertDialog::paintEvent(QPaintEvent*)

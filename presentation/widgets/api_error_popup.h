@@ -1,36 +1,15 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 
-class QFrame;
-class QLabel;
-class QPushButton;
+#include "platform/ui/alert_dialog.h"
+#include "platform/ui/dialog_route.h"
 
-// The API client's error popup: a title, the message and one "OK" over a dimmed barrier that a tap
-// does not dismiss. Shown as an overlay route of the root navigator.
-class ApiErrorPopup final : public QWidget {
-    Q_OBJECT
-public:
-    ApiErrorPopup(const QString& title, const QString& message, QWidget* parent = nullptr);
+// The API client's error popup: an alert with a title, the message and one "OK" (object name
+// "apiErrorPopupOk") over a dimmed barrier that neither a tap nor Escape dismisses. "OK" does not
+// close it by itself: its owner listens to AlertDialog::triggered and closes the overlay once done.
+// The overlay is the widget of an overlay route of the root navigator.
+platform::DialogOverlay* createApiErrorPopup(const QString& title, const QString& message);
 
-    QString title() const;
-    QString message() const;
-    // While the "OK" is being handled, a second press does nothing.
-    void setBusy(bool busy);
-
-Q_SIGNALS:
-    void okClicked();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QFrame* m_card;
-    QLabel* m_title;
-    QLabel* m_message;
-    QPushButton* m_ok;
-};
+// The popup's card inside an overlay made by createApiErrorPopup, or nullptr for any other widget.
+platform::AlertDialog* apiErrorPopupCard(const platform::DialogOverlay* overlay);

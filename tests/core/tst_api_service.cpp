@@ -32,6 +32,7 @@
 #include "app/providers/app_provider.h"
 #include "app/providers/dashboard_provider.h"
 #include "core/data/session_generation.h"
+#include "platform/ui/dialog_route.h"
 #include "presentation/widgets/api_error_popup.h"
 #include "core/api/api_provider.h"
 #include "core/api/api_service.h"
@@ -218,7 +219,7 @@ private Q_SLOTS:
 
 private:
     QString configure(Server server);
-    QList<ApiErrorPopup*> popups() const;
+    QList<platform::DialogOverlay*> popups() const;
     QStringList popupTitles() const;
 
     std::unique_ptr<BackendStub> m_stub;
@@ -279,11 +280,11 @@ void TstApiService::cleanup()
     QVERIFY(popups().isEmpty());
 }
 
-QList<ApiErrorPopup*> TstApiService::popups() const
+QList<platform::DialogOverlay*> TstApiService::popups() const
 {
-    QList<ApiErrorPopup*> shown;
-    for (ApiErrorPopup* p : m_nav->findChildren<ApiErrorPopup*>())
-        if (p->isVisible() && m_nav->routeOf(p))
+    QList<platform::DialogOverlay*> shown;
+    for (platform::DialogOverlay* p : m_nav->findChildren<platform::DialogOverlay*>())
+        if (apiErrorPopupCard(p) && p->isVisible() && m_nav->routeOf(p))
             shown << p;
     return shown;
 }
@@ -291,8 +292,8 @@ QList<ApiErrorPopup*> TstApiService::popups() const
 QStringList TstApiService::popupTitles() const
 {
     QStringList titles;
-    for (ApiErrorPopup* p : popups())
-        titles << p->title();
+    for (platform::DialogOverlay* p : popups())
+        titles << p->findChild<QLabel*>(u"alertDialogTitle"_s)->text();
     return titles;
 }
 
@@ -450,7 +451,7 @@ void TstApiService::answers()
 
     QCOMPARE(popupTitles(), popup.isEmpty() ? QStringList() : QStringList { popup });
     if (!popup.isEmpty())
-        QCOMPARE(popups().first()->message(), text);
+        QCOMPARE(popups().first()->findChild<QLabel*>(u"alertDialogContent"_s)->text(), text);
     if (server == Server::SelfSigned)
         QVERIFY2(m_tlsStub->requests().isEmpty(), "the request went through an untrusted certificate");
     if (server == Server::Stalled)
@@ -643,13 +644,17 @@ void TstApiService::onePopupOfAKindAtATime()
     QVERIFY(screen::saveScreenshot(*popups().first(), u"api_error_popup"_s));
 
     // Neither Escape nor a tap on the barrier closes it.
-    ApiErrorPopup* popup = popups().first();
+    platform::DialogOverlay* popup = popups().first();
+    // The keyboard is on its "OK".
+    auto* ok = popup->findChild<QPushButton*>(u"apiErrorPopupOk"_s);
+    QCOMPARE(popup->focusWidget(), ok);
+    QTest::keyClick(ok, Qt::Key_Escape);
     QTest::keyClick(popup, Qt::Key_Escape);
     QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(popups().size(), 1);
 
     // "OK" only closes it; routes stay; each client that it spoke for may show one again.
-    QTest::keyClick(popup, Qt::Key_Return);
+    QTest::keyClick(ok, Qt::Key_Return);
     QVERIFY(popups().isEmpty());
     QCOMPARE(m_nav->routeNames(), QStringList { u"/home"_s });
     QCOMPARE(fail(second), kNetwork);

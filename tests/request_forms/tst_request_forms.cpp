@@ -431,9 +431,11 @@ void TstRequestForms::sendOutcomes()
     } else {
         // Only the client's own popup: it says why already.
         platform::Route* top = m_frame.nav->currentRoute();
-        auto* apiPopup = top && top->isOverlay() ? qobject_cast<ApiErrorPopup*>(top->widget()) : nullptr;
+        auto* apiPopup = top && top->isOverlay()
+            ? apiErrorPopupCard(qobject_cast<platform::DialogOverlay*>(top->widget()))
+            : nullptr;
         QVERIFY(apiPopup);
-        QCOMPARE(apiPopup->title(), popup);
+        QCOMPARE(apiPopup->findChild<QLabel*>(u"alertDialogTitle"_s)->text(), popup);
         QCOMPARE(m_frame.nav->depth(), 3);
     }
 

@@ -100,8 +100,9 @@ QString dialogTitle(Navigator& nav)
 QString apiPopupTitle(Navigator& nav)
 {
     platform::Route* top = nav.currentRoute();
-    auto* popup = top && top->isOverlay() ? qobject_cast<ApiErrorPopup*>(top->widget()) : nullptr;
-    return popup ? popup->title() : QString();
+    auto* popup
+        = top && top->isOverlay() ? apiErrorPopupCard(qobject_cast<platform::DialogOverlay*>(top->widget())) : nullptr;
+    return popup ? popup->findChild<QLabel*>(u"alertDialogTitle"_s)->text() : QString();
 }
 
 template <typename Page> Page* currentPage(Navigator& nav)

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QPushButton>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include "app/providers/home_provider.h"
 #include "app/providers/notification_provider.h"
 #include "presentation/screens/dashboard/widgets/desktop_app_bar.h"
+#include "platform/ui/dialog_route.h"
 #include "presentation/widgets/api_error_popup.h"
 #include "screen_capture.h"
 
@@ -47,7 +49,7 @@ private Q_SLOTS:
     void offlineStartShowsOneConnectionPopup();
 
 private:
-    QList<ApiErrorPopup*> popups() const;
+    QList<platform::DialogOverlay*> popups() const;
 
     QTemporaryDir m_temp;
     std::optional<StubTlsIdentity> m_identity;
@@ -102,11 +104,11 @@ void TstTransport::dashboardStartSharesOneTlsConnection()
     QCOMPARE(stub.connectionCount(), 1);
 }
 
-QList<ApiErrorPopup*> TstTransport::popups() const
+QList<platform::DialogOverlay*> TstTransport::popups() const
 {
-    QList<ApiErrorPopup*> shown;
-    for (ApiErrorPopup* p : m_shell.nav->findChildren<ApiErrorPopup*>())
-        if (p->isVisible() && m_shell.nav->routeOf(p))
+    QList<platform::DialogOverlay*> shown;
+    for (platform::DialogOverlay* p : m_shell.nav->findChildren<platform::DialogOverlay*>())
+        if (apiErrorPopupCard(p) && p->isVisible() && m_shell.nav->routeOf(p))
             shown << p;
     return shown;
 }
@@ -123,7 +125,7 @@ void TstTransport::offlineStartShowsOneConnectionPopup()
 
     // Five providers failed to load; one popup says so.
     QCOMPARE(popups().size(), 1);
-    QCOMPARE(popups().first()->title(), u"No Internet Connection"_s);
+    QCOMPARE(popups().first()->findChild<QLabel*>(u"alertDialogTitle"_s)->text(), u"No Internet Connection"_s);
     QVERIFY(screen::saveScreenshot(*popups().first(), u"dashboard_offline"_s));
     QTest::mouseClick(popups().first()->findChild<QPushButton*>(u"apiErrorPopupOk"_s), Qt::LeftButton);
     QVERIFY(popups().isEmpty());

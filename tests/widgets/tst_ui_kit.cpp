@@ -14,6 +14,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 
 #include "app/constants/app_colors.h"
 #include "app/constants/app_theme.h"
@@ -950,12 +951,13 @@ void TstUiKit::errorPopupShowsItsWholeMessage()
 {
     QFETCH(QSize, window);
     uikit::setWindowSize(window);
-    ApiErrorPopup popup(u"No Internet Connection"_s, u"Please check your network settings and try again."_s);
-    popup.resize(window);
-    popup.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&popup));
+    std::unique_ptr<platform::DialogOverlay> popup(
+        createApiErrorPopup(u"No Internet Connection"_s, u"Please check your network settings and try again."_s));
+    popup->resize(window);
+    popup->show();
+    QVERIFY(QTest::qWaitForWindowExposed(popup.get()));
     // Every line of the message fits in its label (the last one was cut at the larger sizes).
-    auto* message = popup.findChild<QLabel*>(u"apiErrorPopupMessage"_s);
+    auto* message = apiErrorPopupCard(popup.get())->findChild<QLabel*>(u"alertDialogContent"_s);
     QTRY_VERIFY2(message->height() >= message->heightForWidth(message->width()),
         qPrintable(u"%1 of %2"_s.arg(message->height()).arg(message->heightForWidth(message->width()))));
     QVERIFY(message->font().pixelSize() >= 11);
