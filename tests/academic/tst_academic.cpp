@@ -24,6 +24,7 @@
 #include "presentation/widgets/custom_text_field_helper.h"
 #include "presentation/widgets/global_app_bar.h"
 #include "presentation/widgets/shimmer_placeholder.h"
+#include "screen_capture.h"
 
 using namespace Qt::StringLiterals;
 using namespace academic;
@@ -218,7 +219,7 @@ void TstAcademic::timetableLoadingAndEmptyLook()
     list.resize(120, 300);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    const QImage shot = list.grab().toImage();
+    const QImage shot = screen::widgetImage(list);
     int bands = 0;
     bool inText = false;
     int left = shot.width();

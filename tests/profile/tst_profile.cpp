@@ -16,6 +16,7 @@
 #include "presentation/screens/dashboard/pages/settings/settings_page.h"
 #include "profile_support.h"
 #include "scoped_env.h"
+#include "screen_capture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -224,7 +225,7 @@ void TstProfile::codeOfConductHasTheOutlinedIcon()
     // The white of the icon in its circle: the outline leaves the circle's blue inside the shield.
     const auto whiteInIcon = [this](const QString& row) {
         auto* widget = m_fx.find<ProfileMenuWidget>(row);
-        const QImage image = widget->grab().toImage();
+        const QImage image = screen::widgetImage(*widget);
         const QRect box(16 + 13, widget->height() / 2 - 12, 24, 24);
         int white = 0;
         for (int y = box.top(); y <= box.bottom(); ++y)
