@@ -163,6 +163,9 @@ private:
     // Sends a request that is answered `ms` from now and waits for it: the answers due before it
     // have arrived by then.
     void awaitAnswersDueWithin(int ms);
+    // Sends `count` held answers to (route, what_data) (every held one with an empty route) once
+    // their requests have come, all of those held there when `count` is negative.
+    void release(const QString& route, const QString& whatData, int count = 1);
 
     BackendStub m_stub;
 };
@@ -175,6 +178,12 @@ void TstDashboardProvider::awaitAnswersDueWithin(int ms)
         QCoro::waitFor(probe.fetchDataWithParams(kApis, { { u"what_data"_s, u"probe"_s } })).value(u"status"_s).toInt(),
         200);
     QCoreApplication::processEvents();
+}
+
+void TstDashboardProvider::release(const QString& route, const QString& whatData, int count)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_stub.heldCount(route, whatData) >= count, 5000);
+    QCOMPARE(m_stub.releaseHeld(route, whatData, count), count);
 }
 
 void TstDashboardProvider::initTestCase()
@@ -548,20 +557,23 @@ void TstDashboardProvider::isClassOngoing()
 void TstDashboardProvider::parallelLoadsKeepLoadingUntilTheLastEnds()
 {
     signIn();
-    m_stub.script(kDashboard, kDashboardWhat, delayed(StubAnswer::json(dashboardReply()), 100));
-    m_stub.script(kApis, u"userinfo"_s, delayed(StubAnswer::json(json(kUserinfo)), 1200));
-    m_stub.script(kApis, u"getuserdata"_s, delayed(StubAnswer::raw(R"({"app_data": []})"), 400));
+    m_stub.script(kDashboard, kDashboardWhat, held(StubAnswer::json(dashboardReply())));
+    m_stub.script(kApis, u"userinfo"_s, held(StubAnswer::json(json(kUserinfo))));
+    m_stub.script(kApis, u"getuserdata"_s, held(StubAnswer::raw(R"({"app_data": []})")));
 
     DashboardProvider provider;
     provider.ensureLoaded(); // the dashboard and the user information load at once
     provider.checkDeviceDetails();
     QVERIFY(provider.isLoading());
+    QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests().size(), 3, 5000);
+    release(kDashboard, kDashboardWhat);
     QTRY_VERIFY_WITH_TIMEOUT(provider.dashboardModel(), 5000);
     QVERIFY(provider.isLoading());
-    QTRY_COMPARE_WITH_TIMEOUT(m_stub.requestsTo(kApis, u"getuserdata"_s).size(), 1, 5000);
+    release(kApis, u"getuserdata"_s);
     QTRY_VERIFY_WITH_TIMEOUT(LogCapture::linesContaining({ u"🚫 app_data is null or empty"_s }).size() == 1, 5000);
     QVERIFY(provider.isLoading());
     QVERIFY(!provider.userinfo());
+    release(kApis, u"userinfo"_s);
     QTRY_VERIFY_WITH_TIMEOUT(provider.userinfo(), 5000);
     QVERIFY(!provider.isLoading());
 }
@@ -573,14 +585,17 @@ void TstDashboardProvider::ensureLoadedWaitsForTheLastLoadOrAReset()
         ended = true;
     };
     signIn();
-    m_stub.script(kDashboard, kDashboardWhat, delayed(StubAnswer::json(dashboardReply()), 200));
-    m_stub.script(kApis, u"userinfo"_s, delayed(StubAnswer::json(json(kUserinfo)), 800), 1);
+    m_stub.script(kDashboard, kDashboardWhat, held(StubAnswer::json(dashboardReply())));
+    m_stub.script(kApis, u"userinfo"_s, held(StubAnswer::json(json(kUserinfo))), 1);
 
     DashboardProvider provider;
     bool ended = false;
     waitFor(provider, ended); // the first use: the dashboard and the user information load at once
+    QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests().size(), 2, 5000);
+    release(kDashboard, kDashboardWhat);
     QTRY_VERIFY_WITH_TIMEOUT(provider.dashboardModel(), 5000);
     QVERIFY(!ended); // the user information is still on its way
+    release(kApis, u"userinfo"_s);
     QTRY_VERIFY_WITH_TIMEOUT(ended, 5000);
     QVERIFY(provider.userinfo());
 
@@ -591,7 +606,7 @@ void TstDashboardProvider::ensureLoadedWaitsForTheLastLoadOrAReset()
     QCOMPARE(m_stub.requestsTo(kApis, u"userinfo"_s).size(), 1);
 
     // A logout's reset ends the wait, from the event loop rather than inside the reset.
-    m_stub.script(kApis, u"userinfo"_s, delayed(StubAnswer::json(json(kUserinfo)), 3000), 1);
+    m_stub.script(kApis, u"userinfo"_s, held(StubAnswer::json(json(kUserinfo))), 1);
     provider.getProfileData();
     QVERIFY(provider.isLoading());
     bool afterReset = false;
@@ -601,7 +616,8 @@ void TstDashboardProvider::ensureLoadedWaitsForTheLastLoadOrAReset()
     QTRY_VERIFY_WITH_TIMEOUT(afterReset, 1000);
 
     // The previous student's answer still arrives, and fills nothing in.
-    awaitAnswersDueWithin(3100);
+    release(kApis, u"userinfo"_s);
+    awaitAnswersDueWithin(200);
     QVERIFY(!provider.userinfo());
     QVERIFY(!provider.isLoading());
 }
@@ -665,9 +681,10 @@ void TstDashboardProvider::providerGoneWhileItsCallersWait()
     QFETCH(bool, failing);
     signIn();
     const StubAnswer error = StubAnswer::raw("down", 500, "text/plain");
-    m_stub.script(kDashboard, kDashboardWhat, delayed(failing ? error : StubAnswer::json(dashboardReply()), 2000));
-    m_stub.script(kApis, u"userinfo"_s, delayed(failing ? error : StubAnswer::json(json(kUserinfo)), 2000));
-    m_stub.script(kApis, u"getuserdata"_s, delayed(failing ? error : approvedDevice(), 2000));
+    // Held until the provider is gone, however long the three requests take to go out.
+    m_stub.script(kDashboard, kDashboardWhat, held(failing ? error : StubAnswer::json(dashboardReply())));
+    m_stub.script(kApis, u"userinfo"_s, held(failing ? error : StubAnswer::json(json(kUserinfo))));
+    m_stub.script(kApis, u"getuserdata"_s, held(failing ? error : approvedDevice()));
 
     auto provider = std::make_unique<DashboardProvider>();
     bool loaded = false, recordDone = false, lookupDone = false;
@@ -684,7 +701,8 @@ void TstDashboardProvider::providerGoneWhileItsCallersWait()
     QCOMPARE(status, std::nullopt);
 
     // The answers still arrive; nothing may resume into the provider that is gone.
-    awaitAnswersDueWithin(2500);
+    release({}, {}, 3);
+    awaitAnswersDueWithin(200);
 }
 
 // The home page's lookup first reads this computer's stored identity; a provider that goes while
@@ -760,9 +778,9 @@ void TstDashboardProvider::logoutForgetsThePreviousStudent()
     QVERIFY(provider.dashboardModel() && provider.userinfo() && provider.deviceProfileImage());
 
     // Replies still on their way when the student signs out.
-    m_stub.script(kDashboard, kDashboardWhat, delayed(StubAnswer::json(dashboardReply(u"Stale"_s)), 600), 1);
-    m_stub.script(kApis, u"userinfo"_s, delayed(StubAnswer::json(json(kUserinfo)), 600), 1);
-    m_stub.script(kApis, u"getuserdata"_s, delayed(registered, 600), 1);
+    m_stub.script(kDashboard, kDashboardWhat, held(StubAnswer::json(dashboardReply(u"Stale"_s))), 1);
+    m_stub.script(kApis, u"userinfo"_s, held(StubAnswer::json(json(kUserinfo))), 1);
+    m_stub.script(kApis, u"getuserdata"_s, held(registered), 1);
     provider.getDashboardData();
     provider.getProfileData();
     provider.checkDeviceDetails();
@@ -785,15 +803,21 @@ void TstDashboardProvider::logoutForgetsThePreviousStudent()
     // The next student signs in while the old replies arrive: they are dropped, and the old loads
     // ending do not end the new student's load.
     signIn(uR"({"student_id": "20001", "name": "Bo Lindqvist", "student_code": "KVR-2025-0001"})"_s, u"tok-b"_s);
-    m_stub.script(kDashboard, kDashboardWhat, delayed(StubAnswer::json(dashboardReply(u"Heron"_s)), 2500), 1);
+    m_stub.script(kDashboard, kDashboardWhat, held(StubAnswer::json(dashboardReply(u"Heron"_s))), 1);
     m_stub.script(kApis, u"getuserdata"_s, StubAnswer::raw(R"({"app_data": []})"));
     provider.getDashboardData();
     QCoro::waitFor(provider.getUserSavedData());
-    QTest::qWait(1000); // the stale replies have arrived by now, the new one is still on its way
+    // The stale replies arrive; the new one is still on its way.
+    QTRY_COMPARE_WITH_TIMEOUT(m_stub.requestsTo(kDashboard, kDashboardWhat).size(), 3, 5000);
+    release(kDashboard, kDashboardWhat, 1);
+    release(kApis, u"userinfo"_s);
+    release(kApis, u"getuserdata"_s);
+    awaitAnswersDueWithin(200);
     QVERIFY(!provider.dashboardModel());
     QVERIFY(!provider.userinfo());
     QCOMPARE(provider.deviceProfileImage(), std::nullopt);
     QVERIFY(provider.isLoading());
+    release(kDashboard, kDashboardWhat);
     QTRY_VERIFY_WITH_TIMEOUT(provider.dashboardModel(), 5000);
     QCOMPARE(provider.houses()[0].houseName(), u"Heron"_s);
     QVERIFY(!provider.isLoading());

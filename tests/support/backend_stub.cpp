@@ -14,6 +14,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 #include "build_settings.h"
 #include "http2_connection.h"
 
@@ -342,15 +345,49 @@ void BackendStub::answerHttp2(Http2Connection* connection, quint32 stream, const
         }
         c->respond(stream, answer.status, headers, bodyless ? QByteArray() : answer.body);
     };
-    if (answer.delayMs <= 0) {
-        respond(connection);
-        return;
-    }
     QPointer<Http2Connection> guard(connection);
-    QTimer::singleShot(answer.delayMs, this, [guard, respond] {
+    // take() has just recorded the request this answers.
+    later(m_requests.last(), answer, [guard, respond] {
         if (guard)
             respond(guard);
     });
+}
+
+void BackendStub::later(const RecordedRequest& request, const StubAnswer& answer, std::function<void()> send)
+{
+    if (answer.held) {
+        Held held { request.route, request.whatData(), std::move(send) };
+        if (answer.delayMs <= 0)
+            m_held.append(std::move(held));
+        else
+            QTimer::singleShot(answer.delayMs, this, [this, held = std::move(held)] { m_held.append(held); });
+    } else if (answer.delayMs > 0) {
+        QTimer::singleShot(answer.delayMs, this, std::move(send));
+    } else {
+        send();
+    }
+}
+
+int BackendStub::heldCount(const QString& route, const QString& whatData) const
+{
+    return int(std::count_if(m_held.cbegin(), m_held.cend(),
+        [&](const Held& held) { return route.isEmpty() || (held.route == route && held.whatData == whatData); }));
+}
+
+int BackendStub::releaseHeld(const QString& route, const QString& whatData, int count)
+{
+    QList<std::function<void()>> due;
+    for (auto it = m_held.begin(); it != m_held.end() && due.size() != count;) {
+        if (route.isEmpty() || (it->route == route && it->whatData == whatData)) {
+            due.append(std::move(it->send));
+            it = m_held.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& send : due)
+        send();
+    return int(due.size());
 }
 
 void BackendStub::setCredentials(const QString& user, const QString& password)
@@ -493,15 +530,11 @@ bool BackendStub::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     r.headers = request.headers();
     r.body = request.body();
     const StubAnswer answer = take(std::move(r), socket);
-    if (answer.delayMs > 0) {
-        QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(answer.delayMs, this, [this, guard, answer] {
-            if (guard)
-                send(guard, answer);
-        });
-    } else {
-        send(socket, answer);
-    }
+    QPointer<QTcpSocket> guard(socket);
+    later(m_requests.last(), answer, [this, guard, answer] {
+        if (guard)
+            send(guard, answer);
+    });
     return true;
 }
 

@@ -58,6 +58,7 @@ struct StubAnswer {
     int delayMs = 0;
     int bodyDelayMs = 0; // the status line and headers at once, the body after this wait
     bool dropConnection = false; // close the connection without answering
+    bool held = false; // sent only when the test calls BackendStub::releaseHeld() (after delayMs, if any)
 
     static StubAnswer json(const QJsonValue& value, int status = 200);
     static StubAnswer raw(const QByteArray& body, int status = 200, const QByteArray& contentType = "application/json");
@@ -70,6 +71,14 @@ struct StubAnswer {
 inline StubAnswer delayed(StubAnswer answer, int ms)
 {
     answer.delayMs = ms;
+    return answer;
+}
+
+// `answer`, kept back until the test calls BackendStub::releaseHeld(): an answer "on its way" for as
+// long as the test needs it to be, however slow the machine.
+inline StubAnswer held(StubAnswer answer)
+{
+    answer.held = true;
     return answer;
 }
 
@@ -123,6 +132,13 @@ public:
     // real server does; by default every answer closes its connection.
     void setKeepAlive(bool keepAlive) { m_keepAlive = keepAlive; }
 
+    // Sends the held answers to (route, what_data), every held answer when `route` is empty, in the
+    // order their requests came, the first `count` of them when it is not negative; the number
+    // released (an answer whose connection closed meanwhile counts, and is dropped).
+    int releaseHeld(const QString& route = QString(), const QString& whatData = QString(), int count = -1);
+    // The answers held for (route, what_data), or all of them when `route` is empty.
+    int heldCount(const QString& route = QString(), const QString& whatData = QString()) const;
+
     const QList<RecordedRequest>& requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString& route, const QString& whatData = QString()) const;
     // Also forgets the connections and bytes counted below.
@@ -151,6 +167,8 @@ private:
     void answerHttp2(Http2Connection* connection, quint32 stream, const StubAnswer& answer);
     std::optional<StubAnswer> fixtureAnswer(const RecordedRequest& request) const;
     void send(QTcpSocket* socket, const StubAnswer& answer);
+    // Runs `send` now, after the answer's delay, or (held) at releaseHeld(); `request` is what it answers.
+    void later(const RecordedRequest& request, const StubAnswer& answer, std::function<void()> send);
 
     quint16 m_port = 0;
     bool m_tls = false;
@@ -165,6 +183,12 @@ private:
     QHash<QString, StubAnswer> m_static;
     QHash<QString, Handler> m_pathHandlers;
     QList<RecordedRequest> m_requests;
+    struct Held {
+        QString route;
+        QString whatData;
+        std::function<void()> send; // (if its connection is still there)
+    };
+    QList<Held> m_held;
     std::unique_ptr<QSslServer> m_http2;
 };
 
