@@ -263,6 +263,8 @@ private Q_SLOTS:
     void createFormData_data();
     void createFormData();
     void unreadableAttachmentSendsNothing();
+    void pictureGoesAsItsCopy_data();
+    void pictureGoesAsItsCopy();
 
     void dates_data();
     void dates();
@@ -856,6 +858,14 @@ void TstFormBlocks::createFormData_data()
                                               u"end_date=2025-03-09 00:00:00.000"_s, u"number_of_days=3"_s,
                                               u"leave_type=Name 0 B"_s, cmnt };
     QTest::newRow("6: department key") << u"6"_s << false << QStringList { u"form_id=6"_s, u"deparment=k0b"_s, cmnt };
+    // A form without an attachment sends none, whatever the one picker holds.
+    QTest::newRow("1: a picked file stays behind")
+        << u"1"_s << true
+        << QStringList { u"form_id=1"_s, u"transfer_to_campus=k0b"_s, u"transfer_to_section=k1b"_s, cmnt };
+    QTest::newRow("2: a picked file stays behind")
+        << u"2"_s << true << QStringList { u"form_id=2"_s, u"transfer_to_section=k0b"_s, cmnt };
+    QTest::newRow("6: a picked file stays behind")
+        << u"6"_s << true << QStringList { u"form_id=6"_s, u"deparment=k0b"_s, cmnt };
     QTest::newRow("7: reason-type key, file sent though not required")
         << u"7"_s << true << QStringList { u"form_id=7"_s, u"leave_type=k0b"_s, file, cmnt };
     QTest::newRow("8: names, file") << u"8"_s << true
@@ -908,6 +918,49 @@ void TstFormBlocks::unreadableAttachmentSendsNothing()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"attachment cannot be read"_s));
     const std::optional<ApiFields> fields = QCoro::waitFor(form.createFormData(FormArguments { u"8"_s, {} }, &picker));
     QVERIFY(!fields);
+}
+
+void TstFormBlocks::pictureGoesAsItsCopy_data()
+{
+    QTest::addColumn<QString>("formId");
+    QTest::newRow("leave") << u"3"_s;
+    QTest::newRow("new card") << u"7"_s;
+    QTest::newRow("inquiry") << u"8"_s;
+}
+
+void TstFormBlocks::pictureGoesAsItsCopy()
+{
+    // What the student picked and was shown goes out: for a picture, the 1200 by 800 JPEG copy
+    // under the picked file's name, byte for byte as it is in the private folder.
+    QFETCH(QString, formId);
+    platform::FileDialogTestDouble dialogs;
+    FilePickerProvider picker;
+    const QString name = uniqueName(u"evidence_%1.png"_s.arg(formId));
+    const QString picture = m_files.filePath(name);
+    QVERIFY(formtest::writeImage(picture, formtest::twoTone(QSize(600, 400), Qt::red, Qt::blue), "png"));
+    pickNow(picker, dialogs, picture, formtest::kInquiryTypes);
+    QCOMPARE(picker.selectedFilePath(), std::optional<QString>(copyPathFor(name)));
+
+    const FormCase& c = formCase(formId);
+    std::unique_ptr<RequestFormState> form = c.make();
+    const std::optional<ApiFields> fields = formDataOf(*form, FormArguments { formId, u"Form"_s }, picker);
+    QVERIFY(fields);
+    const ApiFile* sent = nullptr;
+    for (const auto& [entry, value] : *fields)
+        if (entry == u"files_images")
+            sent = value.file();
+    QVERIFY(sent);
+    QCOMPARE(sent->fileName, name);
+    QFile copy(copyPathFor(name));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(sent->bytes, copy.readAll());
+    QImage decoded;
+    QVERIFY(decoded.loadFromData(sent->bytes, "JPEG"));
+    QCOMPARE(decoded.size(), QSize(1200, 800));
+    QFile original(picture);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QVERIFY(sent->bytes != original.readAll());
+    picker.removeFile();
 }
 
 // ---- Leave dates -------------------------------------------------------------------------
