@@ -3,6 +3,8 @@
 #include <QCalendarWidget>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QJsonObject>
+#include <QLoggingCategory>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <memory>
 
 #include "app/providers/app_provider.h"
+#include "app/providers/form_requests/form_request_provider.h"
 #include "app/providers/form_requests/batch_change_provider.h"
 #include "app/providers/form_requests/campus_change_provider.h"
 #include "app/providers/form_requests/file_picker_provider.h"
@@ -23,7 +26,11 @@
 #include "app/providers/form_requests/leave_request_provider.h"
 #include "app/providers/form_requests/meeting_counseling_provider.h"
 #include "app/providers/form_requests/new_card_request_provider.h"
+#include "backend_stub.h"
+#include "core/data/preference_keys.h"
 #include "form_blocks_support.h"
+#include "log_capture.h"
+#include "platform/storage/preference_store.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
@@ -157,10 +164,9 @@ QStringList flagsOf(const RequestFormState& form)
             flags << u"list %1"_s.arg(i);
     if (form.reasonError())
         flags << u"reason"_s;
-    if (const auto* attachments = dynamic_cast<const AttachmentFormState*>(&form);
-        attachments && attachments->attachmentError())
+    if (form.attachmentError())
         flags << u"attachment"_s;
-    if (const auto* leave = dynamic_cast<const LeaveRequestProvider*>(&form); leave && leave->dateError())
+    if (form.dateError())
         flags << u"date"_s;
     return flags;
 }
@@ -180,13 +186,7 @@ QStringList entriesOf(const ApiFields& fields)
 
 std::optional<ApiFields> formDataOf(RequestFormState& form, const FormArguments& arguments, FilePickerProvider& picker)
 {
-    if (auto* attachments = dynamic_cast<AttachmentFormState*>(&form))
-        return QCoro::waitFor(attachments->createFormData(arguments, picker));
-    if (auto* campus = dynamic_cast<CampusChangeProvider*>(&form))
-        return campus->createFormData(arguments);
-    if (auto* batch = dynamic_cast<BatchChangeProvider*>(&form))
-        return batch->createFormData(arguments);
-    return as<MeetingCounselingProvider>(form).createFormData(arguments);
+    return QCoro::waitFor(form.createFormData(arguments, &picker));
 }
 
 QImage imageAt(const QString& path)
@@ -263,6 +263,8 @@ private Q_SLOTS:
     void createFormData_data();
     void createFormData();
     void unreadableAttachmentSendsNothing();
+    void pictureGoesAsItsCopy_data();
+    void pictureGoesAsItsCopy();
 
     void dates_data();
     void dates();
@@ -273,7 +275,14 @@ private Q_SLOTS:
     void logoutLeavesNothingOfTheStudent();
 
 private:
+    // Starts a submission of `form` for `page` whose answer the backend stub sends 1.5 s after the
+    // request came: the form is sending while the test looks at it.
+    void startSlowSubmission(RequestFormState& form, QWidget& page);
+    // Waits until `count` answers came to sends that a logout had forgotten, and were dropped.
+    void waitUntilDropped(int count);
+
     QTemporaryDir m_files;
+    BackendStub m_stub;
 };
 
 void TstFormBlocks::initTestCase()
@@ -283,6 +292,30 @@ void TstFormBlocks::initTestCase()
     platform::ScreenUtil::init(QSizeF(1280, 720));
     platform::MediaQuery::set({ QSizeF(1280, 689), 0.4, 1.0 });
     platform::Navigator::setAnimationsEnabled(false);
+    QVERIFY(m_stub.listenLocal() != 0);
+    qputenv("VELMORA_BASE_URL", m_stub.apiBase().toUtf8());
+    m_stub.script(
+        u"vle_apis.php"_s, u"post_form_data"_s, delayed(StubAnswer::json(QJsonObject { { u"status"_s, 200 } }), 1500));
+    LogCapture::install();
+    QLoggingCategory::setFilterRules(u"velmora.forms.request.debug=true"_s);
+    // Signed in, so that a submission goes out.
+    auto& prefs = platform::PreferenceStore::instance();
+    prefs.setString(PreferenceKeys::loginResponse, u"{\"status\":200,\"student_id\":\"10452\",\"token\":\"tok\"}"_s);
+    prefs.setString(PreferenceKeys::authToken, u"tok"_s);
+}
+
+void TstFormBlocks::startSlowSubmission(RequestFormState& form, QWidget& page)
+{
+    const qsizetype before = m_stub.requestsTo(u"vle_apis.php"_s, u"post_form_data"_s).size();
+    form.submit(&page, FormArguments { form.shape().formId, u"Form"_s }, nullptr);
+    QVERIFY(form.isLoading());
+    QTRY_COMPARE(m_stub.requestsTo(u"vle_apis.php"_s, u"post_form_data"_s).size(), before + 1);
+    QVERIFY(form.isLoading());
+}
+
+void TstFormBlocks::waitUntilDropped(int count)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(LogCapture::linesContaining({ u"answer dropped"_s }).size(), count, 10000);
 }
 
 // ---- Picking -----------------------------------------------------------------------------
@@ -374,9 +407,12 @@ void TstFormBlocks::pick()
     // The copy: a 1200 by 800 JPEG in the private folder, named like the picked file.
     QCOMPARE(file.path, copyPathFor(name));
     QCOMPARE(QFileInfo(file.path).size(), file.size);
-    QVERIFY(file.bytes);
-    QCOMPARE(file.bytes->size(), file.size);
-    QCOMPARE(file.bytes->left(2), QByteArray("\xFF\xD8"));
+    // What a send reads from the path: the copy's JPEG bytes.
+    QFile sent(file.path);
+    QVERIFY(sent.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sent.readAll();
+    QCOMPARE(bytes.size(), file.size);
+    QCOMPARE(bytes.left(2), QByteArray("\xFF\xD8"));
     QImageReader copy(file.path);
     QCOMPARE(copy.format(), QByteArray("jpeg"));
     QCOMPARE(copy.size(), QSize(1200, 800));
@@ -597,7 +633,7 @@ void TstFormBlocks::attachmentRule()
     QFETCH(bool, required);
     const FormCase& c = formCase(formId);
     std::unique_ptr<RequestFormState> form = c.make();
-    auto& attachments = dynamic_cast<AttachmentFormState&>(*form);
+    const RequestFormState& attachments = *form;
     giveOptions(*form, c);
     const int list = form->shape().attachmentList;
     QMap<QString, QString> compulsory { { optionName(list, u"A"_s), u"1"_s } };
@@ -709,7 +745,7 @@ void TstFormBlocks::isFormModified()
         const QString document = m_files.filePath(uniqueName(u"modified.pdf"_s));
         QVERIFY(formtest::writeBytes(document, 10));
         pickNow(picker, dialogs, document, formtest::kInquiryTypes);
-        dynamic_cast<AttachmentFormState&>(*form).validateAttachments(picker);
+        form->validateAttachments(picker);
     } else if (change == u"start") {
         leave->setStartDate(day(2025, 3, 10));
     } else if (change == u"both days") {
@@ -741,7 +777,7 @@ void TstFormBlocks::resetFields()
     const FormCase& c = formCase(formId);
     std::unique_ptr<RequestFormState> form = c.make();
     giveOptions(*form, c);
-    auto* attachments = dynamic_cast<AttachmentFormState*>(form.get());
+    RequestFormState* attachments = form->shape().hasAttachment() ? form.get() : nullptr;
     auto* leave = dynamic_cast<LeaveRequestProvider*>(form.get());
     const QMap<QString, QString> compulsory { { optionName(qMax(0, form->shape().attachmentList), u"B"_s), u"1"_s } };
     if (attachments)
@@ -764,7 +800,11 @@ void TstFormBlocks::resetFields()
     // Everything chosen, then reset: the choices go, the lists and the rules stay.
     chooseAll(*form, c, u"B"_s);
     typeReason(*form, u"a reason"_s);
-    form->setLoading(true);
+    QWidget page;
+    LogCapture::clear();
+    startSlowSubmission(*form, page);
+    if (QTest::currentTestFailed())
+        return;
     if (leave) {
         leave->setStartDate(day(2025, 3, 10));
         leave->setEndDate(day(2025, 3, 11));
@@ -793,6 +833,9 @@ void TstFormBlocks::resetFields()
     }
     if (auto* card = dynamic_cast<NewCardRequestProvider*>(form.get()))
         QCOMPARE(card->currentImage(), u"https://files.example/card.png"_s);
+    // The send ends as a logout ends it: its answer is dropped.
+    AppProvider::registry().of<FormRequestProvider>().clearSessionData();
+    waitUntilDropped(1);
 }
 
 void TstFormBlocks::createFormData_data()
@@ -815,6 +858,14 @@ void TstFormBlocks::createFormData_data()
                                               u"end_date=2025-03-09 00:00:00.000"_s, u"number_of_days=3"_s,
                                               u"leave_type=Name 0 B"_s, cmnt };
     QTest::newRow("6: department key") << u"6"_s << false << QStringList { u"form_id=6"_s, u"deparment=k0b"_s, cmnt };
+    // A form without an attachment sends none, whatever the one picker holds.
+    QTest::newRow("1: a picked file stays behind")
+        << u"1"_s << true
+        << QStringList { u"form_id=1"_s, u"transfer_to_campus=k0b"_s, u"transfer_to_section=k1b"_s, cmnt };
+    QTest::newRow("2: a picked file stays behind")
+        << u"2"_s << true << QStringList { u"form_id=2"_s, u"transfer_to_section=k0b"_s, cmnt };
+    QTest::newRow("6: a picked file stays behind")
+        << u"6"_s << true << QStringList { u"form_id=6"_s, u"deparment=k0b"_s, cmnt };
     QTest::newRow("7: reason-type key, file sent though not required")
         << u"7"_s << true << QStringList { u"form_id=7"_s, u"leave_type=k0b"_s, file, cmnt };
     QTest::newRow("8: names, file") << u"8"_s << true
@@ -865,8 +916,51 @@ void TstFormBlocks::unreadableAttachmentSendsNothing()
 
     InquiryFormProvider form;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"attachment cannot be read"_s));
-    const std::optional<ApiFields> fields = QCoro::waitFor(form.createFormData(FormArguments { u"8"_s, {} }, picker));
+    const std::optional<ApiFields> fields = QCoro::waitFor(form.createFormData(FormArguments { u"8"_s, {} }, &picker));
     QVERIFY(!fields);
+}
+
+void TstFormBlocks::pictureGoesAsItsCopy_data()
+{
+    QTest::addColumn<QString>("formId");
+    QTest::newRow("leave") << u"3"_s;
+    QTest::newRow("new card") << u"7"_s;
+    QTest::newRow("inquiry") << u"8"_s;
+}
+
+void TstFormBlocks::pictureGoesAsItsCopy()
+{
+    // What the student picked and was shown goes out: for a picture, the 1200 by 800 JPEG copy
+    // under the picked file's name, byte for byte as it is in the private folder.
+    QFETCH(QString, formId);
+    platform::FileDialogTestDouble dialogs;
+    FilePickerProvider picker;
+    const QString name = uniqueName(u"evidence_%1.png"_s.arg(formId));
+    const QString picture = m_files.filePath(name);
+    QVERIFY(formtest::writeImage(picture, formtest::twoTone(QSize(600, 400), Qt::red, Qt::blue), "png"));
+    pickNow(picker, dialogs, picture, formtest::kInquiryTypes);
+    QCOMPARE(picker.selectedFilePath(), std::optional<QString>(copyPathFor(name)));
+
+    const FormCase& c = formCase(formId);
+    std::unique_ptr<RequestFormState> form = c.make();
+    const std::optional<ApiFields> fields = formDataOf(*form, FormArguments { formId, u"Form"_s }, picker);
+    QVERIFY(fields);
+    const ApiFile* sent = nullptr;
+    for (const auto& [entry, value] : *fields)
+        if (entry == u"files_images")
+            sent = value.file();
+    QVERIFY(sent);
+    QCOMPARE(sent->fileName, name);
+    QFile copy(copyPathFor(name));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(sent->bytes, copy.readAll());
+    QImage decoded;
+    QVERIFY(decoded.loadFromData(sent->bytes, "JPEG"));
+    QCOMPARE(decoded.size(), QSize(1200, 800));
+    QFile original(picture);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QVERIFY(sent->bytes != original.readAll());
+    picker.removeFile();
 }
 
 // ---- Leave dates -------------------------------------------------------------------------
@@ -1044,6 +1138,8 @@ void TstFormBlocks::logoutLeavesNothingOfTheStudent()
     pickNow(picker, dialogs, picture, formtest::kInquiryTypes);
     QVERIFY(QFileInfo::exists(copyPathFor(pictureName)));
 
+    QWidget sendingPage;
+    LogCapture::clear();
     const QList<std::pair<QString, RequestFormState*>> forms {
         { u"1"_s, &registry.of<CampusChangeProvider>() },
         { u"2"_s, &registry.of<BatchChangeProvider>() },
@@ -1055,14 +1151,15 @@ void TstFormBlocks::logoutLeavesNothingOfTheStudent()
     for (const auto& [id, form] : forms) {
         const FormCase& c = formCase(id);
         giveOptions(*form, c);
-        if (auto* attachments = dynamic_cast<AttachmentFormState*>(form)) {
+        if (form->shape().hasAttachment()) {
             c.setCompulsory(*form, { { optionName(form->shape().attachmentList, u"A"_s), u"1"_s } });
-            attachments->validateAttachments(FilePickerProvider());
+            form->validateAttachments(FilePickerProvider());
         }
         form->validateFields();
         chooseAll(*form, c, u"A"_s);
         typeReason(*form, u"private reason"_s);
-        form->setLoading(true);
+        startSlowSubmission(*form, sendingPage);
+        QVERIFY2(!QTest::currentTestFailed(), qPrintable(id));
     }
     registry.of<LeaveRequestProvider>().setStartDate(day(2025, 3, 7));
     registry.of<NewCardRequestProvider>().setCurrentImage(u"https://files.example/student.png"_s);
@@ -1102,15 +1199,17 @@ void TstFormBlocks::logoutLeavesNothingOfTheStudent()
             QCOMPARE(list.selectedName(), list.placeholder());
             QCOMPARE(list.selectedKey(), QString());
         }
-        if (auto* attachments = dynamic_cast<AttachmentFormState*>(form)) {
-            QVERIFY(attachments->compulsoryMap().isEmpty());
-            QVERIFY(!attachments->attachmentRequired());
+        if (form->shape().hasAttachment()) {
+            QVERIFY(form->compulsoryMap().isEmpty());
+            QVERIFY(!form->attachmentRequired());
         }
     }
     auto& leave = registry.of<LeaveRequestProvider>();
     QVERIFY(!leave.startDate() && !leave.endDate());
     QCOMPARE(leave.dateErrorText(), QString());
     QCOMPARE(registry.of<NewCardRequestProvider>().currentImage(), QString());
+    // What was being sent is dropped when its answer comes.
+    waitUntilDropped(int(forms.size()));
 }
 
 QTEST_MAIN(TstFormBlocks)

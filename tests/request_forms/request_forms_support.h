@@ -19,9 +19,8 @@
 #include "app/providers/app_provider.h"
 #include "app/providers/form_requests/file_picker_provider.h"
 #include "app/providers/form_requests/form_request_provider.h"
-#include "app/providers/form_requests/leave_request_provider.h"
 #include "app/providers/form_requests/request_form_state.h"
-#include "app/providers/form_requests/request_form_table.h"
+#include "app/providers/form_requests/request_form_shape.h"
 #include "app/routes/app_router.h"
 #include "backend_stub.h"
 #include "core/data/preference_keys.h"
@@ -99,7 +98,7 @@ inline FormRequestProvider& formRequests()
 
 inline RequestFormState& stateOf(const QString& formId)
 {
-    return RequestFormTable::find(formId)->provider();
+    return RequestFormShape::find(formId)->state();
 }
 
 // Whether every option list of the form is its placeholder alone, as before any load.
@@ -154,7 +153,7 @@ struct Frame {
     RequestFormPage* openForm(const QString& formId, const QString& name = {})
     {
         formRequests().setSelectedForm(FormArguments { formId, name.isEmpty() ? formName(formId) : name });
-        nav->pushNamed(RequestFormTable::find(formId)->route);
+        nav->pushNamed(RequestFormShape::find(formId)->route);
         return page();
     }
 
@@ -265,10 +264,10 @@ inline void fillIn(RequestFormPage* page, const QString& formId, const QString& 
     RequestFormState& state = stateOf(formId);
     for (int list = 0; list < state.optionListCount(); ++list)
         QVERIFY(choose(page, list, state.optionList(list).options().value(1).name));
-    if (auto* leave = qobject_cast<LeaveRequestProvider*>(&state)) {
+    if (state.shape().hasDates()) {
         const QDateTime today(QDate::currentDate(), QTime(0, 0));
-        leave->setStartDate(today.addDays(2));
-        leave->setEndDate(today.addDays(4));
+        state.setStartDate(today.addDays(2));
+        state.setEndDate(today.addDays(4));
     }
     typeReason(page, reason);
 }

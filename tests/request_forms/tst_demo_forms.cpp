@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
-#include "app/providers/form_requests/attachment_form_state.h"
 #include "app/providers/form_requests/view_request_provider.h"
 #include "demo_forms_support.h"
 #include "presentation/screens/dashboard/pages/requests/request_forms_page.h"
@@ -106,8 +105,7 @@ void TstDemoForms::eachFormIsSentAndKept()
 void TstDemoForms::attachIfRequired(
     RequestFormPage* page, platform::FileDialogTestDouble& dialogs, const QString& formId)
 {
-    auto* withFile = qobject_cast<AttachmentFormState*>(&forms::stateOf(formId));
-    if (!withFile || !withFile->attachmentRequired())
+    if (!forms::stateOf(formId).attachmentRequired())
         return;
     const QString path = m_files.filePath(u"evidence.png"_s);
     QImage picture(60, 40, QImage::Format_RGB32);

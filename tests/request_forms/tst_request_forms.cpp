@@ -100,6 +100,8 @@ private Q_SLOTS:
 
     void logoutWhileWaiting_data();
     void logoutWhileWaiting();
+    void providersGoWhileWaiting_data();
+    void providersGoWhileWaiting();
 
 private:
     // Opens the page of `formId` and waits until its fields are in.
@@ -857,6 +859,55 @@ void TstRequestForms::logoutWhileWaiting()
     QVERIFY(!card.isFormModified());
     QCOMPARE(m_frame.nav->depth(), 1);
     QVERIFY(!m_frame.overlay()); // no dialog of the previous student's form
+}
+
+void TstRequestForms::providersGoWhileWaiting_data()
+{
+    QTest::addColumn<QString>("formId");
+    QTest::addColumn<bool>("sending"); // else: loading the fields
+    for (const QString& id : { u"2"_s, u"6"_s, u"8"_s }) {
+        QTest::addRow("%s, while the fields load", qPrintable(id)) << id << false;
+        QTest::addRow("%s, while the form is sent", qPrintable(id)) << id << true;
+    }
+}
+
+void TstRequestForms::providersGoWhileWaiting()
+{
+    // The page and then every provider go while the page waits (as when the program ends, or
+    // between two tests): the request goes with its client, and those that waited for it (the
+    // form's submission, the page's press) are released without touching anything that went.
+    QFETCH(QString, formId);
+    QFETCH(bool, sending);
+    StubAnswer slow
+        = StubAnswer::json(sending ? QJsonObject { { u"status"_s, 200 } } : forms::fieldsReply(m_stub, formId));
+    slow.delayMs = 1500;
+    if (sending) {
+        RequestFormPage* page = openLoaded(formId);
+        QVERIFY(page);
+        fillIn(page, formId);
+        m_stub.script(kApi, kPost, slow);
+        QVERIFY(forms::pressSend(page));
+        QTRY_COMPARE(posts(), 1);
+        QVERIFY(page->formState().isLoading());
+    } else {
+        m_stub.script(kApi, kFields, slow);
+        QVERIFY(m_frame.openForm(formId));
+        QTRY_COMPARE(m_stub.requestsTo(kApi, kFields).size(), 1);
+    }
+    QVERIFY(formRequests().isLoading());
+
+    m_frame.close();
+    forms::freshProviders();
+    m_frame.open(kWindow);
+    QCoreApplication::processEvents(); // those released by the flights that went resume now
+
+    // The providers made afresh know nothing of it; no dialog of the form that went shows.
+    QVERIFY(!formRequests().isLoading());
+    QVERIFY(!stateOf(formId).isLoading());
+    QVERIFY(onlyPlaceholders(stateOf(formId)));
+    QVERIFY(!stateOf(formId).isFormModified());
+    QVERIFY(!m_frame.overlay());
+    QCOMPARE(posts(), sending ? 1 : 0);
 }
 
 QTEST_MAIN(TstRequestForms)

@@ -123,7 +123,7 @@ void TstRequestFormsScreenshot::leaveWithAFileAndADateError()
     QFETCH(QSize, size);
     RequestFormPage* page = open(u"3"_s, size);
     QVERIFY(page);
-    auto& leave = static_cast<LeaveRequestProvider&>(forms::stateOf(u"3"_s));
+    RequestFormState& leave = forms::stateOf(u"3"_s);
     const QDateTime today(QDate::currentDate(), QTime(0, 0));
     leave.setStartDate(today.addDays(5));
     leave.setEndDate(today.addDays(3));

@@ -2,8 +2,8 @@
 
 #include "app/providers/form_requests/request_form_state.h"
 
-// The batch change form (id "2"): the section list and the reason. It has no loading flag of its
-// own: its page follows the form request's.
+// The batch change form (id "2"): the section list and the reason. Its page shows no loading flag
+// of its own (its shape has none): it follows the form request's.
 class BatchChangeProvider final : public RequestFormState {
     Q_OBJECT
 public:

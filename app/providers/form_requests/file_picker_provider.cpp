@@ -72,7 +72,7 @@ QCoro::Task<> FilePickerProvider::pickFile(QStringList allowedExtensions)
         co_return;
     }
     if (kKeptAsPicked.contains(info.suffix().toLower())) {
-        select(PickedFile { info.fileName(), info.size(), std::nullopt, info.absoluteFilePath() }, false);
+        select(PickedFile { info.fileName(), info.size(), info.absoluteFilePath() }, false);
         co_return;
     }
 
@@ -153,7 +153,7 @@ std::optional<PickedFile> FilePickerProvider::writeCopy(const QString& name, con
         *error = file.errorString();
         return std::nullopt;
     }
-    return PickedFile { name, jpeg.size(), jpeg, path };
+    return PickedFile { name, jpeg.size(), path };
 }
 
 void FilePickerProvider::select(PickedFile file, bool isCopy)

@@ -11,12 +11,12 @@
 #include "core/notifiers/session_data_holder.h"
 #include "platform/ui/change_notifier.h"
 
-// A file the student attached: its name with the extension, its size, its bytes when they are at
-// hand, and its full path.
+// A file the student attached: its name with the extension, its size and its full path. What is
+// sent is read from that path when the form is sent: the document as picked, or the copy a
+// picture was replaced by.
 struct PickedFile {
     QString name;
     qint64 size = 0;
-    std::optional<QByteArray> bytes;
     QString path;
 };
 

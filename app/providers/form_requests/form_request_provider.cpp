@@ -16,7 +16,7 @@
 #include "app/providers/form_requests/leave_request_provider.h"
 #include "app/providers/form_requests/meeting_counseling_provider.h"
 #include "app/providers/form_requests/new_card_request_provider.h"
-#include "app/providers/form_requests/request_form_table.h"
+#include "app/providers/form_requests/request_form_shape.h"
 #include "app/providers/session_request.h"
 #include "app/routes/app_routes.h"
 #include "core/api/api_provider.h"
@@ -83,23 +83,17 @@ void FormRequestProvider::setSelectedForm(const FormArguments& form)
     notifyListeners();
 }
 
-void FormRequestProvider::begin()
-{
-    ++m_pending;
-    notifyListeners();
-}
-
-void FormRequestProvider::end()
-{
-    m_pending = qMax(0, m_pending - 1);
-    notifyListeners();
-}
-
 QCoro::Task<> FormRequestProvider::fetchFormRequestData(const QWidget* context, QString formId)
 {
-    const std::optional<SessionRequest> request = SessionRequest::begin();
+    return m_work.run(this, &FormRequestProvider::loadFields, context, std::move(formId));
+}
+
+// Runs on the flight, as send() does: its start and its end notify, and its request goes stale
+// once a logout forgot it or the provider is gone.
+QCoro::Task<> FormRequestProvider::loadFields(const QWidget* context, QString formId)
+{
+    const std::optional<SessionRequest> request = SessionRequest::begin(m_work);
     if (!request) {
-        notifyListeners();
         platform::Navigator* nav = context ? platform::Navigator::of(context) : nullptr;
         if (!nav)
             nav = platform::Navigator::root();
@@ -107,7 +101,7 @@ QCoro::Task<> FormRequestProvider::fetchFormRequestData(const QWidget* context, 
             nav->pushNamed(AppRoutes::login);
         co_return;
     }
-    begin();
+    notifyListeners(); // loading
     ApiQuery query {
         { u"what_data"_s, u"get_form_field"_s },
         { u"student_id"_s, {} },
@@ -125,7 +119,6 @@ QCoro::Task<> FormRequestProvider::fetchFormRequestData(const QWidget* context, 
         qCDebug(lcFormRequest) << "[FormRequestProvider] fields not loaded: the reply is empty";
     else
         handleResponse(*reply.body);
-    end();
 }
 
 bool FormRequestProvider::handleResponse(const QJsonObject& reply)
@@ -136,7 +129,7 @@ bool FormRequestProvider::handleResponse(const QJsonObject& reply)
         qCDebug(lcFormRequest) << "[FormRequestProvider] fields not loaded: the reply's form_id is not a text";
         return false;
     }
-    const RequestFormEntry* entry = RequestFormTable::find(formId.toString());
+    const RequestFormShape* entry = RequestFormShape::find(formId.toString());
     if (!entry) {
         qCDebug(lcFormRequest).noquote() << u"[FormRequestProvider] form "_s + formId.toString() + u" has no fields"_s;
         return true;
@@ -154,7 +147,7 @@ bool FormRequestProvider::handleResponse(const QJsonObject& reply)
     for (const FormField& field : m_formFields)
         if (field.fieldName == u"current_picture" && field.value)
             m_currentPicture = field.value;
-    const bool updated = updateProviders(entry->formId(), optionsOf(m_formFields));
+    const bool updated = updateProviders(entry->formId, optionsOf(m_formFields));
     notifyListeners();
     return updated;
 }
@@ -228,7 +221,7 @@ ApiFields FormRequestProvider::prepareDataForForm(
     ApiFields fields = std::move(formMap);
     fields.append({ u"auth_token"_s, token });
     fields.append({ u"student_id"_s, studentId });
-    if (const RequestFormEntry* entry = RequestFormTable::find(formId)) {
+    if (const RequestFormShape* entry = RequestFormShape::find(formId)) {
         // Absent values go out as empty texts: the backend tells the student's place by them.
         fields.append({ u"current_branch"_s, inputValue(m_formFields, u"current_branch"_s).value_or(QString()) });
         if (entry->identity == IdentityFields::BranchAndSection)
@@ -241,15 +234,18 @@ ApiFields FormRequestProvider::prepareDataForForm(
 
 QCoro::Task<bool> FormRequestProvider::sendData(const QWidget* context, QString formId, ApiFields formMap)
 {
+    return m_work.run(this, &FormRequestProvider::send, context, std::move(formId), std::move(formMap));
+}
+
+QCoro::Task<bool> FormRequestProvider::send(const QWidget* context, QString formId, ApiFields formMap)
+{
     QPointer<const QWidget> page(context);
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
-    const std::optional<SessionRequest> request = SessionRequest::begin();
-    if (!request) {
-        notifyListeners();
+    const std::optional<SessionRequest> request = SessionRequest::begin(m_work);
+    if (!request)
         co_return false;
-    }
-    begin();
+    notifyListeners(); // sending
     bool accepted = false;
     bool failed = false;
     bool told = false; // the app's own popup says why it was not taken
@@ -266,8 +262,8 @@ QCoro::Task<bool> FormRequestProvider::sendData(const QWidget* context, QString 
         accepted = isAccepted(response);
         told = response && response->shownToUser;
         if (accepted) {
-            if (const RequestFormEntry* entry = RequestFormTable::find(formId)) {
-                entry->provider().resetFields();
+            if (const RequestFormShape* entry = RequestFormShape::find(formId)) {
+                entry->state().resetFields();
                 if (entry->hasAttachment())
                     registry().of<FilePickerProvider>().removeFile();
             }
@@ -284,7 +280,6 @@ QCoro::Task<bool> FormRequestProvider::sendData(const QWidget* context, QString 
     }
     if (request->stale())
         co_return false;
-    end();
     if (accepted && !failed)
         showSuccessDialog(page);
     else if (failed || !told)
@@ -317,6 +312,6 @@ void FormRequestProvider::clearSessionData()
     m_selectedForm.reset();
     m_formFields.clear();
     m_currentPicture.reset();
-    m_pending = 0;
+    m_work.forget();
     notifyListeners();
 }

@@ -14,6 +14,7 @@
 #include "core/api/api_service.h"
 #include "core/models/forms/form_arguments.h"
 #include "core/models/forms/form_field.h"
+#include "platform/ui/single_flight.h"
 
 class QWidget;
 
@@ -31,7 +32,7 @@ public:
     static inline const QString errorMessage = QStringLiteral("An error occurred while sending data.");
 
     // True while a field list is fetched or a form is sent, until the last of them ends.
-    bool isLoading() const { return m_pending > 0; }
+    bool isLoading() const { return m_work.isRunning(); }
     const std::optional<FormArguments>& selectedForm() const { return m_selectedForm; }
     // The field list of the last reply that carried one.
     const QList<FormField>& formFields() const { return m_formFields; }
@@ -52,7 +53,8 @@ public:
     // when the backend took it. Signed out, or after a logout while it ran, nothing is shown.
     QCoro::Task<bool> sendData(const QWidget* context, QString formId, ApiFields formMap);
 
-    // Logout: no chosen form, no fields, no picture; nothing under way counts any more.
+    // Logout: no chosen form, no fields, no picture; nothing under way counts any more (those
+    // waiting for it are released with nothing).
     void clearSessionData() override;
 
 private:
@@ -65,13 +67,13 @@ private:
         QMap<QString, QString> inquiryRules;
     };
 
+    QCoro::Task<> loadFields(const QWidget* context, QString formId);
+    QCoro::Task<bool> send(const QWidget* context, QString formId, ApiFields formMap);
     bool handleResponse(const QJsonObject& reply);
     static Options optionsOf(const QList<FormField>& fields);
     bool updateProviders(const QString& formId, const Options& options);
     ApiFields prepareDataForForm(
         const QString& formId, ApiFields formMap, const QString& token, const QString& studentId) const;
-    void begin();
-    void end();
     void showSuccessDialog(const QWidget* context);
     void showErrorDialog(const QWidget* context);
 
@@ -79,6 +81,7 @@ private:
     std::optional<FormArguments> m_selectedForm;
     QList<FormField> m_formFields;
     std::optional<QString> m_currentPicture;
-    // Fetches and sends under way in this session.
-    int m_pending = 0;
+    // The fetches and sends under way: each runs on its own, overlapping ones included, and each
+    // reply is handled as it comes.
+    platform::SingleFlight m_work { platform::SingleFlight::Mode::EachRuns, [this] { notifyListeners(); } };
 };

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/providers/form_requests/attachment_form_state.h"
+#include "app/providers/form_requests/request_form_state.h"
 
 // The inquiry form (id "8"): department and inquiry-type lists, the reason and the attachment.
-class InquiryFormProvider final : public AttachmentFormState {
+class InquiryFormProvider final : public RequestFormState {
     Q_OBJECT
 public:
     InquiryFormProvider()
-        : AttachmentFormState(RequestFormShape::inquiryForm)
+        : RequestFormState(RequestFormShape::inquiryForm)
     { }
 
     const FormOptionList& department() const { return optionList(0); }

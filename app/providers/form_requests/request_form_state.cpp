@@ -1,18 +1,54 @@
 #include "app/providers/form_requests/request_form_state.h"
 
+#include <QFile>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QWidget>
+#include <QtConcurrent>
+
+#include <QCoroFuture>
+
+#include "app/providers/app_provider.h"
+#include "app/providers/form_requests/file_picker_provider.h"
+#include "app/providers/form_requests/form_request_provider.h"
 #include "core/utils/string_utils.h"
+#include "platform/ui/provider_registry.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcRequestForm, "velmora.forms")
+
+namespace {
+
+struct ReadFile {
+    std::optional<QByteArray> bytes;
+    QString error;
+};
+
+ReadFile readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return { std::nullopt, file.errorString() };
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return { std::nullopt, file.errorString() };
+    return { std::move(bytes), {} };
+}
+
+// Local time to the millisecond: a calendar day goes out as "2025-03-07 00:00:00.000".
+QString dateText(const std::optional<QDateTime>& date)
+{
+    return date ? date->toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s) : QString();
+}
+
+}
 
 RequestFormState::RequestFormState(const RequestFormShape& shape)
     : m_shape(shape)
 {
     for (const QString& placeholder : shape.placeholders)
         m_lists << FormOptionList(placeholder);
-}
-
-void RequestFormState::setLoading(bool loading)
-{
-    m_isLoading = loading;
-    notifyListeners();
 }
 
 void RequestFormState::setReason(const QString&)
@@ -27,7 +63,8 @@ void RequestFormState::selectOption(int list, const QString& name)
     FormOptionList& options = m_lists[list];
     if (!options.select(name))
         return;
-    selectionChanged(list);
+    if (list == m_shape.attachmentList)
+        m_attachmentRequired = isAttachmentRequired(options.selectedName());
     if (name != options.placeholder())
         options.setError(false);
     notifyListeners();
@@ -49,14 +86,77 @@ bool RequestFormState::validateFields()
     }
     m_reasonError = m_reason.text().isEmpty();
     failed = failed || m_reasonError;
-    const bool othersPassed = validateMore();
+    if (m_shape.hasDates()) {
+        validateDates();
+        failed = failed || m_dateError;
+    }
     notifyListeners();
-    return !failed && othersPassed;
+    return !failed;
+}
+
+bool RequestFormState::isAttachmentRequired(const QString& name) const
+{
+    return m_compulsory.value(name) == u"1"_s;
+}
+
+bool RequestFormState::validateAttachments(const FilePickerProvider& picker)
+{
+    const std::optional<QString> path = picker.selectedFilePath();
+    m_attachmentError = !path || path->isEmpty();
+    notifyListeners();
+    return !m_attachmentError;
+}
+
+void RequestFormState::setCompulsoryMap(QMap<QString, QString> map)
+{
+    m_compulsory = std::move(map);
+    notifyListeners();
+}
+
+void RequestFormState::setCurrentImage(const QString& address)
+{
+    m_currentImage = address;
+    notifyListeners();
+}
+
+void RequestFormState::setStartDate(const QDateTime& date)
+{
+    m_startDate = date;
+    validateDates();
+    notifyListeners();
+}
+
+void RequestFormState::setEndDate(const QDateTime& date)
+{
+    m_endDate = date;
+    validateDates();
+    notifyListeners();
+}
+
+int RequestFormState::totalDays() const
+{
+    if (!m_startDate || !m_endDate)
+        return 0;
+    // Calendar days: counting 24-hour periods would lose a day across a daylight-saving change.
+    return int(m_startDate->toLocalTime().date().daysTo(m_endDate->toLocalTime().date())) + 1;
+}
+
+void RequestFormState::validateDates()
+{
+    m_dateErrorText.clear();
+    if (m_startDate && m_endDate) {
+        m_dateError = *m_endDate < *m_startDate;
+        if (m_dateError)
+            m_dateErrorText = u"Invalid date"_s;
+    } else {
+        m_dateError = true;
+        m_dateErrorText = u"Select start or end date"_s;
+    }
 }
 
 bool RequestFormState::isFormModified() const
 {
-    if (!m_reason.text().isEmpty() || isModifiedMore())
+    if (!m_reason.text().isEmpty() || (m_shape.hasDates() && totalDays() != 0))
         return true;
     for (const FormOptionList& list : m_lists)
         if (!list.selectedKey().isEmpty())
@@ -73,7 +173,16 @@ void RequestFormState::resetFields()
         m_lists[index].setError(false);
     if (m_shape.resetClearsReasonError)
         m_reasonError = false;
-    resetMore();
+    if (m_shape.resetClearsAttachmentError)
+        m_attachmentError = false;
+    // The selection went back to its placeholder: a requirement of the type chosen before must not
+    // stay behind (a later visit whose fields do not load would ask for a file for nothing).
+    if (m_shape.hasAttachment())
+        m_attachmentRequired = isAttachmentRequired(m_lists.at(m_shape.attachmentList).selectedName());
+    // The date hint's text stays, hidden with its flag.
+    m_startDate.reset();
+    m_endDate.reset();
+    m_dateError = false;
     notifyListeners();
 }
 
@@ -83,9 +192,61 @@ void RequestFormState::clearSessionData()
     for (FormOptionList& list : m_lists)
         list.restore();
     m_reasonError = false;
-    m_isLoading = false;
-    clearMore();
+    m_compulsory.clear();
+    m_attachmentRequired = false;
+    m_attachmentError = false;
+    m_startDate.reset();
+    m_endDate.reset();
+    m_dateError = false;
+    m_dateErrorText.clear();
+    m_currentImage.clear();
+    m_submission.forget();
     notifyListeners();
+}
+
+QCoro::Task<std::optional<ApiFields>> RequestFormState::createFormData(
+    FormArguments arguments, const FilePickerProvider* picker)
+{
+    std::optional<ApiFile> attachment;
+    const std::optional<PickedFile> picked
+        = m_shape.hasAttachment() && picker ? picker->selectedFile() : std::optional<PickedFile>();
+    if (picked && !picked->path.isEmpty()) {
+        // What the student picked and was shown: the document itself, or the smaller copy a
+        // picture was replaced by. Read on a worker: a large file would freeze the window.
+        const platform::SingleFlight::Guard values = m_submission.guard();
+        QFuture<ReadFile> reading = QtConcurrent::run(&readWhole, picked->path);
+        const ReadFile read = co_await reading;
+        if (!values.current()) // emptied by a logout, or gone, while the file was read
+            co_return std::nullopt;
+        if (!read.bytes) {
+            qCWarning(lcRequestForm).noquote() << "[RequestForm] the attachment cannot be read:" << read.error;
+            co_return std::nullopt;
+        }
+        attachment = ApiFile::fromBytes(*read.bytes, picked->name);
+    }
+    co_return formData(arguments, attachment);
+}
+
+QCoro::Task<bool> RequestFormState::submit(const QWidget* page, FormArguments form, const FilePickerProvider* picker)
+{
+    return m_submission.run(this, &RequestFormState::send, page, std::move(form), picker);
+}
+
+// Runs as the flight's operation: its start and its end notify. After each wait only what the
+// guard allows is touched: a logout or the end of this state may have come meanwhile.
+QCoro::Task<bool> RequestFormState::send(const QWidget* page, FormArguments form, const FilePickerProvider* picker)
+{
+    const QPointer<const QWidget> context(page);
+    const platform::SingleFlight::Guard values = m_submission.guard();
+    notifyListeners(); // sending
+    QCoro::Task<std::optional<ApiFields>> building = createFormData(form, picker);
+    std::optional<ApiFields> entries = co_await std::move(building);
+    if (!entries || !values.current() || !context)
+        co_return false;
+    QCoro::Task<bool> sending
+        = AppProvider::registry().of<FormRequestProvider>().sendData(context, form.formId, std::move(*entries));
+    const bool accepted = co_await std::move(sending);
+    co_return accepted;
 }
 
 ApiFields RequestFormState::formData(const FormArguments& arguments, const std::optional<ApiFile>& attachment) const
@@ -117,4 +278,11 @@ ApiFields RequestFormState::formData(const FormArguments& arguments, const std::
         }
     }
     return fields;
+}
+
+void RequestFormState::addDates(ApiFields& fields) const
+{
+    fields.append({ u"start_date"_s, dateText(m_startDate) });
+    fields.append({ u"end_date"_s, dateText(m_endDate) });
+    fields.append({ u"number_of_days"_s, QString::number(totalDays()) });
 }

@@ -1,21 +1,30 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
+#include <QMap>
+
+#include <QCoroTask>
 
 #include <optional>
 
 #include "app/providers/form_requests/form_option_list.h"
 #include "app/providers/form_requests/request_form_shape.h"
-#include "core/notifiers/session_data_holder.h"
-#include "platform/ui/change_notifier.h"
 #include "core/api/api_fields.h"
 #include "core/models/forms/form_arguments.h"
+#include "core/notifiers/session_data_holder.h"
+#include "platform/ui/change_notifier.h"
+#include "platform/ui/single_flight.h"
 #include "platform/ui/text_editing_controller.h"
 
+class FilePickerProvider;
+class QWidget;
+
 // What a request form's page edits, validates and sends: the reason text, the option lists with
-// their choices and hints, and the loading flag. The six forms share this core and differ only
-// in their RequestFormShape. They keep their values from one visit to the next; logout empties
-// them (clearSessionData).
+// their choices and hints, the attachment rule (leave, new card, inquiry), the leave's days, the
+// card picture, and the submission under way. The six forms share this one state and differ only
+// in their RequestFormShape; what a form does not have stays empty and asks for nothing. They keep
+// their values from one visit to the next; logout empties them (clearSessionData).
 class RequestFormState : public platform::ChangeNotifier, public SessionDataHolder {
     Q_OBJECT
 public:
@@ -24,8 +33,9 @@ public:
     platform::TextEditingController& reasonController() { return m_reason; }
     QString reason() const { return m_reason.text(); }
     bool reasonError() const { return m_reasonError; }
-    bool isLoading() const { return m_isLoading; }
-    void setLoading(bool loading);
+    // True while a submission of this form runs, from building its request map to the end of its
+    // send. The batch-change page does not show it (its shape has no loading flag).
+    bool isLoading() const { return m_submission.isRunning(); }
 
     int optionListCount() const { return int(m_lists.size()); }
     const FormOptionList& optionList(int index) const { return m_lists.at(index); }
@@ -35,21 +45,59 @@ public:
     void setReason(const QString& text);
 
     // Sets every hint of the form (a list still on its placeholder, an empty reason, and the
-    // form's own checks), then answers whether none is set. A reason of blanks is filled in.
+    // leave's dates), then answers whether none is set. A reason of blanks is filled in.
     bool validateFields();
     // The steps of every selection setter: the first option of that name is chosen (an unknown
     // name changes nothing), the list's hint goes unless the placeholder was chosen.
     void selectOption(int list, const QString& name);
 
-    // The request map of a form without an attachment, in the order of its shape.
-    ApiFields createFormData(const FormArguments& arguments) const { return formData(arguments, std::nullopt); }
+    // The compulsory map of the form's type list holds "1" for a type that needs a file.
+    const QMap<QString, QString>& compulsoryMap() const { return m_compulsory; }
+    bool isAttachmentRequired(const QString& name) const;
+    bool attachmentRequired() const { return m_attachmentRequired; }
+    bool attachmentError() const { return m_attachmentError; }
+    // Sets the attachment's hint when no file (or one without a path) is picked; true when a
+    // file is.
+    bool validateAttachments(const FilePickerProvider& picker);
+
+    // The leave's first and last day.
+    const std::optional<QDateTime>& startDate() const { return m_startDate; }
+    const std::optional<QDateTime>& endDate() const { return m_endDate; }
+    bool dateError() const { return m_dateError; }
+    // Shown only while dateError() is set.
+    const QString& dateErrorText() const { return m_dateErrorText; }
+    // Each stores the day, runs the date check and notifies.
+    void setStartDate(const QDateTime& date);
+    void setEndDate(const QDateTime& date);
+    // 0 unless both days are set; else the calendar days from the first to the last, both
+    // counted (negative when the last is before the first).
+    int totalDays() const;
+    // "Select start or end date" while a day is missing, "Invalid date" when the last day comes
+    // before the first; the flag clear otherwise.
+    void validateDates();
+
+    // The address of the student's current card picture (the new-card form).
+    const QString& currentImage() const { return m_currentImage; }
+
+    // The request map in the order of the form's shape. A form with an attachment carries the
+    // file `picker` holds (when it holds one with a path), read from that path, whether or not the
+    // type requires it. None, with a log line, when that file cannot be read, or when the form
+    // was emptied by a logout while it was read: then nothing must be sent.
+    QCoro::Task<std::optional<ApiFields>> createFormData(FormArguments arguments, const FilePickerProvider* picker);
+
+    // Builds the request map and sends it through FormRequestProvider for `page`. A press while
+    // one runs waits for that one. True when the backend took it; false when it was not sent
+    // (the file could not be read, the page or this form's values went meanwhile) or not taken.
+    QCoro::Task<bool> submit(const QWidget* page, FormArguments form, const FilePickerProvider* picker);
 
     // Whether the student entered anything (a picked file and the hints do not count).
     bool isFormModified() const;
     // The reason emptied and every choice back on its placeholder; the hints the form's shape
-    // names cleared. The option lists stay.
+    // names cleared, and the leave's days. The option lists, the compulsory map and a submission
+    // under way stay.
     void resetFields();
 
+    // Logout: everything as created; a submission under way no longer counts.
     void clearSessionData() override;
 
 protected:
@@ -58,24 +106,30 @@ protected:
     FormOptionList& mutableList(int index) { return m_lists[index]; }
     // New options for the lists, in their order; the choices stay as they are.
     void replaceOptions(QList<FormOptions> lists);
-
-    // The request map of the form's shape, `attachment` in its place when given.
-    ApiFields formData(const FormArguments& arguments, const std::optional<ApiFile>& attachment) const;
-
-    // What a form adds to the shared steps (the leave form's dates, the attachment rule).
-    // Sets the form's own hints; true when none of them is set.
-    virtual bool validateMore() { return true; }
-    virtual bool isModifiedMore() const { return false; }
-    virtual void resetMore() { }
-    virtual void clearMore() { }
-    virtual void addDates(ApiFields&) const { }
-    // The list's choice changed (after the choice is stored, before the notification).
-    virtual void selectionChanged(int) { }
+    void setCompulsoryMap(QMap<QString, QString> map);
+    void setCurrentImage(const QString& address);
 
 private:
+    QCoro::Task<bool> send(const QWidget* page, FormArguments form, const FilePickerProvider* picker);
+    // The request map of the form's shape, `attachment` in its place when given.
+    ApiFields formData(const FormArguments& arguments, const std::optional<ApiFile>& attachment) const;
+    void addDates(ApiFields& fields) const;
+
     const RequestFormShape& m_shape;
     platform::TextEditingController m_reason;
     QList<FormOptionList> m_lists;
     bool m_reasonError = false;
-    bool m_isLoading = false;
+
+    QMap<QString, QString> m_compulsory;
+    bool m_attachmentRequired = false;
+    bool m_attachmentError = false;
+
+    std::optional<QDateTime> m_startDate;
+    std::optional<QDateTime> m_endDate;
+    bool m_dateError = false;
+    QString m_dateErrorText;
+
+    QString m_currentImage;
+
+    platform::SingleFlight m_submission { [this] { notifyListeners(); } };
 };

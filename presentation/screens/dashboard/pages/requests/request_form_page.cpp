@@ -7,13 +7,9 @@
 #include "app/constants/app_assets.h"
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
-#include "app/providers/form_requests/attachment_form_state.h"
 #include "app/providers/form_requests/file_picker_provider.h"
 #include "app/providers/form_requests/form_request_provider.h"
-#include "app/providers/form_requests/leave_request_provider.h"
-#include "app/providers/form_requests/new_card_request_provider.h"
 #include "app/providers/form_requests/request_form_state.h"
-#include "app/providers/form_requests/request_form_table.h"
 #include "core/utils/input_sanitizer.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
@@ -66,18 +62,16 @@ void setCreamBackground(QWidget* page)
 
 }
 
-RequestFormPage::RequestFormPage(const RequestFormLayout& layout, QWidget* parent)
+RequestFormPage::RequestFormPage(const RequestFormShape& form, QWidget* parent)
     : QWidget(parent)
-    , m_layout(layout)
-    , m_entry(RequestFormTable::find(layout.formId))
-    , m_state(&m_entry->provider())
-    , m_attachmentState(qobject_cast<AttachmentFormState*>(m_state))
+    , m_form(form)
+    , m_state(&form.state())
 {
-    setObjectName(layout.objectName);
+    setObjectName(form.pageName);
     setCreamBackground(this);
     platform::ProviderRegistry& registry = AppProvider::registry();
     m_forms = &registry.of<FormRequestProvider>();
-    if (m_attachmentState)
+    if (form.hasAttachment())
         m_picker = &registry.of<FilePickerProvider>();
     m_hasForm = m_forms->selectedForm().has_value();
     if (!m_hasForm) {
@@ -131,7 +125,7 @@ void RequestFormPage::buildForm()
     rows->setObjectName(u"requestFormRows"_s);
     auto* rowsLayout = new QVBoxLayout(rows);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
-    for (const RequestFormRow& row : m_layout.rows)
+    for (const RequestFormShape::Row& row : m_form.rows)
         rowsLayout->addWidget(buildRow(row, rows));
 
     m_action = new QStackedWidget(rows);
@@ -184,25 +178,25 @@ QLabel* RequestFormPage::hintLabel(const QString& objectName, QWidget* parent)
     return hint;
 }
 
-QWidget* RequestFormPage::buildRow(const RequestFormRow& row, QWidget* parent)
+QWidget* RequestFormPage::buildRow(const RequestFormShape::Row& row, QWidget* parent)
 {
     auto* holder = new QWidget(parent);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     switch (row.kind) {
-    case RequestFormRow::Kind::DateRange: {
+    case RequestFormShape::Row::Kind::DateRange: {
         holder->setObjectName(u"dateRangeRow"_s);
-        auto* leave = qobject_cast<LeaveRequestProvider*>(m_state);
+        RequestFormState* state = m_state;
         auto* start = new DatePickerBox(
-            u"Select Start Date"_s, leave->startDate(), [leave](const QDateTime& date) { leave->setStartDate(date); });
+            u"Select Start Date"_s, state->startDate(), [state](const QDateTime& date) { state->setStartDate(date); });
         auto* end = new DatePickerBox(
-            u"Select End Date"_s, leave->endDate(), [leave](const QDateTime& date) { leave->setEndDate(date); });
+            u"Select End Date"_s, state->endDate(), [state](const QDateTime& date) { state->setEndDate(date); });
         m_dates = new LeaveDateRange(start, end, holder);
         column->addWidget(m_dates);
         break;
     }
-    case RequestFormRow::Kind::Dropdown: {
+    case RequestFormShape::Row::Kind::Dropdown: {
         holder->setObjectName(u"dropdownRow%1"_s.arg(row.list));
         const int list = row.list;
         FormDropdown* dropdown = buildDropdown(
@@ -216,10 +210,10 @@ QWidget* RequestFormPage::buildRow(const RequestFormRow& row, QWidget* parent)
         m_dropdowns.append({ dropdown, hint, list, row.hint });
         break;
     }
-    case RequestFormRow::Kind::Reason: {
+    case RequestFormShape::Row::Kind::Reason: {
         holder->setObjectName(u"reasonRow"_s);
         QWidget* field = buildTextField(
-            &m_state->reasonController(), m_layout.reasonEmptyMessage, row.lines,
+            &m_state->reasonController(), m_form.reasonEmptyMessage, row.lines,
             [this](const QString& text) { onReasonChanged(text); }, row.label, &m_reasonField);
         field->setParent(holder);
         column->addWidget(field);
@@ -227,7 +221,7 @@ QWidget* RequestFormPage::buildRow(const RequestFormRow& row, QWidget* parent)
         column->addWidget(m_reasonHint);
         break;
     }
-    case RequestFormRow::Kind::CurrentPicture: {
+    case RequestFormShape::Row::Kind::CurrentPicture: {
         holder->setObjectName(u"currentPictureRow"_s);
         column->setSpacing(qRound(platform::ScreenUtil::h(8)));
         column->addWidget(new FieldLabel(u"Current Picture"_s, false, holder));
@@ -249,9 +243,9 @@ QWidget* RequestFormPage::buildRow(const RequestFormRow& row, QWidget* parent)
         column->addWidget(m_picture, 0, Qt::AlignHCenter);
         break;
     }
-    case RequestFormRow::Kind::Attachment: {
+    case RequestFormShape::Row::Kind::Attachment: {
         holder->setObjectName(u"attachmentRow"_s);
-        column->addWidget(buildAttachmentField(m_layout.attachmentTypes, *m_picker));
+        column->addWidget(buildAttachmentField(m_form.attachmentTypes, *m_picker));
         m_attachmentHint = hintLabel(u"attachmentHint"_s, holder);
         m_attachmentHint->setText(kAttachmentHint);
         column->addWidget(m_attachmentHint);
@@ -283,11 +277,10 @@ void RequestFormPage::refresh()
         row.hint->setVisible(list.hasError() && !row.hintText.isEmpty());
     }
     if (m_dates) {
-        const auto* leave = qobject_cast<LeaveRequestProvider*>(m_state);
-        m_dates->startBox()->setDate(leave->startDate());
-        m_dates->endBox()->setDate(leave->endDate());
-        m_dates->setTotalDays(leave->totalDays());
-        m_dates->setDateHint(leave->dateError() ? leave->dateErrorText() : QString());
+        m_dates->startBox()->setDate(m_state->startDate());
+        m_dates->endBox()->setDate(m_state->endDate());
+        m_dates->setTotalDays(m_state->totalDays());
+        m_dates->setDateHint(m_state->dateError() ? m_state->dateErrorText() : QString());
     }
     if (m_reasonHint) {
         // The filter's message stands in place of the empty reason's hint.
@@ -296,18 +289,19 @@ void RequestFormPage::refresh()
         m_reasonHint->setVisible(!text.isEmpty());
     }
     if (m_picture) {
-        const QUrl address(qobject_cast<NewCardRequestProvider*>(m_state)->currentImage());
+        const QUrl address(m_state->currentImage());
         if (address != m_picture->url() || m_picture->state() == platform::NetworkImage::State::Empty)
             m_picture->setUrl(address);
     }
     if (m_attachmentHint) {
         const std::optional<QString> path = m_picker ? m_picker->selectedFilePath() : std::nullopt;
-        m_attachmentHint->setVisible(m_attachmentState->attachmentRequired() && (!path || path->isEmpty()));
+        m_attachmentHint->setVisible(m_state->attachmentRequired() && (!path || path->isEmpty()));
     }
-    m_action->setCurrentIndex(m_state->isLoading() ? 1 : 0);
-    // A form without a loading flag of its own (batch change) hides its rows while the form
-    // request loads its fields or sends: its button cannot be pressed twice.
-    m_cardBody->setCurrentIndex(!m_state->shape().hasLoadingFlag && m_forms && m_forms->isLoading() ? 1 : 0);
+    // A form without a loading flag of its own (batch change) always shows its button, and hides
+    // its rows instead while the form request loads its fields or sends.
+    const bool ownFlag = m_form.hasLoadingFlag;
+    m_action->setCurrentIndex(ownFlag && m_state->isLoading() ? 1 : 0);
+    m_cardBody->setCurrentIndex(!ownFlag && m_forms && m_forms->isLoading() ? 1 : 0);
 }
 
 void RequestFormPage::onReasonChanged(const QString& text)
@@ -327,14 +321,13 @@ void RequestFormPage::choose(int list, const QString& name)
 
 bool RequestFormPage::isSending() const
 {
-    return m_sending || m_state->isLoading() || (!m_state->shape().hasLoadingFlag && m_forms && m_forms->isLoading());
+    return m_state->isLoading() || (!m_form.hasLoadingFlag && m_forms && m_forms->isLoading());
 }
 
 QCoro::Task<> RequestFormPage::sendRequest()
 {
     if (!m_hasForm || isSending() || !m_forms || !m_forms->selectedForm())
         co_return;
-    QPointer<RequestFormPage> self(this);
     m_reasonMessage = sanitizeAndValidateInput(m_state->reason(), kReasonLabel);
     refresh();
     if (m_reasonMessage) {
@@ -343,34 +336,13 @@ QCoro::Task<> RequestFormPage::sendRequest()
     }
     if (!m_state->validateFields())
         co_return;
-    if (m_attachmentState && m_attachmentState->attachmentRequired()
-        && !m_attachmentState->validateAttachments(*m_picker))
+    if (m_state->attachmentRequired() && !m_state->validateAttachments(*m_picker))
         co_return;
 
-    // The form's provider outlives the page: its flag is cleared even when the page has gone.
-    RequestFormState* state = m_state;
-    QPointer<FormRequestProvider> forms = m_forms;
-    m_sending = true;
-    if (state->shape().hasLoadingFlag)
-        state->setLoading(true);
-    const FormArguments form = *forms->selectedForm();
-    std::optional<ApiFields> entries;
-    if (m_attachmentState) {
-        QCoro::Task<std::optional<ApiFields>> building = m_attachmentState->createFormData(form, *m_picker);
-        entries = co_await std::move(building);
-    } else {
-        entries = state->createFormData(form);
-    }
-    if (entries && self && forms) {
-        QCoro::Task<bool> sending = forms->sendData(this, form.formId, std::move(*entries));
-        co_await std::move(sending);
-    }
-    if (state->shape().hasLoadingFlag)
-        state->setLoading(false);
-    if (self) {
-        m_sending = false;
-        refresh();
-    }
+    // The form's state holds the submission and its flag, and tells this page when it ends: once
+    // it is awaited nothing here touches a provider, which may be gone by then.
+    QCoro::Task<bool> submitting = m_state->submit(this, *m_forms->selectedForm(), m_picker);
+    co_await std::move(submitting);
 }
 
 QCoro::Task<bool> RequestFormPage::confirmLeaving()

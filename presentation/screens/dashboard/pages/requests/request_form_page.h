@@ -10,7 +10,8 @@
 
 #include <optional>
 
-class AttachmentFormState;
+#include "app/providers/form_requests/request_form_shape.h"
+
 class CustomMainButton;
 class FilePickerProvider;
 class FormDropdown;
@@ -20,39 +21,11 @@ class MultilineTextField;
 class QLabel;
 class QStackedWidget;
 class RequestFormState;
-struct RequestFormEntry;
 
 namespace platform {
 class CircularProgressIndicator;
 class NetworkImage;
 }
-
-// One row of a request form's card, top to bottom.
-struct RequestFormRow {
-    enum class Kind {
-        DateRange, // the leave's first and last day, the day count and the date hint
-        Dropdown, // the option list `list` under `label`, `hint` under it while the list's flag is set
-        Reason, // the reason field under `label`, `lines` high, its message or hint under it
-        CurrentPicture, // "Current Picture" over the card picture of the student
-        Attachment, // the attachment box, then "Please select file" while a required file is missing
-    };
-    Kind kind;
-    QString label = {};
-    int list = -1;
-    QString hint = {};
-    int lines = 10;
-};
-
-// What makes one request form's page: its rows and texts. The form's provider, its shape and
-// whether it carries an attachment come from the form's entry of the request-form table.
-struct RequestFormLayout {
-    QString objectName;
-    QString formId;
-    QList<RequestFormRow> rows;
-    // What the reason field's validator says of an empty text.
-    QString reasonEmptyMessage;
-    QStringList attachmentTypes = {};
-};
 
 // The frame the six request forms share: the form chosen on the grid, loaded when the page is
 // first shown; its rows in a card under an app bar titled with the form's name; the reason filter;
@@ -69,8 +42,9 @@ public:
     // The last message of the input filter for the reason text; none at start.
     const std::optional<QString>& reasonMessage() const { return m_reasonMessage; }
 
-    // "Send Request": the filter, the form's checks, the attachment, then the send. Does nothing
-    // while a send of this page is under way.
+    // "Send Request": the filter, the form's checks, the attachment, then the form's submission.
+    // Does nothing while a submission of the form (or, for batch change, the form request's
+    // loading) is under way.
     QCoro::Task<> sendRequest();
     // The leaving rule: true when the page may close (the form is then emptied).
     QCoro::Task<bool> confirmLeaving();
@@ -78,7 +52,8 @@ public:
     QCoro::Task<bool> showUnsavedChangesDialog();
 
 protected:
-    RequestFormPage(const RequestFormLayout& layout, QWidget* parent);
+    // The page of `form`, as its one description has it.
+    RequestFormPage(const RequestFormShape& form, QWidget* parent);
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -91,7 +66,7 @@ private:
 
     void buildEmptyPage();
     void buildForm();
-    QWidget* buildRow(const RequestFormRow& row, QWidget* parent);
+    QWidget* buildRow(const RequestFormShape::Row& row, QWidget* parent);
     QLabel* hintLabel(const QString& objectName, QWidget* parent);
     void refresh();
     void onReasonChanged(const QString& text);
@@ -99,16 +74,13 @@ private:
     void resetForm();
     bool isSending() const;
 
-    RequestFormLayout m_layout;
-    const RequestFormEntry* m_entry;
+    const RequestFormShape& m_form;
     RequestFormState* m_state;
-    AttachmentFormState* m_attachmentState = nullptr;
     QPointer<FormRequestProvider> m_forms;
     QPointer<FilePickerProvider> m_picker;
     std::optional<QString> m_reasonMessage;
     bool m_hasForm = false;
     bool m_shownOnce = false;
-    bool m_sending = false;
 
     QStackedWidget* m_cardBody = nullptr; // the rows, or the indicator while the form loads (batch)
     QList<DropdownRow> m_dropdowns;

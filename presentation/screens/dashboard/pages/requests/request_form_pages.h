@@ -2,8 +2,8 @@
 
 #include "presentation/screens/dashboard/pages/requests/request_form_page.h"
 
-// The six request forms' pages: one frame, each with its own rows and texts
-// (request_form_pages.cpp). They take no arguments: the form comes from FormRequestProvider.
+// The six request forms' pages: one frame, each over its form's description (RequestFormShape).
+// They take no arguments: the form comes from FormRequestProvider.
 
 class CampusChangePage final : public RequestFormPage {
     Q_OBJECT

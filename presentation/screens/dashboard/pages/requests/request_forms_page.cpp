@@ -13,7 +13,7 @@
 #include "app/providers/app_provider.h"
 #include "app/providers/form_requests/form_request_provider.h"
 #include "app/providers/form_requests/request_form_provider.h"
-#include "app/providers/form_requests/request_form_table.h"
+#include "app/providers/form_requests/request_form_shape.h"
 #include "app/routes/app_routes.h"
 #include "core/models/forms/show_data.h"
 #include "platform/ui/navigator.h"
@@ -246,7 +246,7 @@ void RequestFormsPage::refresh()
 void RequestFormsPage::openForm(const ShowData& form)
 {
     const QString formId = form.formId().value_or(QString());
-    const RequestFormEntry* entry = RequestFormTable::find(formId);
+    const RequestFormShape* entry = RequestFormShape::find(formId);
     if (!entry) // a form the app has no page for
         return;
     // A form without a name still opens its page, titled with nothing.
