@@ -294,8 +294,8 @@ void TstFormBlocks::initTestCase()
     platform::Navigator::setAnimationsEnabled(false);
     QVERIFY(m_stub.listenLocal() != 0);
     qputenv("VELMORA_BASE_URL", m_stub.apiBase().toUtf8());
-    m_stub.script(
-        u"vle_apis.php"_s, u"post_form_data"_s, delayed(StubAnswer::json(QJsonObject { { u"status"_s, 200 } }), 1500));
+    // Sends stay on their way until a test lets their answers go.
+    m_stub.script(u"vle_apis.php"_s, u"post_form_data"_s, held(StubAnswer::json(QJsonObject { { u"status"_s, 200 } })));
     LogCapture::install();
     QLoggingCategory::setFilterRules(u"velmora.forms.request.debug=true"_s);
     // Signed in, so that a submission goes out.
@@ -315,6 +315,7 @@ void TstFormBlocks::startSlowSubmission(RequestFormState& form, QWidget& page)
 
 void TstFormBlocks::waitUntilDropped(int count)
 {
+    QCOMPARE(m_stub.releaseHeld(), count);
     QTRY_COMPARE_WITH_TIMEOUT(LogCapture::linesContaining({ u"answer dropped"_s }).size(), count, 10000);
 }
 
