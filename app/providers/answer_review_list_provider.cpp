@@ -5,7 +5,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
-#include "core/data/session_guard.h"
+#include "app/providers/session_request.h"
 #include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;
@@ -23,55 +23,40 @@ QString compact(const QJsonValue& value)
 
 }
 
-ReviewCredentials AnswerReviewListProvider::getCredentials() const
-{
-    ReviewCredentials credentials = ReviewCredentials::read();
-    if (!credentials.recordProblem.isEmpty())
-        qCDebug(lcAnswerReviewList).noquote() << u"Error decoding login_response: "_s + credentials.recordProblem;
-    return credentials;
-}
-
 QCoro::Task<> AnswerReviewListProvider::fetchAnswerReviews()
 {
-    const platform::LatestOnly::Ticket ticket = m_fetches.start();
-    const SessionGuard session;
-    m_isLoading = true;
-    m_errorMessage.reset();
-    notifyListeners();
+    return m_fetches.run(this, &AnswerReviewListProvider::fetch);
+}
 
-    const ReviewCredentials credentials = getCredentials();
-    if (!credentials.complete()) {
+QCoro::Task<> AnswerReviewListProvider::fetch()
+{
+    m_errorMessage.reset();
+    notifyListeners(); // loading
+    QString recordProblem;
+    const auto request = SessionRequest::begin(m_fetches, StudentIdLookup::PreferencesFirst, &recordProblem);
+    if (!recordProblem.isEmpty())
+        qCDebug(lcAnswerReviewList).noquote() << u"Error decoding login_response: "_s + recordProblem;
+    if (!request) {
         m_errorMessage = u"Missing Credentials"_s;
         qCDebug(lcAnswerReviewList) << "❌ FETCH CANCELLED: StudentID or Token is null";
-    } else {
-        ApiQuery query {
-            { u"auth_token"_s, *credentials.token },
-            { u"student_id"_s, *credentials.sId },
-            { u"what_data"_s, u"answer_review_list"_s },
-        };
-        std::optional<QJsonValue> body;
-        QString failure;
-        try {
-            body = co_await m_api.fetchDataWithParamsVarix(u"vle_apis.php"_s, std::move(query));
-        } catch (const ApiException& e) {
-            failure = e.toString();
-        }
-        if (!ticket.current() || session.expired()) {
-            // A later refresh or a logout came meanwhile: this answer is not the one to show.
-            qCDebug(lcAnswerReviewList) << "review list answer dropped: a later fetch or a logout came first";
-            co_await m_fetches.join();
-            co_return;
-        }
-        if (body) {
-            takeReply(*body);
-        } else {
-            m_errorMessage = failure;
-            qCDebug(lcAnswerReviewList).noquote() << u"review list not fetched: "_s + failure;
-        }
+        co_return;
     }
-    if (m_fetches.finish(ticket)) {
-        m_isLoading = false;
-        notifyListeners();
+    ApiQuery query {
+        { u"auth_token"_s, {} },
+        { u"student_id"_s, {} },
+        { u"what_data"_s, u"answer_review_list"_s },
+    };
+    const SessionValueReply reply = co_await request->getValue(m_api, u"vle_apis.php"_s, std::move(query));
+    if (reply.stale) {
+        // A later refresh or a logout came meanwhile: this answer is not the one to show.
+        qCDebug(lcAnswerReviewList) << "review list answer dropped: a later fetch or a logout came first";
+        co_return;
+    }
+    if (reply.body) {
+        takeReply(*reply.body);
+    } else {
+        m_errorMessage = reply.failureRecord;
+        qCDebug(lcAnswerReviewList).noquote() << u"review list not fetched: "_s + reply.failureRecord;
     }
 }
 
@@ -113,9 +98,8 @@ void AnswerReviewListProvider::takeReply(const QJsonValue& body)
 
 void AnswerReviewListProvider::clearSessionData()
 {
-    m_fetches.reset();
+    m_fetches.forget();
     m_reviewList.clear();
     m_errorMessage.reset();
-    m_isLoading = false;
     notifyListeners();
 }

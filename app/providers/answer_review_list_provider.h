@@ -8,11 +8,10 @@
 #include <optional>
 
 #include "core/api/api_service.h"
-#include "core/data/review_credentials.h"
 #include "core/notifiers/session_data_holder.h"
 #include "core/models/answer_review_list_model.h"
 #include "platform/ui/change_notifier.h"
-#include "platform/ui/latest_only.h"
+#include "platform/ui/single_flight.h"
 
 // The reviews the signed-in student has submitted, for the review list. Created on its first
 // lookup, doing nothing; the list screen fetches on every visit.
@@ -23,7 +22,7 @@ public:
 
     // Of the last accepted reply, in its order; a failed fetch keeps them.
     const QList<AnswerReviewListModel>& reviewList() const { return m_reviewList; }
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_fetches.isRunning(); }
     // Why the last fetch failed; none after a good one.
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
 
@@ -31,20 +30,17 @@ public:
     // latest one wins: the answer to an earlier call changes nothing, and the loading lasts until
     // the latest has ended, which is when every call ends.
     QCoro::Task<> fetchAnswerReviews();
-    // The token and the student's identifier; a stored login record that cannot be read goes to
-    // the debug console.
-    ReviewCredentials getCredentials() const;
 
     // Logout: no reviews, no error, not loading; answers to requests sent before are dropped.
     void clearSessionData() override;
 
 private:
+    QCoro::Task<> fetch();
     // Takes a reply of the latest fetch.
     void takeReply(const QJsonValue& body);
 
     ApiService m_api;
-    platform::LatestOnly m_fetches;
+    platform::SingleFlight m_fetches { platform::SingleFlight::Mode::LatestWins, [this] { notifyListeners(); } };
     QList<AnswerReviewListModel> m_reviewList;
-    bool m_isLoading = false;
     std::optional<QString> m_errorMessage;
 };

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/data/session_guard.h"
 #include "core/models/json_reader.h"
 
 using namespace Qt::StringLiterals;
@@ -19,6 +18,11 @@ namespace {
 const auto kApis = u"vle_apis.php"_s;
 const auto kChoices = u"load_answer_std_api"_s;
 const auto kMissingCredentials = u"Missing Credentials"_s;
+
+ReviewUploadResult ended(ReviewUploadResult::Outcome outcome, QString message = {})
+{
+    return { outcome, std::move(message) };
+}
 
 bool saysOk(const QJsonValue& status)
 {
@@ -34,92 +38,77 @@ QString messageOf(const QJsonValue& body)
 
 }
 
-std::optional<ReviewCredentials> AnswerReviewProvider::getCredentials() const
+std::optional<SessionRequest> AnswerReviewProvider::begin(const platform::SingleFlight& flight, bool* recordUnread)
 {
-    ReviewCredentials credentials = ReviewCredentials::read();
-    if (!credentials.recordProblem.isEmpty())
-        return std::nullopt;
-    return credentials;
-}
-
-QCoro::Task<std::optional<QJsonValue>> AnswerReviewProvider::fetchChoices(ApiQuery query, QString* failure)
-{
-    try {
-        QJsonValue body = co_await m_api.fetchDataWithParamsVarix(kApis, std::move(query));
-        co_return body;
-    } catch (const ApiException& e) {
-        *failure = e.toString();
-    }
-    co_return std::nullopt;
+    QString recordProblem;
+    std::optional<SessionRequest> request
+        = SessionRequest::begin(flight, StudentIdLookup::PreferencesFirst, &recordProblem);
+    *recordUnread = !recordProblem.isEmpty();
+    return request;
 }
 
 QCoro::Task<> AnswerReviewProvider::fetchVleInitialData()
 {
-    const platform::LatestOnly::Ticket ticket = m_initialLoads.start();
-    const SessionGuard session;
-    m_isLoading = true;
-    notifyListeners();
+    return m_choiceLoads.run(this, &AnswerReviewProvider::loadChoices);
+}
 
-    const std::optional<ReviewCredentials> credentials = getCredentials();
-    if (credentials && credentials->complete()) {
-        ApiQuery query {
-            { u"what_data"_s, kChoices },
-            { u"student_id"_s, *credentials->sId },
-            { u"auth_token"_s, *credentials->token },
-        };
-        QString failure;
-        const std::optional<QJsonValue> body = co_await fetchChoices(std::move(query), &failure);
-        if (!ticket.current() || session.expired()) {
-            co_await m_initialLoads.join();
-            co_return;
-        }
-        // Whatever went wrong, the choices stay as they were and the form says nothing.
-        if (!body) {
-            qCDebug(lcAnswerReview).noquote() << u"review choices not loaded: "_s + failure;
-        } else if (body->isObject() && saysOk(body->toObject().value(u"status"_s))) {
-            QString problem;
-            if (std::optional<AnswerOptionResponse> options
-                = AnswerOptionResponse::fromJson(body->toObject(), &problem))
-                replaceOptions(std::move(*options));
-            else
-                qCDebug(lcAnswerReview).noquote() << u"review choices not read: "_s + problem;
-        }
-    } else {
+QCoro::Task<> AnswerReviewProvider::loadChoices()
+{
+    notifyListeners(); // loading
+    bool recordUnread = false;
+    const std::optional<SessionRequest> request = begin(m_choiceLoads, &recordUnread);
+    if (!request) {
         qCDebug(lcAnswerReview) << "review choices not asked for: no token or student identifier";
+        co_return;
     }
-    if (m_initialLoads.finish(ticket)) {
-        m_isLoading = false;
-        notifyListeners();
+    ApiQuery query {
+        { u"what_data"_s, kChoices },
+        { u"student_id"_s, {} },
+        { u"auth_token"_s, {} },
+    };
+    const SessionValueReply reply = co_await request->getValue(m_api, kApis, std::move(query));
+    if (reply.stale)
+        co_return;
+    // Whatever went wrong, the choices stay as they were and the form says nothing.
+    const std::optional<QJsonValue>& body = reply.body;
+    if (!body) {
+        qCDebug(lcAnswerReview).noquote() << u"review choices not loaded: "_s + reply.failureRecord;
+    } else if (body->isObject() && saysOk(body->toObject().value(u"status"_s))) {
+        QString problem;
+        if (std::optional<AnswerOptionResponse> options = AnswerOptionResponse::fromJson(body->toObject(), &problem))
+            replaceOptions(std::move(*options));
+        else
+            qCDebug(lcAnswerReview).noquote() << u"review choices not read: "_s + problem;
     }
 }
 
 QCoro::Task<> AnswerReviewProvider::fetchTeachersByCourse(QString courseId)
 {
-    const platform::LatestOnly::Ticket ticket = m_teacherLoads.start();
-    const SessionGuard session;
-    m_isTeacherLoading = true;
-    notifyListeners();
+    return m_teacherLoads.run(this, &AnswerReviewProvider::loadTeachers, std::move(courseId));
+}
 
+QCoro::Task<> AnswerReviewProvider::loadTeachers(QString courseId)
+{
+    notifyListeners(); // loading
     QString failure;
-    const std::optional<ReviewCredentials> credentials = getCredentials();
-    if (!credentials) {
-        failure = u"the stored login record does not read"_s;
-    } else if (!credentials->complete()) {
-        failure = kMissingCredentials;
+    bool recordUnread = false;
+    const std::optional<SessionRequest> request = begin(m_teacherLoads, &recordUnread);
+    if (!request) {
+        failure = recordUnread ? u"the stored login record does not read"_s : kMissingCredentials;
     } else {
         ApiQuery query {
             { u"what_data"_s, kChoices },
-            { u"student_id"_s, *credentials->sId },
-            { u"auth_token"_s, *credentials->token },
+            { u"student_id"_s, {} },
+            { u"auth_token"_s, {} },
             { u"course_id"_s, courseId },
         };
-        const std::optional<QJsonValue> body = co_await fetchChoices(std::move(query), &failure);
-        if (!ticket.current() || session.expired()) {
-            // Another course was picked meanwhile: these are not its teachers.
-            co_await m_teacherLoads.join();
+        const SessionValueReply reply = co_await request->getValue(m_api, kApis, std::move(query));
+        if (reply.stale) // another course was picked meanwhile: these are not its teachers
             co_return;
-        }
-        if (body && body->isObject() && saysOk(body->toObject().value(u"status"_s))) {
+        const std::optional<QJsonValue>& body = reply.body;
+        if (!body) {
+            failure = reply.failureRecord;
+        } else if (body->isObject() && saysOk(body->toObject().value(u"status"_s))) {
             JsonReader r(body->toObject());
             const std::optional<QList<Teacher>> teachers = r.recordListUnlessNull<Teacher>(u"teachers"_s);
             const std::optional<qint64> status = jsonInteger(r.value(u"status"_s));
@@ -137,10 +126,6 @@ QCoro::Task<> AnswerReviewProvider::fetchTeachersByCourse(QString courseId)
     }
     if (!failure.isEmpty())
         qCDebug(lcAnswerReview).noquote() << u"Teacher Fetch Error: "_s + failure;
-    if (m_teacherLoads.finish(ticket)) {
-        m_isTeacherLoading = false;
-        notifyListeners();
-    }
 }
 
 void AnswerReviewProvider::replaceOptions(AnswerOptionResponse options)
@@ -173,51 +158,53 @@ void AnswerReviewProvider::setTeacher(std::optional<Teacher> teacher)
 
 QCoro::Task<ReviewUploadResult> AnswerReviewProvider::uploadReview(QString description, QString title)
 {
-    const SessionGuard session;
-    m_isUploading = true;
-    notifyListeners();
+    return m_uploads.run(this, &AnswerReviewProvider::upload, std::move(description), std::move(title));
+}
 
-    ReviewUploadResult result;
-    const std::optional<ReviewCredentials> credentials = getCredentials();
-    if (!credentials) {
+QCoro::Task<ReviewUploadResult> AnswerReviewProvider::upload(QString description, QString title)
+{
+    notifyListeners(); // uploading
+    using Outcome = ReviewUploadResult::Outcome;
+    bool recordUnread = false;
+    const std::optional<SessionRequest> request = begin(m_uploads, &recordUnread);
+    if (!request && recordUnread) {
         qCDebug(lcAnswerReview) << "Upload Error: the stored login record does not read";
-    } else if (!credentials->complete()) {
-        qCDebug(lcAnswerReview) << "Upload Error: no token or student identifier";
-        result.message = kMissingCredentials;
-    } else if (!m_selectedCourse) {
-        qCDebug(lcAnswerReview) << "Upload Error: no course chosen";
-    } else {
-        ApiFields fields {
-            { u"auth_token"_s, *credentials->token },
-            { u"what_data"_s, u"upload_review_api"_s },
-            { u"course_id"_s, m_selectedCourse->idText() },
-            { u"titlee"_s, title },
-            { u"des"_s, description },
-            { u"for_teacher_id"_s, m_selectedTeacher ? m_selectedTeacher->teacherId() : u"0"_s },
-            { u"student_id"_s, *credentials->sId },
-        };
-        std::optional<ApiResponse> response;
-        QString failure;
-        try {
-            response = co_await m_api.postRequest(kApis, std::move(fields));
-        } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
-        }
-        if (session.expired()) {
-            // Sent for the previous student; the logout already cleared this provider.
-            qCDebug(lcAnswerReview) << "answer to a review upload dropped: sent before the last logout";
-            ReviewUploadResult dropped;
-            dropped.outcome = ReviewUploadResult::Outcome::Dropped;
-            co_return dropped;
-        }
-        if (response)
-            result = uploadResult(*response);
-        else
-            qCDebug(lcAnswerReview).noquote() << u"Upload Error: "_s + failure;
+        co_return ended(Outcome::Refused);
     }
-    m_isUploading = false;
-    notifyListeners();
-    co_return result;
+    if (!request) {
+        qCDebug(lcAnswerReview) << "Upload Error: no token or student identifier";
+        co_return ended(Outcome::Refused, kMissingCredentials);
+    }
+    if (!m_selectedCourse) {
+        qCDebug(lcAnswerReview) << "Upload Error: no course chosen";
+        co_return ended(Outcome::Refused);
+    }
+    ApiFields fields {
+        { u"auth_token"_s, {} },
+        { u"what_data"_s, u"upload_review_api"_s },
+        { u"course_id"_s, m_selectedCourse->idText() },
+        { u"titlee"_s, title },
+        { u"des"_s, description },
+        { u"for_teacher_id"_s, m_selectedTeacher ? m_selectedTeacher->teacherId() : u"0"_s },
+        { u"student_id"_s, {} },
+    };
+    std::optional<SessionPost> posted;
+    QString failure;
+    try {
+        posted = co_await request->post(m_api, kApis, std::move(fields));
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (request->stale()) {
+        // Sent for the previous student; the logout already cleared this provider.
+        qCDebug(lcAnswerReview) << "answer to a review upload dropped: sent before the last logout";
+        co_return ended(Outcome::Dropped);
+    }
+    if (!posted) {
+        qCDebug(lcAnswerReview).noquote() << u"Upload Error: "_s + failure;
+        co_return ended(Outcome::Refused);
+    }
+    co_return uploadResult(posted->response);
 }
 
 ReviewUploadResult AnswerReviewProvider::uploadResult(const ApiResponse& response) const
@@ -244,13 +231,11 @@ ReviewUploadResult AnswerReviewProvider::uploadResult(const ApiResponse& respons
 
 void AnswerReviewProvider::clearSessionData()
 {
-    m_initialLoads.reset();
-    m_teacherLoads.reset();
+    m_choiceLoads.forget();
+    m_teacherLoads.forget();
+    m_uploads.forget();
     m_options.reset();
     m_selectedCourse.reset();
     m_selectedTeacher.reset();
-    m_isLoading = false;
-    m_isTeacherLoading = false;
-    m_isUploading = false;
     notifyListeners();
 }

@@ -6,12 +6,12 @@
 
 #include <optional>
 
+#include "app/providers/session_request.h"
 #include "core/api/api_service.h"
-#include "core/data/review_credentials.h"
 #include "core/notifiers/session_data_holder.h"
 #include "core/models/answer_option_response.h"
 #include "platform/ui/change_notifier.h"
-#include "platform/ui/latest_only.h"
+#include "platform/ui/single_flight.h"
 
 // How an upload of a review ended.
 struct ReviewUploadResult {
@@ -22,10 +22,10 @@ struct ReviewUploadResult {
         // No answer came (refused, unreachable, timed out, untrusted); `message` is the client's
         // text.
         ConnectionFailed,
-        // A logout came while it was under way: nobody is left to tell.
+        // A logout came while it was under way, or the provider went: nobody is left to tell.
         Dropped,
     };
-    Outcome outcome = Outcome::Refused;
+    Outcome outcome = Outcome::Dropped;
     QString message;
 };
 
@@ -37,9 +37,9 @@ public:
     AnswerReviewProvider() = default;
 
     const std::optional<AnswerOptionResponse>& options() const { return m_options; }
-    bool isLoading() const { return m_isLoading; }
-    bool isTeacherLoading() const { return m_isTeacherLoading; }
-    bool isUploading() const { return m_isUploading; }
+    bool isLoading() const { return m_choiceLoads.isRunning(); }
+    bool isTeacherLoading() const { return m_teacherLoads.isRunning(); }
+    bool isUploading() const { return m_uploads.isRunning(); }
     const std::optional<Course>& selectedCourse() const { return m_selectedCourse; }
     const std::optional<Teacher>& selectedTeacher() const { return m_selectedTeacher; }
 
@@ -52,28 +52,28 @@ public:
     // Chooses `course` and clears the chosen teacher.
     void setCourse(std::optional<Course> course);
     void setTeacher(std::optional<Teacher> teacher);
-    // Sends the review to the chosen course's chosen teacher.
+    // Sends the review to the chosen course's chosen teacher. Each call sends its own.
     QCoro::Task<ReviewUploadResult> uploadReview(QString description, QString title);
-    // The token and the student's identifier; none when the stored login record had to be read
-    // and could not be.
-    std::optional<ReviewCredentials> getCredentials() const;
 
     // Logout: no choices offered or made, nothing loading; answers to requests sent before are
     // dropped.
     void clearSessionData() override;
 
 private:
-    QCoro::Task<std::optional<QJsonValue>> fetchChoices(ApiQuery query, QString* failure);
+    // The request of a run on `flight`: none, and the reason logged, when the stored values name
+    // nobody; `recordUnread` tells whether it was the stored login record that could not be read.
+    static std::optional<SessionRequest> begin(const platform::SingleFlight& flight, bool* recordUnread);
+    QCoro::Task<> loadChoices();
+    QCoro::Task<> loadTeachers(QString courseId);
+    QCoro::Task<ReviewUploadResult> upload(QString description, QString title);
     void replaceOptions(AnswerOptionResponse options);
     ReviewUploadResult uploadResult(const ApiResponse& response) const;
 
     ApiService m_api;
-    platform::LatestOnly m_initialLoads;
-    platform::LatestOnly m_teacherLoads;
+    platform::SingleFlight m_choiceLoads { platform::SingleFlight::Mode::LatestWins, [this] { notifyListeners(); } };
+    platform::SingleFlight m_teacherLoads { platform::SingleFlight::Mode::LatestWins, [this] { notifyListeners(); } };
+    platform::SingleFlight m_uploads { platform::SingleFlight::Mode::EachRuns, [this] { notifyListeners(); } };
     std::optional<AnswerOptionResponse> m_options;
-    bool m_isLoading = false;
-    bool m_isTeacherLoading = false;
-    bool m_isUploading = false;
     std::optional<Course> m_selectedCourse;
     std::optional<Teacher> m_selectedTeacher;
 };

@@ -72,15 +72,9 @@ QString statusText(const ApiResponse& response)
 
 }
 
-void CodeAndHarassmentProvider::setLoading(bool loading)
-{
-    m_isLoading = loading;
-    notifyListeners();
-}
-
 void CodeAndHarassmentProvider::reset()
 {
-    m_isLoading = false;
+    m_answers.forget();
 }
 
 QString CodeAndHarassmentProvider::agreeDatetime(std::chrono::system_clock::time_point at)
@@ -124,6 +118,12 @@ QCoro::Task<bool> CodeAndHarassmentProvider::postAnswer(QString token, QString s
 QCoro::Task<> CodeAndHarassmentProvider::sendCodeAndHarassmentData(
     QPointer<QWidget> context, QString answer, QString type)
 {
+    return m_answers.run(this, &CodeAndHarassmentProvider::answerPolicy, context, std::move(answer), std::move(type));
+}
+
+QCoro::Task<> CodeAndHarassmentProvider::answerPolicy(QPointer<QWidget> context, QString answer, QString type)
+{
+    notifyListeners(); // busy
     const PolicyKeys& keys = keysFor(type);
     const QString token = SharedPreferencesHelper::authToken();
 
@@ -147,7 +147,6 @@ QCoro::Task<> CodeAndHarassmentProvider::sendCodeAndHarassmentData(
 
     int& answers = keys.isCodeOfConduct ? m_codeConductAnswers : m_harassmentAnswers;
     ++answers;
-    setLoading(true);
     SharedPreferencesHelper::setString(keys.preference, answer);
     SharedPreferencesHelper::setString(keys.preferenceValue, answer);
     try {
@@ -164,8 +163,7 @@ QCoro::Task<> CodeAndHarassmentProvider::sendCodeAndHarassmentData(
     if (!token.isEmpty())
         synchronised = co_await postAnswer(token, studentId, answer, type);
     SharedPreferencesHelper::setBool(keys.pendingSync, !synchronised);
-    setLoading(false);
-
+    // On from the page before the flag is lowered: the page is not shown idle in between.
     if (context)
         handleLoginResponse(context, answer, type);
 }

@@ -12,6 +12,7 @@
 
 #include "core/notifiers/my_change_notifier.h"
 #include "core/api/api_service.h"
+#include "platform/ui/single_flight.h"
 
 // The answers to the two policies: each is recorded on this computer (login record, preference keys,
 // the login provider), reported to the backend, and decides where the student goes next. Accepting
@@ -29,10 +30,10 @@ public:
     CodeAndHarassmentProvider() = default;
 
     // True while an answer is being stored and posted.
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_answers.isRunning(); }
 
     // Records `answer` for the policy `type` (any type but "code_conduct" is the harassment policy),
-    // posts it and, while the page `context` still exists, moves on from it.
+    // posts it and, while the page `context` still exists, moves on from it. Each call sends its own.
     QCoro::Task<> sendCodeAndHarassmentData(QPointer<QWidget> context, QString answer, QString type);
     // The device-details post, while the accepting page `context` still exists.
     QCoro::Task<> sendData(QPointer<QWidget> context, QJsonObject loginRecord, QString token);
@@ -55,20 +56,21 @@ public:
     // three digits of microseconds when these are not zero.
     static QString agreeDatetime(std::chrono::system_clock::time_point at);
 
-    // Logout: lowers the busy flag, without notifying.
+    // Logout: lowers the busy flag, without notifying; an answer under way still moves on from its page.
     void reset() override;
 
 private:
+    QCoro::Task<> answerPolicy(QPointer<QWidget> context, QString answer, QString type);
     // Where the student goes after an answer; nothing when the page is gone.
     void handleLoginResponse(QPointer<QWidget> context, const QString& answer, const QString& type);
     // Reads the stored record and token and posts the device details through sendData.
     QCoro::Task<> sendDataInternal(QPointer<QWidget> context);
     // The policy-answer post; true when the backend confirmed it.
     QCoro::Task<bool> postAnswer(QString token, QString studentId, QString answer, QString type);
-    void setLoading(bool loading);
 
     ApiService m_api;
-    bool m_isLoading = false;
+    // Runs from the moment an answer is stored until its post has ended.
+    platform::SingleFlight m_answers { platform::SingleFlight::Mode::EachRuns, [this] { notifyListeners(); } };
     // Counts the answers given per policy in this run, so that a late confirmation of an older
     // answer never clears the flag of a newer one.
     int m_codeConductAnswers = 0;

@@ -37,30 +37,15 @@ struct Failure {
 
 }
 
-FaceVerificationProvider::~FaceVerificationProvider()
-{
-    m_isLoading = false;
-}
-
 void FaceVerificationProvider::endWithoutPage()
 {
     qCDebug(lcFaceVerification) << "[FaceVerificationProvider] comparison ended: the page closed";
-    setLoading(false);
-}
-
-void FaceVerificationProvider::setLoading(bool loading)
-{
-    if (m_isLoading == loading)
-        return;
-    m_isLoading = loading;
-    notifyListeners();
 }
 
 QCoro::Task<> FaceVerificationProvider::checkImageOpenCV(
     QPointer<QWidget> context, QByteArray square, QString registeredPhoto)
 {
     QPointer<FaceVerificationProvider> self(this);
-    setLoading(true);
     std::optional<Failure> failure;
     const SettingsProvider& settings = AppProvider::registry().of<SettingsProvider>();
     const std::optional<QString> url = settings.faceVerificationUrl();
@@ -101,7 +86,6 @@ QCoro::Task<> FaceVerificationProvider::checkImageOpenCV(
                     failure = Failure { score.failure };
                 } else {
                     const double value = *score.value;
-                    setLoading(false);
                     qCDebug(lcFaceVerification).noquote() << u"[FaceVerificationProvider] score "_s + scoreText(value);
                     if (value > passScore) {
                         if (platform::Navigator* nav = context ? platform::Navigator::of(context) : nullptr)
@@ -118,7 +102,6 @@ QCoro::Task<> FaceVerificationProvider::checkImageOpenCV(
         }
     }
     qCDebug(lcFaceVerification).noquote() << u"[FaceVerificationProvider] comparison failed: "_s + failure->text;
-    setLoading(false);
     QString text = failure->text;
     showErrorDialog(context, u"Details: "_s + text.remove(u"Exception: "_s), u"Verification Error"_s);
 }
@@ -217,13 +200,6 @@ void FaceVerificationProvider::handleErrorResponse(QPointer<QWidget> context, in
 
 void FaceVerificationProvider::showErrorDialog(QPointer<QWidget> context, const QString& message, const QString& title)
 {
-    setLoading(false);
-    QPointer<FaceVerificationProvider> self(this);
     CustomDialog::showNextTurn(
-        this, context, message, platform::AlertKind::Warning,
-        [self] {
-            if (self)
-                self->setLoading(false);
-        },
-        title);
+        this, context, message, platform::AlertKind::Warning, [] {}, title);
 }

@@ -12,6 +12,7 @@
 #include "core/api/face_service_client.h"
 #include "core/notifiers/session_data_holder.h"
 #include "platform/ui/change_notifier.h"
+#include "platform/ui/single_flight.h"
 
 // Compares a fresh photo of the student's face with the one registered for this computer: the
 // registered photo is downloaded, the new one shrunk off the UI thread, and the outside face
@@ -29,11 +30,17 @@ public:
     static inline const QString referenceMissingText = QStringLiteral(
         "Could not retrieve the reference image from server. Ensure the profile picture link is accessible.");
 
-    ~FaceVerificationProvider() override;
-
-    bool isLoading() const { return m_isLoading; }
-    // Sets the flag, notifying only when it changes.
-    void setLoading(bool loading);
+    // While a verification runs.
+    bool isLoading() const { return m_verification.isRunning(); }
+    // Runs the page's `verify` as a verification: from the press to the photo, the comparison and
+    // its outcome, the provider is loading. Each press runs its own.
+    template <typename Page> QCoro::Task<> runVerification(Page* page, QCoro::Task<> (Page::*verify)())
+    {
+        QCoro::Task<> run = m_verification.run(page, verify);
+        if (m_verification.isRunning()) // under way past its first wait: loading
+            notifyListeners();
+        return run;
+    }
 
     // The comparison of `square` (the new photo, JPEG) with the photo at `registeredPhoto`, with
     // its outcome: the browser, or a dialog.
@@ -53,7 +60,7 @@ public:
 
     // "Server Issue" with the answer's message, or "Server error (<status>).".
     void handleErrorResponse(QPointer<QWidget> context, int status, const QByteArray& body);
-    // Clears the flag at once; a warning dialog after this turn, while `context` is shown.
+    // A warning dialog after this turn, while `context` is shown.
     void showErrorDialog(QPointer<QWidget> context, const QString& message, const QString& title);
 
     void clearSessionData() override { }
@@ -63,5 +70,5 @@ private:
     void endWithoutPage();
 
     FaceServiceClient m_client;
-    bool m_isLoading = false;
+    platform::SingleFlight m_verification { platform::SingleFlight::Mode::EachRuns, [this] { notifyListeners(); } };
 };

@@ -20,8 +20,7 @@ QCoro::Task<> FeeProvider::fetch(QString challanStatus)
     const auto request = SessionRequest::begin(tab(challanStatus).load);
     if (!request) // signed out: nothing to ask for
         co_return;
-    tab(challanStatus).loading = true;
-    notifyListeners();
+    notifyListeners(); // loading
     // The fees script takes no token.
     ApiQuery query {
         { u"what_data"_s, u"fees"_s },
@@ -46,8 +45,6 @@ QCoro::Task<> FeeProvider::fetch(QString challanStatus)
         } else
             qCDebug(lcFees).noquote() << u"Error fetching fees: "_s + error;
     }
-    t.loading = false;
-    notifyListeners();
 }
 
 void FeeProvider::clearSessionData()
@@ -55,7 +52,6 @@ void FeeProvider::clearSessionData()
     for (Tab* t : { &m_paid, &m_unpaid }) {
         t->load.forget();
         t->fees.clear();
-        t->loading = false;
         t->leftOut = false;
     }
     notifyListeners();

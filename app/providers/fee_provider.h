@@ -5,6 +5,8 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 #include "core/api/api_service.h"
 #include "core/models/fee.h"
 #include "core/notifiers/session_data_holder.h"
@@ -25,7 +27,7 @@ public:
     // The list of a tab: paidFees() for "Paid", unpaidFees() for any other status.
     const QList<Fee>& fees(const QString& challanStatus) const { return tab(challanStatus).fees; }
     // While a fetch of that tab's vouchers runs; each tab has its own.
-    bool isLoading(const QString& challanStatus) const { return tab(challanStatus).loading; }
+    bool isLoading(const QString& challanStatus) const { return tab(challanStatus).load.isRunning(); }
     // Whether the answer the tab's list came from held vouchers that did not read, and were left out.
     bool someLeftOut(const QString& challanStatus) const { return tab(challanStatus).leftOut; }
 
@@ -38,8 +40,10 @@ public:
 
 private:
     struct Tab {
+        explicit Tab(std::function<void()> ended)
+            : load(std::move(ended))
+        { }
         QList<Fee> fees;
-        bool loading = false;
         bool leftOut = false;
         platform::SingleFlight load;
     };
@@ -48,6 +52,6 @@ private:
     QCoro::Task<> fetch(QString challanStatus);
 
     ApiService m_api;
-    Tab m_paid;
-    Tab m_unpaid;
+    Tab m_paid { [this] { notifyListeners(); } };
+    Tab m_unpaid { [this] { notifyListeners(); } };
 };

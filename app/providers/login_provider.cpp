@@ -174,7 +174,7 @@ QCoro::Task<bool> LoginProvider::login(QString username, QString password)
 QCoro::Task<bool> LoginProvider::sendLogin(QString username, QString password)
 {
     const platform::SingleFlight::Guard run = m_loginRequest.guard();
-    setLoading(true);
+    notifyListeners(); // loading
     bool success = false;
     try {
         const ApiFields fields {
@@ -207,7 +207,6 @@ QCoro::Task<bool> LoginProvider::sendLogin(QString username, QString password)
     }
     if (!success)
         qCDebug(lcLogin) << "login refused:" << m_errorMessage;
-    setLoading(false);
     co_return success;
 }
 
@@ -274,7 +273,7 @@ QCoro::Task<std::optional<QString>> LoginProvider::checkDeviceDetails()
 QCoro::Task<std::optional<QString>> LoginProvider::lookUpDevice()
 {
     const platform::SingleFlight::Guard run = m_deviceCheck.guard();
-    setLoading(true);
+    notifyListeners(); // loading
     std::optional<QString> result;
     // Every way the lookup can fail ends with the form's message, unless the app's own popup
     // already tells the student (an expired session, a lost connection).
@@ -323,7 +322,6 @@ QCoro::Task<std::optional<QString>> LoginProvider::lookUpDevice()
     }
     if (failed)
         m_errorMessage = kDeviceCheckFailed;
-    setLoading(false);
     co_return result;
 }
 
@@ -397,7 +395,7 @@ QCoro::Task<bool> LoginProvider::forgotPasswordData(QString email)
 QCoro::Task<bool> LoginProvider::sendForgotPassword(QString email)
 {
     const platform::SingleFlight::Guard run = m_forgotRequest.guard();
-    setForgotLoading(true);
+    notifyListeners(); // loading
     bool success = false;
     try {
         const ApiFields fields { { u"email"_s, email } };
@@ -413,7 +411,6 @@ QCoro::Task<bool> LoginProvider::sendForgotPassword(QString email)
             co_return false;
         m_forgotErrorMessage = describe(e);
     }
-    setForgotLoading(false);
     co_return success;
 }
 
@@ -428,8 +425,6 @@ void LoginProvider::reset()
     m_loginRequest.forget();
     m_deviceCheck.forget();
     m_forgotRequest.forget();
-    m_isLoading = false;
-    m_isForgotLoading = false;
     m_forgotEmailController->clear();
     m_forgotEmailFocus->unfocus();
     m_forgotErrorMessage.clear();
@@ -437,16 +432,4 @@ void LoginProvider::reset()
     m_passwordController->clear();
     if (!m_rememberMe)
         m_emailController->clear();
-}
-
-void LoginProvider::setLoading(bool loading)
-{
-    m_isLoading = loading;
-    notifyListeners();
-}
-
-void LoginProvider::setForgotLoading(bool loading)
-{
-    m_isForgotLoading = loading;
-    notifyListeners();
 }

@@ -25,7 +25,8 @@ public:
     ~LoginProvider() override;
 
     // Login form
-    bool isLoading() const { return m_isLoading; }
+    // While a login or a device check runs.
+    bool isLoading() const { return m_loginRequest.isRunning() || m_deviceCheck.isRunning(); }
     platform::TextEditingController& emailController() { return *m_emailController; }
     platform::TextEditingController& passwordController() { return *m_passwordController; }
     platform::FocusNode& emailFocus() { return *m_emailFocus; }
@@ -53,7 +54,7 @@ public:
     platform::FocusNode& forgotEmailFocus() { return *m_forgotEmailFocus; }
     const QString& forgotErrorMessage() const { return m_forgotErrorMessage; }
     void setForgotErrorMessage(const QString& message);
-    bool isForgotLoading() const { return m_isForgotLoading; }
+    bool isForgotLoading() const { return m_forgotRequest.isRunning(); }
 
     // Whether the remembered credentials have been restored (the creation's initializePreferences
     // has ended).
@@ -98,11 +99,8 @@ private:
     QCoro::Task<> saveIsViewed();
     QCoro::Task<std::optional<QString>> lookUpDevice();
     QCoro::Task<bool> sendForgotPassword(QString email);
-    void setLoading(bool loading);
-    void setForgotLoading(bool loading);
 
     ApiService m_api;
-    bool m_isLoading = false;
     platform::TextEditingController* m_emailController;
     platform::TextEditingController* m_forgotEmailController;
     platform::FocusNode* m_emailFocus;
@@ -119,9 +117,9 @@ private:
     bool m_preferencesReady = false;
     platform::FocusNode* m_passwordFocus;
     QString m_passwordError;
-    bool m_isForgotLoading = false;
     platform::SingleFlight m_restore;
-    platform::SingleFlight m_loginRequest;
-    platform::SingleFlight m_deviceCheck;
-    platform::SingleFlight m_forgotRequest;
+    // The ends of these three are changes of the loading flags.
+    platform::SingleFlight m_loginRequest { [this] { notifyListeners(); } };
+    platform::SingleFlight m_deviceCheck { [this] { notifyListeners(); } };
+    platform::SingleFlight m_forgotRequest { [this] { notifyListeners(); } };
 };

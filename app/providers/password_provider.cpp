@@ -77,18 +77,19 @@ std::optional<QString> PasswordProvider::validateConfirmPassword(const QString& 
 
 QCoro::Task<> PasswordProvider::changePassword(const QWidget* context)
 {
-    const QPointer<const QWidget> form(context);
+    return m_changes.run(this, &PasswordProvider::sendChange, QPointer<const QWidget>(context));
+}
+
+QCoro::Task<> PasswordProvider::sendChange(QPointer<const QWidget> form)
+{
     m_message.clear();
-    m_isLoading = true;
-    notifyListeners();
+    notifyListeners(); // loading
     m_cancelToken = std::make_shared<ApiCancelToken>();
 
-    const std::optional<SessionRequest> request = SessionRequest::begin();
+    const std::optional<SessionRequest> request = SessionRequest::begin(m_changes);
     if (!request) {
         qCDebug(lcPassword) << "[PasswordProvider] change not sent: no stored login or token";
         m_message = missingLoginText;
-        m_isLoading = false;
-        notifyListeners();
         co_return;
     }
     // Fields in the order the backend reads them, what_data last.
@@ -109,7 +110,7 @@ QCoro::Task<> PasswordProvider::changePassword(const QWidget* context)
         qCDebug(lcPassword) << "[PasswordProvider] change failed:" << e.what();
     }
     if (request->stale()) {
-        // Sent for the student who has signed out since: nothing of it shows now.
+        // Sent for the student who has signed out since (or before a reset): nothing of it shows now.
         qCDebug(lcPassword) << "[PasswordProvider] answer dropped: sent before the last logout";
         co_return;
     }
@@ -121,8 +122,6 @@ QCoro::Task<> PasswordProvider::changePassword(const QWidget* context)
         showSuccess(form);
     else
         m_message = *outcome;
-    m_isLoading = false;
-    notifyListeners();
 }
 
 std::optional<QString> PasswordProvider::judge(const ApiResponse& response)
@@ -159,9 +158,8 @@ void PasswordProvider::showSuccess(const QWidget* context)
 
 void PasswordProvider::cancelChangePassword()
 {
+    // The change ends as a failure at once, and its end is told.
     m_api.cancelRequests();
-    m_isLoading = false;
-    notifyListeners();
 }
 
 void PasswordProvider::clearTextFields()
@@ -175,6 +173,6 @@ void PasswordProvider::clearTextFields()
 void PasswordProvider::reset()
 {
     clearTextFields();
-    m_isLoading = false;
+    m_changes.forget();
     m_cancelToken.reset();
 }

@@ -13,6 +13,7 @@
 #include "core/api/api_service.h"
 #include "core/notifiers/my_change_notifier.h"
 #include "platform/ui/focus_node.h"
+#include "platform/ui/single_flight.h"
 #include "platform/ui/text_editing_controller.h"
 
 class QWidget;
@@ -33,7 +34,8 @@ public:
     PasswordProvider();
 
     const QString& message() const { return m_message; }
-    bool isLoading() const { return m_isLoading; }
+    // While a change is being sent.
+    bool isLoading() const { return m_changes.isRunning(); }
 
     platform::TextEditingController* currentPasswordController() { return &m_currentPassword; }
     platform::TextEditingController* newPasswordController() { return &m_newPassword; }
@@ -55,8 +57,9 @@ public:
     // Compared exactly with the new password as typed.
     std::optional<QString> validateConfirmPassword(const QString& text) const;
 
-    // Sends the change. On success a dialog over `context` (or the root navigator when `context`
-    // has gone) says so, and its OK signs the student out; every other outcome ends in message().
+    // Sends the change; each call sends its own. On success a dialog over `context` (or the root
+    // navigator when `context` has gone) says so, and its OK signs the student out; every other
+    // outcome ends in message().
     QCoro::Task<> changePassword(const QWidget* context);
     // Cancels the change under way; it then ends as a failure.
     void cancelChangePassword();
@@ -68,12 +71,13 @@ public:
 
 private:
     // What a change's answer leaves under the fields; none for a success.
+    QCoro::Task<> sendChange(QPointer<const QWidget> form);
     static std::optional<QString> judge(const ApiResponse& response);
     void showSuccess(const QWidget* context);
 
     ApiService m_api;
     QString m_message;
-    bool m_isLoading = false;
+    platform::SingleFlight m_changes { platform::SingleFlight::Mode::EachRuns, [this] { notifyListeners(); } };
     std::shared_ptr<ApiCancelToken> m_cancelToken;
     platform::TextEditingController m_currentPassword;
     platform::TextEditingController m_newPassword;

@@ -24,6 +24,11 @@ QString describe(const ApiFields& fields)
     return u'{' + entries.join(u", "_s) + u'}';
 }
 
+QCoro::Task<bool> notTaken()
+{
+    co_return false;
+}
+
 QString describe(const QJsonValue& body)
 {
     if (body.isObject())
@@ -53,12 +58,18 @@ ApiFields QuizSubmissionProvider::submissionFields(const QString& studentId, con
 QCoro::Task<bool> QuizSubmissionProvider::submitQuizAnswers(
     QString title, QString type, QuizAnswers answers, QString workshopId)
 {
-    if (m_isSubmitting)
-        co_return false;
+    // A second press while the answers go out sends nothing, and is not taken.
+    if (m_submission.isRunning())
+        return notTaken();
+    return m_submission.run(this, &QuizSubmissionProvider::submit, std::move(title), std::move(type),
+        std::move(answers), std::move(workshopId));
+}
+
+QCoro::Task<bool> QuizSubmissionProvider::submit(QString title, QString type, QuizAnswers answers, QString workshopId)
+{
     const SessionGuard session;
-    m_isSubmitting = true;
     m_failureMessage.clear();
-    notifyListeners();
+    notifyListeners(); // submitting
 
     const std::optional<QString> studentId = StoredStudentId::read(StudentIdLookup::PreferencesFirst).id;
     if (!studentId) {
@@ -95,15 +106,13 @@ QCoro::Task<bool> QuizSubmissionProvider::submitQuizAnswers(
 
 bool QuizSubmissionProvider::finish(bool accepted, QString failure)
 {
-    m_isSubmitting = false;
-    m_failureMessage = std::move(failure);
-    notifyListeners();
+    m_failureMessage = std::move(failure); // told by the submission's end
     return accepted;
 }
 
 void QuizSubmissionProvider::reset()
 {
-    m_isSubmitting = false;
+    m_submission.forget();
     m_failureMessage.clear();
     notifyListeners();
 }

@@ -9,6 +9,7 @@
 #include "core/api/api_service.h"
 #include "core/models/workshop_content.h"
 #include "core/notifiers/my_change_notifier.h"
+#include "platform/ui/single_flight.h"
 
 // Sends a test's answers. Like the workshop calls, it names the student by id alone.
 class QuizSubmissionProvider final : public MyChangeNotifier {
@@ -16,7 +17,7 @@ class QuizSubmissionProvider final : public MyChangeNotifier {
 public:
     QuizSubmissionProvider() = default;
 
-    bool isSubmitting() const { return m_isSubmitting; }
+    bool isSubmitting() const { return m_submission.isRunning(); }
     // What to tell the student of the last submission that was not taken; empty after one that
     // was, and when the client already told them itself (a lost connection, say).
     const QString& failureMessage() const { return m_failureMessage; }
@@ -35,9 +36,10 @@ public:
     void reset() override;
 
 private:
+    QCoro::Task<bool> submit(QString title, QString type, QuizAnswers answers, QString workshopId);
     bool finish(bool accepted, QString failure);
 
     ApiService m_api;
-    bool m_isSubmitting = false;
+    platform::SingleFlight m_submission { [this] { notifyListeners(); } };
     QString m_failureMessage;
 };

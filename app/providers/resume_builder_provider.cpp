@@ -64,8 +64,7 @@ QCoro::Task<> ResumeBuilderProvider::loadResumeData()
 {
     // Asked for signed out too, with empty values.
     const SessionRequest request = SessionRequest::beginWithStoredLogin(m_load);
-    m_isLoading = true;
-    notifyListeners();
+    notifyListeners(); // loading
     ApiQuery query {
         { u"std_id"_s, request.studentId() },
         { u"auth_token"_s, {} },
@@ -93,8 +92,6 @@ QCoro::Task<> ResumeBuilderProvider::loadResumeData()
             qCDebug(lcResume).noquote() << u"[ResumeBuilderProvider] resume not read: "_s + problem;
         }
     }
-    m_isLoading = false;
-    notifyListeners();
 }
 
 QCoro::Task<> ResumeBuilderProvider::fetchFormOptions(QString type)
@@ -136,7 +133,6 @@ void ResumeBuilderProvider::updateField(const QString& key, ResumeRecord::Value 
 void ResumeBuilderProvider::reset()
 {
     m_resumeData = std::make_shared<ResumeRecord>(ResumeRecord::defaults());
-    m_isLoading = false;
     m_load.forget();
     notifyListeners();
 }

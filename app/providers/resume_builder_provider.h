@@ -27,7 +27,8 @@ public:
     // The record itself, not a copy: the steps edit its entries in place. A load puts a new record
     // in its place.
     std::shared_ptr<ResumeRecord> resumeData() const { return m_resumeData; }
-    bool isLoading() const { return m_isLoading; }
+    // While a load of the record runs.
+    bool isLoading() const { return m_load.isRunning(); }
     const QHash<QString, QList<FormOptionItem>>& formOptions() const { return m_formOptions; }
     const QHash<QString, bool>& optionsLoading() const { return m_optionsLoading; }
 
@@ -58,9 +59,8 @@ private:
     QCoro::Task<> loadResumeData();
 
     ApiService m_api;
-    platform::SingleFlight m_load;
+    platform::SingleFlight m_load { [this] { notifyListeners(); } };
     std::shared_ptr<ResumeRecord> m_resumeData;
-    bool m_isLoading = false;
     bool m_optionsAsked = false;
     QHash<QString, QList<FormOptionItem>> m_formOptions;
     QHash<QString, bool> m_optionsLoading;

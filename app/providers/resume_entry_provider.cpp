@@ -84,6 +84,11 @@ bool isSaved(const QString& id)
     return !id.isEmpty() && id != u"0";
 }
 
+QCoro::Task<bool> nothingToDelete()
+{
+    co_return true;
+}
+
 }
 
 ResumeEntryProvider::ResumeEntryProvider(ResumeEntryType type)
@@ -98,15 +103,9 @@ std::optional<QString> ResumeEntryProvider::studentId() const
     return found.id;
 }
 
-void ResumeEntryProvider::setLoading(bool loading)
-{
-    m_isLoading = loading;
-    notifyListeners();
-}
-
 void ResumeEntryProvider::reset()
 {
-    m_isLoading = false;
+    m_requests.forget();
     m_message.clear();
     notifyListeners();
 }
@@ -131,9 +130,14 @@ QCoro::Task<ResumeEntryProvider::Reply> ResumeEntryProvider::post(ApiFields fiel
 
 QCoro::Task<bool> ResumeEntryProvider::saveList(ResumeEntryList entries)
 {
+    return m_requests.run(this, &ResumeEntryProvider::sendList, std::move(entries));
+}
+
+QCoro::Task<bool> ResumeEntryProvider::sendList(ResumeEntryList entries)
+{
     const SessionGuard session;
     m_message.clear();
-    setLoading(true);
+    notifyListeners(); // loading
     if (m_kind.logsSaveStart) {
         qCDebug(lcResumeEntries).noquote() << u"--- "_s + m_kind.logTag + u"Starting Save/Update Operations ---"_s;
         qCDebug(lcResumeEntries).noquote()
@@ -171,7 +175,6 @@ QCoro::Task<bool> ResumeEntryProvider::saveList(ResumeEntryList entries)
         if (session.expired())
             co_return false;
     }
-    setLoading(false);
     co_return accepted;
 }
 
@@ -228,10 +231,15 @@ QCoro::Task<bool> ResumeEntryProvider::deleteEntry(QString id)
     if (m_kind.trimsId)
         id = id.trimmed();
     if (!isSaved(id))
-        co_return true;
+        return nothingToDelete();
+    return m_requests.run(this, &ResumeEntryProvider::sendDelete, std::move(id));
+}
+
+QCoro::Task<bool> ResumeEntryProvider::sendDelete(QString id)
+{
     const SessionGuard session;
     m_message.clear();
-    setLoading(true);
+    notifyListeners(); // loading
     const QString token = SharedPreferencesHelper::authToken();
     const std::optional<QString> studentId = this->studentId();
     bool deleted = false;
@@ -258,6 +266,5 @@ QCoro::Task<bool> ResumeEntryProvider::deleteEntry(QString id)
             qCDebug(lcResumeEntries).noquote() << m_kind.deleteErrorLine + QString::fromUtf8(e.what());
         }
     }
-    setLoading(false);
     co_return deleted;
 }

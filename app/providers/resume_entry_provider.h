@@ -12,6 +12,7 @@
 #include "core/models/resume_entry_kind.h"
 #include "core/models/resume_record.h"
 #include "core/notifiers/my_change_notifier.h"
+#include "platform/ui/single_flight.h"
 
 // Saves and deletes the entries of one resume list on the backend, one request an entry. The four
 // lists (education, experience, skills, activities) share this mechanism; what differs between
@@ -20,7 +21,8 @@
 class ResumeEntryProvider : public MyChangeNotifier {
     Q_OBJECT
 public:
-    bool isLoading() const { return m_isLoading; }
+    // While a save or a delete runs.
+    bool isLoading() const { return m_requests.isRunning(); }
     // The last failure's text, for the step's snackbar; empty when the step should use its own.
     const QString& message() const { return m_message; }
     const ResumeEntryKind& kind() const { return m_kind; }
@@ -33,9 +35,10 @@ protected:
 
     // Sends every entry at once and waits for all: true when each was accepted. When a new entry
     // was accepted without an id coming back, the record is reloaded before the answer, so that
-    // the next save updates that entry instead of inserting it again.
+    // the next save updates that entry instead of inserting it again. Each call sends its own.
     QCoro::Task<bool> saveList(ResumeEntryList entries);
-    // Deletes the saved entry with this id; an entry that was never saved needs no request.
+    // Deletes the saved entry with this id; an entry that was never saved needs no request. Each
+    // call sends its own.
     QCoro::Task<bool> deleteEntry(QString id);
 
 private:
@@ -53,15 +56,16 @@ private:
         std::optional<QString> error; // a failure that ends the whole save
     };
 
+    QCoro::Task<bool> sendList(ResumeEntryList entries);
+    QCoro::Task<bool> sendDelete(QString id);
     QCoro::Task<EntryOutcome> saveEntry(ResumeEntryPtr entry, QString token, QString studentId, SessionGuard session);
     // Posts the fields and reads the answer; throws std::runtime_error for a body that is no object.
     QCoro::Task<Reply> post(ApiFields fields);
     // The signed-in student's id (the login record's); a record that does not read is logged.
     std::optional<QString> studentId() const;
-    void setLoading(bool loading);
 
     const ResumeEntryKind& m_kind;
     ApiService m_api;
-    bool m_isLoading = false;
+    platform::SingleFlight m_requests { platform::SingleFlight::Mode::EachRuns, [this] { notifyListeners(); } };
     QString m_message;
 };

@@ -18,11 +18,17 @@ template <typename Entries, typename Value> void fill(Entries& entries, const QS
             entry.second = value;
 }
 
+QString studentIdOf(const QJsonObject& record)
+{
+    return StoredStudentId::ofRecord(record).value_or(QString());
 }
 
-SessionRequest::SessionRequest(QJsonObject record, QString token, std::optional<platform::SingleFlight::Guard> load)
+}
+
+SessionRequest::SessionRequest(
+    QJsonObject record, QString studentId, QString token, std::optional<platform::SingleFlight::Guard> load)
     : m_record(std::move(record))
-    , m_studentId(StoredStudentId::ofRecord(m_record).value_or(QString()))
+    , m_studentId(std::move(studentId))
     , m_token(std::move(token))
     , m_load(std::move(load))
 { }
@@ -33,7 +39,8 @@ std::optional<SessionRequest> SessionRequest::beginFor(std::optional<platform::S
     QString token = SharedPreferencesHelper::authToken();
     if (!record || token.isEmpty())
         return std::nullopt;
-    return SessionRequest(std::move(*record), std::move(token), std::move(load));
+    QString studentId = studentIdOf(*record);
+    return SessionRequest(std::move(*record), std::move(studentId), std::move(token), std::move(load));
 }
 
 std::optional<SessionRequest> SessionRequest::begin(const platform::SingleFlight& load)
@@ -48,8 +55,22 @@ std::optional<SessionRequest> SessionRequest::begin()
 
 SessionRequest SessionRequest::beginWithStoredLogin(const platform::SingleFlight& load)
 {
-    return SessionRequest(SharedPreferencesHelper::loginRecord().value_or(QJsonObject()),
-        SharedPreferencesHelper::authToken(), load.guard());
+    QJsonObject record = SharedPreferencesHelper::loginRecord().value_or(QJsonObject());
+    QString studentId = studentIdOf(record);
+    return SessionRequest(std::move(record), std::move(studentId), SharedPreferencesHelper::authToken(), load.guard());
+}
+
+std::optional<SessionRequest> SessionRequest::begin(
+    const platform::SingleFlight& load, StudentIdLookup lookup, QString* recordProblem)
+{
+    QString token = SharedPreferencesHelper::authToken();
+    StoredStudentId student = StoredStudentId::read(lookup);
+    if (recordProblem)
+        *recordProblem = std::move(student.recordProblem);
+    // An empty token names nobody: asking the backend with it is asking for no one.
+    if (token.isEmpty() || !student.id)
+        return std::nullopt;
+    return SessionRequest(QJsonObject(), std::move(*student.id), std::move(token), load.guard());
 }
 
 QCoro::Task<SessionReply> SessionRequest::get(ApiService& api, QString path, ApiQuery query) const
@@ -84,6 +105,7 @@ QCoro::Task<SessionAnswer<Body>> SessionRequest::runGet(SessionRequest request, 
         reply.body = std::move(body);
     } catch (const ApiException& e) {
         reply.failure = e.message();
+        reply.failureRecord = e.toString();
     }
     reply.stale = request.stale();
     co_return reply;

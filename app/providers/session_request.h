@@ -11,6 +11,7 @@
 
 #include "core/api/api_service.h"
 #include "core/data/session_guard.h"
+#include "core/data/stored_student_id.h"
 #include "platform/ui/single_flight.h"
 
 // What a GET for the signed-in student gave: the backend's object (SessionReply) or its answer of
@@ -23,6 +24,9 @@ template <typename Body> struct SessionAnswer {
     std::optional<Body> body;
     // The client's text of the failure.
     QString failure;
+    // The client's whole record of the failure, its status code with it (ApiException::toString),
+    // for the callers that tell it as it is.
+    QString failureRecord;
 };
 using SessionReply = SessionAnswer<QJsonObject>;
 using SessionValueReply = SessionAnswer<QJsonValue>;
@@ -54,12 +58,19 @@ public:
     static std::optional<SessionRequest> begin();
     // For the calls that go out signed out too: the stored values, empty where there are none.
     static SessionRequest beginWithStoredLogin(const platform::SingleFlight& load);
+    // For the calls that name the student as `lookup` finds them (StoredStudentId::read), whose
+    // preferences may name the student without a login record: none without a token or without
+    // an identifier. `recordProblem`, when given, gets why the stored login record did not
+    // decode, when it had to be read. loginRecord() is empty.
+    static std::optional<SessionRequest> begin(
+        const platform::SingleFlight& load, StudentIdLookup lookup, QString* recordProblem = nullptr);
 
-    // The login record's student_id (StoredStudentId::ofRecord) in the form the backend expects:
-    // the empty text when the record has none.
+    // The login record's student_id (StoredStudentId::ofRecord), or what the lookup found, in the
+    // form the backend expects: the empty text when the record has none.
     const QString& studentId() const { return m_studentId; }
     const QString& token() const { return m_token; }
-    // The stored login record as it was read; empty when there is none.
+    // The stored login record as it was read; empty when there is none or the request was begun
+    // by a lookup.
     const QJsonObject& loginRecord() const { return m_record; }
     // Whether an answer arriving now must be dropped.
     bool stale() const { return m_session.expired() || (m_load && !m_load->current()); }
@@ -76,7 +87,8 @@ public:
     QCoro::Task<SessionValueReply> getValue(ApiService& api, QString path, ApiQuery query) const;
 
 private:
-    SessionRequest(QJsonObject record, QString token, std::optional<platform::SingleFlight::Guard> load);
+    SessionRequest(
+        QJsonObject record, QString studentId, QString token, std::optional<platform::SingleFlight::Guard> load);
     static std::optional<SessionRequest> beginFor(std::optional<platform::SingleFlight::Guard> load);
 
     template <typename Body>

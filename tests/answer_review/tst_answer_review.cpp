@@ -195,6 +195,8 @@ void TstAnswerReview::credentials_data()
     QTest::newRow("neither: the record's number as text") << none << none << record << token << Prefs(u"10452"_s);
     QTest::newRow("neither: the record's code")
         << none << Prefs(u""_s) << Prefs(uR"({"student_code": "KVR-1"})"_s) << token << Prefs(u"KVR-1"_s);
+    QTest::newRow("a preference names the student without a record")
+        << Prefs(u"S-77"_s) << none << none << token << Prefs(u"S-77"_s);
     QTest::newRow("nothing names the student") << none << none << Prefs(u"{}"_s) << token << none;
     QTest::newRow("no record at all") << none << none << none << token << none;
     QTest::newRow("no token") << Prefs(u"S-77"_s) << none << record << none << none;
@@ -453,9 +455,13 @@ void TstAnswerReview::logoutEmptiesBothAndDropsLateReplies()
     // Requests of the first student still under way at the logout.
     m_stub.script(kApis, kList, delayed(reply(listReply({ u"Late"_s })), 300), 1);
     m_stub.script(kApis, kChoices, delayed(reply(uR"({"status": 200, "courses": [{"course_id": 5}]})"_s), 300), 1);
+    m_stub.script(kApis, kUpload, delayed(reply(uR"({"status": 200})"_s), 300), 1);
     QCoro::Task<> lateList = list.fetchAnswerReviews();
     QCoro::Task<> lateChoices = form.fetchVleInitialData();
+    QCoro::Task<ReviewUploadResult> lateUpload = form.uploadReview(u"answer"_s, u"title"_s);
     QTRY_COMPARE(m_stub.requestsTo(kApis, kChoices).size(), 2);
+    QTRY_COMPARE(m_stub.requestsTo(kApis, kUpload).size(), 1);
+    QVERIFY(form.isUploading());
     const ProviderResetReport report = AppProvider::clearAllProviders();
     QVERIFY(report.cleared.contains(u"AnswerReviewProvider"_s));
     QVERIFY(report.cleared.contains(u"AnswerReviewListProvider"_s));
@@ -467,6 +473,8 @@ void TstAnswerReview::logoutEmptiesBothAndDropsLateReplies()
     QVERIFY(empty());
     QCoro::waitFor(settle(std::move(lateList)));
     QCoro::waitFor(settle(std::move(lateChoices)));
+    // The upload's sender is told nothing: neither an acceptance nor a refusal of the last student's.
+    QCOMPARE(int(QCoro::waitFor(std::move(lateUpload)).outcome), int(ReviewUploadResult::Outcome::Dropped));
     QVERIFY(empty());
 }
 

@@ -13,12 +13,12 @@
 
 #include "app/providers/app_provider.h"
 #include "app/providers/quiz_submission_provider.h"
+#include "app/providers/session_request.h"
 #include "core/data/stored_student_id.h"
 #include "app/providers/workshop_content_provider.h"
 #include "backend_stub.h"
 #include "core/api/api_events.h"
 #include "core/data/preference_keys.h"
-#include "core/data/review_credentials.h"
 #include "log_capture.h"
 #include "platform/storage/preference_store.h"
 #include "platform/ui/provider_registry.h"
@@ -119,6 +119,7 @@ private Q_SLOTS:
     void submissionFields();
     void submissionReplies_data();
     void submissionReplies();
+    void secondPressWhileSubmitting();
     void submissionWithoutStudent();
 
 private:
@@ -199,8 +200,11 @@ void TstWorkshopsData::studentId()
     QVERIFY(!provider.isLoading());
     QCOMPARE(changed.count(), 2); // loading, then done
     QCOMPARE(PreferenceStore::instance().getString(PreferenceKeys::studentId).value_or(QString()), stored);
-    // The answer review and the quiz read the same id.
-    QCOMPARE(ReviewCredentials::read().sId.value_or(QString()), sent);
+    // The answer review and the quiz read the same id (the review's request needs a token too).
+    PreferenceStore::instance().setString(PreferenceKeys::authToken, u"tok-9"_s);
+    const platform::SingleFlight reviews;
+    const std::optional<SessionRequest> review = SessionRequest::begin(reviews, StudentIdLookup::PreferencesFirst);
+    QCOMPARE(review ? review->studentId() : QString(), sent);
     QCOMPARE(StoredStudentId::read(StudentIdLookup::PreferencesFirst).id.value_or(QString()), sent);
 }
 
@@ -594,6 +598,22 @@ void TstWorkshopsData::submissionReplies()
     QCOMPARE(provider.failureMessage(), failure);
     QVERIFY(!provider.isSubmitting());
     QCOMPARE(changed.count(), 2);
+}
+
+void TstWorkshopsData::secondPressWhileSubmitting()
+{
+    m_stub.script(kApis, kQuiz, delayed(reply(uR"({"status": 200})"_s), 300), 1);
+    QuizSubmissionProvider provider;
+    QuizAnswers answers;
+    answers.set(u"q1"_s, u"A"_s);
+    QCoro::Task<bool> first = provider.submitQuizAnswers(u"Quiz"_s, u"Post"_s, answers, u"41"_s);
+    QTRY_COMPARE(m_stub.requestsTo(kApis, kQuiz).size(), 1);
+    // Not taken, and not the first one's acceptance either: the page would go on twice.
+    QVERIFY(!QCoro::waitFor(provider.submitQuizAnswers(u"Quiz"_s, u"Post"_s, answers, u"41"_s)));
+    QVERIFY(provider.isSubmitting());
+    QVERIFY(QCoro::waitFor(std::move(first)));
+    QVERIFY(!provider.isSubmitting());
+    QCOMPARE(m_stub.requestsTo(kApis, kQuiz).size(), 1);
 }
 
 void TstWorkshopsData::submissionWithoutStudent()

@@ -451,15 +451,16 @@ void WorkshopQuestionsView::showNoAttemptsDialog()
 QCoro::Task<> WorkshopQuestionsView::handleAnswerSubmission()
 {
     QPointer self(this);
-    QuizSubmissionProvider& provider = quiz();
-    QCoro::Task<bool> sending = provider.submitQuizAnswers(m_title, m_type, m_answers, m_workshopId);
+    // The submission's waiters resume after it has ended, when a reset may have taken the provider.
+    QPointer<QuizSubmissionProvider> provider(&quiz());
+    QCoro::Task<bool> sending = provider->submitQuizAnswers(m_title, m_type, m_answers, m_workshopId);
     const bool accepted = co_await std::move(sending);
-    if (!self)
+    if (!self || !provider)
         co_return;
     if (!accepted) {
         // The page and its answers stay for another try.
-        if (!provider.failureMessage().isEmpty())
-            CustomScaffoldWidget::buildErrorSnackbar(this, provider.failureMessage());
+        if (!provider->failureMessage().isEmpty())
+            CustomScaffoldWidget::buildErrorSnackbar(this, provider->failureMessage());
         co_return;
     }
     platform::SnackBarOptions done;

@@ -80,14 +80,15 @@ QCoro::Task<> FaceVerificationPage::getFaceIDKeys()
 
 void FaceVerificationPage::showErrorDialog(const QString& message, const QString& title)
 {
-    showPageErrorDialog(message, title, [] {
-        if (auto* provider = AppProvider::registry().find<FaceVerificationProvider>();
-            provider && provider->isLoading())
-            provider->setLoading(false);
-    });
+    showPageErrorDialog(message, title, [] {});
 }
 
 QCoro::Task<> FaceVerificationPage::takePicture()
+{
+    return AppProvider::registry().of<FaceVerificationProvider>().runVerification(this, &FaceVerificationPage::verify);
+}
+
+QCoro::Task<> FaceVerificationPage::verify()
 {
     QPointer<FaceVerificationPage> self(this);
     platform::ProviderRegistry& registry = AppProvider::registry();
@@ -99,11 +100,9 @@ QCoro::Task<> FaceVerificationPage::takePicture()
     bool unexpected = false;
     try {
         if (!settings->faceVerificationUrl() || !settings->faceVerificationKey()) {
-            provider->setLoading(true);
             co_await fetchFaceServiceSettings(context);
             if (!provider || !settings)
                 co_return;
-            provider->setLoading(false);
             if (!settings->faceVerificationUrl() || !settings->faceVerificationKey()) {
                 if (self)
                     showErrorDialog(u"Could not load verification settings from server. Check your connection."_s,
@@ -122,28 +121,21 @@ QCoro::Task<> FaceVerificationPage::takePicture()
             showErrorDialog(cameraNotInitializedText, cameraErrorTitle);
             co_return;
         }
-        provider->setLoading(true);
         const platform::CameraResult<QByteArray> picture = co_await camera().takePicture();
-        if (!provider)
+        if (!provider || !self)
             co_return;
-        if (!self) {
-            provider->setLoading(false);
-            co_return;
-        }
         QString error;
         const std::optional<QByteArray> square
             = picture.ok() ? FacePageCamera::cropImageToSquareInMemory(*picture.value, &error) : std::nullopt;
         if (!square) {
             qCDebug(lcFaceVerificationPage).noquote()
                 << u"[FaceVerificationPage] no picture: "_s + (picture.ok() ? error : picture.failure.description);
-            provider->setLoading(false);
             showErrorDialog(captureFailedText, cameraErrorTitle);
             co_return;
         }
 
         if (isExemptEmail(email)) {
             // No comparison for this student: on as after a passed one.
-            provider->setLoading(false);
             QPointer<platform::Navigator> nav(platform::Navigator::of(this));
             registry.of<SharedPreferencesProvider>().saveLoginState([nav] {
                 if (nav)
@@ -161,8 +153,6 @@ QCoro::Task<> FaceVerificationPage::takePicture()
     }
     if (!unexpected)
         co_return;
-    if (provider)
-        provider->setLoading(false);
     if (self) {
         showErrorDialog(u"An unexpected error occurred. Please try again."_s, u"Verification Error"_s);
         cleanupTempFiles();

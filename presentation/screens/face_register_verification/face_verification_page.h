@@ -23,9 +23,9 @@ public:
 
     // Asks for the face service's settings, without waiting for them.
     QCoro::Task<> getFaceIDKeys();
-    // "Verify": the checks, the picture, the exemption, then the comparison.
+    // "Verify": verify() as the provider's verification, the provider loading while it runs.
     QCoro::Task<> takePicture();
-    // An error dialog after this turn, while the page is shown; OK clears the loading flag.
+    // An error dialog after this turn, while the page is shown.
     void showErrorDialog(const QString& message, const QString& title);
     // The page writes no file of its own: nothing to delete.
     void cleanupTempFiles() { }
@@ -38,6 +38,8 @@ protected:
 
 private:
     void refresh();
+    // The checks, the picture, the exemption, then the comparison.
+    QCoro::Task<> verify();
 
     FacePanel* m_panel = nullptr;
     bool m_opened = false;

@@ -302,25 +302,28 @@ QCoro::Task<> EntryStep::handleSaveAndNext()
                 + m_spec.logItem + u" Item(s)"_s;
     }
     QPointer<EntryStep> self(this);
-    ResumeEntryProvider& provider = m_provider;
+    // The save's waiters resume after it has ended, when a reset may have taken the provider.
+    const QPointer<ResumeEntryProvider> provider(&m_provider);
     const EntryStepSpec::Log log = m_spec.log;
     const QString tag = m_spec.logTag;
     QCoro::Task<bool> saving = m_save(list);
     const bool saved = co_await std::move(saving);
+    if (!provider)
+        co_return;
     if (log == EntryStepSpec::Log::Education) {
         qCDebug(lcResumeSteps).noquote() << u"--- [EducationStep] Save Result ---"_s;
         qCDebug(lcResumeSteps).noquote() << u"Success Status: "_s + (saved ? u"true"_s : u"false"_s);
-        qCDebug(lcResumeSteps).noquote() << u"Error Message: '"_s + provider.message() + u"'"_s;
+        qCDebug(lcResumeSteps).noquote() << u"Error Message: '"_s + provider->message() + u"'"_s;
     } else if (log == EntryStepSpec::Log::Listed) {
         qCDebug(lcResumeSteps).noquote() << u"--- "_s + tag + u"Save Result ---"_s;
         qCDebug(lcResumeSteps).noquote() << tag + u"Success: "_s + (saved ? u"true"_s : u"false"_s);
-        qCDebug(lcResumeSteps).noquote() << tag + u"Error Message: '"_s + provider.message() + u"'"_s;
+        qCDebug(lcResumeSteps).noquote() << tag + u"Error Message: '"_s + provider->message() + u"'"_s;
     }
     if (!self)
         co_return;
     if (!saved) {
         CustomScaffoldWidget::buildErrorSnackbar(
-            this, provider.message().isEmpty() ? m_spec.saveFallback : provider.message());
+            this, provider->message().isEmpty() ? m_spec.saveFallback : provider->message());
         co_return;
     }
     if (!m_spec.savedText.isEmpty())
@@ -347,17 +350,17 @@ QCoro::Task<> EntryStep::handleDelete(int position)
                 + u"') ---"_s;
     if (isSavedId(id)) {
         QPointer<EntryStep> self(this);
-        ResumeEntryProvider& provider = m_provider;
+        const QPointer<ResumeEntryProvider> provider(&m_provider); // as in the save
         const QString tag = m_spec.logTag;
         QCoro::Task<bool> deleting = m_remove(id);
         const bool deleted = co_await std::move(deleting);
-        if (!self)
+        if (!self || !provider)
             co_return;
         if (!deleted) {
             if (listed)
-                qCDebug(lcResumeSteps).noquote() << tag + u"Delete failed. Error: '"_s + provider.message() + u"'"_s;
+                qCDebug(lcResumeSteps).noquote() << tag + u"Delete failed. Error: '"_s + provider->message() + u"'"_s;
             CustomScaffoldWidget::buildErrorSnackbar(
-                this, provider.message().isEmpty() ? m_spec.deleteFallback : provider.message());
+                this, provider->message().isEmpty() ? m_spec.deleteFallback : provider->message());
             co_return;
         }
     }

@@ -157,11 +157,12 @@ ResumeBuilderProvider& ResumeBuilderScreen::provider() const
 QCoro::Task<> ResumeBuilderScreen::start()
 {
     QPointer<ResumeBuilderScreen> self(this);
-    ResumeBuilderProvider& resume = provider();
-    co_await resume.ensureLoaded();
-    if (!self)
+    // The load's waiters resume after it has ended, when a reset may have taken the provider.
+    const QPointer<ResumeBuilderProvider> resume(&provider());
+    co_await resume->ensureLoaded();
+    if (!self || !resume)
         co_return;
-    calculateInitialProgress(*resume.resumeData());
+    calculateInitialProgress(*resume->resumeData());
     m_loaded = true;
 }
 
