@@ -29,7 +29,13 @@ void Positioned::apply()
     if (!m_child || !m_stack)
         return;
     const Anchors& a = m_anchors;
-    const QSize own = m_child->maximumSize() == m_child->minimumSize() ? m_child->minimumSize() : m_child->sizeHint();
+    const bool widthGiven = a.width || (a.left && a.right);
+    const bool heightGiven = a.height || (a.top && a.bottom);
+    // The child's own size only where the anchors leave an axis open: a size hint can lay out a
+    // whole screen's texts (and load their fonts) only to be thrown away.
+    QSize own;
+    if (!widthGiven || !heightGiven)
+        own = m_child->maximumSize() == m_child->minimumSize() ? m_child->minimumSize() : m_child->sizeHint();
     const double sw = m_stack->width(), sh = m_stack->height();
     double w = a.width ? *a.width : own.width();
     double h = a.height ? *a.height : own.height();
