@@ -124,4 +124,7 @@ private:
     platform::SingleFlight m_loginRequest;
     platform::SingleFlight m_deviceCheck;
     platform::SingleFlight m_forgotRequest;
+    // This computer's stored details, read while the login request is out, for the device lookup
+    // that a successful login leads to.
+    std::optional<QCoro::Task<StoredDeviceDetails>> m_storedDetailsRead;
 };
