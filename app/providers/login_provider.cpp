@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 
 #include <stdexcept>
+#include <utility>
 
 #include "app/providers/app_provider.h"
 #include "app/providers/code_and_harassment_provider.h"
@@ -182,6 +183,9 @@ QCoro::Task<bool> LoginProvider::sendLogin(QString username, QString password)
             { u"username"_s, username },
             { u"raw_pass"_s, password },
         };
+        // This computer's stored details need no login: read while the request is out, the device
+        // lookup after a successful login waits only for the backend.
+        m_storedDetailsRead = DeviceInformation::readStoredDetails();
         const ApiResponse reply = co_await m_api.postRequest(u"std_login_api.php"_s, fields);
         if (!run.current())
             co_return false;
@@ -284,9 +288,11 @@ QCoro::Task<std::optional<QString>> LoginProvider::lookUpDevice()
             { u"student_id"_s, m_studentCode.value_or(QString()) },
             { u"auth_token"_s, m_authToken.value_or(QString()) },
         };
-        // The device records are asked for while this computer's key is read from the protected
-        // storage: neither waits for the other.
-        QCoro::Task<std::optional<DeviceDetails>> detailsRead = ApiService::getDeviceDetails();
+        // The device records are asked for while this computer's key is made and its details are
+        // read from the protected storage (since the login went out): neither waits for the other.
+        std::optional<QCoro::Task<StoredDeviceDetails>> storedRead = std::exchange(m_storedDetailsRead, std::nullopt);
+        QCoro::Task<std::optional<DeviceDetails>> detailsRead
+            = storedRead ? ApiService::getDeviceDetails(std::move(*storedRead)) : ApiService::getDeviceDetails();
         QCoro::Task<QJsonObject> recordsFetch = m_api.fetchDataWithParams(u"vle_apis.php"_s, query);
         const std::optional<DeviceDetails> details = co_await std::move(detailsRead);
         const QJsonObject answer = co_await std::move(recordsFetch);

@@ -122,4 +122,7 @@ private:
     platform::SingleFlight m_loginRequest { [this] { notifyListeners(); } };
     platform::SingleFlight m_deviceCheck { [this] { notifyListeners(); } };
     platform::SingleFlight m_forgotRequest { [this] { notifyListeners(); } };
+    // This computer's stored details, read while the login request is out, for the device lookup
+    // that a successful login leads to.
+    std::optional<QCoro::Task<StoredDeviceDetails>> m_storedDetailsRead;
 };

@@ -455,3 +455,9 @@ QCoro::Task<std::optional<DeviceDetails>> ApiService::getDeviceDetails()
     auto details = co_await DeviceInformation::deviceDetailsMap();
     co_return details;
 }
+
+QCoro::Task<std::optional<DeviceDetails>> ApiService::getDeviceDetails(QCoro::Task<StoredDeviceDetails> storedRead)
+{
+    auto details = co_await DeviceInformation::deviceDetailsMap(std::move(storedRead));
+    co_return details;
+}

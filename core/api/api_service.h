@@ -73,6 +73,9 @@ public:
 
     // The device-details map; none when the device identity cannot be read.
     static QCoro::Task<std::optional<DeviceDetails>> getDeviceDetails();
+    // The same, over stored details whose reading (DeviceInformation::readStoredDetails) was
+    // started ahead.
+    static QCoro::Task<std::optional<DeviceDetails>> getDeviceDetails(QCoro::Task<StoredDeviceDetails> storedRead);
 
     const QString& baseUrl() const { return m_baseUrl; }
 

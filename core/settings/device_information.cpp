@@ -5,7 +5,6 @@
 #include <QLoggingCategory>
 #include <QNetworkInterface>
 
-#include <algorithm>
 #include <vector>
 
 #include "core/data/preference_keys.h"
@@ -44,71 +43,89 @@ QCoro::Task<std::optional<QString>> DeviceInformation::generateUniqueKey()
 
 QCoro::Task<DeviceDetails> DeviceInformation::getDeviceDetails()
 {
-    const QStringList keys { ProtectedStorageKeys::modelNo, ProtectedStorageKeys::brand,
-        ProtectedStorageKeys::deviceType, ProtectedStorageKeys::ipAddress, ProtectedStorageKeys::deviceUuid };
-    const QList<std::optional<QString>> values = co_await getAll(keys);
-    const QStringList names { QStringLiteral("model_no"), QStringLiteral("brand"), QStringLiteral("device_type"),
-        QStringLiteral("ip_address"), QStringLiteral("device_UUID") };
-    DeviceDetails details;
-    for (qsizetype i = 0; i < names.size(); ++i)
-        details.insert(names[i], values[i].value_or(unknown));
-    co_return details;
+    const StoredDeviceDetails stored = co_await readStoredDetails();
+    co_return detailsMap(stored);
 }
 
-QCoro::Task<std::optional<QString>> DeviceInformation::createAndStoreUniqueKey()
+QCoro::Task<StoredDeviceDetails> DeviceInformation::readStoredDetails()
 {
-    const auto key = co_await generateUniqueKey();
-    if (!key)
-        co_return std::nullopt;
-    // Each of the three touches keys of its own: they go out together.
-    auto keyStored = saveData(ProtectedStorageKeys::uniqueKey, *key);
-    auto detailsStored = storeDeviceDetails();
-    auto addressStored = storeIpAddress();
-    co_await std::move(keyStored);
-    co_await std::move(detailsStored);
-    co_await std::move(addressStored);
-    co_return key;
+    // The reads go out together: each is a round trip to the secret service.
+    platform::ProtectedStore& storage = platform::ProtectedStore::instance();
+    auto modelNo = storage.read(ProtectedStorageKeys::modelNo);
+    auto brand = storage.read(ProtectedStorageKeys::brand);
+    auto deviceType = storage.read(ProtectedStorageKeys::deviceType);
+    auto ipAddress = storage.read(ProtectedStorageKeys::ipAddress);
+    auto deviceUuid = storage.read(ProtectedStorageKeys::deviceUuid);
+    StoredDeviceDetails stored;
+    stored.modelNo = co_await std::move(modelNo);
+    stored.brand = co_await std::move(brand);
+    stored.deviceType = co_await std::move(deviceType);
+    stored.ipAddress = co_await std::move(ipAddress);
+    stored.deviceUuid = co_await std::move(deviceUuid);
+    co_return stored;
+}
+
+DeviceDetails DeviceInformation::detailsMap(const StoredDeviceDetails& stored)
+{
+    return {
+        { QStringLiteral("model_no"), stored.modelNo.value_or(unknown) },
+        { QStringLiteral("brand"), stored.brand.value_or(unknown) },
+        { QStringLiteral("device_type"), stored.deviceType.value_or(unknown) },
+        { QStringLiteral("ip_address"), stored.ipAddress.value_or(unknown) },
+        { QStringLiteral("device_UUID"), stored.deviceUuid.value_or(unknown) },
+    };
 }
 
 QCoro::Task<std::optional<DeviceDetails>> DeviceInformation::deviceDetailsMap()
 {
+    return deviceDetailsMap(readStoredDetails());
+}
+
+QCoro::Task<std::optional<DeviceDetails>> DeviceInformation::deviceDetailsMap(
+    QCoro::Task<StoredDeviceDetails> storedRead)
+{
     DeviceInformation info;
-    const auto key = co_await info.createAndStoreUniqueKey();
+    const auto key = co_await info.generateUniqueKey();
     if (!key)
         co_return std::nullopt;
-    DeviceDetails details = co_await info.getDeviceDetails();
+    // Rewritten at every call and read by nobody; a write the secret service refuses is kept for
+    // this run by the store itself. So the details do not wait for it: it goes out after the
+    // reads, which the store answers in the order they were asked.
+    info.m_storage.write(ProtectedStorageKeys::uniqueKey, *key);
+    // Each stored detail is read once: what is missing is written, and the map is what is stored.
+    StoredDeviceDetails stored = co_await std::move(storedRead);
+    stored = co_await info.storeMissingDetails(std::move(stored));
+    DeviceDetails details = detailsMap(stored);
     details.insert(QStringLiteral("uniqueKey"), *key);
     co_return details;
 }
 
-QCoro::Task<> DeviceInformation::storeDeviceDetails()
+QCoro::Task<StoredDeviceDetails> DeviceInformation::storeMissingDetails(StoredDeviceDetails stored)
 {
-    const QStringList keys { ProtectedStorageKeys::modelNo, ProtectedStorageKeys::brand,
-        ProtectedStorageKeys::deviceType };
-    const QList<std::optional<QString>> stored = co_await getAll(keys);
-    if (std::all_of(stored.begin(), stored.end(), [](const std::optional<QString>& v) { return v.has_value(); }))
-        co_return;
-    if (m_deviceInfo.deviceId.isEmpty()) { // nothing true to store; the details read as "Unknown"
-        qCWarning(lcDevice) << "device details not stored: the system reports no device id";
-        co_return;
+    std::vector<QCoro::Task<>> writes;
+    // The four details are written again when any of the first three is missing.
+    if (!stored.modelNo || !stored.brand || !stored.deviceType) {
+        if (m_deviceInfo.deviceId.isEmpty()) { // nothing true to store; the details read as "Unknown"
+            qCWarning(lcDevice) << "device details not stored: the system reports no device id";
+        } else {
+            stored.modelNo = m_deviceInfo.deviceId;
+            stored.brand = m_deviceInfo.computerName + QStringLiteral("-windows-") + m_deviceInfo.buildNumber;
+            stored.deviceType = QStringLiteral("Windows");
+            stored.deviceUuid = m_deviceInfo.deviceId;
+            writes.push_back(m_storage.write(ProtectedStorageKeys::modelNo, *stored.modelNo));
+            writes.push_back(m_storage.write(ProtectedStorageKeys::brand, *stored.brand));
+            writes.push_back(m_storage.write(ProtectedStorageKeys::deviceType, *stored.deviceType));
+            writes.push_back(m_storage.write(ProtectedStorageKeys::deviceUuid, *stored.deviceUuid));
+        }
     }
-    const QString brandText = m_deviceInfo.computerName + QStringLiteral("-windows-") + m_deviceInfo.buildNumber;
-    auto modelNoStored = saveData(ProtectedStorageKeys::modelNo, m_deviceInfo.deviceId);
-    auto brandStored = saveData(ProtectedStorageKeys::brand, brandText);
-    auto deviceTypeStored = saveData(ProtectedStorageKeys::deviceType, QStringLiteral("Windows"));
-    auto deviceUuidStored = saveData(ProtectedStorageKeys::deviceUuid, m_deviceInfo.deviceId);
-    co_await std::move(modelNoStored);
-    co_await std::move(brandStored);
-    co_await std::move(deviceTypeStored);
-    co_await std::move(deviceUuidStored);
-}
-
-QCoro::Task<> DeviceInformation::storeIpAddress()
-{
-    const auto stored = co_await getData(ProtectedStorageKeys::ipAddress);
-    if (stored)
-        co_return;
-    co_await saveData(ProtectedStorageKeys::ipAddress, getIpAddress());
+    // Stored once, never refreshed.
+    if (!stored.ipAddress) {
+        stored.ipAddress = getIpAddress();
+        writes.push_back(m_storage.write(ProtectedStorageKeys::ipAddress, *stored.ipAddress));
+    }
+    for (QCoro::Task<>& write : writes)
+        co_await std::move(write);
+    co_return stored;
 }
 
 QString DeviceInformation::getIpAddress()
@@ -125,30 +142,4 @@ QString DeviceInformation::getIpAddress()
         }
     }
     return unknown;
-}
-
-QCoro::Task<QList<std::optional<QString>>> DeviceInformation::getAll(QStringList keys)
-{
-    // The reads go out together: each is a round trip to the secret service.
-    std::vector<QCoro::Task<std::optional<QString>>> reads;
-    reads.reserve(keys.size());
-    for (const QString& key : keys)
-        reads.push_back(getData(key));
-    QList<std::optional<QString>> values;
-    for (QCoro::Task<std::optional<QString>>& read : reads) {
-        std::optional<QString> value = co_await std::move(read);
-        values.append(std::move(value));
-    }
-    co_return values;
-}
-
-QCoro::Task<std::optional<QString>> DeviceInformation::getData(QString key)
-{
-    const auto value = co_await m_storage.read(key);
-    co_return value;
-}
-
-QCoro::Task<> DeviceInformation::saveData(QString key, QString value)
-{
-    co_await m_storage.write(key, value);
 }

@@ -19,6 +19,15 @@ class ProtectedStore;
 // from deviceDetailsMap(), "uniqueKey"; no other key.
 using DeviceDetails = QMap<QString, QString>;
 
+// The five details as the protected storage holds them; none for each that is not stored.
+struct StoredDeviceDetails {
+    std::optional<QString> modelNo;
+    std::optional<QString> brand;
+    std::optional<QString> deviceType;
+    std::optional<QString> ipAddress;
+    std::optional<QString> deviceUuid;
+};
+
 // This computer's identity towards the backend: a unique key (this computer and the signed-in
 // student) and a few device details kept in the protected storage.
 class DeviceInformation {
@@ -31,24 +40,25 @@ public:
     QCoro::Task<std::optional<QString>> generateUniqueKey();
     // The stored details, "Unknown" for each that is missing; writes nothing.
     QCoro::Task<DeviceDetails> getDeviceDetails();
-    // Computes and stores the key, stores the details and the IP address where missing.
-    QCoro::Task<std::optional<QString>> createAndStoreUniqueKey();
+    // The five stored details, read together; writes nothing. Needs no login record, so a caller
+    // that will want the full map soon may start it ahead and hand it to deviceDetailsMap().
+    static QCoro::Task<StoredDeviceDetails> readStoredDetails();
 
     // The full map, "uniqueKey" included, for the API client to hand out; none when the key cannot
-    // be computed.
+    // be computed. Computes and stores the key, stores the details and the IP address where they
+    // are missing; the map holds what is stored then.
     static QCoro::Task<std::optional<DeviceDetails>> deviceDetailsMap();
+    // The same, over the stored details read since `storedRead` was started.
+    static QCoro::Task<std::optional<DeviceDetails>> deviceDetailsMap(QCoro::Task<StoredDeviceDetails> storedRead);
 
     // The first IPv4 address that is neither loopback nor link-local, in the system's order of
     // interfaces and addresses; "Unknown" when there is none.
     static QString getIpAddress();
 
 private:
-    QCoro::Task<> storeDeviceDetails();
-    QCoro::Task<> storeIpAddress();
-    // The values of `keys`, in their order.
-    QCoro::Task<QList<std::optional<QString>>> getAll(QStringList keys);
-    QCoro::Task<std::optional<QString>> getData(QString key);
-    QCoro::Task<> saveData(QString key, QString value);
+    // Writes the details that the stored ones lack into the storage and into `stored`.
+    QCoro::Task<StoredDeviceDetails> storeMissingDetails(StoredDeviceDetails stored);
+    static DeviceDetails detailsMap(const StoredDeviceDetails& stored);
 
     platform::DeviceInfo m_deviceInfo;
     platform::ProtectedStore& m_storage;
