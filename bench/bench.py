@@ -17,6 +17,8 @@ Figures, each over N alternating runs:
              the bare QWebEngineView program's window shown -> the same page drawn: pressed
              POINTER_REST_MS after the pointer came to the row (the web engine gets ready from
              there), and pressed at once with no pointer on it
+  web steps  the e-card pressed at once and the scorecard, step by step to the page drawn (the
+             web-view module, the engine's environment, its view, the page's load)
 Absolute times on shared machines are noisy: read the ratios and the medians.
 """
 import argparse
@@ -163,6 +165,31 @@ SIGNIN_PHASES = [
 ]
 
 
+# A first web page, step by step from the press or the page shown (the first marker of each row
+# that came after the start): the web-view module mapped and made, the engine's environment
+# started, the engine's view made, the page's load started, the page drawn. A step already done
+# before the start (the pointer came to the row first) counts from the start.
+WEB_STEPS = ["web_module_loaded", "web_environment_ready", "web_view_made", "web_load_started"]
+WEB_STEP_NAMES = ["-> web module loaded", "-> environment started", "-> engine's view made", "-> page's load started",
+                  "-> page drawn", "start -> page drawn"]
+
+
+def record_web(marks, since, until, into):
+    a = marks.seen.get(since)
+    end = marks.seen.get(until)
+    if a is None or end is None:
+        return
+    prev = a
+    for name, event in zip(WEB_STEP_NAMES, WEB_STEPS + [until]):
+        t = marks.seen.get(event)
+        if t is None:
+            continue
+        t = max(t, a)
+        into.setdefault(name, []).append(t - prev)
+        prev = t
+    into.setdefault(WEB_STEP_NAMES[-1], []).append(end - a)
+
+
 def record_signin(marks, into):
     for name, since, until in SIGNIN_PHASES:
         for clock, seen in (("wall", marks.seen), ("cpu", marks.cpu)):
@@ -265,6 +292,7 @@ def main():
                            "card_program", "card_bare", "card_bare_start", "pss_cards", "pss_bare",
                            "ecard_program", "ecard_at_once", "ecard_bare")}
     phases = {"program": {}, "empty": {}, "signin": {}}
+    web = {"ecard_at_once": {}, "card_program": {}}
     kinds = {"empty": {}, "program": {}, "dash": {}}
     webengine_seen = False
     try:
@@ -284,7 +312,7 @@ def main():
                 # serves that student's scorecard), then the bare view on the same page.
                 if shutil.which("xdotool"):
                     time.sleep(SETTLE_S)
-                    measure_new_student(program, home, demo, res)
+                    measure_new_student(program, home, demo, res, web["card_program"])
                     time.sleep(SETTLE_S)
                     measure_bare(bare, home, scorecard, res)
                 # The e-card and the bare view on the same page, in turn first.
@@ -297,7 +325,7 @@ def main():
                         time.sleep(SETTLE_S)
                         phase()
                     time.sleep(SETTLE_S)
-                    measure_ecard(ecard_bench, home, demo, res, 0, "ecard_at_once")
+                    measure_ecard(ecard_bench, home, demo, res, 0, "ecard_at_once", web["ecard_at_once"])
             finally:
                 shutil.rmtree(home, ignore_errors=True)
     finally:
@@ -307,6 +335,7 @@ def main():
     report["webengine_on_road"] = webengine_seen
     report["phases"] = {side: {clock: {k: summary(v) for k, v in c.items()} for clock, c in p.items()}
                         for side, p in phases.items()}
+    report["web_steps"] = {side: {k: summary(v) for k, v in steps.items()} for side, steps in web.items()}
     report["pss_by_kind"] = {side: {k: summary(v) for k, v in p.items()} for side, p in kinds.items()}
     with open(args.out, "w") as f:
         json.dump(report, f, indent=2)
@@ -356,7 +385,7 @@ def measure_program(program, home, demo, res, phases, kinds):
     return webengine_seen
 
 
-def measure_new_student(program, home, demo, res):
+def measure_new_student(program, home, demo, res, web):
     """The new student's home page: shown -> scorecard drawn, then the memory with both cards."""
     seed_returning_student(home)
     _, p, m = start([program], fresh_env(home, demo))
@@ -367,13 +396,14 @@ def measure_new_student(program, home, demo, res):
         other = m.wait("orientationImageWebView_drawn", 30)
         if shown is not None and drawn is not None:
             res["card_program"].append(drawn - shown)
+            record_web(m, "home_shown", "scoreboardWebView_drawn", web)
         if other is not None:
             time.sleep(2.0)
             res["pss_cards"].append(read_pss_kb(p.pid))
     stop(p)
 
 
-def measure_ecard(program, home, demo, res, press_after_ms, key):
+def measure_ecard(program, home, demo, res, press_after_ms, key, web=None):
     """The profile page's E-Card, pressed `press_after_ms` after the pointer came to it (0: at once,
     no pointer): pressed -> the card's page drawn."""
     _, p, m = start([program, DEMO_EMAIL, DEMO_PASSWORD, str(press_after_ms)], fresh_env(home, demo))
@@ -381,6 +411,8 @@ def measure_ecard(program, home, demo, res, press_after_ms, key):
     drawn = m.wait("ecard_drawn", 30)
     if pressed is not None and drawn is not None:
         res[key].append(drawn - pressed)
+        if web is not None:
+            record_web(m, "ecard_pressed", "ecard_drawn", web)
     stop(p)
 
 
@@ -453,6 +485,7 @@ def print_table(r):
     print(f"e-card page, bare view         {fmt(r['ecard_bare'], 'ms')}")
     print(f"E-Card pressed -> card drawn   {fmt(r['ecard_program'], 'ms')}   {ratio(r['ecard_program'], r['ecard_bare'])}")
     print(f"{'  no pointer on the row first':31}{fmt(r['ecard_at_once'], 'ms')}   {ratio(r['ecard_at_once'], r['ecard_bare'])}")
+    print_web(r.get("web_steps", {}))
 
 
 def median_of(s):
@@ -480,6 +513,16 @@ def print_signin(p):
     print("sign-in, phase by phase (median ms)            elapsed       cpu")
     for name, _, _ in SIGNIN_PHASES:
         print(f"  {name:<44} {cell('wall', name)}  {cell('cpu', name)}")
+
+
+def print_web(w):
+    def cell(side, name):
+        s = w.get(side, {}).get(name)
+        return f"{s['median']:8.1f}" if s else "       -"
+
+    print("first web page, step by step (median ms)       E-Card at once   home -> scorecard")
+    for name in WEB_STEP_NAMES:
+        print(f"  {name:<44} {cell('ecard_at_once', name)}         {cell('card_program', name)}")
 
 
 def print_kinds(k):

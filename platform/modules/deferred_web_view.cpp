@@ -9,6 +9,7 @@
 #include <coroutine>
 #include <deque>
 
+#include "platform/engine/bench_mark.h"
 #include "platform/modules/module_loader.h"
 #include "platform/ui/text_style.h"
 
@@ -74,8 +75,10 @@ QCoro::Task<> startEnvironment(WebEnvironment environment)
     WebViewFactory* factory = co_await ModuleLoader::loadWebViewFactory();
     if (!factory)
         co_return;
+    benchMark("web_module_loaded");
     co_await nextTurn();
     factory->prepareEnvironment(environment);
+    benchMark("web_environment_ready");
 }
 
 }
@@ -132,14 +135,18 @@ QCoro::Task<> DeferredWebView::becomeEngineView()
         layout()->addWidget(m_failed);
         co_return;
     }
+    // For the benchmarks, the first web view's steps (bench/bench.py prints them phase by phase).
+    benchMark("web_module_loaded");
     co_await nextTurn();
     if (!self || m_view)
         co_return;
     factory->prepareEnvironment(m_environment);
+    benchMark("web_environment_ready");
     co_await nextTurn();
     if (!self || m_view)
         co_return;
     makeEngineView(*factory);
+    benchMark("web_view_made");
 }
 
 void DeferredWebView::makeEngineView(WebViewFactory& factory)

@@ -27,6 +27,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/engine/bench_mark.h"
 #include "platform/storage/inside_folder.h"
 #include "platform/ui/window_keyboard_keeper.h"
 #include "platform/webview/engine_page.h"
@@ -261,6 +262,7 @@ EngineWebView::EngineWebView(QWidget* parent, QWebEngineProfile* profile)
     if (window() != this)
         WindowKeyboardKeeper::watch(this);
     connect(m_view, &QWebEngineView::loadStarted, this, [this] {
+        benchMark("web_load_started");
         m_sinceLoadStart.start();
         Q_EMIT loadStarted();
     });
