@@ -18,15 +18,17 @@ const QString kListKey = u"vle_video_link"_s;
 
 QCoro::Task<> VideoGalleryProvider::getGalleryCategoryData(QString categoryCode)
 {
-    const platform::LatestOnly::Ticket ticket = m_fetches.start();
-    m_videos.clear();
-    notifyListeners();
+    return m_load.run(this, &VideoGalleryProvider::fetch, std::move(categoryCode));
+}
 
-    const std::optional<SessionRequest> request = SessionRequest::begin();
+QCoro::Task<> VideoGalleryProvider::fetch(QString categoryCode)
+{
+    m_videos.clear();
+    notifyListeners(); // emptied, loading
+
+    const std::optional<SessionRequest> request = SessionRequest::begin(m_load);
     if (!request) {
         qCDebug(lcVideoGallery) << "gallery videos not fetched: signed out";
-        m_fetches.finish(ticket);
-        notifyListeners();
         co_return;
     }
     ApiQuery query {
@@ -36,8 +38,8 @@ QCoro::Task<> VideoGalleryProvider::getGalleryCategoryData(QString categoryCode)
     };
     const SessionReply reply = co_await request->get(m_api, u"vle_videos"_s, std::move(query));
     // A later category, a logout or the provider's end came meanwhile: this reply is not the one
-    // to show. (The ticket is checked first: it is all that may be read once the provider is gone.)
-    if (!ticket.current() || reply.stale) {
+    // to show, and nothing of the provider may be touched.
+    if (reply.stale) {
         qCDebug(lcVideoGallery) << "gallery videos dropped: a later fetch or a logout came first";
         co_return;
     }
@@ -45,8 +47,6 @@ QCoro::Task<> VideoGalleryProvider::getGalleryCategoryData(QString categoryCode)
         takeReply(*reply.body);
     else
         qCDebug(lcVideoGallery).noquote() << u"gallery videos not fetched: "_s + reply.failure;
-    m_fetches.finish(ticket);
-    notifyListeners();
 }
 
 void VideoGalleryProvider::takeReply(const QJsonObject& reply)
@@ -67,7 +67,7 @@ void VideoGalleryProvider::takeReply(const QJsonObject& reply)
 
 void VideoGalleryProvider::clearSessionData()
 {
-    m_fetches.reset();
+    m_load.forget();
     m_videos.clear();
     notifyListeners();
 }

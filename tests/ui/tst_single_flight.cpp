@@ -376,6 +376,16 @@ void TstSingleFlight::latestWinsWaitersResumeFromTheEventLoop()
     QVERIFY(!joinedA && !joinedB && !earlier.done && !latest.done);
     QTRY_VERIFY(joinedA && joinedB && earlier.done && latest.done);
     QCOMPARE(latest.value, end == 0 ? 5 : 0);
+
+    // The earlier answer, coming after the wait has ended, changes nothing and tells the owner
+    // nothing (with the owner gone, it must only not touch it).
+    earlierGate.open(1);
+    QCoreApplication::processEvents();
+    if (fetcher) {
+        QVERIFY(!fetcher->flight().isRunning());
+        QCOMPARE(fetcher->stored, end == 0 ? QList<int> { 5 } : QList<int> {});
+        QCOMPARE(fetcher->ends, end == 0 ? 1 : 0);
+    }
 }
 
 void TstSingleFlight::latestWinsJoinsWithNothingRunningEndAtOnce()
