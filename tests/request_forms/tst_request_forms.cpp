@@ -78,6 +78,8 @@ private Q_SLOTS:
     void fieldsReachTheFormsProvider_data();
     void fieldsReachTheFormsProvider();
     void overlappingLoadsKeepTheIndicatorUntilTheLastEnds();
+    void aLoadAgainPutsTheTypeChoicesBack_data();
+    void aLoadAgainPutsTheTypeChoicesBack();
 
     void sendOutcomes_data();
     void sendOutcomes();
@@ -382,6 +384,52 @@ void TstRequestForms::overlappingLoadsKeepTheIndicatorUntilTheLastEnds()
     QTRY_VERIFY(!onlyPlaceholders(stateOf(u"2"_s))); // the quick one is in
     QVERIFY(formRequests().isLoading());
     QTRY_VERIFY_WITH_TIMEOUT(!formRequests().isLoading(), 5000);
+}
+
+void TstRequestForms::aLoadAgainPutsTheTypeChoicesBack_data()
+{
+    QTest::addColumn<QString>("formId");
+    QTest::addColumn<QStringList>("chosen"); // one name per option list, chosen after the first load
+    QTest::addColumn<QStringList>("after"); // the names chosen once the fields came again
+
+    // The campus, the leave, card reason and inquiry types start on their placeholder on every
+    // visit; a section or a department once chosen stays.
+    QTest::newRow("campus change") << u"1"_s << QStringList { u"South"_s, u"Section B"_s }
+                                   << QStringList { u"Select campus"_s, u"Section B"_s };
+    QTest::newRow("batch change") << u"2"_s << QStringList { u"Section B"_s } << QStringList { u"Section B"_s };
+    QTest::newRow("leave") << u"3"_s << QStringList { u"Sick"_s } << QStringList { u"Select leave type"_s };
+    QTest::newRow("meeting") << u"6"_s << QStringList { u"Counselling"_s } << QStringList { u"Counselling"_s };
+    QTest::newRow("new card") << u"7"_s << QStringList { u"New photo"_s } << QStringList { u"Select reason type"_s };
+    QTest::newRow("inquiry") << u"8"_s << QStringList { u"Counselling"_s, u"Transcript"_s }
+                             << QStringList { u"Select department"_s, u"Select inquiry type"_s };
+}
+
+void TstRequestForms::aLoadAgainPutsTheTypeChoicesBack()
+{
+    QFETCH(QString, formId);
+    QFETCH(QStringList, chosen);
+    QFETCH(QStringList, after);
+
+    QCoro::waitFor(formRequests().fetchFormRequestData(nullptr, formId));
+    RequestFormState& state = stateOf(formId);
+    QCOMPARE(state.optionListCount(), int(chosen.size()));
+    for (int list = 0; list < state.optionListCount(); ++list) {
+        state.selectOption(list, chosen.at(list));
+        QCOMPARE(state.optionList(list).selectedName(), chosen.at(list));
+    }
+    QCOMPARE(state.attachmentRequired(), state.shape().hasAttachment()); // each chosen type asks for a file
+
+    QCoro::waitFor(formRequests().fetchFormRequestData(nullptr, formId));
+    QStringList names;
+    for (int list = 0; list < state.optionListCount(); ++list) {
+        const FormOptionList& options = state.optionList(list);
+        names << options.selectedName();
+        // A choice on its placeholder carries no key; a kept one keeps its own.
+        QCOMPARE(options.selectedKey().isEmpty(), options.isPlaceholderSelected());
+    }
+    QCOMPARE(names, after);
+    // The type went back on its placeholder: no file is asked for it.
+    QVERIFY(!state.attachmentRequired());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,14 +9,9 @@
 #include <exception>
 
 #include "app/providers/app_provider.h"
-#include "app/providers/form_requests/batch_change_provider.h"
-#include "app/providers/form_requests/campus_change_provider.h"
 #include "app/providers/form_requests/file_picker_provider.h"
-#include "app/providers/form_requests/inquiry_form_provider.h"
-#include "app/providers/form_requests/leave_request_provider.h"
-#include "app/providers/form_requests/meeting_counseling_provider.h"
-#include "app/providers/form_requests/new_card_request_provider.h"
 #include "app/providers/form_requests/request_form_shape.h"
+#include "app/providers/form_requests/request_form_state.h"
 #include "app/providers/session_request.h"
 #include "app/routes/app_routes.h"
 #include "core/api/api_provider.h"
@@ -31,25 +26,6 @@ using namespace Qt::StringLiterals;
 Q_LOGGING_CATEGORY(lcFormRequest, "velmora.forms.request")
 
 namespace {
-
-// The dropdown lists by name: their placeholder and the select field whose options they offer.
-struct ListSource {
-    QString list;
-    QString placeholder;
-    QString fieldName;
-};
-const QList<ListSource>& listSources()
-{
-    static const QList<ListSource> sources {
-        { u"campus"_s, u"Select campus"_s, u"transfer_to_campus"_s },
-        { u"section"_s, u"Select section"_s, u"transfer_to_section"_s },
-        { u"leaveType"_s, u"Select leave type"_s, u"leave_type"_s },
-        { u"department"_s, u"Select department"_s, u"department"_s },
-        { u"reasonType"_s, u"Select reason type"_s, u"reason_type"_s },
-        { u"inquiryType"_s, u"Select inquiry type"_s, u"inquiry_type"_s },
-    };
-    return sources;
-}
 
 platform::ProviderRegistry& registry()
 {
@@ -147,71 +123,39 @@ bool FormRequestProvider::handleResponse(const QJsonObject& reply)
     for (const FormField& field : m_formFields)
         if (field.fieldName == u"current_picture" && field.value)
             m_currentPicture = field.value;
-    const bool updated = updateProviders(entry->formId, optionsOf(m_formFields));
+    const bool updated = updateState(*entry, optionsOf(*entry, m_formFields));
     notifyListeners();
     return updated;
 }
 
-FormRequestProvider::Options FormRequestProvider::optionsOf(const QList<FormField>& fields)
+FormRequestProvider::Options FormRequestProvider::optionsOf(
+    const RequestFormShape& form, const QList<FormField>& fields)
 {
     Options options;
-    for (const ListSource& source : listSources())
-        options.lists.insert(source.list, FormOptions { FormOption { QString(), source.placeholder } });
-    const QMap<QString, QMap<QString, QString>*> rules {
-        { u"leave_type_check"_s, &options.leaveRules },
-        { u"reason_type_check"_s, &options.reasonRules },
-        { u"inquiry_type_check"_s, &options.inquiryRules },
-    };
+    for (const RequestFormShape::OptionList& list : form.lists)
+        options.lists << FormOptions { FormOption { QString(), list.placeholder } };
     for (const FormField& field : fields) {
         if (!field.isSelect() || !field.optionsValue)
             continue;
-        if (QMap<QString, QString>* rule = rules.value(field.fieldName))
+        if (!form.ruleField.isEmpty() && field.fieldName == form.ruleField)
             for (const FormOption& option : *field.optionsValue)
-                rule->insert(option.name, option.key);
+                options.rules.insert(option.name, option.key);
         // A name that comes twice offers its options twice, as the backend lists them.
-        for (const ListSource& source : listSources())
-            if (source.fieldName == field.fieldName)
-                options.lists[source.list] += *field.optionsValue;
+        for (qsizetype i = 0; i < form.lists.size(); ++i)
+            if (form.lists.at(i).field == field.fieldName)
+                options.lists[i] += *field.optionsValue;
     }
     return options;
 }
 
-bool FormRequestProvider::updateProviders(const QString& formId, const Options& options)
+bool FormRequestProvider::updateState(const RequestFormShape& form, Options options)
 {
-    const auto& lists = options.lists;
-    if (formId == u"1") {
-        auto& campus = registry().of<CampusChangeProvider>();
-        const FormOption first = lists[u"campus"_s].first();
-        campus.setSelectedKeyCampus(first.key);
-        campus.setSelectedCampus(first.name);
-        campus.setDropdownOptions(lists[u"campus"_s], lists[u"section"_s]);
-    } else if (formId == u"2") {
-        registry().of<BatchChangeProvider>().setDropdownOptions(lists[u"section"_s]);
-    } else if (formId == u"3") {
-        auto& leave = registry().of<LeaveRequestProvider>();
-        leave.setSelectedLeaveType(u"Select leave type"_s);
-        leave.setLeaveTypeCompulsoryMap(options.leaveRules);
-        leave.setDropdownOptions(lists[u"leaveType"_s]);
-    } else if (formId == u"6") {
-        registry().of<MeetingCounselingProvider>().setDropdownOptions(lists[u"department"_s]);
-    } else if (formId == u"7") {
-        // The card form shows the picture it replaces; without one it is not offered.
-        if (!m_currentPicture) {
-            qCDebug(lcFormRequest) << "[FormRequestProvider] card form not loaded: no current picture";
-            return false;
-        }
-        auto& card = registry().of<NewCardRequestProvider>();
-        card.setCurrentImage(*m_currentPicture);
-        card.setReasonTypeCompulsoryMap(options.reasonRules);
-        card.setSelectedReasonType(u"Select reason type"_s);
-        card.setDropdownOptions(lists[u"reasonType"_s]);
-    } else if (formId == u"8") {
-        auto& inquiry = registry().of<InquiryFormProvider>();
-        inquiry.setSelectedDepartment(u"Select department"_s);
-        inquiry.setSelectedInquiryType(u"Select inquiry type"_s);
-        inquiry.setInquiryTypeCompulsoryMap(options.inquiryRules);
-        inquiry.setDropdownOptions(lists[u"department"_s], lists[u"inquiryType"_s]);
+    if (form.showsCurrentPicture() && !m_currentPicture) {
+        qCDebug(lcFormRequest).noquote() << u"[FormRequestProvider] form "_s + form.formId
+                + u" not loaded: no current picture"_s;
+        return false;
     }
+    form.state().takeLoadedFields(std::move(options.lists), std::move(options.rules), m_currentPicture);
     return true;
 }
 

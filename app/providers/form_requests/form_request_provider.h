@@ -17,6 +17,7 @@
 #include "platform/ui/single_flight.h"
 
 class QWidget;
+struct RequestFormShape;
 
 // The request form the student is working on: the form chosen on the grid, the field list of the
 // last reply, the card picture of the student. Loading a form's fields fills the option lists,
@@ -58,20 +59,18 @@ public:
     void clearSessionData() override;
 
 private:
-    // The lists of the dropdowns, by name ("campus", "section", ...), each starting with its
-    // placeholder, and the three attachment rules (option name to "1" where a file is required).
+    // The option lists of one form, in its shape's order, each starting with its placeholder, and
+    // its attachment rule (option name to "1" where a file is required).
     struct Options {
-        QMap<QString, FormOptions> lists;
-        QMap<QString, QString> leaveRules;
-        QMap<QString, QString> reasonRules;
-        QMap<QString, QString> inquiryRules;
+        QList<FormOptions> lists;
+        QMap<QString, QString> rules;
     };
 
     QCoro::Task<> loadFields(const QWidget* context, QString formId);
     QCoro::Task<bool> send(const QWidget* context, QString formId, ApiFields formMap);
     bool handleResponse(const QJsonObject& reply);
-    static Options optionsOf(const QList<FormField>& fields);
-    bool updateProviders(const QString& formId, const Options& options);
+    static Options optionsOf(const RequestFormShape& form, const QList<FormField>& fields);
+    bool updateState(const RequestFormShape& form, Options options);
     ApiFields prepareDataForForm(
         const QString& formId, ApiFields formMap, const QString& token, const QString& studentId) const;
     void showSuccessDialog(const QWidget* context);

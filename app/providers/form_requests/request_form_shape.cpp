@@ -31,6 +31,11 @@ const RequestFormShape::Entry kReason { u"cmnt"_s, Source::Reason };
 const QString kSpecifyReason = u"Specify the reason"_s;
 const QString kSectionHint = u"Please select a section"_s;
 const QString kDepartmentHint = u"Please select department"_s;
+const QString kSelectSection = u"Select section"_s;
+const QString kCampusField = u"transfer_to_campus"_s;
+const QString kSectionField = u"transfer_to_section"_s;
+const QString kSelectDepartment = u"Select department"_s;
+const QString kDepartmentField = u"department"_s;
 const RequestFormShape::Row kAttachmentRow { Kind::Attachment };
 
 RequestFormShape::Row reasonRow(const QString& label, int lines = 10)
@@ -46,11 +51,12 @@ const RequestFormShape RequestFormShape::campusChange {
     .fieldsKey = u"campus_change_request"_s,
     .identity = IdentityFields::BranchAndSection,
     .state = &lookUp<CampusChangeProvider>,
-    .placeholders = { u"Select campus"_s, u"Select section"_s },
+    // The campus choice starts on the list's first entry, its placeholder; the section stays.
+    .lists = { { u"Select campus"_s, kCampusField, true }, { kSelectSection, kSectionField } },
     .resetClearsListErrors = { 0, 1 },
     .resetClearsReasonError = true,
-    .entries = { kFormId, { u"transfer_to_campus"_s, Source::SelectedKey, 0 },
-        { u"transfer_to_section"_s, Source::SelectedKey, 1 }, kReason },
+    .entries = { kFormId, { kCampusField, Source::SelectedKey, 0 },
+        { kSectionField, Source::SelectedKey, 1 }, kReason },
     .pageName = u"campusChangePage"_s,
     .rows = {
         { Kind::Dropdown, u"Transfer to campus"_s, 0, u"Please select a campus"_s },
@@ -66,9 +72,9 @@ const RequestFormShape RequestFormShape::batchChange {
     .fieldsKey = u"batch_change_request"_s,
     .identity = IdentityFields::BranchAndSection,
     .state = &lookUp<BatchChangeProvider>,
-    .placeholders = { u"Select section"_s },
+    .lists = { { kSelectSection, kSectionField } },
     .hasLoadingFlag = false,
-    .entries = { kFormId, { u"transfer_to_section"_s, Source::SelectedKey, 0 }, kReason },
+    .entries = { kFormId, { kSectionField, Source::SelectedKey, 0 }, kReason },
     .pageName = u"batchChangePage"_s,
     .rows = {
         { Kind::Dropdown, u"Transfer to section"_s, 0, kSectionHint },
@@ -82,7 +88,8 @@ const RequestFormShape RequestFormShape::leaveRequest {
     .route = AppRoutes::leaveRequestPage,
     .fieldsKey = u"leave_request_form"_s,
     .state = &lookUp<LeaveRequestProvider>,
-    .placeholders = { u"Select leave type"_s },
+    .lists = { { u"Select leave type"_s, u"leave_type"_s, true } },
+    .ruleField = u"leave_type_check"_s,
     .attachmentList = 0,
     .resetClearsListErrors = { 0 },
     .resetClearsReasonError = true,
@@ -104,7 +111,7 @@ const RequestFormShape RequestFormShape::meetingCounseling {
     .route = AppRoutes::meetingRequestPage,
     .fieldsKey = u"meeting_counseling_request"_s,
     .state = &lookUp<MeetingCounselingProvider>,
-    .placeholders = { u"Select department"_s },
+    .lists = { { kSelectDepartment, kDepartmentField } },
     .entries = { kFormId, { u"deparment"_s, Source::SelectedKey, 0 }, kReason },
     .pageName = u"meetingCounselingPage"_s,
     .rows = {
@@ -120,7 +127,8 @@ const RequestFormShape RequestFormShape::newCardRequest {
     .route = AppRoutes::newCardRequestRoute,
     .fieldsKey = u"new_id_card_request"_s,
     .state = &lookUp<NewCardRequestProvider>,
-    .placeholders = { u"Select reason type"_s },
+    .lists = { { u"Select reason type"_s, u"reason_type"_s, true } },
+    .ruleField = u"reason_type_check"_s,
     .attachmentList = 0,
     .resetClearsListErrors = { 0 },
     .resetClearsReasonError = true,
@@ -142,7 +150,8 @@ const RequestFormShape RequestFormShape::inquiryForm {
     .route = AppRoutes::inquiryFormRoute,
     .fieldsKey = u"inquiry"_s,
     .state = &lookUp<InquiryFormProvider>,
-    .placeholders = { u"Select department"_s, u"Select inquiry type"_s },
+    .lists = { { kSelectDepartment, kDepartmentField, true }, { u"Select inquiry type"_s, u"inquiry_type"_s, true } },
+    .ruleField = u"inquiry_type_check"_s,
     .attachmentList = 1,
     .resetClearsReasonError = true,
     .resetClearsAttachmentError = true,
@@ -163,6 +172,11 @@ bool RequestFormShape::hasDates() const
 {
     return std::any_of(
         entries.begin(), entries.end(), [](const Entry& entry) { return entry.source == Source::Dates; });
+}
+
+bool RequestFormShape::showsCurrentPicture() const
+{
+    return std::any_of(rows.begin(), rows.end(), [](const Row& row) { return row.kind == Kind::CurrentPicture; });
 }
 
 const QList<const RequestFormShape*>& RequestFormShape::all()

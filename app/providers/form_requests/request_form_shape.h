@@ -56,8 +56,18 @@ struct RequestFormShape {
     // The registry's state of the form.
     RequestFormState& (*state)() = nullptr;
 
-    // The placeholder of each option list, in the lists' order.
-    QStringList placeholders {};
+    // One option list of the form: the entry it starts with (an empty key), the backend's select
+    // field whose options follow it, and whether a load of the form's fields puts the choice back
+    // on that first entry (the other lists keep theirs).
+    struct OptionList {
+        QString placeholder;
+        QString field;
+        bool loadResetsChoice = false;
+    };
+    QList<OptionList> lists {};
+    // The select field whose options map each type of the attachment list to "1" where a file
+    // is required; empty when the form carries no attachment.
+    QString ruleField {};
     // Without one (batch change), the page follows the form request's loading instead.
     bool hasLoadingFlag = true;
     // The list whose choice decides whether a file must be attached; -1: the form carries none.
@@ -79,6 +89,8 @@ struct RequestFormShape {
     bool hasAttachment() const { return attachmentList >= 0; }
     // The leave form asks for the first and the last day.
     bool hasDates() const;
+    // The new-card form shows the picture the card replaces, and is not offered without one.
+    bool showsCurrentPicture() const;
 
     static const RequestFormShape campusChange;
     static const RequestFormShape batchChange;

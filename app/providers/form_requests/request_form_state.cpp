@@ -47,8 +47,8 @@ QString dateText(const std::optional<QDateTime>& date)
 RequestFormState::RequestFormState(const RequestFormShape& shape)
     : m_shape(shape)
 {
-    for (const QString& placeholder : shape.placeholders)
-        m_lists << FormOptionList(placeholder);
+    for (const RequestFormShape::OptionList& list : shape.lists)
+        m_lists << FormOptionList(list.placeholder);
 }
 
 void RequestFormState::setReason(const QString&)
@@ -64,10 +64,30 @@ void RequestFormState::selectOption(int list, const QString& name)
     if (!options.select(name))
         return;
     if (list == m_shape.attachmentList)
-        m_attachmentRequired = isAttachmentRequired(options.selectedName());
+        followAttachmentRule();
     if (name != options.placeholder())
         options.setError(false);
     notifyListeners();
+}
+
+void RequestFormState::followAttachmentRule()
+{
+    if (m_shape.hasAttachment())
+        m_attachmentRequired = isAttachmentRequired(m_lists.at(m_shape.attachmentList).selectedName());
+}
+
+void RequestFormState::takeLoadedFields(
+    QList<FormOptions> lists, QMap<QString, QString> rules, const std::optional<QString>& picture)
+{
+    if (m_shape.showsCurrentPicture() && picture)
+        m_currentImage = *picture;
+    if (!m_shape.ruleField.isEmpty())
+        m_compulsory = std::move(rules);
+    for (qsizetype i = 0; i < m_lists.size(); ++i)
+        if (m_shape.lists.at(i).loadResetsChoice)
+            m_lists[i].clearSelection();
+    followAttachmentRule();
+    replaceOptions(std::move(lists));
 }
 
 void RequestFormState::replaceOptions(QList<FormOptions> lists)
@@ -177,8 +197,7 @@ void RequestFormState::resetFields()
         m_attachmentError = false;
     // The selection went back to its placeholder: a requirement of the type chosen before must not
     // stay behind (a later visit whose fields do not load would ask for a file for nothing).
-    if (m_shape.hasAttachment())
-        m_attachmentRequired = isAttachmentRequired(m_lists.at(m_shape.attachmentList).selectedName());
+    followAttachmentRule();
     // The date hint's text stays, hidden with its flag.
     m_startDate.reset();
     m_endDate.reset();

@@ -79,6 +79,13 @@ public:
     // The address of the student's current card picture (the new-card form).
     const QString& currentImage() const { return m_currentImage; }
 
+    // What a load of the form's fields brings: `lists` in the shape's order, the attachment rule
+    // read from the shape's rule field, the last card picture the backend gave. The lists the shape
+    // names go back on their placeholder, the attachment rule of the choice is worked out again,
+    // then the options are replaced; the picture is kept when the form shows one. One notification.
+    void takeLoadedFields(
+        QList<FormOptions> lists, QMap<QString, QString> rules, const std::optional<QString>& picture);
+
     // The request map in the order of the form's shape. A form with an attachment carries the
     // file `picker` holds (when it holds one with a path), read from that path, whether or not the
     // type requires it. None, with a log line, when that file cannot be read, or when the form
@@ -110,6 +117,8 @@ protected:
     void setCurrentImage(const QString& address);
 
 private:
+    // Whether the type chosen in the attachment list needs a file, by the compulsory map.
+    void followAttachmentRule();
     QCoro::Task<bool> send(const QWidget* page, FormArguments form, const FilePickerProvider* picker);
     // The request map of the form's shape, `attachment` in its place when given.
     ApiFields formData(const FormArguments& arguments, const std::optional<ApiFile>& attachment) const;
