@@ -374,15 +374,15 @@ void TstRequestForms::overlappingLoadsKeepTheIndicatorUntilTheLastEnds()
 {
     // The batch page hides its form while anything of the form request runs: the first answer to
     // come back must not show it while the second is still out.
-    StubAnswer slow = StubAnswer::json(forms::fieldsReply(m_stub, u"2"_s));
-    slow.delayMs = 1500;
-    m_stub.script(kApi, kFields, StubAnswer::json(forms::fieldsReply(m_stub, u"2"_s)), 1);
-    m_stub.script(kApi, kFields, slow, 1);
+    const StubAnswer answer = StubAnswer::json(forms::fieldsReply(m_stub, u"2"_s));
+    m_stub.script(kApi, kFields, answer, 1);
+    m_stub.script(kApi, kFields, held(answer), 1); // the second stays out until let go
     formRequests().fetchFormRequestData(nullptr, u"2"_s);
     formRequests().fetchFormRequestData(nullptr, u"2"_s);
     QTRY_COMPARE(m_stub.requestsTo(kApi, kFields).size(), 2);
     QTRY_VERIFY(!onlyPlaceholders(stateOf(u"2"_s))); // the quick one is in
     QVERIFY(formRequests().isLoading());
+    QCOMPARE(m_stub.releaseHeld(kApi, kFields), 1);
     QTRY_VERIFY_WITH_TIMEOUT(!formRequests().isLoading(), 5000);
 }
 
