@@ -431,6 +431,8 @@ void LoginProvider::reset()
     m_loginRequest.forget();
     m_deviceCheck.forget();
     m_forgotRequest.forget();
+    // A read of this computer's details begun for a login before the reset is not the next one's.
+    m_storedDetailsRead.reset();
     m_forgotEmailController->clear();
     m_forgotEmailFocus->unfocus();
     m_forgotErrorMessage.clear();
