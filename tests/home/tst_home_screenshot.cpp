@@ -9,6 +9,7 @@
 #include "presentation/screens/dashboard/pages/home/update_form_dialog.h"
 #include "presentation/screens/dashboard/pages/home/updateform_widget.h"
 #include "presentation/screens/dashboard/pages/home/widgets/attendance_widget.h"
+#include "presentation/screens/dashboard/pages/home/widgets/home_card.h"
 #include "presentation/screens/dashboard/pages/home/widgets/responsive_bar_chart.h"
 #include "platform/widgets/doughnut_chart.h"
 #include "presentation/screens/dashboard/pages/new_students/portal_card_web_view.h"
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void cleanup();
     void homePages_data();
     void homePages();
+    void cardEdgesHaveNoSeams_data();
+    void cardEdgesHaveNoSeams();
 
 private:
     shell::ShellFixture m_shell;
@@ -158,6 +161,86 @@ void TstHomeScreenshot::homePages()
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
     QVERIFY(screen::saveScreenshot(*page, u"home_bottom_"_s + tag));
+}
+
+void TstHomeScreenshot::cardEdgesHaveNoSeams_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("small") << QSize(300, 160);
+    QTest::newRow("odd sides") << QSize(641, 333);
+    QTest::newRow("wide") << QSize(1001, 420);
+}
+
+// A card's shadow and panel are the same all along each edge and the same on its left and right
+// (the rings are only offset downwards), whatever the card's size; its middle is white, and its
+// corners are those of a card too narrow to be drawn from pieces.
+void TstHomeScreenshot::cardEdgesHaveNoSeams()
+{
+    QFETCH(QSize, size);
+    const QColor ground(0xF0, 0xF0, 0xF5);
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, ground);
+    window.setPalette(palette);
+    window.resize(size + QSize(63 + 60, 40));
+    const auto newCard = [&window](const QRect& geometry) {
+        auto* card = new HomeCard({}, QColor(0xFB, 0x8C, 0x00), u'\ue85d', nullptr, std::nullopt, &window);
+        card->setGeometry(geometry);
+        return card;
+    };
+    HomeCard* card = newCard(QRect(QPoint(20, 20), size));
+    HomeCard* narrow = newCard(QRect(QPoint(size.width() + 40, 20), QSize(63, size.height())));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QImage image;
+    QImage whole;
+    QTRY_VERIFY((image = screen::widgetImage(*card)).size() == size
+        && (whole = screen::widgetImage(*narrow)).size() == narrow->size());
+    const int w = size.width();
+    const int h = size.height();
+    // Past the rounded corners (radius and shadow), the rows and columns clear of the header's title.
+    const int corner = 24;
+    const int headerTop = HomeCard::kShadow + card->innerMargin() * 3 / 4;
+    const int headerBottom = card->findChild<QWidget*>(u"homeCardHeader"_s)->geometry().bottom() + 2;
+    const auto clearRow = [&](int y) { return y < headerTop || y > headerBottom; };
+    const int side = HomeCard::kShadow + card->innerMargin(); // the columns left of the title
+    for (int y = 0; y < h; ++y) {
+        if (!clearRow(y))
+            continue;
+        for (int x = corner; x < w - corner; ++x)
+            QVERIFY2(image.pixel(x, y) == image.pixel(w / 2, y), qPrintable(u"seam at (%1, %2)"_s.arg(x).arg(y)));
+        // The straight sides (the curves' smoothing need not be the same on both sides).
+        if (y < corner || y >= h - corner)
+            continue;
+        for (int x = 0; x < side; ++x) {
+            QVERIFY2(image.pixel(x, y) == image.pixel(w - 1 - x, y),
+                qPrintable(u"(%1, %2) and its mirror differ"_s.arg(x).arg(y)));
+            QVERIFY2(image.pixel(x, y) == image.pixel(x, h - corner), qPrintable(u"seam at (%1, %2)"_s.arg(x).arg(y)));
+        }
+    }
+    const int block = 32;
+    for (const QPoint at : { QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1) }) {
+        const QImage drawn = image.copy(at.x() * (w - block), at.y() * (h - block), block, block);
+        const QImage reference = whole.copy(at.x() * (63 - block), at.y() * (h - block), block, block);
+        for (int y = 0; y < block; ++y) {
+            for (int x = 0; x < block; ++x) {
+                // Not the rows of the headers' tiles.
+                if (!clearRow(at.y() * (h - block) + y))
+                    continue;
+                const QColor a = drawn.pixelColor(x, y);
+                const QColor b = reference.pixelColor(x, y);
+                QVERIFY2(
+                    qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2,
+                    qPrintable(
+                        u"corner %1,%2 differs at (%3, %4): %5 against %6"_s.arg(at.x()).arg(at.y()).arg(x).arg(y).arg(
+                            a.name(), b.name())));
+            }
+        }
+    }
+    QCOMPARE(image.pixelColor(w / 2, h / 2), QColor(Qt::white));
+    QVERIFY2(image.pixelColor(w / 2, h - 2) != ground, "no shadow below the panel");
+    QVERIFY2(image.pixelColor(2, h / 2) != ground, "no shadow left of the panel");
 }
 
 QTEST_MAIN(TstHomeScreenshot)

@@ -1,6 +1,7 @@
 #include "presentation/screens/dashboard/pages/home/widgets/home_card.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -56,6 +57,85 @@ private:
     QColor m_color;
     char16_t m_icon;
 };
+
+// A card of `size` without its header's tint: a soft shadow a little lower than the panel (rings of
+// fading grey), and the white panel over it. Only the rings' edges show past the panel, so they
+// are drawn outside the panel's opaque middle alone (the rows and columns clear of its rounded
+// corners).
+void drawPanel(QPainter& p, const QSizeF& size)
+{
+    const QRectF panel = QRectF(QPointF(0, 0), size)
+                             .adjusted(HomeCard::kShadow, HomeCard::kShadow, -HomeCard::kShadow, -HomeCard::kShadow);
+    const QRect opaque = panel.toAlignedRect();
+    const int corner = int(std::ceil(kRadius)) + 1;
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setClipRegion(QRegion(QRect(QPoint(0, 0), size.toSize())) - QRegion(opaque.adjusted(corner, 1, -corner, -1))
+        - QRegion(opaque.adjusted(1, corner, -1, -corner)));
+    for (int i = HomeCard::kShadow; i > 0; --i) {
+        p.setBrush(QColor(0, 0, 0, 5 + (HomeCard::kShadow - i) * 2));
+        p.drawRoundedRect(panel.adjusted(-i, -i + 2, i, i + 2), kRadius + i, kRadius + i);
+    }
+    p.setClipping(false);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(panel, kRadius, kRadius);
+    p.restore();
+}
+
+// A card of kPanelPatch points square, at `dpr`: past the corners' curves the rings and the
+// panel's edges are straight, so a card of any size is this picture's corners with its middle row
+// and column repeated between them, and white inside. Drawing the card whole costs a few
+// milliseconds, and the cards are painted again each time their content changes.
+constexpr int kPanelPatch = 64;
+const QImage& panelPatch(qreal dpr)
+{
+    static QImage patch;
+    if (patch.isNull() || patch.devicePixelRatio() != dpr) {
+        patch = QImage(QSize(kPanelPatch, kPanelPatch) * dpr, QImage::Format_ARGB32_Premultiplied);
+        patch.setDevicePixelRatio(dpr);
+        patch.fill(Qt::transparent);
+        QPainter p(&patch);
+        p.setRenderHint(QPainter::Antialiasing);
+        drawPanel(p, QSizeF(kPanelPatch, kPanelPatch));
+    }
+    return patch;
+}
+
+void paintPanel(QPainter& p, const QSize& size, qreal dpr)
+{
+    const QSizeF device = QSizeF(size) * dpr;
+    // The picture's pieces meet on whole pixels of the screen: a card smaller than the picture, or
+    // whose edges fall between pixels, is drawn whole.
+    if (size.width() < kPanelPatch || size.height() < kPanelPatch || device.width() != std::floor(device.width())
+        || device.height() != std::floor(device.height())) {
+        drawPanel(p, QSizeF(size));
+        return;
+    }
+    const QImage& patch = panelPatch(dpr);
+    const int half = patch.width() / 2;
+    const int far = patch.width() - half;
+    const int w = int(device.width());
+    const int h = int(device.height());
+    // Left, middle and right; top, middle and bottom: where each goes on the card and where it
+    // comes from in the picture (the middle is one pixel of it, repeated).
+    const int to[4][2] = { { 0, 0 }, { half, half }, { w - far, h - far }, { w, h } };
+    const int from[3] = { 0, half, half };
+    const int fromSize[3] = { half, 1, far };
+    p.save();
+    p.scale(1 / dpr, 1 / dpr);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QRect target(QPoint(to[column][0], to[row][1]), QPoint(to[column + 1][0] - 1, to[row + 1][1] - 1));
+            if (target.isEmpty())
+                continue;
+            if (row == 1 && column == 1)
+                p.fillRect(target, Qt::white);
+            else
+                p.drawImage(target, patch, QRect(from[column], from[row], fromSize[column], fromSize[row]));
+        }
+    }
+    p.restore();
+}
 
 }
 
@@ -172,29 +252,18 @@ void HomeCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    paintPanel(p, size(), devicePixelRatioF());
+    // The header's tint, inside the panel's rounded top: the panel's outline, cut at the header's
+    // bottom (a clip by rectangle costs nothing, one by outline a pass over the whole card).
     const QRectF panel = panelRect();
-    // A soft shadow, a little lower than the panel: rings of fading grey. Only their edges show
-    // past the white panel drawn over them, so they are drawn outside the panel's opaque middle
-    // alone (the rows and columns clear of its rounded corners), not over the whole card each time.
-    p.setPen(Qt::NoPen);
-    const QRect opaque = panel.toAlignedRect();
-    const int corner = int(std::ceil(kRadius)) + 1;
-    p.setClipRegion(QRegion(rect()) - QRegion(opaque.adjusted(corner, 1, -corner, -1))
-        - QRegion(opaque.adjusted(1, corner, -1, -corner)));
-    for (int i = kShadow; i > 0; --i) {
-        p.setBrush(QColor(0, 0, 0, 5 + (kShadow - i) * 2));
-        p.drawRoundedRect(panel.adjusted(-i, -i + 2, i, i + 2), kRadius + i, kRadius + i);
-    }
-    p.setClipping(false);
-    QPainterPath shape;
-    shape.addRoundedRect(panel, kRadius, kRadius);
-    p.fillPath(shape, Qt::white);
-    // The header's tint, inside the panel's rounded top.
     const QRectF header(panel.left(), panel.top(), panel.width(), m_header->geometry().bottom() + 1 - panel.top());
     QColor tint = m_color;
     tint.setAlphaF(0.08);
-    p.save();
-    p.setClipPath(shape);
-    p.fillRect(header, tint);
-    p.restore();
+    QPainterPath top;
+    top.addRoundedRect(
+        QRectF(header.topLeft(), QSizeF(header.width(), qMin(panel.height(), header.height() + kRadius))), kRadius,
+        kRadius);
+    p.setClipRect(header);
+    p.setPen(Qt::NoPen);
+    p.fillPath(top, tint);
 }
