@@ -172,6 +172,12 @@ QCoro::Task<bool> LoginProvider::login(QString username, QString password)
     return m_loginRequest.run(this, &LoginProvider::sendLogin, std::move(username), std::move(password));
 }
 
+void LoginProvider::readDeviceDetailsAhead()
+{
+    if (!m_storedDetailsRead)
+        m_storedDetailsRead = DeviceInformation::readStoredDetails();
+}
+
 QCoro::Task<bool> LoginProvider::sendLogin(QString username, QString password)
 {
     const platform::SingleFlight::Guard run = m_loginRequest.guard();
@@ -183,9 +189,8 @@ QCoro::Task<bool> LoginProvider::sendLogin(QString username, QString password)
             { u"username"_s, username },
             { u"raw_pass"_s, password },
         };
-        // This computer's stored details need no login: read while the request is out, the device
-        // lookup after a successful login waits only for the backend.
-        m_storedDetailsRead = DeviceInformation::readStoredDetails();
+        // The device lookup after a successful login waits only for the backend.
+        readDeviceDetailsAhead();
         const ApiResponse reply = co_await m_api.postRequest(u"std_login_api.php"_s, fields);
         if (!run.current())
             co_return false;

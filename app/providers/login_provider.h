@@ -63,6 +63,10 @@ public:
     // The login request; true when the backend accepted the credentials and the record was stored.
     // A call while one runs gets that one's answer.
     QCoro::Task<bool> login(QString username, QString password);
+    // Starts reading this computer's stored details for the next login's device lookup, unless a
+    // read is waiting for it already: they need no login, and the secret service answers one call
+    // at a time, so the form reads them while the student types.
+    void readDeviceDetailsAhead();
     // The status of this device's record: "new" when the backend has none for it; none when the
     // lookup answered nothing usable or failed, and then the error message says so unless the
     // app's own popup does. A call while one runs gets that one's answer.
@@ -122,7 +126,7 @@ private:
     platform::SingleFlight m_loginRequest { [this] { notifyListeners(); } };
     platform::SingleFlight m_deviceCheck { [this] { notifyListeners(); } };
     platform::SingleFlight m_forgotRequest { [this] { notifyListeners(); } };
-    // This computer's stored details, read while the login request is out, for the device lookup
-    // that a successful login leads to.
+    // This computer's stored details, read while the form is filled in or the login request is out,
+    // for the device lookup that a successful login leads to.
     std::optional<QCoro::Task<StoredDeviceDetails>> m_storedDetailsRead;
 };

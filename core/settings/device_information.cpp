@@ -94,15 +94,17 @@ QCoro::Task<std::optional<DeviceDetails>> DeviceInformation::deviceDetailsMap(
     info.m_storage.write(ProtectedStorageKeys::uniqueKey, *key);
     // Each stored detail is read once: what is missing is written, and the map is what is stored.
     StoredDeviceDetails stored = co_await std::move(storedRead);
-    stored = co_await info.storeMissingDetails(std::move(stored));
+    stored = info.storeMissingDetails(std::move(stored));
     DeviceDetails details = detailsMap(stored);
     details.insert(QStringLiteral("uniqueKey"), *key);
     co_return details;
 }
 
-QCoro::Task<StoredDeviceDetails> DeviceInformation::storeMissingDetails(StoredDeviceDetails stored)
+StoredDeviceDetails DeviceInformation::storeMissingDetails(StoredDeviceDetails stored)
 {
-    std::vector<QCoro::Task<>> writes;
+    // The writes are not waited for, as the key's: what is returned is what they store, the store
+    // answers later reads after them, and a write the secret service refuses is kept for this run
+    // by the store itself.
     // The four details are written again when any of the first three is missing.
     if (!stored.modelNo || !stored.brand || !stored.deviceType) {
         if (m_deviceInfo.deviceId.isEmpty()) { // nothing true to store; the details read as "Unknown"
@@ -112,20 +114,18 @@ QCoro::Task<StoredDeviceDetails> DeviceInformation::storeMissingDetails(StoredDe
             stored.brand = m_deviceInfo.computerName + QStringLiteral("-windows-") + m_deviceInfo.buildNumber;
             stored.deviceType = QStringLiteral("Windows");
             stored.deviceUuid = m_deviceInfo.deviceId;
-            writes.push_back(m_storage.write(ProtectedStorageKeys::modelNo, *stored.modelNo));
-            writes.push_back(m_storage.write(ProtectedStorageKeys::brand, *stored.brand));
-            writes.push_back(m_storage.write(ProtectedStorageKeys::deviceType, *stored.deviceType));
-            writes.push_back(m_storage.write(ProtectedStorageKeys::deviceUuid, *stored.deviceUuid));
+            m_storage.write(ProtectedStorageKeys::modelNo, *stored.modelNo);
+            m_storage.write(ProtectedStorageKeys::brand, *stored.brand);
+            m_storage.write(ProtectedStorageKeys::deviceType, *stored.deviceType);
+            m_storage.write(ProtectedStorageKeys::deviceUuid, *stored.deviceUuid);
         }
     }
     // Stored once, never refreshed.
     if (!stored.ipAddress) {
         stored.ipAddress = getIpAddress();
-        writes.push_back(m_storage.write(ProtectedStorageKeys::ipAddress, *stored.ipAddress));
+        m_storage.write(ProtectedStorageKeys::ipAddress, *stored.ipAddress);
     }
-    for (QCoro::Task<>& write : writes)
-        co_await std::move(write);
-    co_return stored;
+    return stored;
 }
 
 QString DeviceInformation::getIpAddress()

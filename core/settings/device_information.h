@@ -56,8 +56,9 @@ public:
     static QString getIpAddress();
 
 private:
-    // Writes the details that the stored ones lack into the storage and into `stored`.
-    QCoro::Task<StoredDeviceDetails> storeMissingDetails(StoredDeviceDetails stored);
+    // Puts the details that the stored ones lack into `stored` and sends them to the storage, not
+    // waiting for the writes.
+    StoredDeviceDetails storeMissingDetails(StoredDeviceDetails stored);
     static DeviceDetails detailsMap(const StoredDeviceDetails& stored);
 
     platform::DeviceInfo m_deviceInfo;

@@ -192,6 +192,7 @@ void LoginPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     platform::benchMark("login_page_shown");
+    m_provider.readDeviceDetailsAhead();
     tellIfNothingIsRemembered();
 }
 
