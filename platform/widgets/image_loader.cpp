@@ -63,6 +63,40 @@ void openReader(QImageReader& reader, QBuffer& buffer, const QByteArray& format)
     reader.setAutoTransform(true);
 }
 
+// The disk cache of the pictures. Without an expiry from the server, Qt would ask the server again
+// on every later load; pictures rarely change behind one address, so a picture that comes without
+// one is kept for a while, as image caches usually do. The expiry goes in as the entry is made:
+// set afterwards, it would read the entry back and write it again, on the window's thread. A
+// server that forbids storing (no-store) leaves no entry; must-revalidate is still honoured.
+class PictureDiskCache final : public QNetworkDiskCache {
+public:
+    using QNetworkDiskCache::QNetworkDiskCache;
+
+    QIODevice* prepare(const QNetworkCacheMetaData& metaData) override
+    {
+        if (!metaData.isValid() || metaData.expirationDate().isValid() || !mayBePicture(metaData))
+            return QNetworkDiskCache::prepare(metaData);
+        QNetworkCacheMetaData kept = metaData;
+        kept.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(kKeepDays));
+        return QNetworkDiskCache::prepare(kept);
+    }
+
+private:
+    // A successful answer that is not text (what the loader refuses as no picture); one that does
+    // not decode is taken out again by the loader.
+    static bool mayBePicture(const QNetworkCacheMetaData& metaData)
+    {
+        const int status = metaData.attributes().value(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status >= 300)
+            return false;
+        for (const QNetworkCacheMetaData::RawHeader& header : metaData.rawHeaders()) {
+            if (header.first.compare("content-type", Qt::CaseInsensitive) == 0)
+                return !header.second.trimmed().toLower().startsWith("text/");
+        }
+        return true;
+    }
+};
+
 // For the log: no query string, which may carry tokens.
 QString logUrl(const QUrl& url)
 {
@@ -101,7 +135,7 @@ ImageLoader& ImageLoader::instance()
 ImageLoader::ImageLoader(QObject* parent)
     : QObject(parent)
     , m_nam(new QNetworkAccessManager(this))
-    , m_disk(new QNetworkDiskCache(this))
+    , m_disk(new PictureDiskCache(this))
     , m_memory(kMemoryCacheKiB)
 {
     m_disk->setCacheDirectory(diskCacheDirectory());
@@ -197,28 +231,16 @@ QCoro::Task<ImageLoader::PictureResult> ImageLoader::fetch(QUrl url)
         // The size it is shown at: a quarter turn of its EXIF data swaps the sides.
         if (reader.transformation() & QImageIOHandler::TransformationRotate90)
             picture.size.transpose();
-        if (!picture.size.isValid() || picture.size.isEmpty())
+        if (!picture.size.isValid() || picture.size.isEmpty()) {
             result.error = u"Not a picture: %1"_s.arg(reader.errorString());
-        else if (!reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
-            keepOnDisk(reply->url());
+            m_disk->remove(reply->url());
+        }
     }
     if (!result.ok()) {
         result.picture = Picture();
         qCDebug(lcImages).noquote() << "image not loaded:" << logUrl(url) << result.error;
     }
     co_return result;
-}
-
-void ImageLoader::keepOnDisk(const QUrl& url)
-{
-    // Without an expiry from the server, Qt would ask the server again on every later load; pictures
-    // rarely change behind one address, so they are kept for a while, as image caches usually do.
-    // A server that forbids storing (no-store) left no entry; must-revalidate is still honoured.
-    QNetworkCacheMetaData meta = m_disk->metaData(url);
-    if (!meta.isValid() || meta.expirationDate().isValid())
-        return;
-    meta.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(kKeepDays));
-    m_disk->updateMetaData(meta);
 }
 
 QCoro::Task<bool> ImageLoader::precache(QUrl url)

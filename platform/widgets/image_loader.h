@@ -70,7 +70,6 @@ private:
     ~ImageLoader() override;
     class Pending;
     QCoro::Task<PictureResult> fetch(QUrl url);
-    void keepOnDisk(const QUrl& url);
 
     QNetworkAccessManager* m_nam = nullptr;
     QNetworkDiskCache* m_disk = nullptr;

@@ -265,6 +265,12 @@ void TstNetworkImage::precacheFillsTheCache()
     image.setUrl(url(u"/img/a.png"_s));
     QCOMPARE(image.state(), NetworkImage::State::Loaded);
     QCOMPARE(requestsTo(u"/img/a.png"_s), 1);
+
+    // What is no picture is not kept: the next load asks again.
+    m_stub->serveBytes(u"/img/noise.png"_s, QByteArray(64, 'x'), "image/png");
+    QVERIFY(!QCoro::waitFor(ImageLoader::instance().precache(url(u"/img/noise.png"_s))));
+    QVERIFY(!QCoro::waitFor(ImageLoader::instance().precache(url(u"/img/noise.png"_s))));
+    QCOMPARE(requestsTo(u"/img/noise.png"_s), 2);
 }
 
 void TstNetworkImage::laterAddressWins()
