@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include <optional>
+
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
 
@@ -63,18 +65,32 @@ void openReader(QImageReader& reader, QBuffer& buffer, const QByteArray& format)
     reader.setAutoTransform(true);
 }
 
+// Why an answer is no picture, before its bytes are read: a failed status, or text (an error
+// page); none when it may be one.
+std::optional<QString> refusedAnswer(int status, const QString& contentType)
+{
+    if (status < 200 || status >= 300)
+        return u"HTTP status %1"_s.arg(status);
+    if (contentType.trimmed().toLower().startsWith(u"text/"))
+        return u"Not a picture: %1"_s.arg(contentType);
+    return std::nullopt;
+}
+
 // The disk cache of the pictures. Without an expiry from the server, Qt would ask the server again
 // on every later load; pictures rarely change behind one address, so a picture that comes without
 // one is kept for a while, as image caches usually do. The expiry goes in as the entry is made:
 // set afterwards, it would read the entry back and write it again, on the window's thread. A
-// server that forbids storing (no-store) leaves no entry; must-revalidate is still honoured.
+// server that forbids storing (no-store) leaves no entry; must-revalidate is still honoured. An
+// answer that does not decode is taken out again by the loader.
 class PictureDiskCache final : public QNetworkDiskCache {
 public:
     using QNetworkDiskCache::QNetworkDiskCache;
 
     QIODevice* prepare(const QNetworkCacheMetaData& metaData) override
     {
-        if (!metaData.isValid() || metaData.expirationDate().isValid() || !mayBePicture(metaData))
+        if (!metaData.isValid() || metaData.expirationDate().isValid()
+            || refusedAnswer(
+                metaData.attributes().value(QNetworkRequest::HttpStatusCodeAttribute).toInt(), contentType(metaData)))
             return QNetworkDiskCache::prepare(metaData);
         QNetworkCacheMetaData kept = metaData;
         kept.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(kKeepDays));
@@ -82,18 +98,13 @@ public:
     }
 
 private:
-    // A successful answer that is not text (what the loader refuses as no picture); one that does
-    // not decode is taken out again by the loader.
-    static bool mayBePicture(const QNetworkCacheMetaData& metaData)
+    static QString contentType(const QNetworkCacheMetaData& metaData)
     {
-        const int status = metaData.attributes().value(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status < 200 || status >= 300)
-            return false;
         for (const QNetworkCacheMetaData::RawHeader& header : metaData.rawHeaders()) {
             if (header.first.compare("content-type", Qt::CaseInsensitive) == 0)
-                return !header.second.trimmed().toLower().startsWith("text/");
+                return QString::fromLatin1(header.second);
         }
-        return true;
+        return {};
     }
 };
 
@@ -214,10 +225,8 @@ QCoro::Task<ImageLoader::PictureResult> ImageLoader::fetch(QUrl url)
     const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
     if (reply->error() != QNetworkReply::NoError) {
         result.error = reply->errorString();
-    } else if (status < 200 || status >= 300) {
-        result.error = u"HTTP status %1"_s.arg(status);
-    } else if (contentType.startsWith(u"text/")) {
-        result.error = u"Not a picture: %1"_s.arg(contentType);
+    } else if (const std::optional<QString> refused = refusedAnswer(status, contentType)) {
+        result.error = *refused;
     } else {
         // Its header is read here, the picture itself where it is shown.
         Picture& picture = result.picture;
