@@ -70,7 +70,16 @@ Turns::Wait nextTurn()
     return {};
 }
 
-QCoro::Task<> startEnvironment(WebEnvironment environment)
+// The window that will show the views changes to composing through OpenGL in a turn of its own (Qt
+// makes its native window anew for that), not in the one that makes the engine's view.
+QCoro::Task<> prepareWindow(WebViewFactory* factory, QPointer<QWidget> window)
+{
+    if (!window || !factory->prepareWindow(window))
+        co_return;
+    co_await nextTurn();
+}
+
+QCoro::Task<> startEnvironment(WebEnvironment environment, QPointer<QWidget> window)
 {
     WebViewFactory* factory = co_await ModuleLoader::loadWebViewFactory();
     if (!factory)
@@ -79,14 +88,16 @@ QCoro::Task<> startEnvironment(WebEnvironment environment)
     co_await nextTurn();
     factory->prepareEnvironment(environment);
     benchMark("web_environment_ready");
+    co_await nextTurn();
+    co_await prepareWindow(factory, window);
 }
 
 }
 
-void prepareWebViews(WebEnvironment environment)
+void prepareWebViews(WebEnvironment environment, QWidget* within)
 {
     if (!ModuleLoader::isWebViewLoaded() && ModuleLoader::hasWebViewModule())
-        startEnvironment(environment);
+        startEnvironment(environment, within ? within->window() : nullptr);
 }
 
 WebView* makeWebView(QWidget* parent, WebEnvironment environment)
@@ -143,6 +154,9 @@ QCoro::Task<> DeferredWebView::becomeEngineView()
     factory->prepareEnvironment(m_environment);
     benchMark("web_environment_ready");
     co_await nextTurn();
+    if (!self || m_view)
+        co_return;
+    co_await prepareWindow(factory, window() != this ? window() : nullptr);
     if (!self || m_view)
         co_return;
     makeEngineView(*factory);

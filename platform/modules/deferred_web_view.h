@@ -21,9 +21,10 @@ namespace platform {
 WebView* makeWebView(QWidget* parent, WebEnvironment environment = WebEnvironment::Session);
 
 // For a screen that may soon show a web page (a row that opens one, say): loads the web engine and
-// starts `environment` in the background, as a stand-in view would, so that the view made later
-// starts at once. Nothing when the module is missing or has loaded already.
-void prepareWebViews(WebEnvironment environment = WebEnvironment::Session);
+// starts `environment` in the background, as a stand-in view would, and readies the window of
+// `within` for the engine's views, so that the view made later starts at once. Nothing when the
+// module is missing or has loaded already.
+void prepareWebViews(WebEnvironment environment = WebEnvironment::Session, QWidget* within = nullptr);
 
 // The short text a screen shows where a web page would be when the web engine cannot be loaded.
 inline const QString missingEngineText = QStringLiteral("Web pages cannot be shown here.");

@@ -385,6 +385,11 @@ public:
     // Makes `environment` ready for views (the first one starts the web engine itself), so that a
     // view made later starts at once.
     virtual void prepareEnvironment(WebEnvironment environment) = 0;
+    // Makes the top-level `window` compose its widgets through OpenGL, as it must to show the
+    // engine's views, ahead of the first of them: Qt makes the window's native window anew for
+    // that, once. True when the window changed; nothing when it composes so already or is not
+    // shown.
+    virtual bool prepareWindow(QWidget* window) = 0;
     // Drops the session environment: views made from now on start in a new, empty one. Views still
     // open keep the old one until they close; it goes with the last of them.
     virtual void endSession() = 0;

@@ -1,5 +1,9 @@
 #include "platform/webview/web_view_module.h"
 
+#include <QQuickWidget>
+#include <QWindow>
+
+#include "platform/ui/window_keyboard_keeper.h"
 #include "platform/webview/engine_web_view.h"
 #include "platform/webview/web_environment.h"
 
@@ -20,6 +24,21 @@ WebView* WebViewModule::createWebView(QWidget* parent, WebEnvironment environmen
 void WebViewModule::prepareEnvironment(WebEnvironment environment)
 {
     profileOf(environment);
+}
+
+bool WebViewModule::prepareWindow(QWidget* window)
+{
+    if (!window || !window->isWindow() || !window->isVisible() || !window->windowHandle()
+        || window->windowHandle()->surfaceType() == QSurface::OpenGLSurface)
+        return false;
+    WindowKeyboardKeeper::watch(window);
+    // A widget that draws through OpenGL joining the window is what makes Qt change it; this one
+    // stays hidden, and keeps the window so for the views that come later.
+    auto* surface = new QQuickWidget;
+    surface->setObjectName(QStringLiteral("engineSurface"));
+    surface->hide();
+    surface->setParent(window);
+    return true;
 }
 
 void WebViewModule::endSession()

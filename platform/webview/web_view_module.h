@@ -13,6 +13,7 @@ class WebViewModule final : public QObject, public WebViewFactory {
 public:
     WebView* createWebView(QWidget* parent, WebEnvironment environment) override;
     void prepareEnvironment(WebEnvironment environment) override;
+    bool prepareWindow(QWidget* window) override;
     void endSession() override;
     void discardWindow(qint64 windowId) override;
 };

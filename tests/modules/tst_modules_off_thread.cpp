@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 #include <dlfcn.h>
 
@@ -34,6 +37,35 @@ template <typename T> int turnsWhile(QCoro::Task<T>& task, T* result)
     *result = QCoro::waitFor(task);
     return turns;
 }
+
+// Counts the native windows a top-level window is given after this is made, and those given
+// once `seen()` held.
+class NativeWindows final : public QObject {
+public:
+    NativeWindows(QWidget* window, std::function<bool()> seen)
+        : m_window(window)
+        , m_seen(std::move(seen))
+    {
+        window->installEventFilter(this);
+    }
+
+    int made = 0;
+    int withView = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WinIdChange && m_window->internalWinId()) {
+            ++made;
+            withView += m_seen() ? 1 : 0;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<bool()> m_seen;
+};
 
 }
 
@@ -82,6 +114,9 @@ void TstModulesOffThread::viewMadeBeforeTheEngineLoads()
     platform::WebView* view = platform::makeWebView(&window);
     auto* standIn = qobject_cast<platform::DeferredWebView*>(view);
     QVERIFY(standIn);
+    // The window composes through OpenGL for the engine, for which Qt makes its native window
+    // anew: that comes in a turn of its own before the engine's view is made, not with it.
+    NativeWindows natives(&window, [standIn] { return standIn->engineView() != nullptr; });
     QVERIFY(!platform::ModuleLoader::isWebViewLoaded());
     view->setGeometry(0, 0, 400, 300);
     view->show();
@@ -105,6 +140,9 @@ void TstModulesOffThread::viewMadeBeforeTheEngineLoads()
     QVERIFY(finished.wait(60000));
     QCOMPARE(finished.first().first().toBool(), true);
     QVERIFY(standIn->engineView());
+    QCOMPARE(window.windowHandle()->surfaceType(), QSurface::OpenGLSurface);
+    QCOMPARE(natives.made, 1);
+    QCOMPARE(natives.withView, 0);
     QCOMPARE(standIn->engineView()->parentWidget(), view);
     QCOMPARE(standIn->engineView()->settings(), settings);
     QTRY_COMPARE(view->title(), u"Hello"_s);

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <chrono>
 
@@ -138,9 +139,12 @@ void TstProfileWeb::engineLoadsWhenTheCardOpens()
     }
     QTRY_COMPARE_WITH_TIMEOUT(profile->photo()->state(), platform::NetworkImage::State::Failed, 10000);
     QVERIFY2(!webEngineMapped(), "the profile page alone must not load the web engine");
-    // The pointer on the E-Card row: the engine gets ready before the row is pressed.
+    // The pointer on the E-Card row: the engine gets ready before the row is pressed, and so does
+    // the window, which composes through OpenGL for the engine's view from then on.
+    QCOMPARE(profile->window()->windowHandle()->surfaceType(), QSurface::RasterSurface);
     QTest::mouseMove(m_fx.find<QWidget>(u"ecardRow"_s));
     QTRY_VERIFY_WITH_TIMEOUT(webEngineMapped(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(profile->window()->windowHandle()->surfaceType(), QSurface::OpenGLSurface, 20000);
     m_fx.close();
 
     ECardDialog* card = openCard(at(u"/ecard/card.html"_s));

@@ -74,7 +74,7 @@ bool ProfilePage::eventFilter(QObject* watched, QEvent* event)
     // gets ready in the background, so that the card comes at once when the row is pressed.
     if (watched == m_ecardRow && (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn)
         && !std::exchange(m_enginePrepared, true))
-        platform::prepareWebViews(platform::WebEnvironment::Session);
+        platform::prepareWebViews(platform::WebEnvironment::Session, this);
     return QWidget::eventFilter(watched, event);
 }
 
