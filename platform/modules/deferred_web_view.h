@@ -13,11 +13,11 @@ namespace platform {
 
 // A web view for a screen, made at once whether or not the web engine has loaded: the module's own
 // view when it has; otherwise this stand-in, which loads the module off the window's thread
-// (ModuleLoader::loadWebViewFactory), then starts the engine's environment and makes the module's
-// view inside itself, each step in a turn of the event loop of its own, so that the window goes on
-// answering while a first web page comes. What is asked of it meanwhile is done, in order, on the
-// module's view once that exists; until then it answers as a view that has shown nothing yet.
-// nullptr when the module is missing.
+// (ModuleLoader::loadWebViewFactory), then starts the engine's environment, readies its window for
+// the engine's drawing and makes the module's view inside itself, each step in a turn of the event
+// loop of its own, so that the window goes on answering while a first web page comes. What is asked
+// of it meanwhile is done, in order, on the module's view once that exists; until then it answers as
+// a view that has shown nothing yet. nullptr when the module is missing.
 WebView* makeWebView(QWidget* parent, WebEnvironment environment = WebEnvironment::Session);
 
 // For a screen that may soon show a web page (a row that opens one, say): loads the web engine and
