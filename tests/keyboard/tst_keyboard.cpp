@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app/providers/profile_provider.h"
 #include "app/routes/app_routes.h"
 #include "demo_forms_support.h"
 #include "focus_walk.h"
@@ -43,8 +44,8 @@ void openDialog(Kind kind, QWidget* context)
         CustomDialog::showLogoutDialog(context);
         break;
     case Kind::Message:
-        CustomDialog::show(context, u"The profile could not be loaded."_s, platform::AlertKind::Error, {},
-            u"Profile Error"_s);
+        CustomDialog::show(
+            context, u"The profile could not be loaded."_s, platform::AlertKind::Error, {}, u"Profile Error"_s);
         break;
     case Kind::DismissibleMessage:
         CustomDialog::show(context, u"Your request has been sent."_s, platform::AlertKind::Success, {},
@@ -63,7 +64,8 @@ void openDialog(Kind kind, QWidget* context)
         auto typed = std::make_shared<HttpAuthDialog::Typed>();
         platform::DialogOptions options;
         options.name = u"httpAuthRoute"_s;
-        platform::showDialog(context, [typed] { return new HttpAuthDialog(u"intranet.example"_s, typed); }, options);
+        platform::showDialog(
+            context, [typed] { return new HttpAuthDialog(u"intranet.example"_s, typed); }, options);
         break;
     }
     case Kind::ChangePassword:
@@ -133,6 +135,7 @@ private Q_SLOTS:
     void failedLoginKeepsTheEmailAsTyped();
     void failedPasswordChangeKeepsTheDialog();
     void requestsTakeKeys();
+    void failedSaveKeepsThePlace();
 
 private:
     template <typename Page> Page* push()
@@ -400,6 +403,34 @@ void TstKeyboard::requestsTakeKeys()
     QTRY_COMPARE(QApplication::focusWidget(), list);
     QTest::keyClick(list, Qt::Key_Return);
     QVERIFY(waitForDialog());
+}
+
+void TstKeyboard::failedSaveKeepsThePlace()
+{
+    // "Save & Next" pressed from the keyboard at the foot of a scrolled step: a failed save leaves
+    // the focus on the button and the form where it was, not at its first field at the top.
+    auto* wizard = push<ResumeBuilderScreen>();
+    QTRY_VERIFY_WITH_TIMEOUT(wizard->isLoaded(), 10000);
+    m_frame.window->resize(1280, 620);
+    auto* next = wizard->findChild<QAbstractButton*>(u"nextButton"_s);
+    QVERIFY(next);
+    QTRY_VERIFY(next->isVisible());
+    next->setFocus(Qt::TabFocusReason);
+    QScrollArea* area = nullptr;
+    for (QWidget* w = next->parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QScrollArea*>(w);
+    QVERIFY(area);
+    area->ensureWidgetVisible(next);
+    const int scrolled = area->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    m_backend->stub().script(
+        u"vle_apis.php"_s, u"insert_profile_info"_s, StubAnswer::json(QJsonObject { { u"status"_s, u"error"_s } }), 1);
+    QTest::keyClick(next, Qt::Key_Return);
+    auto& profiles = AppProvider::registry().of<ProfileProvider>();
+    QTRY_VERIFY(profiles.isLoading());
+    QTRY_VERIFY_WITH_TIMEOUT(!profiles.isLoading(), 10000);
+    QTRY_COMPARE(QApplication::focusWidget(), next);
+    QCOMPARE(area->verticalScrollBar()->value(), scrolled);
 }
 
 QTEST_MAIN(TstKeyboard)

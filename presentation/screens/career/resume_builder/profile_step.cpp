@@ -197,6 +197,8 @@ ProfileStep::ProfileStep(
     // "Save & Next" pressed from the keyboard: the indicator holds the focus while it saves, so that
     // a failed save leaves the student at the buttons instead of the form's first field.
     platform::keepFocusWhileBusy(m_actions, m_saving);
+    // As tall as the buttons it stands in for: the form does not shrink under a scrolled view.
+    m_saving->setMinimumHeight(m_actions->sizeHint().height());
 
     connect(&provider(), &platform::ChangeNotifier::changed, this, &ProfileStep::refresh);
     refresh();
