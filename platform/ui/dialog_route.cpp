@@ -177,6 +177,12 @@ void DialogOverlay::paintEvent(QPaintEvent*)
 
 void DialogOverlay::mousePressEvent(QMouseEvent* event)
 {
+    // The mouse's back button is a back request like Escape: it goes on to the window's back
+    // handling, which closes the dialog where its barrier may.
+    if (event->button() == Qt::BackButton) {
+        event->ignore();
+        return;
+    }
     // Presses inside the dialog that its controls did not take arrive here too: only the barrier
     // outside it dismisses.
     event->accept();

@@ -136,6 +136,7 @@ private Q_SLOTS:
     void failedPasswordChangeKeepsTheDialog();
     void requestsTakeKeys();
     void failedSaveKeepsThePlace();
+    void logoutFromSettings();
 
 private:
     template <typename Page> Page* push()
@@ -230,8 +231,6 @@ void TstKeyboard::dialogs()
     QVERIFY(dialog);
     QTRY_VERIFY2(focusIn(focused), qPrintable(focusName()));
     QVERIFY2(focuswalk::checkFocused(dialog).isEmpty(), qPrintable(focuswalk::checkFocused(dialog)));
-    if (Kind(kind) == Kind::Logout)
-        QVERIFY(screen::saveScreenshot(*dialog, u"keyboard/logout-dialog"_s));
     const focuswalk::Walk walk = focuswalk::walk(dialog, 20);
     QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(u'\n')));
     QVERIFY(walk.stops.size() >= 1);
@@ -403,6 +402,28 @@ void TstKeyboard::requestsTakeKeys()
     QTRY_COMPARE(QApplication::focusWidget(), list);
     QTest::keyClick(list, Qt::Key_Return);
     QVERIFY(waitForDialog());
+}
+
+void TstKeyboard::logoutFromSettings()
+{
+    // The settings page's Logout row, reached with Tab and pressed with Enter: the question comes
+    // with "Ok" focused and marked; Escape leaves it and the focus is on the row again.
+    auto* page = push<SettingsPage>();
+    QTRY_VERIFY(page->isVisible());
+    auto* row = page->findChild<QWidget*>(u"logoutRow"_s);
+    QVERIFY(row);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != row; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : page, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), row);
+    QTest::keyClick(row, Qt::Key_Return);
+    platform::DialogOverlay* dialog = waitForDialog();
+    QVERIFY(dialog);
+    QTRY_VERIFY2(focusIn(u"alertDialogOk"_s), qPrintable(focusName()));
+    QVERIFY2(focuswalk::checkFocused(dialog).isEmpty(), qPrintable(focuswalk::checkFocused(dialog)));
+    QVERIFY(screen::saveScreenshot(*dialog, u"keyboard/logout-dialog"_s));
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!platform::DialogOverlay::topmost(m_frame.window.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), row);
 }
 
 void TstKeyboard::failedSaveKeepsThePlace()
