@@ -93,12 +93,26 @@ public:
         opener = new QPushButton(u"Open"_s, this);
         opener->setObjectName(u"opener"_s);
         column->addWidget(opener);
-        column->addStretch(1);
-        connect(opener, &QPushButton::clicked, this, [this, kind] { openDialog(kind, this); });
+        // A browser tab's own navigator below its toolbar (the field above): the tab's log-in
+        // dialog goes on it, not over the whole window.
+        inner = new platform::Navigator(this);
+        inner->setObjectName(u"tabNavigator"_s);
+        inner->setMinimumHeight(400);
+        column->addWidget(inner, 1);
+        inner->push(std::make_unique<platform::Route>([] {
+            auto* tab = new QWidget;
+            tab->setObjectName(u"tabPage"_s);
+            return tab;
+        }));
+        connect(opener, &QPushButton::clicked, this, [this, kind] {
+            QWidget* tab = inner->currentRoute()->widget();
+            openDialog(kind, kind == Kind::HttpLogin ? tab : this);
+        });
     }
 
     QLineEdit* behind = nullptr;
     QPushButton* opener = nullptr;
+    platform::Navigator* inner = nullptr;
 };
 
 // Whether the focus is on the widget named `name` or inside it (an input's editor in its field).
@@ -204,7 +218,8 @@ void TstKeyboard::dialogs_data()
     QTest::newRow("Unsaved Changes: Cancel, the safe one") << int(Kind::Unsaved) << u"unsavedCancel"_s << 1 << true;
     QTest::newRow("Exit App") << int(Kind::ExitApp) << u"alertDialogOk"_s << 0 << true;
     QTest::newRow("yes/no question: No") << int(Kind::Question) << u"askNo"_s << 1 << true;
-    QTest::newRow("browser log-in: the user name") << int(Kind::HttpLogin) << u"httpAuthUserName"_s << 2 << true;
+    QTest::newRow("browser log-in over its tab: the user name")
+        << int(Kind::HttpLogin) << u"httpAuthUserName"_s << 2 << true;
     QTest::newRow("change password: the first field")
         << int(Kind::ChangePassword) << u"currentPasswordField"_s << 0 << false;
     QTest::newRow("resume options: the first row") << int(Kind::Options) << u"saveOption"_s << 1 << true;
