@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/exposure_watch.h"
+
 using namespace Qt::StringLiterals;
 
 namespace platform {
@@ -54,6 +56,8 @@ CoachMarkOverlay::CoachMarkOverlay(QWidget* host)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_NoSystemBackground);
     hide();
+    // While the tour shows, what plays on the page under it holds still.
+    ExposureWatch::markCovering(this);
 
     m_box = new DescriptionBox(this);
     auto* boxLayout = new QVBoxLayout(m_box);
