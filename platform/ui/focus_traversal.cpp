@@ -97,12 +97,152 @@ QRectF rectIn(const QWidget* widget, const QWidget* scope)
 
 }
 
+namespace {
+
+// The kind of Tab cycle (ReadingOrderFocus::TabCycle) a widget is, and whether a control keeps its
+// arrow keys: properties, so that any widget can be one.
+const char* const kTabCycle = "velmoraTabCycle";
+const char* const kKeepsArrowKeys = "velmoraKeepsArrowKeys";
+
+// The innermost Tab cycle below `scope` that holds `widget`, or nullptr.
+QWidget* cycleOf(const QWidget* widget, const QWidget* scope)
+{
+    if (!scope || !widget || !scope->isAncestorOf(widget))
+        return nullptr;
+    for (const QWidget* w = widget; w && w != scope; w = w->parentWidget())
+        if (w->property(kTabCycle).isValid())
+            return const_cast<QWidget*>(w);
+    return nullptr;
+}
+
+bool isRegion(const QWidget* cycle)
+{
+    return cycle && cycle->property(kTabCycle).toInt() == int(ReadingOrderFocus::TabCycle::Region);
+}
+
+}
+
+void ReadingOrderFocus::setTabCycle(QWidget* area, TabCycle kind)
+{
+    if (area)
+        area->setProperty(kTabCycle, int(kind));
+}
+
+void ReadingOrderFocus::keepArrowKeys(QWidget* control)
+{
+    if (control)
+        control->setProperty(kKeepsArrowKeys, true);
+}
+
+QList<QWidget*> ReadingOrderFocus::cycleControls(const QWidget* focus) const
+{
+    QWidget* scope = activeScope();
+    // A closed cycle that is up holds the focus wherever it was, as a dialog does.
+    for (QWidget* w : scope->findChildren<QWidget*>())
+        if (w->isVisible() && w->property(kTabCycle).toInt() == int(TabCycle::Closed))
+            if (QList<QWidget*> inside = orderedControls(w); !inside.isEmpty())
+                return inside;
+    if (QWidget* cycle = cycleOf(focus, scope))
+        if (QList<QWidget*> inside = orderedControls(cycle); !inside.isEmpty())
+            return inside;
+    return orderedControls(scope);
+}
+
+bool ReadingOrderFocus::passFocusOn(QWidget* from, bool forward)
+{
+    // The traversal of the nearest scope around `from`: it is a child of its scope.
+    ReadingOrderFocus* traversal = nullptr;
+    for (QWidget* w = from; w && !traversal; w = w->parentWidget())
+        traversal = w->findChild<ReadingOrderFocus*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!traversal || !traversal->m_scope)
+        return false;
+    QWidget* scope = traversal->activeScope();
+    // Behind a dialog: the focus is the dialog's to keep.
+    if (scope != from && !scope->isAncestorOf(from))
+        return true;
+    const QList<QWidget*> controls = traversal->cycleControls(from);
+    const auto isOfFrom = [from](const QWidget* c) { return c == from || from->isAncestorOf(c) || c->isAncestorOf(from); };
+    const qsizetype n = controls.size();
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!isOfFrom(controls[i]))
+            continue;
+        if (first < 0)
+            first = i;
+        last = i;
+    }
+    // From the control after `from` (before it) round to the other side; a `from` that is no stop
+    // of its own starts at the ends.
+    const qsizetype start = forward ? (last < 0 ? 0 : last + 1) : (first < 0 ? n - 1 : first - 1);
+    for (qsizetype k = 0; k < n; ++k) {
+        QWidget* control = controls[((forward ? start + k : start - k) % n + n) % n];
+        if (isOfFrom(control))
+            continue;
+        focusControl(control, scope, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return true;
+}
+
+bool ReadingOrderFocus::leaveRegion(bool forward)
+{
+    if (!m_scope)
+        return false;
+    QWidget* scope = activeScope();
+    const QList<QWidget*> all = orderedControls(scope);
+    const qsizetype n = all.size();
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* region = cycleOf(focus, scope);
+    const auto regionOf = [scope](QWidget* control) -> QWidget* {
+        QWidget* cycle = cycleOf(control, scope);
+        return isRegion(cycle) ? cycle : nullptr;
+    };
+    if (region && !isRegion(region))
+        return false;
+    const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    if (region) {
+        // Past the region's last control (before its first) to the first one outside it.
+        qsizetype first = -1;
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < n; ++i)
+            if (region->isAncestorOf(all[i])) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        if (first < 0)
+            return false;
+        for (qsizetype k = 1; k < n; ++k) {
+            QWidget* control = all[((forward ? last + k : first - k) % n + n) % n];
+            if (!region->isAncestorOf(control)) {
+                focusControl(control, scope, reason);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Outside every region: into the next region (the previous one), at its first control.
+    const qsizetype at = controlOf(all, focus);
+    for (qsizetype k = 1; k <= n; ++k) {
+        const qsizetype start = at < 0 ? (forward ? -1 : 0) : at;
+        QWidget* next = regionOf(all[((forward ? start + k : start - k) % n + n) % n]);
+        if (!next)
+            continue;
+        const auto firstInside
+            = std::find_if(all.begin(), all.end(), [next](QWidget* c) { return next->isAncestorOf(c); });
+        focusControl(*firstInside, scope, Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
 bool ReadingOrderFocus::moveFocus(bool forward)
 {
     if (!m_scope)
         return false;
     QWidget* scope = activeScope();
-    const QList<QWidget*> controls = orderedControls(scope);
+    const QList<QWidget*> controls = cycleControls(QApplication::focusWidget());
     if (controls.isEmpty())
         return false;
     const qsizetype index = controlOf(controls, QApplication::focusWidget());
@@ -171,7 +311,8 @@ bool ReadingOrderFocus::moveFocusInDirection(int key)
     if (!m_scope)
         return false;
     QWidget* scope = activeScope();
-    QWidget* target = controlInDirection(orderedControls(scope), QApplication::focusWidget(), key, scope);
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = controlInDirection(cycleControls(focus), focus, key, scope);
     if (!target)
         return false;
     const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
@@ -196,7 +337,7 @@ bool keepsArrowKeys(const QWidget* widget)
     return widget->testAttribute(Qt::WA_InputMethodEnabled) || qobject_cast<const QLineEdit*>(widget)
         || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)
         || qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget)
-        || qobject_cast<const QAbstractSlider*>(widget);
+        || qobject_cast<const QAbstractSlider*>(widget) || widget->property(kKeepsArrowKeys).toBool();
 }
 
 bool isArrow(int key)
@@ -211,7 +352,14 @@ bool ReadingOrderFocus::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     auto* target = qobject_cast<QWidget*>(watched);
-    if (!target || !(target == m_scope || m_scope->isAncestorOf(target)) || isInWebView(target))
+    if (!target || !(target == m_scope || m_scope->isAncestorOf(target)))
+        return QObject::eventFilter(watched, event);
+    // F6 leads out of a region, from a web page of it too.
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_F6 && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier
+        && leaveRegion(!(modifiers & Qt::ShiftModifier)))
+        return true;
+    if (isInWebView(target))
         return QObject::eventFilter(watched, event);
     const bool tab = key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     const bool backtab = key->key() == Qt::Key_Backtab;
