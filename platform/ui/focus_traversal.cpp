@@ -12,6 +12,8 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "platform/modules/web_view.h"
 #include "platform/ui/navigator.h"
@@ -37,11 +39,14 @@ QList<QWidget*> ReadingOrderFocus::orderedControls(QWidget* scope)
             continue;
         controls << w;
     }
-    // Rows first: two controls whose tops are within a few pixels are on one line.
+    // Rows first: two controls whose tops are within a few pixels are on one line, and so are two
+    // that share most of the smaller one's height (a tall box beside small buttons in a toolbar).
     std::stable_sort(controls.begin(), controls.end(), [scope](QWidget* a, QWidget* b) {
         const QPoint pa = a->mapTo(scope, QPoint(0, 0));
         const QPoint pb = b->mapTo(scope, QPoint(0, 0));
-        if (qAbs(pa.y() - pb.y()) > 4)
+        const int shared = qMin(pa.y() + a->height(), pb.y() + b->height()) - qMax(pa.y(), pb.y());
+        const bool oneLine = qAbs(pa.y() - pb.y()) <= 4 || 2 * shared >= qMin(a->height(), b->height());
+        if (!oneLine)
             return pa.y() < pb.y();
         return pa.x() < pb.x();
     });
@@ -115,6 +120,22 @@ QWidget* cycleOf(const QWidget* widget, const QWidget* scope)
     return nullptr;
 }
 
+// The first and the last of `controls` that `holds` says yes to; -1 for none.
+std::pair<qsizetype, qsizetype> spanOf(
+    const QList<QWidget*>& controls, const std::function<bool(const QWidget*)>& holds)
+{
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        if (!holds(controls[i]))
+            continue;
+        if (first < 0)
+            first = i;
+        last = i;
+    }
+    return { first, last };
+}
+
 bool isRegion(const QWidget* cycle)
 {
     return cycle && cycle->property(kTabCycle).toInt() == int(ReadingOrderFocus::TabCycle::Region);
@@ -161,17 +182,10 @@ bool ReadingOrderFocus::passFocusOn(QWidget* from, bool forward)
     if (scope != from && !scope->isAncestorOf(from))
         return true;
     const QList<QWidget*> controls = traversal->cycleControls(from);
-    const auto isOfFrom = [from](const QWidget* c) { return c == from || from->isAncestorOf(c) || c->isAncestorOf(from); };
+    const auto isOfFrom
+        = [from](const QWidget* c) { return c == from || from->isAncestorOf(c) || c->isAncestorOf(from); };
     const qsizetype n = controls.size();
-    qsizetype first = -1;
-    qsizetype last = -1;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (!isOfFrom(controls[i]))
-            continue;
-        if (first < 0)
-            first = i;
-        last = i;
-    }
+    const auto [first, last] = spanOf(controls, isOfFrom);
     // From the control after `from` (before it) round to the other side; a `from` that is no stop
     // of its own starts at the ends.
     const qsizetype start = forward ? (last < 0 ? 0 : last + 1) : (first < 0 ? n - 1 : first - 1);
@@ -203,14 +217,7 @@ bool ReadingOrderFocus::leaveRegion(bool forward)
     const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
     if (region) {
         // Past the region's last control (before its first) to the first one outside it.
-        qsizetype first = -1;
-        qsizetype last = -1;
-        for (qsizetype i = 0; i < n; ++i)
-            if (region->isAncestorOf(all[i])) {
-                if (first < 0)
-                    first = i;
-                last = i;
-            }
+        const auto [first, last] = spanOf(all, [region](const QWidget* c) { return region->isAncestorOf(c); });
         if (first < 0)
             return false;
         for (qsizetype k = 1; k < n; ++k) {

@@ -113,6 +113,8 @@ private:
     }
     QString stubAddress(const QString& path) const { return m_stub->origin() + path; }
     void addTabAt(const QString& address);
+    // A control of the window after the browser, as the dashboard's bottom bar is.
+    QPushButton* addControlAfterTheBrowser();
     void lastTabLoaded();
 
     std::unique_ptr<BackendStub> m_stub;
@@ -187,6 +189,14 @@ void TstBrowserScreen::addTabAt(const QString& address)
     WebViewModelValues values;
     values.url = QUrl(address);
     model().addTab(std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(std::move(values))));
+}
+
+QPushButton* TstBrowserScreen::addControlAfterTheBrowser()
+{
+    auto* home = new QPushButton(u"Home"_s, m_window.get());
+    m_window->layout()->addWidget(home);
+    home->show();
+    return home;
 }
 
 void TstBrowserScreen::lastTabLoaded()
@@ -342,10 +352,7 @@ void TstBrowserScreen::aPageClosingItsTabLeavesTheFocusOnTheNextPage()
 {
     Browser* browser = openBrowser();
     QVERIFY(browser);
-    // A control of the window after the browser, as the dashboard's bottom bar is.
-    auto* home = new QPushButton(u"Home"_s, m_window.get());
-    m_window->layout()->addWidget(home);
-    home->show();
+    QPushButton* home = addControlAfterTheBrowser();
     addTabAt(stubAddress(kStartPath));
     lastTabLoaded();
     addTabAt(stubAddress(u"/vle/course/"_s));
@@ -434,10 +441,7 @@ void TstBrowserScreen::tabGoesRoundThePageAndTheToolbar()
 {
     Browser* browser = openBrowser();
     QVERIFY(browser);
-    // A control of the window after the browser, as the dashboard's bottom bar is.
-    auto* home = new QPushButton(u"Home"_s, m_window.get());
-    m_window->layout()->addWidget(home);
-    home->show();
+    QPushButton* home = addControlAfterTheBrowser();
     addTabAt(stubAddress(u"/vle/form/"_s));
     lastTabLoaded();
     platform::WebView* view = model().webViewTabs().last()->model().controller();
@@ -449,8 +453,15 @@ void TstBrowserScreen::tabGoesRoundThePageAndTheToolbar()
             .toString();
     };
     WebViewTabAppBar* toolbar = browser->appBar()->toolbar();
-    const QList<QWidget*> toolbarControls = platform::ReadingOrderFocus::orderedControls(toolbar);
+    // The toolbar's stops from left to right, as a person reads it.
+    QList<QWidget*> toolbarControls;
+    for (QWidget* control : { static_cast<QWidget*>(toolbar->backButton()),
+             static_cast<QWidget*>(toolbar->forwardButton()), static_cast<QWidget*>(toolbar->reloadButton()),
+             static_cast<QWidget*>(toolbar->tabCount()), static_cast<QWidget*>(toolbar->settingsButton()) })
+        if (control->focusPolicy() & Qt::TabFocus)
+            toolbarControls << control;
     QVERIFY(toolbarControls.contains(toolbar->tabCount()));
+    QCOMPARE(platform::ReadingOrderFocus::orderedControls(toolbar), toolbarControls);
 
     // In the page's last field, Tab goes to the toolbar, through it, and back into the page.
     home->setFocus(Qt::OtherFocusReason);
@@ -484,9 +495,7 @@ void TstBrowserScreen::switcherByTheKeyboard()
 {
     Browser* browser = openBrowser();
     QVERIFY(browser);
-    auto* home = new QPushButton(u"Home"_s, m_window.get());
-    m_window->layout()->addWidget(home);
-    home->show();
+    QPushButton* home = addControlAfterTheBrowser();
     for (const QString& path : { u"/vle/course/"_s, u"/vle/grades/"_s, kStartPath }) {
         addTabAt(stubAddress(path));
         lastTabLoaded();
@@ -524,8 +533,8 @@ void TstBrowserScreen::switcherByTheKeyboard()
     QCOMPARE(viewer->selectedIndex(), 2);
     QTest::keyClick(viewer, Qt::Key_Up);
     QCOMPARE(viewer->selectedIndex(), 1);
-    QCOMPARE(viewer->geometry().cardTops,
-        (QList<double> { 0, 10, TabViewerGeometry::bottomRest(2, 3, viewer->height()) }));
+    QCOMPARE(
+        viewer->geometry().cardTops, (QList<double> { 0, 10, TabViewerGeometry::bottomRest(2, 3, viewer->height()) }));
     QVERIFY(viewer->hasFocus());
     // The selected card is ringed while the cards have the focus, as the screen shows.
     const QColor blue = AppColors::primaryColor;
