@@ -371,6 +371,10 @@ Q_SIGNALS:
     // --- end of script handlers ------------------------------------------------------------------
 
 protected:
+    // A page hands the focus on past its last field (before its first): to the next control in the
+    // screen's reading order, not the next widget the window made.
+    bool focusNextPrevChild(bool next) override;
+
     // The engine's half of runScript: evaluates `script` in the page and calls `done` with its value
     // (an invalid QVariant for none). `done` may be called late or never; only the first call counts.
     virtual void evaluateScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
