@@ -47,7 +47,9 @@ private:
 
 WebView::WebView(QWidget* parent)
     : QWidget(parent)
-{ }
+{
+    connect(this, &WebView::fullScreenChanged, this, [this](bool fullScreen) { m_elementFullScreen = fullScreen; });
+}
 
 WebView::~WebView()
 {

@@ -370,6 +370,10 @@ Q_SIGNALS:
     void scriptHandlerCalled(const QString& name, const QVariantList& arguments);
     // --- end of script handlers ------------------------------------------------------------------
 
+public:
+    // A page element fills the view (fullScreenChanged's last word).
+    bool elementFullScreen() const { return m_elementFullScreen; }
+
 protected:
     // A page hands the focus on past its last field (before its first): to the next control in the
     // screen's reading order, not the next widget the window made.
@@ -384,6 +388,7 @@ private:
     friend class DeferredWebView;
 
     QList<std::weak_ptr<ScriptCall>> m_scripts;
+    bool m_elementFullScreen = false;
 };
 
 class WebViewFactory {
