@@ -129,7 +129,12 @@ void TstFaceScreenshot::screenshots()
     // The texts pass the frame's text scale too: none may end up too small to read.
     QVERIFY2(smallestText(*checked).first >= 11, qPrintable(smallestText(*checked).second));
     QVERIFY(colourCount(screen::widgetImage(*checked)) > 8);
-    QVERIFY(screen::saveScreenshot(*checked, u"face_"_s + name));
+    // The confirm popup stands over the page: the picture is of it, and nothing may cover it.
+    const QWidget* pictured = checked;
+    if (auto* registration = qobject_cast<FaceRegistrationPage*>(checked);
+        registration && registration->confirmPopup()->isVisible())
+        pictured = registration->confirmPopup();
+    QVERIFY(screen::saveScreenshot(*pictured, u"face_"_s + name));
 }
 
 QTEST_MAIN(TstFaceScreenshot)
