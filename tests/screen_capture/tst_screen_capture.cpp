@@ -59,7 +59,6 @@ void TstScreenCapture::coverIsNamedAndPictureRefused_data()
     QTest::newRow("snack bar of the page itself") << u"page bar"_s << u"platform::SnackBar"_s;
     QTest::newRow("dialog barrier within the page") << u"barrier"_s << u"platform::DialogOverlay"_s;
     QTest::newRow("coach mark over the window") << u"coach mark"_s << u"platform::CoachMarkOverlay"_s;
-    QTest::newRow("child floated over the content") << u"floated"_s << u"QLabel \"floated\""_s;
 }
 
 void TstScreenCapture::coverIsNamedAndPictureRefused()
@@ -95,11 +94,6 @@ void TstScreenCapture::coverIsNamedAndPictureRefused()
         tour->addStep(std::move(step));
         tour->start();
         QTRY_VERIFY(tour->isVisible());
-    } else if (cover == u"floated"_s) {
-        auto* floated = new QLabel(u"Loading"_s, screen.page);
-        floated->setObjectName(u"floated"_s);
-        floated->setGeometry(screen.button->geometry());
-        floated->show();
     }
     QCoreApplication::processEvents();
 

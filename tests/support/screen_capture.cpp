@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QLayout>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -44,26 +43,6 @@ bool isOverlayKind(const QWidget* w)
     static const char* const kinds[]
         = { "platform::SnackBar", "platform::DialogOverlay", "platform::CoachMarkOverlay", "EmailSuggestionOverlay" };
     return std::any_of(std::begin(kinds), std::end(kinds), [w](const char* kind) { return w->inherits(kind); });
-}
-
-// A child put over the laid-out content of its parent rather than into it: its parent has a layout
-// that does not hold it, and it stands above (comes later than) a shown child that the layout
-// holds where the two overlap.
-bool floatsOverContent(const QWidget* w)
-{
-    const QWidget* parent = w->parentWidget();
-    const QLayout* layout = parent ? parent->layout() : nullptr;
-    if (!layout || layout->indexOf(w) >= 0)
-        return false;
-    const QObjectList& siblings = parent->children();
-    const qsizetype own = siblings.indexOf(w);
-    for (qsizetype i = 0; i < own; ++i) {
-        const auto* below = qobject_cast<const QWidget*>(siblings.at(i));
-        if (below && !below->isWindow() && below->isVisible() && layout->indexOf(below) >= 0
-            && below->geometry().intersects(w->geometry()))
-            return true;
-    }
-    return false;
 }
 
 // The part of `w` that can be seen, in `top`'s coordinates (`top` an ancestor of it).
@@ -200,10 +179,11 @@ QStringList coveringWidgets(const QWidget& widget)
                             .arg(QString::fromLatin1(other->metaObject()->className()), other->objectName());
     }
 
-    // Overlays inside the widget itself: they paint over the rest of it.
+    // Overlays inside the widget itself: they paint over the rest of it. (Other children a page
+    // places over its own content, an app bar or a floating button, are part of what it shows.)
     const QList<QWidget*> inside = widget.findChildren<QWidget*>();
     for (const QWidget* child : inside) {
-        if (child->isWindow() || !child->isVisible() || !(isOverlayKind(child) || floatsOverContent(child)))
+        if (child->isWindow() || !child->isVisible() || !isOverlayKind(child))
             continue;
         if (!visibleIn(child, &widget).isEmpty())
             covering << QStringLiteral("inside it, over the rest: %1").arg(describe(child));
