@@ -266,12 +266,12 @@ bool isOneColour(const QImage& image)
 
 // What the page itself would paint: its background (the body's, else the root's, else the white
 // canvas) and whether it has text or pictures to show over it.
-const QString kPagePictureScript = QStringLiteral(
-    "(function () { var d = document, b = d.body;"
-    " function bg(e) { return e ? getComputedStyle(e).backgroundColor : ''; }"
-    " return JSON.stringify({ body: bg(b), root: bg(d.documentElement),"
-    " content: !!(b && b.innerText && b.innerText.trim().length)"
-    " || d.querySelectorAll('img, video, canvas, svg, iframe, embed, object').length > 0 }); })()");
+const QString kPagePictureScript
+    = QStringLiteral("(function () { var d = document, b = d.body;"
+                     " function bg(e) { return e ? getComputedStyle(e).backgroundColor : ''; }"
+                     " return JSON.stringify({ body: bg(b), root: bg(d.documentElement),"
+                     " content: !!(b && b.innerText && b.innerText.trim().length)"
+                     " || d.querySelectorAll('img, video, canvas, svg, iframe, embed, object').length > 0 }); })()");
 
 // A CSS colour as the engine computes it ("rgb(255, 0, 0)", "rgba(0, 0, 0, 0)"); invalid when it
 // is transparent or not one of those.

@@ -81,10 +81,7 @@ void TstFaceScreenshot::screenshots()
     m_face->reset();
     m_face->setDefaultAnswer(delayed(FaceServiceStub::match(0.9), 3000));
     m_cameras->reset();
-    const QJsonObject settings { { u"face_verification"_s,
-        QJsonArray { QJsonObject {
-            { u"url"_s, m_face->url() }, { u"key"_s, QString::fromLatin1(FaceServiceStub::defaultKey) } } } } };
-    m_shell.answerByDefault(u"vle_apis.php"_s, u"getsetting"_s, StubAnswer::json(settings));
+    m_shell.answerByDefault(u"vle_apis.php"_s, u"getsetting"_s, StubAnswer::json(vle::faceServiceSettings(*m_face)));
     QJsonArray records;
     if (shown == u"verification"_s)
         records.append(QJsonObject { { u"device_id"_s, MachineIdentity::deviceKey(u"10452"_s) },

@@ -9,7 +9,6 @@
 #include "presentation/screens/face_register_verification/face_page_camera.h"
 #include "presentation/screens/face_register_verification/face_verification_page.h"
 #include "../widgets_shell/screenshot.h"
-#include "face_service_stub.h"
 #include "machine_identity.h"
 #include "screen_capture.h"
 #include "vle_flow_support.h"
@@ -89,12 +88,7 @@ void TstVleFlowScreenshot::screenshots()
     if (status == u"checking"_s)
         answer.delayMs = 1500;
     m_shell.stub.script(u"vle_apis.php"_s, u"getuserdata"_s, answer);
-    // The face service's address and key, as the backend gives them to every student: without
-    // them the face page says that the server failed.
-    const QJsonObject settings { { u"face_verification"_s,
-        QJsonArray { QJsonObject {
-            { u"url"_s, m_face->url() }, { u"key"_s, QString::fromLatin1(FaceServiceStub::defaultKey) } } } } };
-    m_shell.answerByDefault(u"vle_apis.php"_s, u"getsetting"_s, StubAnswer::json(settings));
+    m_shell.answerByDefault(u"vle_apis.php"_s, u"getsetting"_s, StubAnswer::json(vle::faceServiceSettings(*m_face)));
     shell::ShellFixture::freshProviders();
     shell::ShellFixture::signIn();
     platform::PreferenceStore::instance().setBool(PreferenceKeys::isTutorialShown, true);

@@ -720,8 +720,7 @@ void TstWebAdapter::loadedPageShowingNothingIsShownAgain()
     QVERIFY(engineView && engineView->focusProxy());
     engineView->focusProxy()->hide();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"loaded but its view shows nothing: shown again$"_s));
-    view->setHtml(u"<html><body style=\"margin:0;background:#d01020\"><p>Saved again</p></body></html>"_s,
-        at(u"/"_s));
+    view->setHtml(u"<html><body style=\"margin:0;background:#d01020\"><p>Saved again</p></body></html>"_s, at(u"/"_s));
     QVERIFY(finished.wait(kWait));
     QTRY_VERIFY_WITH_TIMEOUT(engineView->focusProxy()->isVisible(), kWait);
     const QImage again = screen::waitForImage(*view, showsRed, kWait);
