@@ -170,6 +170,9 @@ QFuture<Mapping> mapOnWorker(const QString& file, Preparation preparation)
             auto* context = new QOpenGLContext;
             context->setFormat(format);
             if (context->create()) {
+                // The context's share group too: made here with it, it would be deleted by a
+                // deferred call to this thread, long gone, when its last context goes.
+                context->shareGroup()->moveToThread(windowThread);
                 context->moveToThread(windowThread);
                 mapped.shareContext = context;
             } else {

@@ -3,10 +3,14 @@
 #include <QAuthenticator>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMetaMethod>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
@@ -244,6 +248,49 @@ bool isEngineScheme(const QString& scheme)
     return schemes.contains(scheme.toLower());
 }
 
+// How long a loaded page's picture may take to reach the view before the view is looked at.
+constexpr int kPictureWaitMs = 3000;
+
+// Whether `image` is one colour all over: the engine's empty view, or a page of nothing but its
+// background. Every eighth pixel is enough for that.
+bool isOneColour(const QImage& image)
+{
+    if (image.isNull())
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 8)
+        for (int x = 0; x < image.width(); x += 8)
+            if (image.pixel(x, y) != first)
+                return false;
+    return true;
+}
+
+// What the page itself would paint: its background (the body's, else the root's, else the white
+// canvas) and whether it has text or pictures to show over it.
+const QString kPagePictureScript
+    = QStringLiteral("(function () { var d = document, b = d.body;"
+                     " function bg(e) { return e ? getComputedStyle(e).backgroundColor : ''; }"
+                     " return JSON.stringify({ body: bg(b), root: bg(d.documentElement),"
+                     " content: !!(b && b.innerText && b.innerText.trim().length)"
+                     " || d.querySelectorAll('img, video, canvas, svg, iframe, embed, object').length > 0 }); })()");
+
+// A CSS colour as the engine computes it ("rgb(255, 0, 0)", "rgba(0, 0, 0, 0)"); invalid when it
+// is transparent or not one of those.
+QColor cssColour(const QString& text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^rgba?\(\s*(\d+),\s*(\d+),\s*(\d+)(?:,\s*([\d.]+))?\s*\)$)"));
+    const QRegularExpressionMatch m = pattern.match(text.trimmed());
+    if (!m.hasMatch() || (m.capturedLength(4) > 0 && m.captured(4).toDouble() < 0.5))
+        return {};
+    return QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 && qAbs(a.blue() - b.blue()) <= 8;
+}
+
 QString credentialsKey(const QUrl& url, const QString& realm)
 {
     return url.host().toLower() + u':' + QString::number(url.port(url.scheme() == u"https" ? 443 : 80)) + u'\n' + realm;
@@ -269,6 +316,14 @@ EngineWebView::EngineWebView(QWidget* parent, QWebEngineProfile* profile)
     });
     connect(m_view, &QWebEngineView::loadProgress, this, &WebView::loadProgress);
     connect(m_view, &QWebEngineView::loadFinished, this, &WebView::loadFinished);
+    connect(m_view, &QWebEngineView::loadStarted, this, [this] {
+        ++m_pictureCheck;
+        m_reloadedForPicture = std::exchange(m_reloadingForPicture, false);
+    });
+    connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (ok)
+            watchPicture(false);
+    });
     connect(m_view, &QWebEngineView::urlChanged, this, &WebView::urlChanged);
     connect(m_view, &QWebEngineView::titleChanged, this, &WebView::titleChanged);
     connect(WebEnvironmentHub::of(profile), &WebEnvironmentHub::cookiesChanged, this, &WebView::cookiesChanged);
@@ -653,6 +708,63 @@ void EngineWebView::pageDownload(QWebEngineDownloadRequest* download)
             Q_EMIT downloadFinished(path, download->state() == QWebEngineDownloadRequest::DownloadCompleted);
     });
     download->accept();
+}
+
+void EngineWebView::watchPicture(bool shownAgain)
+{
+    const quint64 check = ++m_pictureCheck;
+    QTimer::singleShot(kPictureWaitMs, this, [this, check, shownAgain] { checkPicture(check, shownAgain); });
+}
+
+// When the engine's connection to the graphics side fails while a page loads, the page can stay
+// an empty view (white) although it loaded: the view is shown again, and if that brings nothing,
+// the page is loaded again, once.
+void EngineWebView::checkPicture(quint64 check, bool shownAgain)
+{
+    if (check != m_pictureCheck || !m_view->isVisible() || m_page->isLoading())
+        return;
+    const QImage picture = m_view->grab().toImage();
+    if (!isOneColour(picture))
+        return;
+    const QColor shown = picture.pixelColor(0, 0);
+    QPointer self(this);
+    m_page->runJavaScript(kPagePictureScript, QWebEngineScript::ApplicationWorld,
+        [self, check, shownAgain, shown](const QVariant& answer) {
+            if (!self || check != self->m_pictureCheck)
+                return;
+            const QJsonObject page = QJsonDocument::fromJson(answer.toString().toUtf8()).object();
+            if (page.isEmpty())
+                return;
+            QColor background = cssColour(page.value(QStringLiteral("body")).toString());
+            if (!background.isValid())
+                background = cssColour(page.value(QStringLiteral("root")).toString());
+            if (!background.isValid())
+                background = Qt::white;
+            if (near(shown, background) && !page.value(QStringLiteral("content")).toBool())
+                return; // the page is its background and nothing else: that is what it shows
+            self->recoverPicture(shownAgain);
+        });
+}
+
+void EngineWebView::recoverPicture(bool shownAgain)
+{
+    if (!shownAgain) {
+        qCWarning(lcEngineWebView).noquote() << "the page" << m_view->url().toDisplayString(QUrl::RemoveQuery)
+                                             << "loaded but its view shows nothing: shown again";
+        // Hidden and shown, the engine draws the page anew into a fresh picture of the view.
+        m_view->hide();
+        if (QWidget* drawing = m_view->focusProxy())
+            drawing->show();
+        m_view->show();
+        watchPicture(true);
+        return;
+    }
+    if (m_reloadedForPicture)
+        return;
+    qCWarning(lcEngineWebView).noquote() << "the page" << m_view->url().toDisplayString(QUrl::RemoveQuery)
+                                         << "still shows nothing: loaded again, once";
+    m_reloadingForPicture = true;
+    m_view->reload();
 }
 
 void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo& info)

@@ -83,6 +83,10 @@ private:
     void runLoadScript();
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void onAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator);
+    // What a loaded page shows is checked once it has had time to reach the view.
+    void watchPicture(bool shownAgain);
+    void checkPicture(quint64 check, bool shownAgain);
+    void recoverPicture(bool shownAgain);
     bool isInFileFolder(const QUrl& url) const;
 
     struct Credentials {
@@ -107,6 +111,11 @@ private:
     // Host and realm answered from a pair: asked again, the pair was refused.
     QSet<QString> m_answered;
     QElapsedTimer m_sinceLoadStart;
+    // The picture check under way (a later load or check makes an earlier one moot), and whether
+    // the page now loading was reloaded because it showed nothing (once a page, never again).
+    quint64 m_pictureCheck = 0;
+    bool m_reloadedForPicture = false;
+    bool m_reloadingForPicture = false;
     // --- script handlers ---
     WebChannelBridge* m_bridge = nullptr;
     bool m_fullScreenHooked = false;

@@ -514,8 +514,10 @@ void TstSignIn::loginFormValidatesAndShowsTheFailure()
     auto* error = page->findChild<QLabel*>(u"loginError"_s);
     QTRY_COMPARE(error->text(), u"Invalid password"_s);
     QVERIFY(error->isVisible());
+    // The text comes with the provider's news of the failure; the bar once the page's wait for
+    // the answer resumes, from the event loop after it.
+    QTRY_VERIFY(platform::SnackBar::current(page));
     platform::SnackBar* bar = platform::SnackBar::current(page);
-    QVERIFY(bar);
     QCOMPARE(bar->message(), u"Contact IT department for assistance"_s);
     QCOMPARE(bar->options().durationMs, 4000);
     QCOMPARE(bar->options().textStyle.color, QColor(Qt::white));
