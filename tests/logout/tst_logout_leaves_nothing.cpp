@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "../dashboard_shell/shell_support.h"
@@ -48,6 +49,7 @@ const char* kRunSwitch = "--run";
 const auto kStudentPage = u"/demo/logout-test/student-page.html"_s;
 const auto kFirstStudentTab = u"/demo/vle/first-student-course.html"_s;
 const auto kCookieName = u"velmora_first_student"_s;
+const auto kReadPage = u"/demo/logout-test/read.html"_s;
 
 int fail(const char* why)
 {
@@ -131,6 +133,38 @@ QByteArray tabPicture()
     return jpeg;
 }
 
+// A backend page in the popup environment, shown in a window of its own, once its title says so.
+struct PopupPage {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    platform::WebView* view = nullptr;
+
+    bool open(const QUrl& address, const std::function<bool(const QString&)>& loaded)
+    {
+        window->resize(800, 600);
+        auto* layout = new QVBoxLayout(window.get());
+        view = platform::makeWebView(window.get(), platform::WebEnvironment::Popup);
+        layout->addWidget(view);
+        window->show();
+        view->load(address);
+        return QTest::qWaitFor([&] { return loaded(view->title()); }, 60000);
+    }
+};
+
+// The first student's page keeps a cookie and local storage, and the engine has written both to
+// the environment's folder.
+bool keepOnDisk(const QString& origin, const QString& cookie, const QString& note, PopupPage& page)
+{
+    QUrl address(origin + kStudentPage);
+    address.setQuery(u"cookie=%1&note=%2"_s.arg(cookie, note));
+    if (!page.open(address, [](const QString& title) { return title == u"stored"_s; }))
+        return false;
+    // The engine writes its cookies and storage to disk on its own schedule (half a minute at most).
+    const QString folder = platform::webEngineSettings().storagePath;
+    return QTest::qWaitFor(
+        [&] { return !holderOf(folder, kCookieName.toUtf8()).isEmpty() && !holderOf(folder, note.toUtf8()).isEmpty(); },
+        90000);
+}
+
 // The first run: the returning student signs in and fills every store, then the run ends signed in.
 int fillRun()
 {
@@ -180,27 +214,33 @@ int fillRun()
     // A backend page in the popup environment that keeps a cookie and local storage.
     const QString cookie = QUuid::createUuid().toString(QUuid::Id128);
     const QString note = QUuid::createUuid().toString(QUuid::Id128);
-    say(u"cookie"_s, cookie);
     say(u"local storage"_s, note);
-    QWidget window;
-    window.resize(800, 600);
-    auto* layout = new QVBoxLayout(&window);
-    platform::WebView* view = platform::makeWebView(&window, platform::WebEnvironment::Popup);
-    layout->addWidget(view);
-    window.show();
-    QUrl page(origin + kStudentPage);
-    page.setQuery(u"cookie=%1&note=%2"_s.arg(cookie, note));
-    view->load(page);
-    if (!QTest::qWaitFor([&] { return view->title() == u"stored"_s; }, 60000))
-        return fail("the backend page kept nothing");
-    // The engine writes its cookies and storage to disk on its own schedule (half a minute at most).
-    const QString folder = platform::webEngineSettings().storagePath;
-    if (!QTest::qWaitFor(
-            [&] {
-                return !holderOf(folder, kCookieName.toUtf8()).isEmpty() && !holderOf(folder, note.toUtf8()).isEmpty();
-            },
-            90000))
-        return fail("the page's cookie and storage did not reach the disk");
+    PopupPage page;
+    if (!keepOnDisk(origin, cookie, note, page))
+        return fail("the backend page kept nothing on disk");
+    return 0;
+}
+
+// A run whose logout comes while the engine runs, a page of the popup environment open: a page
+// opened after it finds neither the cookie nor the storage.
+int liveRun()
+{
+    startRun();
+    const QString origin = qEnvironmentVariable("VELMORA_PORTAL_URL");
+    if (signInAtDemoBackend().value(u"token"_s).toString().isEmpty())
+        return fail("not signed in");
+    const QString cookie = QUuid::createUuid().toString(QUuid::Id128);
+    const QString note = QUuid::createUuid().toString(QUuid::Id128);
+    say(u"local storage"_s, note);
+    auto first = std::make_unique<PopupPage>();
+    if (!keepOnDisk(origin, cookie, note, *first))
+        return fail("the backend page kept nothing on disk");
+    QCoro::waitFor(AppProvider::logout());
+    first.reset();
+    PopupPage next;
+    if (!next.open(QUrl(origin + kReadPage), [](const QString& title) { return title.startsWith(u"read "_s); }))
+        return fail("the page of the next session did not read");
+    say(u"next page"_s, next.view->title());
     return 0;
 }
 
@@ -243,7 +283,18 @@ int logoutRun()
 
 int runChild(const QByteArray& which)
 {
-    const int code = which == "fill" ? fillRun() : which == "logout" ? logoutRun() : fail("no such run");
+    int code = 0;
+    if (which == "fill")
+        code = fillRun();
+    else if (which == "logout")
+        code = logoutRun();
+    else if (which == "live")
+        code = liveRun();
+    else if (which == "start") {
+        startRun(); // a start, and nothing else
+        say(u"started"_s, u"yes"_s);
+    } else
+        code = fail("no such run");
     // The providers (the browser's tabs with their pages among them) go before the application.
     platform::ProviderRegistry::global().clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -264,7 +315,9 @@ class TstLogoutLeavesNothing final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void init();
     void secondRunsLogoutLeavesNothingOfTheFirstStudent();
+    void logoutWithTheEngineRunningLeavesNothingForTheNextSession();
 
 private:
     // Runs this program again as one run of the program; its standard output.
@@ -277,11 +330,7 @@ private:
 void TstLogoutLeavesNothing::initTestCase()
 {
     QVERIFY(m_temp.isValid());
-    const QString home = qEnvironmentVariable("HOME");
-    QVERIFY(!home.isEmpty());
-    // The runs' folders start empty: what they hold afterwards is the runs'.
-    for (const QString& sub : { u".config"_s, u".cache"_s, u".local"_s })
-        QDir(QDir(home).filePath(sub)).removeRecursively();
+    QVERIFY(!qEnvironmentVariableIsEmpty("HOME"));
     // One backend for both runs, as a real one outlives the program: the first run's token stays valid.
     m_backend = std::make_unique<DemoBackend>(QStringLiteral(VELMORA_DEMO_DATA));
     m_backend->acceptPolicies();
@@ -294,7 +343,22 @@ void TstLogoutLeavesNothing::initTestCase()
         u"localStorage.setItem('velmora_note', q.get('note'));"
         u"document.title = 'stored';"
         u"</script></body></html>"_s.arg(kCookieName));
+    m_backend->stub().serveHtml(kReadPage,
+        u"<!doctype html><html><head><title>loading</title></head><body><script>"
+        u"document.title = 'read cookie=' + (document.cookie.includes('%1') ? 'kept' : 'none')"
+        u" + ' storage=' + localStorage.getItem('velmora_note');"
+        u"</script></body></html>"_s.arg(kCookieName));
     m_backend->stub().serveHtml(kFirstStudentTab, u"<!doctype html><title>Data Structures</title>"_s);
+}
+
+void TstLogoutLeavesNothing::init()
+{
+    // The runs' folders start empty: what they hold afterwards is the runs'.
+    const QDir home(qEnvironmentVariable("HOME"));
+    for (const QString& sub : { u".config"_s, u".cache"_s, u".local"_s })
+        QDir(home.filePath(sub)).removeRecursively();
+    for (const QFileInfo& entry : QDir(m_temp.path()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        entry.isDir() ? QDir(entry.filePath()).removeRecursively() : QFile::remove(entry.filePath());
 }
 
 QString TstLogoutLeavesNothing::run(const char* which)
@@ -367,6 +431,23 @@ void TstLogoutLeavesNothing::secondRunsLogoutLeavesNothingOfTheFirstStudent()
     // What is not the student's stays.
     QVERIFY(platform::PreferenceStore::instance().getBool(PreferenceKeys::isViewed).value_or(false));
     QVERIFY(platform::PreferenceStore::instance().getBool(PreferenceKeys::isTutorialShown).value_or(false));
+}
+
+void TstLogoutLeavesNothing::logoutWithTheEngineRunningLeavesNothingForTheNextSession()
+{
+    const QString live = run("live");
+    QVERIFY2(!live.isEmpty(), "the run failed");
+    // The next session's page, in the same run, finds nothing of the first student's.
+    QCOMPARE(valueOf(live, u"next page"_s), u"read cookie=none storage=null"_s);
+    const QByteArray note = valueOf(live, u"local storage"_s).toUtf8();
+    QVERIFY(note.size() > 5);
+    // What the engine held open goes with the ended environment, or at the next start at the latest.
+    QCOMPARE(valueOf(run("start"), u"started"_s), u"yes"_s);
+    const QString home = qEnvironmentVariable("HOME");
+    for (const QByteArray& needle : { kCookieName.toUtf8(), note }) {
+        const QString holder = holderOf(home, needle);
+        QVERIFY2(holder.isEmpty(), qPrintable(u"%1 still in %2"_s.arg(QString::fromUtf8(needle), holder)));
+    }
 }
 
 int main(int argc, char** argv)
