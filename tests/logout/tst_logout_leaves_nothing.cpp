@@ -381,7 +381,7 @@ QString TstLogoutLeavesNothing::run(const char* which)
         child.kill();
         child.waitForFinished();
     }
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    QString out = QString::fromUtf8(child.readAllStandardOutput());
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
         qWarning().noquote() << "run" << which << "failed; it said:" << out;
         return {};
