@@ -140,6 +140,7 @@ void SettingsProvider::fail(const QString& text, const QWidget* context)
 void SettingsProvider::reset()
 {
     m_settingsData.reset();
+    m_errorMessage.reset();
     m_faceVerificationUrl.reset();
     m_faceVerificationKey.reset();
     m_whatsappNumber.reset();
