@@ -90,7 +90,7 @@ bool SettingsProvider::extractKeys(const QJsonObject& reply, QString* error)
         const std::optional<QJsonArray> services = listAt(reply, u"face_verification"_s, error);
         if (!services)
             return false;
-        for (const QJsonValue element : *services) {
+        for (const QJsonValue& element : *services) {
             if (!element.isObject())
                 continue;
             const QJsonObject service = element.toObject();
@@ -104,7 +104,7 @@ bool SettingsProvider::extractKeys(const QJsonObject& reply, QString* error)
         const std::optional<QJsonArray> contacts = listAt(reply, u"contact_information"_s, error);
         if (!contacts)
             return false;
-        for (const QJsonValue element : *contacts) {
+        for (const QJsonValue& element : *contacts) {
             if (!element.isObject())
                 continue;
             const QJsonObject contact = element.toObject();
@@ -140,7 +140,6 @@ void SettingsProvider::fail(const QString& text, const QWidget* context)
 void SettingsProvider::reset()
 {
     m_settingsData.reset();
-    m_errorMessage.reset();
     m_faceVerificationUrl.reset();
     m_faceVerificationKey.reset();
     m_whatsappNumber.reset();
