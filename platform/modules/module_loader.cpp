@@ -1,5 +1,7 @@
 #include "platform/modules/module_loader.h"
 
+#include "platform/modules/web_engine_settings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -378,6 +380,7 @@ void ModuleLoader::endWebSession()
 {
     if (state().webView)
         state().webView->endSession();
+    forgetWebStorage(state().webView != nullptr);
 }
 
 }

@@ -781,9 +781,17 @@ void TstSignIn::logoutResetEmptiesTheForms()
     login.passwordController().setText(u"secret"_s);
     login.forgotEmailController().setText(u"student@velmora.example"_s);
     login.setForgotErrorMessage(u"Email not found"_s);
+    login.setErrorMessage(u"Invalid password"_s);
+    login.setAgreeCodeConduct(u"accepted"_s);
+    login.setAgreeHarassmentPolicy(u"accepted"_s);
     login.setRememberMe(rememberMe);
     QSignalSpy changes(&login, &platform::ChangeNotifier::changed);
     login.reset();
+    QCOMPARE(login.errorMessage(), QString());
+    QCOMPARE(login.agreeCodeConduct(), std::nullopt);
+    QCOMPARE(login.agreeHarassmentPolicy(), std::nullopt);
+    QCOMPARE(login.authToken(), std::nullopt);
+    QCOMPARE(login.studentCode(), std::nullopt);
     QCOMPARE(login.passwordController().text(), QString());
     QCOMPARE(login.emailController().text(), rememberMe ? u"student@velmora.example"_s : QString());
     QCOMPARE(login.forgotEmailController().text(), QString());
