@@ -350,6 +350,11 @@ void DeferredWebView::setFullScreenAllowed(bool allowed)
     onEngineView([allowed](WebView& v) { v.setFullScreenAllowed(allowed); });
 }
 
+void DeferredWebView::setDownloadDecision(DownloadDecision decide)
+{
+    onEngineView([decide = std::move(decide)](WebView& v) { v.setDownloadDecision(decide); });
+}
+
 void DeferredWebView::setZoomFixed(bool fixed)
 {
     onEngineView([fixed](WebView& v) { v.setZoomFixed(fixed); });
