@@ -134,7 +134,9 @@ void TstBrowserScreen::initTestCase()
     for (const auto& [path, colour] :
         { std::pair(u"/vle/green/"_s, u"#2e7d32"_s), std::pair(u"/vle/red/"_s, u"#c62828"_s) })
         m_stub->serveHtml(path,
-            u"<!doctype html><title>%1 page</title><body style='margin:0;background:%1'>"
+            // Coloured as its load ends, as pages are that draw themselves from a script.
+            u"<!doctype html><title>%1 page</title><body style='margin:0'"
+            " onload=\"document.body.style.background = '%1'\">"
             "<h1 style='color:white;font-family:sans-serif'>Week 3</h1></body>"_s.arg(colour));
 }
 
