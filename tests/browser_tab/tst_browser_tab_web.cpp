@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -552,30 +553,13 @@ void TstBrowserTabWeb::oneQuestionAtATime()
     QCOMPARE(LogCapture::linesContaining({ refused }).size(), 4);
 }
 
-// Documents a page makes itself ("blob:"): a page shows in its tab like any other, and a file is
-// kept in the documents folder and offered like any download.
+// A page the page makes itself ("blob:") shows in its tab like any other (its file downloads
+// like any other too, in downloads()).
 void TstBrowserTabWeb::pageMadeDocuments()
 {
-    const QString chosen = m_archive.filePath(u"kept.txt"_s);
-    QFile::remove(chosen);
-    m_dialogs->answerPath(chosen);
     WebViewTab* tab = openTab(at(u"/demo/vle/index.html"_s));
     platform::WebView* view = viewOf(tab);
     QVERIFY(waitForTitle(view, u"Learning environment"_s));
-
-    run(view, u"document.getElementById('madeFile').click(); 1"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->requests().size(), 1, 20000);
-    const platform::FileDialogOptions& offered = m_dialogs->requests().first().options;
-    QVERIFY2(offered.suggestedName.startsWith(u"Turnitin_report_file_"_s), qPrintable(offered.suggestedName));
-    QCOMPARE(offered.extensions, QStringList { u"txt"_s });
-    QTRY_VERIFY(QFile::exists(chosen));
-    QFile saved(chosen);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), QByteArray("notes made by the page"));
-    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    QCOMPARE(documents.entryList(QDir::Files), QStringList { u"notes week 3.txt"_s });
-    QVERIFY(!platform::SnackBar::current(tab));
-
     run(view, u"document.getElementById('madePage').click(); 1"_s);
     QVERIFY(waitForTitle(view, u"Made here"_s));
     QCOMPARE(view->url().scheme(), u"blob"_s);
@@ -593,15 +577,20 @@ void TstBrowserTabWeb::downloads_data()
     QTest::addColumn<QString>("failure"); // empty: the file comes
     QTest::addColumn<bool>("fromThePage"); // a link of the page, else the tab asked directly
     QTest::addColumn<QString>("kept"); // the copy's name in the documents folder
-    QTest::newRow("with the session's cookie") << u"report"_s << QString() << true << u"report.pdf"_s;
-    QTest::newRow("a name with a blank") << u"spaced"_s << QString() << true << u"my report.pdf"_s;
-    QTest::newRow("the server's name") << u"named"_s << QString() << true << u"résumé.pdf"_s;
+    QTest::addColumn<QByteArray>("content"); // empty: the report's
+    QTest::newRow("with the session's cookie") << u"report"_s << QString() << true << u"report.pdf"_s << QByteArray();
+    QTest::newRow("a name with a blank") << u"spaced"_s << QString() << true << u"my report.pdf"_s << QByteArray();
+    QTest::newRow("the server's name") << u"named"_s << QString() << true << u"résumé.pdf"_s << QByteArray();
+    // Only the engine reads what the page made; its name loses the ':' that Windows keeps out.
+    QTest::newRow("a document the page made")
+        << u"madeFile"_s << QString() << true << u"notes week 3.txt"_s << QByteArray("notes made by the page");
     // The engine itself follows the redirect before it reports a download: the tab is asked for the
     // first address, as a page's download that is redirected on the way.
     QTest::newRow("redirect to another host carries no cookie")
-        << u"elsewhere"_s << u"Failed to download file: the server answered 403 Forbidden"_s << false << QString();
+        << u"elsewhere"_s << u"Failed to download file: the server answered 403 Forbidden"_s << false << QString()
+        << QByteArray();
     QTest::newRow("missing") << u"missing"_s << u"Failed to download file: the server answered 404 Not Found"_s << true
-                             << QString();
+                             << QString() << QByteArray();
 }
 
 void TstBrowserTabWeb::downloads()
@@ -610,7 +599,11 @@ void TstBrowserTabWeb::downloads()
     QFETCH(QString, failure);
     QFETCH(bool, fromThePage);
     QFETCH(QString, kept);
-    const QString chosen = m_archive.filePath(u"saved.pdf"_s);
+    QFETCH(QByteArray, content);
+    if (content.isEmpty())
+        content = LearningEnvironment::report();
+    const QString extension = QFileInfo(kept).suffix();
+    const QString chosen = m_archive.filePath(u"saved."_s + (extension.isEmpty() ? u"pdf"_s : extension));
     QFile::remove(chosen);
     m_dialogs->answerPath(chosen);
     WebViewTab* tab = openTab(at(u"/demo/vle/index.html"_s));
@@ -628,16 +621,17 @@ void TstBrowserTabWeb::downloads()
         QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->requests().size(), 1, 20000);
         const platform::FileDialogOptions& offered = m_dialogs->requests().first().options;
         QVERIFY2(offered.suggestedName.startsWith(u"Turnitin_report_file_"_s), qPrintable(offered.suggestedName));
-        QVERIFY(offered.suggestedName.endsWith(u".pdf"_s));
-        QCOMPARE(offered.extensions, QStringList { u"pdf"_s });
+        QVERIFY(offered.suggestedName.endsWith(u'.' + extension));
+        QCOMPARE(offered.extensions, QStringList { extension });
         QTRY_VERIFY(QFile::exists(chosen));
         QFile saved(chosen);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(saved.readAll(), LearningEnvironment::report());
+        QCOMPARE(saved.readAll(), content);
         QCOMPARE(QDir(documents).entryList(QDir::Files), QStringList { kept });
         QFile copy(QDir(documents).filePath(kept));
         QVERIFY(copy.open(QIODevice::ReadOnly));
-        QCOMPARE(copy.readAll(), LearningEnvironment::report());
+        QCOMPARE(copy.readAll(), content);
+        QVERIFY(!platform::SnackBar::current(tab));
         if (link == u"report"_s) {
             // One fetch served both, with the cookie the page got.
             const QList<RecordedRequest> fetched = requestsAt(m_shell.stub, u"/demo/vle/report.pdf"_s);

@@ -85,7 +85,7 @@ QString DownloadTarget::serverFileName(const QByteArray& contentDisposition)
         const QString charset = extended.left(quote).toLower();
         if (second > quote && (charset == u"utf-8"_s || charset == u"iso-8859-1"_s)) {
             const QByteArray bytes = QByteArray::fromPercentEncoding(extended.mid(second + 1).toLatin1());
-            const QString decoded = charset == u"utf-8"_s ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+            QString decoded = charset == u"utf-8"_s ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
             if (!decoded.isEmpty())
                 return decoded;
         }

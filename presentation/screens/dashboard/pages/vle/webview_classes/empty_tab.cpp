@@ -76,9 +76,8 @@ QCoro::Task<> EmptyTab::openNewTab(BrowserModel& browserModel, platform::Clock& 
     }
     const std::optional<QUrl>& url = model->currentWebViewModel().url();
     const QString address = url ? url->toString() : u"null"_s;
-    QPointer<BrowserModel> owner = model;
     auto* pending = new PendingFirstTab(shown.data());
-    pending->call = clock.callAfter(kFirstTabDelay, [pending, owner, session, address] {
+    pending->call = clock.callAfter(kFirstTabDelay, [pending, owner = model, session, address] {
         delete pending; // the call is running: its handle may go
         if (!owner)
             return;

@@ -242,7 +242,7 @@ void WebViewTab::createController()
     view->setDownloadDecision([this](const platform::WebDownloadRequest& download) {
         if (platform::WebView::isWebAddress(download.url))
             return QString();
-        const QString path = FileDownload::pathForEngine(download.suggestedFileName);
+        QString path = FileDownload::pathForEngine(download.suggestedFileName);
         m_engineDownloads.insert(path);
         return path;
     });
