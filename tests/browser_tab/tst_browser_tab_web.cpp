@@ -465,7 +465,10 @@ void TstBrowserTabWeb::refusedLinkLeavesTheTab()
     WebViewTab* tab = openTab(QUrl::fromLocalFile(saved.fileName()).toString());
     platform::WebView* view = viewOf(tab);
     QVERIFY(waitForTitle(view, u"Saved page"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(tab->model().loaded() && !tab->model().javaScriptConsoleResults().isEmpty(), 10000);
+    // Loaded, with its console line and the switcher's picture.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        tab->model().loaded() && !tab->model().javaScriptConsoleResults().isEmpty() && tab->model().screenshot(),
+        10000);
     const std::optional<QUrl> url = tab->model().url();
     QVERIFY(tab->model().isSecure());
     const QList<LoadedResource> resources = tab->model().loadedResources();
