@@ -194,6 +194,8 @@ void TstBrowserScreen::lastTabLoaded()
     QTRY_VERIFY_WITH_TIMEOUT(tab->model().controller()->title() != tab->model().controller()->url().toString()
             && !tab->model().controller()->title().isEmpty(),
         15000);
+    // Loaded, and its picture for the switcher taken.
+    QTRY_VERIFY_WITH_TIMEOUT(tab->model().loaded() && tab->model().screenshot(), 15000);
 }
 
 void TstBrowserScreen::firstVisitOpensTheStartAddressAfterTwoSeconds()

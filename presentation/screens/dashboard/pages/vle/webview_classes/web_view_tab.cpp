@@ -139,6 +139,14 @@ void WebViewTab::requestFocus()
         m_controller->setFocus(Qt::OtherFocusReason);
 }
 
+void WebViewTab::hideEvent(QHideEvent* event)
+{
+    // Hidden (the switcher opens, say), the page draws nothing more: the picture is taken of what
+    // it shows now.
+    takeDueScreenshot();
+    QWidget::hideEvent(event);
+}
+
 void WebViewTab::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -229,7 +237,10 @@ void WebViewTab::createController()
         else
             qCDebug(lcWebViewTab).noquote() << "Error loading:" << failure.description;
     });
-    connect(view, &platform::WebView::frameDrawn, this, &WebViewTab::takeDueScreenshot);
+    connect(view, &platform::WebView::frameDrawn, this, [this] {
+        m_drawnSinceLoadEnd = true;
+        takeDueScreenshot();
+    });
     connect(view, &platform::WebView::windowRequested, this, &WebViewTab::onWindowRequested, Qt::DirectConnection);
     connect(view, &platform::WebView::windowCloseRequested, this, &WebViewTab::onWindowCloseRequested);
     connect(view, &platform::WebView::authenticationRequired, this,
@@ -349,6 +360,7 @@ void WebViewTab::onLoadingChanged(const WebLoadingInfo& info)
         return;
     }
     const TabLoadState::Phase ended = m_load.ended();
+    m_drawnSinceLoadEnd = false;
     // The end of a refused navigation's load: the page is as it was.
     if (ended == TabLoadState::Phase::Refused)
         return;
@@ -425,7 +437,11 @@ void WebViewTab::onLoadFailed(const WebLoadingInfo& info)
 void WebViewTab::takeScreenshotAfterNextFrame()
 {
     m_screenshotDue = m_load.generation();
-    m_screenshotBound.start();
+    // A frame drawn while the load's end was being dealt with already shows the page.
+    if (m_drawnSinceLoadEnd)
+        takeDueScreenshot();
+    else
+        m_screenshotBound.start();
 }
 
 void WebViewTab::takeDueScreenshot()
