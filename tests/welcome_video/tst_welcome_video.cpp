@@ -21,6 +21,7 @@
 #include "platform/modules/module_loader.h"
 #include "platform/storage/preference_store.h"
 #include "platform/ui/dialog_route.h"
+#include "platform/ui/focus_traversal.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
@@ -164,6 +165,7 @@ private Q_SLOTS:
     void closeBeforeTheEndClosesAtOnce_data();
     void closeBeforeTheEndClosesAtOnce();
     void linkWithoutIdClosesTheDialog();
+    void tabStaysOnTheDialogsControls();
     void galleryItemLeavesThePagesBackAlone();
     void galleryItemWaitsOnceTheWelcomeVideoWasSeen_data();
     void galleryItemWaitsOnceTheWelcomeVideoWasSeen();
@@ -367,6 +369,36 @@ void TstWelcomeVideo::closeBeforeTheEndClosesAtOnce()
     if (!networkDown)
         QCOMPARE(reports().first().value(u"welcome_video"_s), u"true"_s);
     QVERIFY(AppProvider::registry().of<VideoProvider>().isVideoEnded());
+}
+
+// The player's page has no control of the dialog's: Tab and Shift+Tab go round the dialog's own
+// controls and never into the page, where a key would go to the video site's player unseen.
+void TstWelcomeVideo::tabStaysOnTheDialogsControls()
+{
+    m_stub.script(VideoProvider::videoDisablePath, QString(), StubAnswer::json(QJsonObject { { u"status"_s, 200 } }));
+    Screen screen(QSize(1280, 720));
+    // The window's Tab goes by reading order, as the program's does.
+    new platform::ReadingOrderFocus(screen.window.get());
+    IntroVideoDialog* view = screen.openWelcome(kWelcomeLink);
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(playerReady(view), kEngineWaitMs);
+    screen.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(screen.window.get()));
+    auto* close = view->findChild<QAbstractButton*>(u"introVideoClose"_s);
+    QVERIFY(close);
+    QTRY_VERIFY(QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget()));
+    QWidget* player = view->controller();
+    for (const Qt::KeyboardModifiers modifiers :
+        { Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier) }) {
+        for (int press = 0; press < 3; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus && view->isAncestorOf(focus), "the focus left the dialog");
+            QVERIFY2(focus != player && !player->isAncestorOf(focus),
+                qPrintable(u"Tab %1 went into the player's page"_s.arg(press + 1)));
+        }
+    }
+    QCOMPARE(QApplication::focusWidget(), close);
 }
 
 void TstWelcomeVideo::linkWithoutIdClosesTheDialog()

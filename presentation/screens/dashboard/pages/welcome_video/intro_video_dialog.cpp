@@ -215,6 +215,10 @@ void IntroVideoDialog::initializeVideo()
     if (m_close) {
         m_close->show();
         m_close->raise();
+        // The dialog came in with nothing to focus but itself: its one control takes the keyboard.
+        const platform::DialogOverlay* overlay = platform::DialogOverlay::of(this);
+        if (overlay && (!window()->focusWidget() || window()->focusWidget() == overlay))
+            m_close->setFocus(Qt::OtherFocusReason);
     }
     layoutChildren();
 }
