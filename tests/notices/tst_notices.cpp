@@ -1,3 +1,4 @@
+#include <QScrollArea>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "platform/widgets/clamped_text.h"
 #include "platform/widgets/network_image.h"
 #include "platform/widgets/refresh_indicator.h"
+#include "presentation/widgets/global_app_bar.h"
 #include "presentation/screens/dashboard/pages/events/event_details_page.h"
 #include "presentation/screens/dashboard/pages/events/event_picture.h"
 #include "presentation/screens/dashboard/pages/events/event_tile.h"
@@ -300,6 +302,12 @@ void TstNotices::eventsReplies()
         titles = { u"Old"_s };
     QCOMPARE(titlesOf(page->tiles()), titles);
     QCOMPARE(page->shownBody(), titles.isEmpty() ? page->noEventsWidget() : page->eventsList());
+    // The page ends where what it shows ends, however high the loading placeholder was.
+    auto* view = page->findChild<AppBarScrollView*>();
+    QVERIFY(view);
+    QWidget* column = view->scrollArea()->widget();
+    QTRY_VERIFY(column->height() <= view->scrollArea()->viewport()->height()
+        || column->height() - page->shownBody()->mapTo(column, QPoint(0, page->shownBody()->height())).y() <= 10);
     const RecordedRequest sent = stub().requestsTo(u"events"_s).last();
     QCOMPARE(sent.query.toString(), u"student_id=10452&auth_token=tok-123"_s);
 }
