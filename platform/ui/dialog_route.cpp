@@ -4,7 +4,10 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 #include "platform/ui/navigator.h"
 
@@ -97,9 +100,37 @@ void DialogOverlay::resizeEvent(QResizeEvent* event)
     layoutDialog();
 }
 
+DialogOverlay::~DialogOverlay()
+{
+    tellWindow();
+}
+
+bool DialogOverlay::isShownIn(const QWidget* widget)
+{
+    const QWidget* window = widget ? widget->window() : nullptr;
+    if (!window)
+        return false;
+    const QList<DialogOverlay*> overlays = window->findChildren<DialogOverlay*>();
+    return std::any_of(overlays.cbegin(), overlays.cend(), [](const DialogOverlay* o) { return o->isVisible(); });
+}
+
+void DialogOverlay::tellWindow() const
+{
+    // From the event loop: the window may be going itself (this overlay with it).
+    if (QWidget* w = window(); w && w != this)
+        QTimer::singleShot(0, w, [w] { w->setProperty(kChangedProperty, w->property(kChangedProperty).toInt() + 1); });
+}
+
+void DialogOverlay::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    tellWindow();
+}
+
 void DialogOverlay::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    tellWindow();
     if (!m_transitionStarted) {
         m_transitionStarted = true;
         startTransition();
