@@ -21,6 +21,9 @@ public:
         : QObject(popup)
         , m_radius(radius)
     {
+        // The sheet's background fills the margins around the list, which would show the window
+        // system's black otherwise.
+        popup->setAutoFillBackground(true);
         popup->installEventFilter(this);
     }
 
@@ -58,17 +61,19 @@ void styleChoiceList(QComboBox* box, const ChoiceListColours& colours, int radiu
     // Qt's menu-like delegate draws the current entry indented for a check mark; the plain one
     // draws every entry the same and follows the sheet's item rules.
     box->setItemDelegate(new QStyledItemDelegate(box));
+    // An entry rule without a background of its own is drawn by the plain style, which leaves
+    // out its padding: the entries then stand apart from the one under the pointer.
     box->setStyleSheet(u"QComboBox { border: none; background: transparent; padding: 2px 0; color: %1;"
                        " selection-background-color: transparent; selection-color: %1; }"
                        "QComboBox:disabled { color: %2; }"
+                       "QComboBoxPrivateContainer { background: %3; border: none; }"
                        "QComboBox QAbstractItemView { background: %3; color: %1; border: none; outline: none;"
-                       " border-radius: %6px; padding: %7px 0; selection-background-color: %4;"
-                       " selection-color: %5; }"
-                       "QComboBox QAbstractItemView::item { padding: 6px 8px; min-height: 20px; color: %1; }"
+                       " padding: %6px 0; selection-background-color: %4; selection-color: %5; }"
+                       "QComboBox QAbstractItemView::item { padding: 6px 8px; min-height: 20px; color: %1;"
+                       " background: %3; }"
                        "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover"
                        " { background: %4; color: %5; }"_s.arg(colours.text.name(), colours.mutedText.name(),
                            colours.listBackground.name(), colours.selection.name(), colours.selectionText.name())
-                           .arg(radius)
                            .arg(radius / 2)
         + boxRule);
     if (radius > 0 && box->view() && box->view()->window() != box->window())
