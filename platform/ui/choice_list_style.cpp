@@ -72,8 +72,9 @@ void styleChoiceList(QComboBox* box, const ChoiceListColours& colours, int radiu
                        "QComboBox QAbstractItemView::item { padding: 6px 8px; min-height: 20px; color: %1;"
                        " background: %3; }"
                        "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover"
-                       " { background: %4; color: %5; }"_s.arg(colours.text.name(), colours.mutedText.name(),
-                           colours.listBackground.name(), colours.selection.name(), colours.selectionText.name())
+                       " { background: %4; color: %5; }"_s
+                           .arg(colours.text.name(), colours.mutedText.name(), colours.listBackground.name(),
+                               colours.selection.name(), colours.selectionText.name())
                            .arg(radius / 2)
         + boxRule);
     if (radius > 0 && box->view() && box->view()->window() != box->window())

@@ -210,18 +210,6 @@ platform::RefreshIndicator* buildRefreshablePage(
     return indicator;
 }
 
-bool ListStateStack::hasHeightForWidth() const
-{
-    const QWidget* shown = currentWidget();
-    return shown && shown->hasHeightForWidth();
-}
-
-int ListStateStack::heightForWidth(int width) const
-{
-    const QWidget* shown = currentWidget();
-    return shown ? shown->heightForWidth(width) : -1;
-}
-
 void showListState(QStackedWidget* stack, QWidget* body)
 {
     for (int i = 0; i < stack->count(); ++i) {

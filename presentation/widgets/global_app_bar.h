@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QString>
 #include <QWidget>
 
@@ -17,7 +16,7 @@ class RefreshIndicator;
 }
 class QPushButton;
 class QScrollArea;
-
+class QStackedWidget;
 class QHBoxLayout;
 
 // The title bar of the inner pages: a back arrow at the left (the back action, else closing the
@@ -92,17 +91,6 @@ private:
 // both running `refresh`. `contentMargin` is the content's top margin, where the indicator settles.
 platform::RefreshIndicator* buildRefreshablePage(
     QWidget* page, const QString& title, QWidget* content, int contentMargin, std::function<QCoro::Task<>()> refresh);
-
-// A list page's stack of states (loading, empty, the list): as high, at a width, as the state it
-// shows. Qt's stack answers the highest of all its states, so a short list would scroll on past
-// its end by what the hidden placeholder list is higher.
-class ListStateStack final : public QStackedWidget {
-    Q_OBJECT
-public:
-    using QStackedWidget::QStackedWidget;
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int width) const override;
-};
 
 // Shows `body` in a list page's `stack` of states (loading, empty, the list), the stack being as high
 // as what it shows, not as its highest state: a short list does not scroll.

@@ -425,7 +425,8 @@ void TstAcademic::attendanceReplies_data()
         << attendanceAnswer(summary(u"70%"_s, u"5%"_s, QJsonValue::Undefined)) << u"75%"_s << QStringList();
     // No summary: the records go ("No Data Found"), the chart keeps the totals it had.
     QTest::newRow("no summary") << StubAnswer::json(QJsonObject { { u"status"_s, 200 } }) << u"60%"_s << QStringList();
-    QTest::newRow("a null summary") << StubAnswer::json(QJsonObject { { u"status"_s, 200 }, { u"attendance"_s, QJsonValue::Null } })
+    QTest::newRow("a null summary") << StubAnswer::json(
+        QJsonObject { { u"status"_s, 200 }, { u"attendance"_s, QJsonValue::Null } })
                                     << u"60%"_s << QStringList();
     QTest::newRow("HTTP 404") << StubAnswer::raw("Not Found", 404, "text/plain") << u"60%"_s
                               << QStringList { u"Before"_s };

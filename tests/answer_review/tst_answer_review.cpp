@@ -583,10 +583,9 @@ void TstAnswerReview::failedRefreshKeepsTheList_data()
     // backend's reason, or the client's text of a failure without the exception's record.
     QTest::addColumn<StubAnswer>("answer");
     QTest::addColumn<QString>("told");
-    QTest::newRow("refused") << delayed(reply(uR"({"status": 500, "message": "Try later"})"_s), 200)
-                             << u"Try later"_s;
-    QTest::newRow("time-out") << delayed(reply(listReply({ u"Late"_s })), 3000)
-                              << u"Response Timeout. The server is taking too long to respond. Please try again later."_s;
+    QTest::newRow("refused") << delayed(reply(uR"({"status": 500, "message": "Try later"})"_s), 200) << u"Try later"_s;
+    QTest::newRow("time-out") << delayed(reply(listReply({ u"Late"_s })),
+        3000) << u"Response Timeout. The server is taking too long to respond. Please try again later."_s;
 }
 
 void TstAnswerReview::failedRefreshKeepsTheList()

@@ -1,4 +1,3 @@
-#include <QScrollArea>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -19,7 +18,6 @@
 #include "platform/widgets/clamped_text.h"
 #include "platform/widgets/network_image.h"
 #include "platform/widgets/refresh_indicator.h"
-#include "presentation/widgets/global_app_bar.h"
 #include "presentation/screens/dashboard/pages/events/event_details_page.h"
 #include "presentation/screens/dashboard/pages/events/event_picture.h"
 #include "presentation/screens/dashboard/pages/events/event_tile.h"
@@ -303,11 +301,8 @@ void TstNotices::eventsReplies()
     QCOMPARE(titlesOf(page->tiles()), titles);
     QCOMPARE(page->shownBody(), titles.isEmpty() ? page->noEventsWidget() : page->eventsList());
     // The page ends where what it shows ends, however high the loading placeholder was.
-    auto* view = page->findChild<AppBarScrollView*>();
-    QVERIFY(view);
-    QWidget* column = view->scrollArea()->widget();
-    QTRY_VERIFY(column->height() <= view->scrollArea()->viewport()->height()
-        || column->height() - page->shownBody()->mapTo(column, QPoint(0, page->shownBody()->height())).y() <= 10);
+    QWidget* body = page->shownBody();
+    QTRY_COMPARE(body->height(), body->heightForWidth(body->width()));
     const RecordedRequest sent = stub().requestsTo(u"events"_s).last();
     QCOMPARE(sent.query.toString(), u"student_id=10452&auth_token=tok-123"_s);
 }

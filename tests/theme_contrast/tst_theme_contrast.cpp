@@ -271,8 +271,8 @@ void TstThemeContrast::textIsReadable()
     QVERIFY(!areas.isEmpty());
 
     // For the record: what the window, and an open list over it, look like.
-    const QString shot = u"theme_contrast/%1_%2"_s.arg(dark ? u"dark"_s : u"light"_s,
-        control.toLower().replace(QRegularExpression(u"[^a-z]+"_s), u"_"_s));
+    const QString shot = u"theme_contrast/%1_%2"_s.arg(
+        dark ? u"dark"_s : u"light"_s, control.toLower().replace(QRegularExpression(u"[^a-z]+"_s), u"_"_s));
     if (QApplication::activePopupWidget()) {
         const QString out = qEnvironmentVariable("VELMORA_TEST_OUT");
         QDir(out).mkpath(u"theme_contrast"_s);

@@ -126,7 +126,8 @@ DashboardView::DashboardView(std::function<void()> onOpenWorkshops, QWidget* par
         u"QWidget#qt_calendar_navigationbar { background: white; }"
         "QWidget#qt_calendar_navigationbar QToolButton { color: %1; background: transparent; border: none;"
         " padding: 4px; font-size: 15px; font-weight: 700; }"
-        "QWidget#qt_calendar_navigationbar QToolButton::menu-indicator { image: none; }"_s.arg(CareerColors::ink.name()));
+        "QWidget#qt_calendar_navigationbar QToolButton::menu-indicator { image: none; }"_s.arg(
+            CareerColors::ink.name()));
     const std::pair<const char*, char16_t> arrows[] { { "qt_calendar_prevmonth", platform::MaterialIcons::chevronLeft },
         { "qt_calendar_nextmonth", platform::MaterialIcons::chevronRight } };
     for (const auto& [name, icon] : arrows) {

@@ -49,7 +49,7 @@ CoursesPage::CoursesPage(QWidget* parent)
     auto* content = new QWidget;
     auto* margin = new QVBoxLayout(content);
     margin->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    m_body = new ListStateStack(content);
+    m_body = new QStackedWidget(content);
 
     m_spinner = new QWidget;
     auto* spinnerColumn = new QVBoxLayout(m_spinner);

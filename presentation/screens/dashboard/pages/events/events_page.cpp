@@ -39,7 +39,7 @@ EventsPage::EventsPage(QWidget* parent)
     auto* content = new QWidget;
     auto* margin = new QVBoxLayout(content);
     margin->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    m_body = new ListStateStack(content);
+    m_body = new QStackedWidget(content);
     m_body->addWidget(buildShimmerList());
     m_body->addWidget(buildEventsList());
     m_body->addWidget(buildNoEventsWidget());
@@ -97,8 +97,8 @@ QWidget* EventsPage::buildNoEventsWidget()
     column->setContentsMargins(16, 80, 16, 16);
     column->setSpacing(0);
     auto* icon = new QLabel(m_noEvents);
-    icon->setPixmap(platform::MaterialIcons::pixmap(
-        platform::MaterialIcons::eventBusy, 80, AppColors::withOpacity(AppColors::primaryColor, 0.6), devicePixelRatioF()));
+    icon->setPixmap(platform::MaterialIcons::pixmap(platform::MaterialIcons::eventBusy, 80,
+        AppColors::withOpacity(AppColors::primaryColor, 0.6), devicePixelRatioF()));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(16);
     auto* heading = new QLabel(noEventsText, m_noEvents);

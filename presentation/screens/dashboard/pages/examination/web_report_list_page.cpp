@@ -40,7 +40,7 @@ WebReportListPage::WebReportListPage(const QString& title, const QString& emptyT
     auto* content = new QWidget;
     auto* margin = new QVBoxLayout(content);
     margin->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    m_body = new ListStateStack(content);
+    m_body = new QStackedWidget(content);
 
     m_shimmerList = new QWidget;
     m_shimmerList->setObjectName(u"reportShimmerList"_s);
