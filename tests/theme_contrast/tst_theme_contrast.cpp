@@ -22,6 +22,7 @@
 #include "presentation/screens/career/dashboard_view.h"
 #include "presentation/screens/dashboard/pages/answer_review/widgets/dropdown_section.h"
 #include "presentation/screens/dashboard/pages/fees/fee_list.h"
+#include "presentation/screens/dashboard/pages/vle/device_status_handler_page.h"
 #include "presentation/screens/dashboard/pages/fees/fee_page.h"
 #include "presentation/screens/dashboard/pages/fees/fee_tab_bar_view_content.h"
 #include "presentation/screens/dashboard/pages/requests/widgets/form_dropdown.h"
@@ -178,7 +179,7 @@ void TstThemeContrast::textIsReadable_data()
     for (const bool dark : { false, true }) {
         const char* theme = dark ? "dark" : "light";
         for (const char* control : { "answer review: course and teacher", "answer review: open course list",
-                 "request form: open list", "date picker", "career calendar", "fees" })
+                 "request form: open list", "date picker", "career calendar", "fees", "device status" })
             QTest::addRow("%s theme, %s", theme, control) << dark << QString::fromLatin1(control);
     }
 }
@@ -234,6 +235,17 @@ void TstThemeContrast::textIsReadable()
         QVERIFY(calendar);
         QVERIFY(QTest::qWaitForWindowExposed(m_window.window.get()));
         areas = calendarAreas(calendar, QDate(2026, 12, 9), QDate(2026, 12, 12), QDate(2026, 12, 13));
+    } else if (control == u"device status"_s) {
+        // On the theme's own background: the title and the text while the device is checked.
+        m_window.openPage([] { return new DeviceStatusHandlerPage(); }, QSize(1000, 700));
+        auto* page = m_window.top<DeviceStatusHandlerPage>();
+        QVERIFY(page);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.window.get()));
+        auto* title = page->findChild<QLabel*>(u"deviceStatusTitle"_s);
+        auto* text = page->findChild<QLabel*>(u"deviceStatusText"_s);
+        QVERIFY(title && text);
+        QTRY_VERIFY(!title->text().isEmpty());
+        areas = { { u"the title"_s, { title, title->rect() } }, { u"the text"_s, { text, text->rect() } } };
     } else if (control == u"fees"_s) {
         // A voucher that does not read (its amount a number) brings the red line under the cards.
         const auto voucher = [](const QString& challan, const QJsonValue& amount) {
