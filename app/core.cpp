@@ -10,6 +10,7 @@
 #include "platform/ui/activation_keys.h"
 #include "platform/ui/back_keys.h"
 #include "platform/ui/drop_down_wheel.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/focus_traversal.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
@@ -67,6 +68,8 @@ void Core::build()
     // Tab and Shift+Tab go through the controls in reading order; Enter activates a button.
     new platform::ReadingOrderFocus(this);
     new platform::ActivationKeys(this);
+    // One focus mark on whatever control has the focus.
+    new platform::FocusRing(this);
     // Escape, Alt+Left and the mouse's back button ask the current navigator to go back.
     new platform::BackKeys(this);
     // The wheel over a closed drop-down scrolls the page instead of changing the choice.

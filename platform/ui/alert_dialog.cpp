@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace platform {
 
 AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent)
@@ -32,6 +34,8 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent)
     layout->addWidget(text);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
+    const bool marked = std::any_of(
+        content.actions.cbegin(), content.actions.cend(), [](const AlertAction& a) { return a.isDefault; });
     for (const AlertAction& action : content.actions) {
         auto* button = new QPushButton(action.label, this);
         button->setObjectName(action.name);
@@ -64,6 +68,8 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent)
                 overlay->dismiss(result);
         });
         row->addWidget(button);
+        if (marked ? action.isDefault : &action == &content.actions.first())
+            DialogOverlay::setDefaultControl(button);
     }
     layout->addLayout(row);
 }

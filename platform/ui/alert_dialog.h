@@ -27,6 +27,9 @@ struct AlertAction {
     // False when the pressed button's owner closes the alert itself (after work of its own), through
     // DialogOverlay::dismiss.
     bool closes = true;
+    // The button that has the focus when the alert comes in; with none marked, the first one (in
+    // the program's questions the one that keeps things as they are: "Cancel", "No").
+    bool isDefault = false;
 };
 
 struct AlertContent {

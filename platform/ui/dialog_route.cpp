@@ -1,19 +1,38 @@
 #include "platform/ui/dialog_route.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
 
+#include "platform/ui/focus_traversal.h"
 #include "platform/ui/navigator.h"
 
 Q_LOGGING_CATEGORY(lcDialog, "velmora.platform.dialog")
 
 namespace platform {
+
+namespace {
+const char* const kDefaultControl = "dialogDefaultControl";
+
+// The dialogs up, in the order they came.
+QList<QPointer<DialogOverlay>>& openOverlays()
+{
+    static QList<QPointer<DialogOverlay>> overlays;
+    return overlays;
+}
+
+bool canTakeFocus(const QWidget* control, const QWidget* within)
+{
+    return control && control->isVisibleTo(within) && control->isEnabled();
+}
+}
 
 DialogOverlay::DialogOverlay(QWidget* dialog, const DialogOptions& options, QWidget* parent)
     : QWidget(parent)
@@ -21,8 +40,10 @@ DialogOverlay::DialogOverlay(QWidget* dialog, const DialogOptions& options, QWid
     , m_options(options)
 {
     setObjectName(QStringLiteral("dialogOverlay"));
-    // Takes the focus when shown so that Escape reaches the navigator's handling of overlays.
-    setFocusPolicy(Qt::ClickFocus);
+    // A press on the barrier or on the card between its controls leaves the focus where it is; the
+    // overlay itself has it only in a dialog without controls (so that Escape reaches the
+    // navigator's handling of overlays).
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_NoSystemBackground);
     if (m_dialog) {
         m_dialog->setParent(this);
@@ -30,6 +51,79 @@ DialogOverlay::DialogOverlay(QWidget* dialog, const DialogOptions& options, QWid
         // again at its new size.
         m_dialog->installEventFilter(this);
     }
+    openOverlays().append(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocusInside(now); });
+}
+
+DialogOverlay::~DialogOverlay()
+{
+    openOverlays().removeAll(this);
+    openOverlays().removeAll(nullptr);
+    tellWindow();
+}
+
+DialogOverlay* DialogOverlay::topmost(const QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    const QList<QPointer<DialogOverlay>>& overlays = openOverlays();
+    for (auto it = overlays.crbegin(); it != overlays.crend(); ++it) {
+        DialogOverlay* overlay = *it;
+        if (!overlay || overlay->m_dismissed || !overlay->isVisible() || overlay->window() != window->window())
+            continue;
+        // One its navigator has already let go of (popped, on its way out) has no say.
+        const Navigator* nav = Navigator::of(overlay);
+        if (nav && nav->routeOf(overlay))
+            return overlay;
+    }
+    return nullptr;
+}
+
+void DialogOverlay::setDefaultControl(QWidget* control)
+{
+    if (control)
+        control->setProperty(kDefaultControl, true);
+}
+
+QWidget* DialogOverlay::defaultControl() const
+{
+    if (!m_dialog)
+        return nullptr;
+    const QList<QWidget*> all = m_dialog->findChildren<QWidget*>();
+    for (QWidget* w : all)
+        if (w->property(kDefaultControl).toBool() && canTakeFocus(w, m_dialog))
+            return w;
+    for (QWidget* w : all)
+        if (auto* button = qobject_cast<QPushButton*>(w); button && button->isDefault() && canTakeFocus(w, m_dialog))
+            return w;
+    return ReadingOrderFocus::orderedControls(m_dialog).value(0);
+}
+
+void DialogOverlay::focusDefault()
+{
+    QWidget* control = defaultControl();
+    // Not a mouse focus: the control shows its focus mark, so that the keyboard user sees what
+    // Enter presses.
+    (control ? control : this)->setFocus(Qt::OtherFocusReason);
+    m_lastFocus = control;
+}
+
+void DialogOverlay::keepFocusInside(QWidget* now)
+{
+    if (m_guarding || !now || now->window() != window())
+        return;
+    if (now == this || isAncestorOf(now)) {
+        if (now != this)
+            m_lastFocus = now;
+        return;
+    }
+    // A dialog that came later, or one on its way out, leaves the focus to the others.
+    if (topmost(this) != this)
+        return;
+    m_guarding = true;
+    QWidget* back = canTakeFocus(m_lastFocus, this) ? m_lastFocus.data() : defaultControl();
+    (back ? back : this)->setFocus(Qt::OtherFocusReason);
+    m_guarding = false;
 }
 
 bool DialogOverlay::eventFilter(QObject* watched, QEvent* event)
@@ -87,6 +181,12 @@ void DialogOverlay::paintEvent(QPaintEvent*)
 
 void DialogOverlay::mousePressEvent(QMouseEvent* event)
 {
+    // The mouse's back button is a back request like Escape: it goes on to the window's back
+    // handling, which closes the dialog where its barrier may.
+    if (event->button() == Qt::BackButton) {
+        event->ignore();
+        return;
+    }
     // Presses inside the dialog that its controls did not take arrive here too: only the barrier
     // outside it dismisses.
     event->accept();
@@ -98,11 +198,6 @@ void DialogOverlay::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutDialog();
-}
-
-DialogOverlay::~DialogOverlay()
-{
-    tellWindow();
 }
 
 bool DialogOverlay::isShownIn(const QWidget* widget)
@@ -134,6 +229,7 @@ void DialogOverlay::showEvent(QShowEvent* event)
     if (!m_transitionStarted) {
         m_transitionStarted = true;
         startTransition();
+        focusDefault();
     }
 }
 

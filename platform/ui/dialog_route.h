@@ -38,7 +38,13 @@ struct DialogOptions {
     QString name = QStringLiteral("dialog");
 };
 
-// A modal dialog route's widget: dims the page below with the barrier and centres the dialog.
+// The base of every dialog of the program: a modal dialog route's widget that dims the page below
+// with the barrier and centres the dialog. For the keyboard it behaves the same for all dialogs:
+// when it comes in, its default control has the focus (the one marked with setDefaultControl, else
+// a default push button, else its first control in reading order); Tab stays inside it; nothing
+// behind it takes the focus while it is up (a press on what lies outside its barrier gives the focus
+// back to the dialog); Escape closes it where its barrier may (the navigator's filter); and when it
+// closes, the focus goes back to where it was before it came (the navigator's pop).
 class DialogOverlay final : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +60,14 @@ public:
 
     // The overlay that holds `widget`, or nullptr.
     static DialogOverlay* of(const QWidget* widget);
+    // The dialog that has the keyboard in `window`: the last one to come of those still up.
+    static DialogOverlay* topmost(const QWidget* window);
+    // Marks `control` as the one its dialog focuses when it comes in: the safe choice where another
+    // one loses work.
+    static void setDefaultControl(QWidget* control);
+    // The control that setDefaultControl marked, else the default push button, else the first one in
+    // reading order; nullptr when the dialog has no control.
+    QWidget* defaultControl() const;
 
     QWidget* dialog() const { return m_dialog; }
     // Where the dialog sits in the overlay once it has come in.
@@ -74,6 +88,8 @@ private:
     void tellWindow() const;
     void layoutDialog();
     void startTransition();
+    void focusDefault();
+    void keepFocusInside(QWidget* now);
 
     QPointer<QWidget> m_dialog;
     DialogOptions m_options;
@@ -81,6 +97,10 @@ private:
     bool m_transitionStarted = false;
     bool m_dismissed = false;
     QGraphicsOpacityEffect* m_fade = nullptr;
+    // The control inside the dialog that last had the focus: where it goes back to after a press
+    // outside the dialog.
+    QPointer<QWidget> m_lastFocus;
+    bool m_guarding = false;
 };
 
 // The navigator a dialog for `context` goes on: the nearest one around it, else the root one.

@@ -14,9 +14,20 @@
 #include <algorithm>
 
 #include "platform/modules/web_view.h"
+#include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 
 namespace platform {
+
+namespace {
+const char* const kSkipInTabOrder = "skipInTabOrder";
+}
+
+void ReadingOrderFocus::skipInTabOrder(QWidget* widget)
+{
+    if (widget)
+        widget->setProperty(kSkipInTabOrder, true);
+}
 
 ReadingOrderFocus::ReadingOrderFocus(QWidget* scope)
     : QObject(scope)
@@ -30,11 +41,27 @@ QList<QWidget*> ReadingOrderFocus::orderedControls(QWidget* scope)
     QList<QWidget*> controls;
     if (!scope)
         return controls;
-    for (QWidget* w : scope->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(scope) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+    const QList<QWidget*> all = scope->findChildren<QWidget*>();
+    const auto skipped = [scope](const QWidget* w) {
+        for (; w && w != scope; w = w->parentWidget())
+            if (w->property(kSkipInTabOrder).toBool())
+                return true;
+        return false;
+    };
+    const auto isControl = [scope, &skipped](const QWidget* w) {
+        return w->isVisibleTo(scope) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
+            && !skipped(w);
+    };
+    for (QWidget* w : all) {
+        if (!isControl(w))
             continue;
-        if (w->focusProxy())
-            continue;
+        // A page's scroll area is no stop of its own when it holds controls: it scrolls to each of
+        // them as it gets the focus, and a stop on the whole page would show nothing to press.
+        if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget()) {
+            const QList<QWidget*> inside = area->widget()->findChildren<QWidget*>();
+            if (std::any_of(inside.cbegin(), inside.cend(), isControl))
+                continue;
+        }
         controls << w;
     }
     // Rows first: two controls whose tops are within a few pixels are on one line.
@@ -50,8 +77,12 @@ QList<QWidget*> ReadingOrderFocus::orderedControls(QWidget* scope)
 
 QWidget* ReadingOrderFocus::activeScope() const
 {
-    // The scope's outermost navigator: a dialog on top of it is modal, so the page below it, though
-    // visible, takes no focus.
+    // A dialog that is up is modal, so the page below it, though visible, takes no focus; that
+    // holds for a dialog over an inner navigator too (a browser tab's log-in), whose toolbar stays
+    // in view around it.
+    if (DialogOverlay* dialog = DialogOverlay::topmost(m_scope))
+        if (m_scope->isAncestorOf(dialog))
+            return dialog;
     auto* navigator = qobject_cast<Navigator*>(m_scope.data());
     if (!navigator)
         navigator = m_scope->findChild<Navigator*>();

@@ -20,6 +20,9 @@ public:
 
     // The controls in the order Tab visits them.
     static QList<QWidget*> orderedControls(QWidget* scope);
+    // Leaves `widget` and what it holds out of the Tab order (a video, whose page has controls of
+    // its own); a click still focuses it.
+    static void skipInTabOrder(QWidget* widget);
     // Moves the focus forwards or backwards; false when there is nothing to focus.
     bool moveFocus(bool forward);
     // The control an arrow key (Qt::Key_Up, _Down, _Left, _Right) moves the focus to from

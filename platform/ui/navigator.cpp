@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/dialog_route.h"
 #include "platform/ui/route_observer.h"
 
 Q_LOGGING_CATEGORY(lcNavigator, "velmora.platform.navigator")
@@ -119,6 +120,7 @@ Route* Navigator::pushRoute(std::unique_ptr<Route> owned, bool notify)
     Route* route = owned.get();
     Route* previous = currentRoute();
     route->m_navigator = this;
+    route->m_focusBefore = window()->focusWidget();
     m_stack.push_back(std::move(owned));
     if (QWidget* w = route->build()) {
         w->setParent(this);
@@ -227,7 +229,7 @@ bool Navigator::pop(const QVariant& result)
     Route* revealed = currentRoute();
     updateVisibility();
     if (revealed && revealed->widget())
-        revealed->widget()->setFocus(Qt::OtherFocusReason);
+        focusAfterPop(revealed, route->m_focusBefore);
     notifyPop(route.get(), revealed);
     dispose(std::move(route), true);
     Q_EMIT routesChanged();
@@ -379,6 +381,19 @@ void Navigator::animateIn(QWidget* widget)
         updateVisibility();
     });
     group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void Navigator::focusAfterPop(Route* revealed, QWidget* before)
+{
+    // Back to the control that had the focus when the popped route came (the button that opened a
+    // dialog), while it can still take it and no other dialog stands over it; else to the page.
+    const DialogOverlay* dialog = DialogOverlay::topmost(this);
+    const bool usable = before && before->window() == window() && before->isVisible() && before->isEnabled()
+        && (!dialog || dialog->isAncestorOf(before));
+    if (usable)
+        before->setFocus(Qt::OtherFocusReason);
+    else
+        revealed->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void Navigator::resizeEvent(QResizeEvent* event)

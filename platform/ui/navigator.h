@@ -99,6 +99,7 @@ private:
     std::unique_ptr<Route> takeRoute(size_t index);
     void dispose(std::unique_ptr<Route> route, bool animate);
     void updateVisibility();
+    void focusAfterPop(Route* revealed, QWidget* before);
     void animateIn(QWidget* widget);
     void notifyPush(Route* route, Route* previous);
     void notifyPop(Route* route, Route* previous);

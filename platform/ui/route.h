@@ -74,6 +74,8 @@ private:
     WillPop m_willPop;
     QPointer<Navigator> m_navigator;
     QPointer<QWidget> m_widget;
+    // Where the focus was when the route came: it goes back there when the route is popped.
+    QPointer<QWidget> m_focusBefore;
     bool m_completed = false;
     QVariant m_result;
     // Shared with the frames that await popped(): they read the result here, so they never need

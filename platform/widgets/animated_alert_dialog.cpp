@@ -105,6 +105,8 @@ AnimatedAlertDialog::AnimatedAlertDialog(AlertDialogOptions options, int width, 
         if (m_options.okAction) {
             QPushButton* ok = makeButton(m_options.okLabel, m_options.okColor, QStringLiteral("alertDialogOk"));
             connect(ok, &QPushButton::clicked, this, [this] { finish(AlertResult::Ok, m_options.okAction); });
+            // What the alert was opened for: Enter answers it.
+            DialogOverlay::setDefaultControl(ok);
             buttons->addWidget(ok);
         }
         layout->addLayout(buttons);

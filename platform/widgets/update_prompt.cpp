@@ -206,8 +206,11 @@ QCoro::Task<> UpdatePrompt::alert(Release release)
     AlertContent content { tr("Update App?"), title, text, body, {} };
     if (m_options.allowIgnore)
         content.actions.append({ tr("IGNORE"), button, QStringLiteral("ignore"), QStringLiteral("updateIgnore") });
-    if (m_options.allowLater)
-        content.actions.append({ tr("LATER"), button, QStringLiteral("later"), QStringLiteral("updateLater") });
+    if (m_options.allowLater) {
+        AlertAction later { tr("LATER"), button, QStringLiteral("later"), QStringLiteral("updateLater") };
+        later.isDefault = true; // it decides nothing for good
+        content.actions.append(later);
+    }
     content.actions.append({ tr("UPDATE NOW"), button, QStringLiteral("update"), QStringLiteral("updateNow") });
     DialogOptions options;
     options.name = QStringLiteral("updatePromptDialog");

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "platform/ui/focus_traversal.h"
 #include "platform/widgets/page_from_text.h"
 #include "platform/widgets/web_page_text.h"
 #include "platform/widgets/web_view_frame.h"
@@ -256,6 +257,8 @@ YoutubePlayer::YoutubePlayer(QString videoId, YoutubePlayerFlags flags, YoutubeP
     layout->setContentsMargins(0, 0, 0, 0);
     m_frame = new WebViewFrame(environment, this);
     layout->addWidget(m_frame);
+    // Tab passes the video by: its page shows no focus mark and would keep Tab to itself.
+    ReadingOrderFocus::skipInTabOrder(this);
     WebView* page = m_frame->view();
     if (!page)
         return;

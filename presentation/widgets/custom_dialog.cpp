@@ -130,6 +130,7 @@ QCoro::Task<std::optional<bool>> CustomDialog::showUnsavedChangesDialog(const QW
     content.content = u"You have unsaved changes. Are you sure you want to go back?"_s;
     content.contentStyle = CustomTextWidget::bodyTextNormal(AppColors::blackPearl, 12);
     const platform::TextStyle label = CustomTextWidget::bodyTextNormal(AppColors::blackPearl, 12);
+    // Cancel, the first, has the focus when it comes: Yes loses what was typed.
     content.actions = {
         { u"Cancel"_s, label, false, u"unsavedCancel"_s },
         { u"Yes"_s, label, true, u"unsavedYes"_s },

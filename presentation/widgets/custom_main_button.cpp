@@ -1,5 +1,6 @@
 #include "presentation/widgets/custom_main_button.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -30,9 +31,20 @@ CustomMainButton::CustomMainButton(const Options& options, QWidget* parent)
 void CustomMainButton::setDisabled(bool disabled)
 {
     m_options.isDisabled = disabled;
-    // No press action is attached to a disabled button: it neither clicks nor takes the focus.
-    setEnabled(!disabled);
+    // No press action is attached to a disabled button: it neither clicks nor takes the focus. One
+    // that has the focus as its work starts keeps it, grey, until the focus moves on: Qt would hand
+    // it to the next control, and a second Enter there (a back arrow) would do what was not asked.
+    if (!disabled || window()->focusWidget() != this)
+        setEnabled(!disabled);
     update();
+}
+
+void CustomMainButton::focusOutEvent(QFocusEvent* event)
+{
+    PaintedButton::focusOutEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (m_options.isDisabled && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        setEnabled(false);
 }
 
 QColor CustomMainButton::currentBackground() const
@@ -84,7 +96,7 @@ void CustomMainButton::paintEvent(QPaintEvent*)
     QColor background = currentBackground();
     if (!m_options.isDisabled && isDown())
         background = background.darker(115);
-    else if (isHovered())
+    else if (isHovered() && !m_options.isDisabled)
         background = background.lighter(108);
     p.fillPath(path, background);
     if (showsFocusRing())

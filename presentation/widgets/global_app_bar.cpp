@@ -1,5 +1,6 @@
 #include "presentation/widgets/global_app_bar.h"
 
+#include <QApplication>
 #include <QStackedWidget>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -160,6 +161,14 @@ AppBarScrollView::AppBarScrollView(GlobalAppBar* bar, QWidget* content, QWidget*
     bar->setParent(this);
     bar->raise();
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &AppBarScrollView::onScrolled);
+    // The bar's back button reached with the keyboard while the bar is slid away: it comes back,
+    // so that the control with the focus can be seen.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_offset != 0 && m_bar->isAncestorOf(now)) {
+            m_offset = 0;
+            placeBar();
+        }
+    });
     connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this, [this] {
         m_spacer->setFixedHeight(m_bar->barHeight());
         placeBar();

@@ -6,6 +6,7 @@
 
 #include "app/constants/app_colors.h"
 #include "core/utils/string_utils.h"
+#include "platform/ui/busy_focus.h"
 #include "platform/ui/text_style.h"
 #include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/material_icons.h"
@@ -68,6 +69,8 @@ BusyButton busyButton(const QString& label, std::function<void()> onPressed)
     slotLayout->addWidget(busy.button, 0, Qt::AlignCenter);
     slotLayout->addWidget(busy.spinner, 0, Qt::AlignCenter);
     busy.slot->setMinimumHeight(busy.button->sizeHint().height());
+    // A press from the keyboard leaves the focus on the spinner, not on the e-mail field.
+    platform::keepFocusWhileBusy(busy.button, busy.spinner);
     return busy;
 }
 

@@ -17,6 +17,8 @@
 #include "app/constants/app_colors.h"
 #include "core/models/answer_review_list_model.h"
 #include "log_capture.h"
+#include "platform/ui/activation_keys.h"
+#include "platform/ui/focus_traversal.h"
 #include "platform/ui/text_editing_controller.h"
 #include "platform/widgets/clamped_text.h"
 #include "platform/widgets/floating_action_button.h"
@@ -144,6 +146,7 @@ private Q_SLOTS:
     void formSendsTrimmedTexts();
     void uploadOutcomes_data();
     void uploadOutcomes();
+    void uploadKeepsTheFocusOnSubmit();
     void nextStudentStartsClean();
 
 private:
@@ -842,6 +845,34 @@ void TstAnswerReview::formSendsTrimmedTexts()
     QTRY_VERIFY(!m_window.top<AnswerReviewPage>());
     QCOMPARE(m_window.snackBar(), u"Uploaded Successfully!"_s);
     QCOMPARE(platform::SnackBar::current(m_window.nav)->options().background, AppColors::green.color());
+}
+
+void TstAnswerReview::uploadKeepsTheFocusOnSubmit()
+{
+    // Sent from the keyboard: the greyed button keeps the focus while the upload runs, so that a
+    // second Enter does nothing (on the back arrow it would close the form, the text lost); after
+    // a refusal the button has it, enabled again.
+    AnswerReviewPage* form = openFilledForm();
+    QVERIFY(form);
+    new platform::ReadingOrderFocus(m_window.window.get());
+    new platform::ActivationKeys(m_window.window.get());
+    form->titleController()->setText(u"Newton"_s);
+    form->answerController()->setText(u"F = m a"_s);
+    CustomMainButton* submit = form->submitButton()->button();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.window.get()));
+    submit->setFocus(Qt::TabFocusReason);
+    m_stub.script(kApis, kUpload, delayed(reply(uR"({"status": 500, "message": "Answer too long"})"_s), 300), 1);
+    QTest::keyClick(submit, Qt::Key_Return);
+    QTRY_VERIFY(formProvider().isUploading());
+    QVERIFY(submit->isDisabled());
+    QCOMPARE(QApplication::focusWidget(), submit);
+    QTest::keyClick(submit, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!formProvider().isUploading(), 10000);
+    QCOMPARE(m_stub.requestsTo(kApis, kUpload).size(), 1);
+    QVERIFY(m_window.top<AnswerReviewPage>());
+    QCOMPARE(form->titleController()->text(), u"Newton"_s);
+    QCOMPARE(QApplication::focusWidget(), submit);
+    QVERIFY(!submit->isDisabled() && submit->isEnabled());
 }
 
 void TstAnswerReview::uploadOutcomes_data()

@@ -1,6 +1,5 @@
 #include "app/providers/form_requests/form_request_provider.h"
 
-#include <QApplication>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -183,9 +182,9 @@ QCoro::Task<bool> FormRequestProvider::sendData(const QWidget* context, QString 
 
 QCoro::Task<bool> FormRequestProvider::send(const QWidget* context, QString formId, ApiFields formMap)
 {
+    // The focus stays where the student is (on the send button): the result's dialog takes it and
+    // gives it back there when it closes.
     QPointer<const QWidget> page(context);
-    if (QWidget* focused = QApplication::focusWidget())
-        focused->clearFocus();
     const std::optional<SessionRequest> request = SessionRequest::begin(m_work);
     if (!request)
         co_return false;

@@ -13,6 +13,7 @@
 #include "app/providers/resume_builder_provider.h"
 #include "app/providers/resume_entry_provider.h"
 #include "core/utils/input_sanitizer.h"
+#include "platform/ui/busy_focus.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/widgets/material_icons.h"
@@ -154,6 +155,11 @@ EntryStep::EntryStep(EntryStepSpec spec, ResumeEntryProvider& provider, EntrySav
     m_saving = FormStyle::savingIndicator(this);
     layout->addWidget(m_saving, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+    // "Save & Next" pressed from the keyboard: the indicator holds the focus while it saves, so that
+    // a failed save leaves the student at the buttons instead of the form's first field.
+    platform::keepFocusWhileBusy(m_actions, m_saving);
+    // As tall as the buttons it stands in for: the form does not shrink under a scrolled view.
+    m_saving->setMinimumHeight(m_actions->sizeHint().height());
 
     connect(&m_provider, &platform::ChangeNotifier::changed, this, &EntryStep::refreshActions);
     // Every change of the record notifies: the cards show it (and the option lists as they load).

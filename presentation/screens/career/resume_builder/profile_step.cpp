@@ -17,6 +17,7 @@
 #include "build_settings.h"
 #include "core/utils/input_sanitizer.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/busy_focus.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/widgets/circular_progress_indicator.h"
@@ -193,6 +194,11 @@ ProfileStep::ProfileStep(
     m_saving = FormStyle::savingIndicator(this);
     layout->addWidget(m_saving, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+    // "Save & Next" pressed from the keyboard: the indicator holds the focus while it saves, so that
+    // a failed save leaves the student at the buttons instead of the form's first field.
+    platform::keepFocusWhileBusy(m_actions, m_saving);
+    // As tall as the buttons it stands in for: the form does not shrink under a scrolled view.
+    m_saving->setMinimumHeight(m_actions->sizeHint().height());
 
     connect(&provider(), &platform::ChangeNotifier::changed, this, &ProfileStep::refresh);
     refresh();

@@ -1,6 +1,7 @@
 #include "presentation/screens/career/resume_builder/resume_options_dialog.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -29,6 +30,9 @@ public:
     {
         setObjectName(choice + u"Option"_s);
         setCursor(Qt::PointingHandCursor);
+        // Chosen with the keyboard too: Tab reaches each row, Enter or Space chooses it.
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(title);
         setAttribute(Qt::WA_StyledBackground);
         setStyleSheet(u"OptionRow, QWidget#%1 { background: %2; border-radius: 10px; }"_s.arg(
             objectName(), FormStyle::inputFill.name()));
@@ -49,11 +53,25 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            if (platform::DialogOverlay* overlay = platform::DialogOverlay::of(this))
-                overlay->dismiss(m_choice);
+            choose();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            choose();
+            return;
+        }
+        QWidget::keyPressEvent(event);
     }
 
 private:
+    void choose()
+    {
+        if (platform::DialogOverlay* overlay = platform::DialogOverlay::of(this))
+            overlay->dismiss(m_choice);
+    }
+
     QString m_choice;
 };
 

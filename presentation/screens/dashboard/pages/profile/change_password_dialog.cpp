@@ -9,6 +9,7 @@
 #include "app/providers/app_provider.h"
 #include "app/providers/password_provider.h"
 #include "core/utils/string_utils.h"
+#include "platform/ui/busy_focus.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
@@ -105,6 +106,8 @@ ChangePasswordDialog::ChangePasswordDialog(PasswordProvider& provider, QWidget* 
     connect(m_cancel, &QPushButton::clicked, this, &ChangePasswordDialog::onCancelPressed);
     column->addWidget(m_cancel);
 
+    // While the change is sent the spinner holds the focus: Enter must not reach Cancel.
+    platform::keepFocusWhileBusy(m_change, m_spinner);
     connect(&m_provider, &platform::ChangeNotifier::changed, this, &ChangePasswordDialog::refresh);
     refresh();
 }

@@ -127,6 +127,13 @@ void TabBarViewContent::refresh()
     }
     m_model->setRequests(rows);
     m_stack->setCurrentWidget(m_list);
+    // The rows take the keys as soon as they show (the page asked for it while they were still
+    // loading): Up and Down move between them, Enter opens the current one.
+    if (!m_list->currentIndex().isValid())
+        m_list->setCurrentIndex(m_model->index(0, 0));
+    const QWidget* focus = window()->focusWidget();
+    if (!focus || focus == m_list || focus->isAncestorOf(m_list))
+        m_list->setFocus(Qt::OtherFocusReason);
 }
 
 void TabBarViewContent::showEvent(QShowEvent* event)

@@ -80,8 +80,11 @@ HttpAuthDialog::HttpAuthDialog(const QString& host, std::shared_ptr<Typed> typed
 
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(this, false); });
     connect(ok, &QPushButton::clicked, this, [this] { closeWith(this, true); });
+    // Enter in the user name goes on to the password, as on the login page; there it answers Ok.
+    connect(m_user, &QLineEdit::returnPressed, m_pass, [this] { m_pass->setFocus(Qt::TabFocusReason); });
     connect(m_pass, &QLineEdit::returnPressed, this, [this] { closeWith(this, true); });
-    m_user->setFocus();
+    // The dialog comes with the focus in the user name, not on the page or the toolbar behind it.
+    platform::DialogOverlay::setDefaultControl(m_user);
 }
 
 void HttpAuthDialog::paintEvent(QPaintEvent*)
