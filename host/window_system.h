@@ -11,8 +11,8 @@
 // (what QWidget::winId() gives).
 namespace windowsystem {
 
-// Attaches to the parent's console; without one, under a debugger, opens a console of its own and
-// sends the standard output and error streams there.
+// Attaches to the parent's console, or without one, under a debugger, opens a console of its own;
+// either way the standard output and error streams that lead nowhere then go to that console.
 void attachConsole();
 // COM for this thread as a single-threaded apartment, before anything else (the toolkit, the web
 // engine) initialises it otherwise.

@@ -36,19 +36,27 @@ HWND toHwnd(std::uintptr_t window)
     return reinterpret_cast<HWND>(window);
 }
 
+// Points the standard output and error streams that lead nowhere at the console the process now
+// has. A program of the GUI subsystem starts with both unconnected; one started with its output
+// sent to a file or a pipe keeps it going there.
+void connectStandardStreams()
+{
+    FILE* unused = nullptr;
+    if (_fileno(stdout) < 0 && freopen_s(&unused, "CONOUT$", "w", stdout) != 0)
+        _dup2(_fileno(stdout), 1);
+    if (_fileno(stderr) < 0 && freopen_s(&unused, "CONOUT$", "w", stderr) != 0)
+        _dup2(_fileno(stdout), 2);
+    // The C++ streams follow the reopened C streams again. Qt's own output goes through the C
+    // streams, so it needs nothing more.
+    std::ios::sync_with_stdio();
+}
+
 // A console of our own, for a start under a debugger that has none to give.
 void openDebugConsole()
 {
     if (!AllocConsole())
         return;
-    FILE* unused = nullptr;
-    if (freopen_s(&unused, "CONOUT$", "w", stdout) != 0)
-        _dup2(_fileno(stdout), 1);
-    if (freopen_s(&unused, "CONOUT$", "w", stderr) != 0)
-        _dup2(_fileno(stdout), 2);
-    // The C++ streams follow the reopened C streams again. Qt's own output goes through the C
-    // streams, so it needs nothing more.
-    std::ios::sync_with_stdio();
+    connectStandardStreams();
 }
 
 // Empty when the text is empty or holds what UTF-8 cannot carry (an unpaired surrogate).
@@ -81,9 +89,13 @@ std::optional<std::uint32_t> appsUseLightTheme()
 
 void attachConsole()
 {
-    if (AttachConsole(ATTACH_PARENT_PROCESS) || !IsDebuggerPresent())
+    // Started from a console: what the program writes goes there.
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        connectStandardStreams();
         return;
-    openDebugConsole();
+    }
+    if (IsDebuggerPresent())
+        openDebugConsole();
 }
 
 void initializeCom()

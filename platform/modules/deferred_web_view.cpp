@@ -350,6 +350,11 @@ void DeferredWebView::setFullScreenAllowed(bool allowed)
     onEngineView([allowed](WebView& v) { v.setFullScreenAllowed(allowed); });
 }
 
+void DeferredWebView::exitFullScreen()
+{
+    onEngineView([](WebView& v) { v.exitFullScreen(); });
+}
+
 void DeferredWebView::setZoomFixed(bool fixed)
 {
     onEngineView([fixed](WebView& v) { v.setZoomFixed(fixed); });

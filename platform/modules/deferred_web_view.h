@@ -69,6 +69,7 @@ public:
     void registerScriptHandler(const QString& name) override;
     void runPageScript(const QString& script) override;
     void setFullScreenAllowed(bool allowed) override;
+    void exitFullScreen() override;
     void setZoomFixed(bool fixed) override;
 
 protected:

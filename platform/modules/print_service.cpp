@@ -39,14 +39,15 @@ PrintResult writeWhole(const QString& path, const QByteArray& bytes)
 
 }
 
-QCoro::Task<PrintResult> PrintService::printPdf(const QWidget* context, QByteArray pdf, QString jobName)
+QCoro::Task<PrintResult> PrintService::printPdf(
+    const QWidget* context, QByteArray pdf, PrintPages pages, QString jobName)
 {
     QFuture<PrintResult> printed;
     if (PrintServiceTestDouble* stand = PrintServiceTestDouble::current()) {
         printed = stand->ask(PrintServiceTestDouble::Kind::Print, pdf, jobName);
     } else if (PrintFactory* printing = ModuleLoader::printFactory()) {
         QWidget* parent = context ? context->window() : QApplication::activeWindow();
-        printed = printing->print(parent, std::move(pdf), std::move(jobName));
+        printed = printing->print(parent, std::move(pages), std::move(jobName));
     } else {
         printed
             = settled(PrintResult::failed(QStringLiteral("Printing is not available: ") + ModuleLoader::lastError()));

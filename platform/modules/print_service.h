@@ -4,13 +4,16 @@
 #include <QFuture>
 #include <QList>
 #include <QPromise>
+#include <QSizeF>
 #include <QString>
 #include <QtPlugin>
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -27,6 +30,15 @@ struct PrintResult {
     static PrintResult failed(QString why) { return { PrintOutcome::Failed, std::move(why) }; }
 };
 
+// A document's pages as drawings: `draw` paints page `page` (0 to count - 1) in points (1/72 inch)
+// from the page's top left corner, on a page of `pageSize` points. What goes to a printer this way
+// stays text and lines, as sharp as the document's own file.
+struct PrintPages {
+    QSizeF pageSize;
+    int count = 0;
+    std::function<void(QPainter& painter, int page)> draw;
+};
+
 // Printing and saving a finished PDF document. The print dialog and the PDF renderer live in the
 // print module, which loads on the first print; saving needs neither. Both dialogs open
 // window-modal over the window of `context` and are awaited, the event loop running meanwhile.
@@ -35,9 +47,10 @@ class PrintService {
 public:
     PrintService() = delete;
 
-    // The print dialog for `jobName`; once the user confirms, every page of `pdf` goes to the
-    // chosen printer, scaled to its paper. Printed, Cancelled, or Failed with the reason.
-    static QCoro::Task<PrintResult> printPdf(const QWidget* context, QByteArray pdf, QString jobName);
+    // The print dialog for `jobName`; once the user confirms, every page of the document `pdf`
+    // goes to the chosen printer as `pages` draws it, scaled to its paper. Printed, Cancelled, or
+    // Failed with the reason.
+    static QCoro::Task<PrintResult> printPdf(const QWidget* context, QByteArray pdf, PrintPages pages, QString jobName);
     // A save dialog in the user's documents folder proposing `fileName`; the bytes are written to
     // the chosen file whole or not at all. Saved, Cancelled, or Failed with the reason.
     static QCoro::Task<PrintResult> sharePdf(const QWidget* context, QByteArray pdf, QString fileName);
@@ -84,14 +97,14 @@ private:
 class PrintFactory {
 public:
     virtual ~PrintFactory() = default;
-    // Opens the print dialog over `parent` and prints `pdf` on the user's confirmation.
-    virtual QFuture<PrintResult> print(QWidget* parent, QByteArray pdf, QString jobName) = 0;
-    // Draws every page of `pdf` onto `printer`, each scaled to fit its paper and centred; an
+    // Opens the print dialog over `parent` and prints `pages` on the user's confirmation.
+    virtual QFuture<PrintResult> print(QWidget* parent, PrintPages pages, QString jobName) = 0;
+    // Draws every page of `pages` onto `printer`, each scaled to fit its paper and centred; an
     // empty text when done, else why not.
-    virtual QString printPages(const QByteArray& pdf, QPrinter* printer) = 0;
+    virtual QString printPages(const PrintPages& pages, QPrinter* printer) = 0;
 };
 
 }
 
-#define VelmoraPrintFactory_iid "org.velmora.platform.PrintFactory/1.0"
+#define VelmoraPrintFactory_iid "org.velmora.platform.PrintFactory/2.0"
 Q_DECLARE_INTERFACE(platform::PrintFactory, VelmoraPrintFactory_iid)

@@ -8,6 +8,8 @@
 #include <coroutine>
 #include <utility>
 
+#include "platform/ui/focus_traversal.h"
+
 namespace platform {
 
 // One script given to runScript: answered once, by the page, the time-out or the view's end,
@@ -53,6 +55,11 @@ WebView::~WebView()
     for (const std::weak_ptr<ScriptCall>& weak : std::as_const(m_scripts))
         if (const std::shared_ptr<ScriptCall> call = weak.lock())
             call->finish(std::nullopt);
+}
+
+bool WebView::focusNextPrevChild(bool next)
+{
+    return ReadingOrderFocus::passFocusOn(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 int WebView::pendingScripts() const

@@ -349,6 +349,8 @@ Q_SIGNALS:
     void downloadRefused(const QString& suggestedFileName);
     // The environment's cookies changed.
     void cookiesChanged();
+    // A page element went into full screen (true) or out of it, with full screen allowed.
+    void fullScreenChanged(bool fullScreen);
 
     // --- Script handlers: the page's scripts call the app by name ---------------------------------
     // Makes `name` callable from the pages of this view's main frame as
@@ -357,9 +359,11 @@ Q_SIGNALS:
     virtual void registerScriptHandler(const QString& name) = 0;
     // Runs `script` in the page's own world, where its scripts' globals live; no value comes back.
     virtual void runPageScript(const QString& script) = 0;
-    // A page element's full screen (a video player's button) fills the view; off (the default)
-    // such a request is refused.
+    // A page element's full screen (a video player's button) fills the view, and fullScreenChanged
+    // tells it; off (the default) such a request is refused.
     virtual void setFullScreenAllowed(bool allowed) = 0;
+    // Takes the page's element out of full screen, as Escape in the page would.
+    virtual void exitFullScreen() = 0;
     // The page stays at its own size: Ctrl with the wheel or a pinch does not zoom it.
     virtual void setZoomFixed(bool fixed) = 0;
 Q_SIGNALS:
@@ -367,6 +371,10 @@ Q_SIGNALS:
     // --- end of script handlers ------------------------------------------------------------------
 
 protected:
+    // A page hands the focus on past its last field (before its first): to the next control in the
+    // screen's reading order, not the next widget the window made.
+    bool focusNextPrevChild(bool next) override;
+
     // The engine's half of runScript: evaluates `script` in the page and calls `done` with its value
     // (an invalid QVariant for none). `done` may be called late or never; only the first call counts.
     virtual void evaluateScript(const QString& script, std::function<void(const QVariant&)> done) = 0;

@@ -1,9 +1,6 @@
 #include "platform/print/print_module.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPromise>
@@ -13,15 +10,7 @@
 
 namespace platform {
 
-namespace {
-
-// Pages go to the printer as pictures of this resolution at most: finer gains nothing on paper
-// and a page at a printer's 1200 dpi would take half a gigabyte.
-constexpr double kMaxDotsPerInch = 300;
-
-}
-
-QFuture<PrintResult> PrintModule::print(QWidget* parent, QByteArray pdf, QString jobName)
+QFuture<PrintResult> PrintModule::print(QWidget* parent, PrintPages pages, QString jobName)
 {
     auto promise = std::make_shared<QPromise<PrintResult>>();
     promise->start();
@@ -40,13 +29,13 @@ QFuture<PrintResult> PrintModule::print(QWidget* parent, QByteArray pdf, QString
     auto* dialog = new QPrintDialog(printer.get(), parent);
     dialog->setObjectName(QStringLiteral("printDialog"));
     dialog->setWindowTitle(QStringLiteral("Print ") + jobName);
-    QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog, printer, pdf, settle](int code) {
+    QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog, printer, pages, settle](int code) {
         dialog->deleteLater();
         if (code != QDialog::Accepted) {
             settle({ PrintOutcome::Cancelled, {} });
             return;
         }
-        const QString error = printPages(pdf, printer.get());
+        const QString error = printPages(pages, printer.get());
         settle(error.isEmpty() ? PrintResult { PrintOutcome::Printed, {} } : PrintResult::failed(error));
     });
     QObject::connect(dialog, &QObject::destroyed, [settle] { settle({ PrintOutcome::Cancelled, {} }); });
@@ -54,38 +43,31 @@ QFuture<PrintResult> PrintModule::print(QWidget* parent, QByteArray pdf, QString
     return done;
 }
 
-QString PrintModule::printPages(const QByteArray& pdf, QPrinter* printer)
+QString PrintModule::printPages(const PrintPages& pages, QPrinter* printer)
 {
-    QByteArray bytes = pdf;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1)
-        return QStringLiteral("The document cannot be read for printing.");
-
+    if (pages.count < 1 || !pages.draw || pages.pageSize.isEmpty())
+        return QStringLiteral("The document has no pages to print.");
+    // One painter unit a point, as the pages were laid out and measured; the printer still prints
+    // at its own resolution, as the text and the lines go to it as outlines.
+    printer->setResolution(72);
     QPainter painter;
     if (!painter.begin(printer))
         return QStringLiteral("The printer cannot be started.");
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double dpi = std::min<double>(printer->resolution(), kMaxDotsPerInch);
-    for (int page = 0; page < document.pageCount(); ++page) {
+    for (int page = 0; page < pages.count; ++page) {
         if (page > 0 && !printer->newPage()) {
             painter.end();
             return QStringLiteral("The printer refused page %1.").arg(page + 1);
         }
-        const QSizeF points = document.pagePointSize(page);
-        const QImage picture = document.render(page, (points * dpi / 72.0).toSize());
-        if (picture.isNull()) {
-            painter.end();
-            return QStringLiteral("Page %1 cannot be drawn.").arg(page + 1);
-        }
         // The page scaled to the paper, whatever size the printer has, and centred on it.
         const QRectF paper = painter.viewport();
-        const QSizeF fitted = points.scaled(paper.size(), Qt::KeepAspectRatio);
-        const QRectF target(paper.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
-        painter.fillRect(target, Qt::white);
-        painter.drawImage(target, picture);
+        const double scale = std::min(paper.width() / pages.pageSize.width(), paper.height() / pages.pageSize.height());
+        const QSizeF fitted = pages.pageSize * scale;
+        painter.save();
+        painter.translate(paper.center() - QPointF(fitted.width() / 2, fitted.height() / 2));
+        painter.scale(scale, scale);
+        painter.setClipRect(QRectF(QPointF(), pages.pageSize));
+        pages.draw(painter, page);
+        painter.restore();
     }
     if (!painter.end())
         return QStringLiteral("The printer did not finish the document.");

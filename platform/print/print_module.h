@@ -6,14 +6,14 @@
 
 namespace platform {
 
-// The print dialog of Qt Print Support and the pages of a PDF drawn by Qt PDF.
+// The print dialog of Qt Print Support, and a document's pages drawn onto the chosen printer.
 class PrintModule final : public QObject, public PrintFactory {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID VelmoraPrintFactory_iid)
     Q_INTERFACES(platform::PrintFactory)
 public:
-    QFuture<PrintResult> print(QWidget* parent, QByteArray pdf, QString jobName) override;
-    QString printPages(const QByteArray& pdf, QPrinter* printer) override;
+    QFuture<PrintResult> print(QWidget* parent, PrintPages pages, QString jobName) override;
+    QString printPages(const PrintPages& pages, QPrinter* printer) override;
 };
 
 }

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QShortcut>
 
+#include "platform/modules/web_view.h"
 #include "platform/ui/navigator.h"
 
 namespace platform {
@@ -15,6 +16,8 @@ BackKeys::BackKeys(QWidget* scope)
 {
     // Events that nothing below the scope accepted come up to it, and its filters see them there.
     scope->installEventFilter(this);
+    // Escape on its way into a web view is seen before the engine takes it.
+    qApp->installEventFilter(this);
     for (const QKeySequence& keys : { QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back) }) {
         auto* shortcut = new QShortcut(keys, scope);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
@@ -22,13 +25,55 @@ BackKeys::BackKeys(QWidget* scope)
     }
 }
 
+namespace {
+
+const char* const kPagesKeepEscape = "velmoraPagesKeepEscape";
+
+bool isPlainEscape(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_Escape && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}
+
+void BackKeys::leaveEscapeToPages(QWidget* area)
+{
+    if (area)
+        area->setProperty(kPagesKeepEscape, true);
+}
+
+bool BackKeys::passEscapeOn(QWidget* receiver, const QKeyEvent& key)
+{
+    if (!m_scope || !m_scope->isAncestorOf(receiver))
+        return false;
+    // The outermost view that holds the receiver (a view may stand in for another inside it).
+    WebView* view = nullptr;
+    for (QWidget* w = receiver; w && w != m_scope; w = w->parentWidget()) {
+        if (w->property(kPagesKeepEscape).toBool())
+            return false;
+        if (auto* v = qobject_cast<WebView*>(w))
+            view = v;
+    }
+    if (!view || !view->parentWidget())
+        return false;
+    QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+        key.nativeModifiers(), key.text(), key.isAutoRepeat(), key.count());
+    QCoreApplication::sendEvent(view->parentWidget(), &copy);
+    return true;
+}
+
 bool BackKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_scope)
+    if (watched != m_scope) {
+        // The first widget a key goes to is the focused one: a web view's own when it has the focus.
+        if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()
+            && isPlainEscape(*static_cast<QKeyEvent*>(event)))
+            return passEscapeOn(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
         return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (isPlainEscape(*key)) {
             requestBack(QApplication::focusWidget());
             return true;
         }

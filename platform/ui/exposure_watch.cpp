@@ -8,12 +8,72 @@
 
 namespace platform {
 
+namespace {
+
+// The overlays that cover their parent while shown; it tells every watch when one shows, hides
+// or goes.
+class Covers final : public QObject {
+    Q_OBJECT
+public:
+    static Covers& instance()
+    {
+        static Covers covers;
+        return covers;
+    }
+    void add(QWidget* overlay)
+    {
+        if (m_overlays.contains(overlay))
+            return;
+        m_overlays.append(overlay);
+        overlay->installEventFilter(this);
+        connect(overlay, &QObject::destroyed, this, [this] {
+            m_overlays.removeAll(nullptr);
+            Q_EMIT changed();
+        });
+        Q_EMIT changed();
+    }
+    // Whether a shown overlay lies over `widget`.
+    bool covers(const QWidget* widget) const
+    {
+        for (const QPointer<QWidget>& overlay : m_overlays) {
+            const QWidget* parent = overlay ? overlay->parentWidget() : nullptr;
+            if (parent && overlay->isVisible() && overlay != widget && parent->isAncestorOf(widget)
+                && !overlay->isAncestorOf(widget))
+                return true;
+        }
+        return false;
+    }
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::ParentChange)
+            Q_EMIT changed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QPointer<QWidget>> m_overlays;
+};
+
+}
+
 ExposureWatch::ExposureWatch(QWidget* widget)
     : QObject(widget)
     , m_widget(widget)
 {
     rewatch();
+    connect(&Covers::instance(), &Covers::changed, this, &ExposureWatch::scheduleCheck);
     m_exposed = isExposed(m_widget);
+}
+
+void ExposureWatch::markCovering(QWidget* overlay)
+{
+    if (overlay)
+        Covers::instance().add(overlay);
 }
 
 bool ExposureWatch::isExposed(const QWidget* widget)
@@ -25,7 +85,7 @@ bool ExposureWatch::isExposed(const QWidget* widget)
         if (route && !nav->isCurrent(route))
             return false;
     }
-    return true;
+    return !Covers::instance().covers(widget);
 }
 
 void ExposureWatch::rewatch()
@@ -84,3 +144,5 @@ void ExposureWatch::check()
 }
 
 }
+
+#include "exposure_watch.moc"

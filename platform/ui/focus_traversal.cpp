@@ -12,6 +12,8 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "platform/modules/web_view.h"
 #include "platform/ui/dialog_route.h"
@@ -64,11 +66,14 @@ QList<QWidget*> ReadingOrderFocus::orderedControls(QWidget* scope)
         }
         controls << w;
     }
-    // Rows first: two controls whose tops are within a few pixels are on one line.
+    // Rows first: two controls whose tops are within a few pixels are on one line, and so are two
+    // that share most of the smaller one's height (a tall box beside small buttons in a toolbar).
     std::stable_sort(controls.begin(), controls.end(), [scope](QWidget* a, QWidget* b) {
         const QPoint pa = a->mapTo(scope, QPoint(0, 0));
         const QPoint pb = b->mapTo(scope, QPoint(0, 0));
-        if (qAbs(pa.y() - pb.y()) > 4)
+        const int shared = qMin(pa.y() + a->height(), pb.y() + b->height()) - qMax(pa.y(), pb.y());
+        const bool oneLine = qAbs(pa.y() - pb.y()) <= 4 || 2 * shared >= qMin(a->height(), b->height());
+        if (!oneLine)
             return pa.y() < pb.y();
         return pa.x() < pb.x();
     });
@@ -128,12 +133,154 @@ QRectF rectIn(const QWidget* widget, const QWidget* scope)
 
 }
 
+namespace {
+
+// The kind of Tab cycle (ReadingOrderFocus::TabCycle) a widget is, and whether a control keeps its
+// arrow keys: properties, so that any widget can be one.
+const char* const kTabCycle = "velmoraTabCycle";
+const char* const kKeepsArrowKeys = "velmoraKeepsArrowKeys";
+
+// The innermost Tab cycle below `scope` that holds `widget`, or nullptr.
+QWidget* cycleOf(const QWidget* widget, const QWidget* scope)
+{
+    if (!scope || !widget || !scope->isAncestorOf(widget))
+        return nullptr;
+    for (const QWidget* w = widget; w && w != scope; w = w->parentWidget())
+        if (w->property(kTabCycle).isValid())
+            return const_cast<QWidget*>(w);
+    return nullptr;
+}
+
+// The first and the last of `controls` that `holds` says yes to; -1 for none.
+std::pair<qsizetype, qsizetype> spanOf(
+    const QList<QWidget*>& controls, const std::function<bool(const QWidget*)>& holds)
+{
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        if (!holds(controls[i]))
+            continue;
+        if (first < 0)
+            first = i;
+        last = i;
+    }
+    return { first, last };
+}
+
+bool isRegion(const QWidget* cycle)
+{
+    return cycle && cycle->property(kTabCycle).toInt() == int(ReadingOrderFocus::TabCycle::Region);
+}
+
+}
+
+void ReadingOrderFocus::setTabCycle(QWidget* area, TabCycle kind)
+{
+    if (area)
+        area->setProperty(kTabCycle, int(kind));
+}
+
+void ReadingOrderFocus::keepArrowKeys(QWidget* control)
+{
+    if (control)
+        control->setProperty(kKeepsArrowKeys, true);
+}
+
+QList<QWidget*> ReadingOrderFocus::cycleControls(const QWidget* focus) const
+{
+    QWidget* scope = activeScope();
+    // A closed cycle that is up holds the focus wherever it was, as a dialog does.
+    for (QWidget* w : scope->findChildren<QWidget*>())
+        if (w->isVisible() && w->property(kTabCycle).toInt() == int(TabCycle::Closed))
+            if (QList<QWidget*> inside = orderedControls(w); !inside.isEmpty())
+                return inside;
+    if (QWidget* cycle = cycleOf(focus, scope))
+        if (QList<QWidget*> inside = orderedControls(cycle); !inside.isEmpty())
+            return inside;
+    return orderedControls(scope);
+}
+
+bool ReadingOrderFocus::passFocusOn(QWidget* from, bool forward)
+{
+    // The traversal of the nearest scope around `from`: it is a child of its scope.
+    ReadingOrderFocus* traversal = nullptr;
+    for (QWidget* w = from; w && !traversal; w = w->parentWidget())
+        traversal = w->findChild<ReadingOrderFocus*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!traversal || !traversal->m_scope)
+        return false;
+    QWidget* scope = traversal->activeScope();
+    // Behind a dialog: the focus is the dialog's to keep.
+    if (scope != from && !scope->isAncestorOf(from))
+        return true;
+    const QList<QWidget*> controls = traversal->cycleControls(from);
+    const auto isOfFrom
+        = [from](const QWidget* c) { return c == from || from->isAncestorOf(c) || c->isAncestorOf(from); };
+    const qsizetype n = controls.size();
+    const auto [first, last] = spanOf(controls, isOfFrom);
+    // From the control after `from` (before it) round to the other side; a `from` that is no stop
+    // of its own starts at the ends.
+    const qsizetype start = forward ? (last < 0 ? 0 : last + 1) : (first < 0 ? n - 1 : first - 1);
+    for (qsizetype k = 0; k < n; ++k) {
+        QWidget* control = controls[((forward ? start + k : start - k) % n + n) % n];
+        if (isOfFrom(control))
+            continue;
+        focusControl(control, scope, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return true;
+}
+
+bool ReadingOrderFocus::leaveRegion(bool forward)
+{
+    if (!m_scope)
+        return false;
+    QWidget* scope = activeScope();
+    const QList<QWidget*> all = orderedControls(scope);
+    const qsizetype n = all.size();
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* region = cycleOf(focus, scope);
+    const auto regionOf = [scope](QWidget* control) -> QWidget* {
+        QWidget* cycle = cycleOf(control, scope);
+        return isRegion(cycle) ? cycle : nullptr;
+    };
+    if (region && !isRegion(region))
+        return false;
+    const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    if (region) {
+        // Past the region's last control (before its first) to the first one outside it.
+        const auto [first, last] = spanOf(all, [region](const QWidget* c) { return region->isAncestorOf(c); });
+        if (first < 0)
+            return false;
+        for (qsizetype k = 1; k < n; ++k) {
+            QWidget* control = all[((forward ? last + k : first - k) % n + n) % n];
+            if (!region->isAncestorOf(control)) {
+                focusControl(control, scope, reason);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Outside every region: into the next region (the previous one), at its first control.
+    const qsizetype at = controlOf(all, focus);
+    for (qsizetype k = 1; k <= n; ++k) {
+        const qsizetype start = at < 0 ? (forward ? -1 : 0) : at;
+        QWidget* next = regionOf(all[((forward ? start + k : start - k) % n + n) % n]);
+        if (!next)
+            continue;
+        const auto firstInside
+            = std::find_if(all.begin(), all.end(), [next](QWidget* c) { return next->isAncestorOf(c); });
+        focusControl(*firstInside, scope, Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
 bool ReadingOrderFocus::moveFocus(bool forward)
 {
     if (!m_scope)
         return false;
     QWidget* scope = activeScope();
-    const QList<QWidget*> controls = orderedControls(scope);
+    const QList<QWidget*> controls = cycleControls(QApplication::focusWidget());
     if (controls.isEmpty())
         return false;
     const qsizetype index = controlOf(controls, QApplication::focusWidget());
@@ -202,7 +349,8 @@ bool ReadingOrderFocus::moveFocusInDirection(int key)
     if (!m_scope)
         return false;
     QWidget* scope = activeScope();
-    QWidget* target = controlInDirection(orderedControls(scope), QApplication::focusWidget(), key, scope);
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = controlInDirection(cycleControls(focus), focus, key, scope);
     if (!target)
         return false;
     const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
@@ -227,7 +375,7 @@ bool keepsArrowKeys(const QWidget* widget)
     return widget->testAttribute(Qt::WA_InputMethodEnabled) || qobject_cast<const QLineEdit*>(widget)
         || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)
         || qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget)
-        || qobject_cast<const QAbstractSlider*>(widget);
+        || qobject_cast<const QAbstractSlider*>(widget) || widget->property(kKeepsArrowKeys).toBool();
 }
 
 bool isArrow(int key)
@@ -242,7 +390,14 @@ bool ReadingOrderFocus::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     auto* target = qobject_cast<QWidget*>(watched);
-    if (!target || !(target == m_scope || m_scope->isAncestorOf(target)) || isInWebView(target))
+    if (!target || !(target == m_scope || m_scope->isAncestorOf(target)))
+        return QObject::eventFilter(watched, event);
+    // F6 leads out of a region, from a web page of it too.
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_F6 && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier
+        && leaveRegion(!(modifiers & Qt::ShiftModifier)))
+        return true;
+    if (isInWebView(target))
         return QObject::eventFilter(watched, event);
     const bool tab = key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     const bool backtab = key->key() == Qt::Key_Backtab;

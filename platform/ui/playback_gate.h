@@ -30,6 +30,8 @@ public:
     void started();
     // Whether the gate paused the player and will let it go on once exposed.
     bool holdsPaused() const { return m_held; }
+    // What the gate holds paused stays paused once exposed: the player waits for the user.
+    void release() { m_held = false; }
 
 private:
     void onExposedChanged(bool exposed);

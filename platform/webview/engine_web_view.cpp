@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
+#include <QKeyEvent>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
@@ -700,12 +701,21 @@ void EngineWebView::setFullScreenAllowed(bool allowed)
     if (!allowed || m_fullScreenHooked)
         return;
     m_fullScreenHooked = true;
+    watchViewInput();
     connect(m_page, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
-        if (m_page->settings()->testAttribute(QWebEngineSettings::FullScreenSupportEnabled))
-            request.accept();
-        else
+        if (!m_page->settings()->testAttribute(QWebEngineSettings::FullScreenSupportEnabled)) {
             request.reject();
+            return;
+        }
+        request.accept();
+        m_elementFullScreen = request.toggleOn();
+        Q_EMIT fullScreenChanged(m_elementFullScreen);
     });
+}
+
+void EngineWebView::exitFullScreen()
+{
+    m_page->triggerAction(QWebEnginePage::ExitFullScreen);
 }
 
 void EngineWebView::setZoomFixed(bool fixed)
@@ -714,6 +724,14 @@ void EngineWebView::setZoomFixed(bool fixed)
     if (!fixed)
         return;
     m_view->setZoomFactor(1.0);
+    watchViewInput();
+}
+
+void EngineWebView::watchViewInput()
+{
+    if (m_inputWatched)
+        return;
+    m_inputWatched = true;
     m_view->installEventFilter(this);
     for (QObject* child : m_view->children())
         child->installEventFilter(this);
@@ -721,10 +739,17 @@ void EngineWebView::setZoomFixed(bool fixed)
 
 bool EngineWebView::eventFilter(QObject* watched, QEvent* event)
 {
+    // The engine's drawing widget comes and goes with the page: each new one is watched too.
+    if (m_inputWatched && event->type() == QEvent::ChildAdded && watched == m_view)
+        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    // Escape leaves an element's full screen, as in a browser; the engine would only hand it to
+    // the page.
+    if (m_elementFullScreen && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        exitFullScreen();
+        return true;
+    }
     if (m_zoomFixed) {
-        // The engine's drawing widget comes and goes with the page: each new one is watched too.
-        if (event->type() == QEvent::ChildAdded && watched == m_view)
-            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
         if (event->type() == QEvent::Wheel
             && static_cast<QWheelEvent*>(event)->modifiers().testFlag(Qt::ControlModifier))
             return true;

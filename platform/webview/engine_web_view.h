@@ -61,6 +61,7 @@ public:
     void registerScriptHandler(const QString& name) override;
     void runPageScript(const QString& script) override;
     void setFullScreenAllowed(bool allowed) override;
+    void exitFullScreen() override;
     void setZoomFixed(bool fixed) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // --- end of script handlers ---
@@ -75,6 +76,8 @@ protected:
     void evaluateScript(const QString& script, std::function<void(const QVariant&)> done) override;
 
 private:
+    // Input of the engine's drawing widgets comes by eventFilter.
+    void watchViewInput();
     void attachPage(EnginePage* page);
     void applyScripts();
     void runLoadScript();
@@ -107,6 +110,9 @@ private:
     // --- script handlers ---
     WebChannelBridge* m_bridge = nullptr;
     bool m_fullScreenHooked = false;
+    // A page element is in full screen.
+    bool m_elementFullScreen = false;
+    bool m_inputWatched = false;
     bool m_zoomFixed = false;
 };
 

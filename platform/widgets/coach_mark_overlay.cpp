@@ -3,7 +3,6 @@
 #include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +13,8 @@
 #include <algorithm>
 
 #include "platform/ui/dialog_route.h"
+#include "platform/ui/exposure_watch.h"
+#include "platform/ui/focus_traversal.h"
 
 using namespace Qt::StringLiterals;
 
@@ -55,8 +56,12 @@ CoachMarkOverlay::CoachMarkOverlay(QWidget* host)
 {
     setObjectName(u"coachMarkOverlay"_s);
     setFocusPolicy(Qt::StrongFocus);
+    // The window's Tab goes round Skip and Next while the tutorial is up, not into the dimmed window.
+    ReadingOrderFocus::setTabCycle(this, ReadingOrderFocus::TabCycle::Closed);
     setAttribute(Qt::WA_NoSystemBackground);
     hide();
+    // While the tour shows, what plays on the page under it holds still.
+    ExposureWatch::markCovering(this);
 
     m_box = new DescriptionBox(this);
     auto* boxLayout = new QVBoxLayout(m_box);
@@ -180,7 +185,13 @@ void CoachMarkOverlay::next()
 void CoachMarkOverlay::skip()
 {
     if (m_running)
-        end(true);
+        end(Ending::Skipped);
+}
+
+void CoachMarkOverlay::dismiss()
+{
+    if (m_running)
+        end(Ending::Dismissed);
 }
 
 void CoachMarkOverlay::requestNext(bool viaTarget)
@@ -226,10 +237,10 @@ void CoachMarkOverlay::showStep(int from)
         Q_EMIT stepShown(i, m_steps[i].name);
         return;
     }
-    end(false);
+    end(Ending::Finished);
 }
 
-void CoachMarkOverlay::end(bool skippedByUser)
+void CoachMarkOverlay::end(Ending ending)
 {
     unwatchTarget();
     if (m_current >= 0 && m_steps[m_current].content)
@@ -243,10 +254,17 @@ void CoachMarkOverlay::end(bool skippedByUser)
     close();
     if (!self)
         return;
-    if (skippedByUser)
-        Q_EMIT skipped();
-    else
+    switch (ending) {
+    case Ending::Finished:
         Q_EMIT finished();
+        break;
+    case Ending::Skipped:
+        Q_EMIT skipped();
+        break;
+    case Ending::Dismissed:
+        Q_EMIT dismissed();
+        break;
+    }
 }
 
 QWidget* CoachMarkOverlay::resolveTarget(const CoachMarkStep& step) const
@@ -393,12 +411,21 @@ void CoachMarkOverlay::paintEvent(QPaintEvent*)
 
 void CoachMarkOverlay::mousePressEvent(QMouseEvent* event)
 {
+    // The back button goes on to the window's back handling, as Escape does.
+    if (event->button() == Qt::BackButton) {
+        event->ignore();
+        return;
+    }
     m_pressInHole = event->button() == Qt::LeftButton && holePath().contains(event->position());
     event->accept(); // nothing under the overlay takes clicks while the tutorial runs
 }
 
 void CoachMarkOverlay::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::BackButton) {
+        event->ignore();
+        return;
+    }
     event->accept();
     const bool inHole = event->button() == Qt::LeftButton && holePath().contains(event->position());
     if (std::exchange(m_pressInHole, false) && inHole)
@@ -408,16 +435,6 @@ void CoachMarkOverlay::mouseReleaseEvent(QMouseEvent* event)
 void CoachMarkOverlay::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-}
-
-void CoachMarkOverlay::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        skip();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 bool CoachMarkOverlay::focusNextPrevChild(bool next)

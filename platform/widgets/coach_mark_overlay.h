@@ -38,11 +38,13 @@ struct CoachMarkStep {
 
 // A tutorial over a whole window: the window is dimmed except for a hole around the current step's
 // target, and a description box beside the hole holds the step's content with "Skip" and "Next".
-// A click on the target counts as Next; Escape counts as Skip. Steps whose target is missing or
-// hidden when they come up are passed over; the overlay follows the window's and the target's size
-// and position. It ends with exactly one of finished() (after the last step, also when no step
-// could be shown) or skipped(), and then closes itself (set Qt::WA_DeleteOnClose to have it
-// deleted). Connect the signals before start().
+// A click on the target counts as Next. Tab stays on the two buttons. The back keys (Escape, the
+// mouse's back button) are not the overlay's: they go on to the window's back handling, whose owner
+// decides what back means while the tutorial runs (dismiss() it, say). Steps whose target is missing
+// or hidden when they come up are passed over; the overlay follows the window's and the target's
+// size and position. It ends with exactly one of finished() (after the last step, also when no step
+// could be shown), skipped() or dismissed(), and then closes itself (set Qt::WA_DeleteOnClose to
+// have it deleted). Connect the signals before start().
 //
 //   auto* tour = new CoachMarkOverlay(window());
 //   tour->setAttribute(Qt::WA_DeleteOnClose);
@@ -92,6 +94,8 @@ public Q_SLOTS:
     // Moves to the following step whose target can be seen, or finishes after the last.
     void next();
     void skip();
+    // Ends the tutorial without it being finished or skipped: it was only put away.
+    void dismiss();
 
 Q_SIGNALS:
     void stepShown(int index, const QString& name);
@@ -99,20 +103,21 @@ Q_SIGNALS:
     void targetClicked(int index, const QString& name);
     void finished();
     void skipped();
+    void dismissed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showStep(int from);
     void requestNext(bool viaTarget);
-    void end(bool skippedByUser);
+    enum class Ending { Finished, Skipped, Dismissed };
+    void end(Ending ending);
     QWidget* resolveTarget(const CoachMarkStep& step) const;
     bool canShow(const QWidget* target) const;
     void watchTarget(QWidget* target);

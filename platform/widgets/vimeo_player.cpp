@@ -55,6 +55,7 @@ VimeoPlayer::VimeoPlayer(QUrl playerOrigin, VimeoPlayerSettings settings, WebEnv
         web.styleSheet = u"html, body { background: %1; }"_s.arg(m_settings.background.name());
         v->setSettings(web);
         v->setFullScreenAllowed(true);
+        connect(v, &WebView::fullScreenChanged, this, &VimeoPlayer::fullScreenChanged);
         // The player's page stays the player's: its links (to the video site) open nothing here.
         const QUrl origin = m_origin;
         v->setNavigationFilter([origin](const WebNavigation& navigation) {
@@ -99,6 +100,12 @@ QUrl VimeoPlayer::playerUrl(const QUrl& playerOrigin, const QString& id, const V
     url.setQuery(query);
     url.setFragment({});
     return url;
+}
+
+void VimeoPlayer::exitFullScreen()
+{
+    if (WebView* v = view())
+        v->exitFullScreen();
 }
 
 void VimeoPlayer::setVideoId(const QString& id)

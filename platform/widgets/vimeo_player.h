@@ -57,6 +57,11 @@ public:
     // The engine view; nullptr when the web engine could not be loaded.
     WebView* view() const;
 
+    // The player shows controls of its own, its full-screen button among them.
+    bool hasFullScreenControl() const { return m_settings.showControls && view(); }
+    // Leaves the player page's full screen (its button shows "full screen" again).
+    void exitFullScreen();
+
     // What the player runs in its page when it is covered and when it is exposed again.
     static const QString pauseScript;
     static const QString resumeScript;
@@ -64,6 +69,9 @@ public:
 Q_SIGNALS:
     // The player's exposure changed and it paused or went on (or loaded its first page).
     void exposureApplied(bool exposed);
+    // The player page's own full-screen button went into full screen (true) or out of it. Its
+    // full screen fills the view; how big the view then is, is the owner's to say.
+    void fullScreenChanged(bool fullScreen);
 
 private:
     void apply(bool exposed);

@@ -16,6 +16,7 @@
 #include "../widgets_shell/screenshot.h"
 #include "app/providers/vle/browser_model.h"
 #include "app/providers/vle/web_view_model.h"
+#include "app/constants/app_colors.h"
 #include "backend_stub.h"
 #include "core/data/preference_keys.h"
 #include "core/data/session_generation.h"
@@ -26,7 +27,9 @@
 #include "platform/storage/preference_store.h"
 #include "platform/time/clock.h"
 #include "platform/ui/alert_dialog.h"
+#include "platform/ui/activation_keys.h"
 #include "platform/ui/back_keys.h"
+#include "platform/ui/focus_traversal.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/route.h"
 #include "platform/ui/snack_bar.h"
@@ -35,9 +38,12 @@
 #include "presentation/screens/dashboard/pages/vle/webview_classes/browser_tab_count.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/empty_tab.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer_app_bar.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer_page.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab_app_bar.h"
+#include "screen_capture.h"
+#include "web_view_support.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -90,6 +96,8 @@ private Q_SLOTS:
     void backGoesThroughThePageHistory();
     void aPageClosingItsTabLeavesTheFocusOnTheNextPage();
     void switcher();
+    void tabGoesRoundThePageAndTheToolbar();
+    void switcherByTheKeyboard();
     void screenshots_data();
     void screenshots();
 
@@ -105,6 +113,8 @@ private:
     }
     QString stubAddress(const QString& path) const { return m_stub->origin() + path; }
     void addTabAt(const QString& address);
+    // A control of the window after the browser, as the dashboard's bottom bar is.
+    QPushButton* addControlAfterTheBrowser();
     void lastTabLoaded();
 
     std::unique_ptr<BackendStub> m_stub;
@@ -127,6 +137,8 @@ void TstBrowserScreen::initTestCase()
     m_stub->serveHtml(kStartPath, page(u"Velmora Learning Environment"_s));
     m_stub->serveHtml(u"/vle/course/"_s, page(u"Course: Data Structures"_s));
     m_stub->serveHtml(u"/vle/grades/"_s, page(u"Grades"_s));
+    m_stub->serveHtml(u"/vle/form/"_s,
+        u"<!doctype html><html><head><title>Quiz</title></head><body><input id='first'> <input id='second'></body></html>"_s);
 }
 
 void TstBrowserScreen::init()
@@ -159,6 +171,9 @@ Browser* TstBrowserScreen::openBrowser(QSize size)
     layout->setContentsMargins(0, 0, 0, 0);
     m_nav = new platform::Navigator(m_window.get());
     layout->addWidget(m_nav);
+    // The app frame's keys.
+    new platform::ReadingOrderFocus(m_window.get());
+    new platform::ActivationKeys(m_window.get());
     new platform::BackKeys(m_window.get());
     platform::Clock* clock = m_clock.get();
     m_nav->push(std::make_unique<platform::Route>([clock] { return new Browser(*clock); }));
@@ -174,6 +189,14 @@ void TstBrowserScreen::addTabAt(const QString& address)
     WebViewModelValues values;
     values.url = QUrl(address);
     model().addTab(std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(std::move(values))));
+}
+
+QPushButton* TstBrowserScreen::addControlAfterTheBrowser()
+{
+    auto* home = new QPushButton(u"Home"_s, m_window.get());
+    m_window->layout()->addWidget(home);
+    home->show();
+    return home;
 }
 
 void TstBrowserScreen::lastTabLoaded()
@@ -329,10 +352,7 @@ void TstBrowserScreen::aPageClosingItsTabLeavesTheFocusOnTheNextPage()
 {
     Browser* browser = openBrowser();
     QVERIFY(browser);
-    // A control of the window after the browser, as the dashboard's bottom bar is.
-    auto* home = new QPushButton(u"Home"_s, m_window.get());
-    m_window->layout()->addWidget(home);
-    home->show();
+    QPushButton* home = addControlAfterTheBrowser();
     addTabAt(stubAddress(kStartPath));
     lastTabLoaded();
     addTabAt(stubAddress(u"/vle/course/"_s));
@@ -401,6 +421,151 @@ void TstBrowserScreen::switcher()
     QTRY_VERIFY(browser->emptyTab() && browser->emptyTab()->isVisible());
     QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
     QTRY_VERIFY(clockUntilTabs(1));
+}
+
+namespace {
+
+bool holds(const QWidget* widget, const QWidget* focus)
+{
+    return focus && (focus == widget || widget->isAncestorOf(focus));
+}
+
+void pressTab(Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+}
+
+}
+
+void TstBrowserScreen::tabGoesRoundThePageAndTheToolbar()
+{
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    QPushButton* home = addControlAfterTheBrowser();
+    addTabAt(stubAddress(u"/vle/form/"_s));
+    lastTabLoaded();
+    platform::WebView* view = model().webViewTabs().last()->model().controller();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    const auto field = [view] {
+        return webtest::run(view, u"document.activeElement ? document.activeElement.id : ''"_s)
+            .value_or(QVariant())
+            .toString();
+    };
+    WebViewTabAppBar* toolbar = browser->appBar()->toolbar();
+    // The toolbar's stops from left to right, as a person reads it.
+    QList<QWidget*> toolbarControls;
+    for (QWidget* control : { static_cast<QWidget*>(toolbar->backButton()),
+             static_cast<QWidget*>(toolbar->forwardButton()), static_cast<QWidget*>(toolbar->reloadButton()),
+             static_cast<QWidget*>(toolbar->tabCount()), static_cast<QWidget*>(toolbar->settingsButton()) })
+        if (control->focusPolicy() & Qt::TabFocus)
+            toolbarControls << control;
+    QVERIFY(toolbarControls.contains(toolbar->tabCount()));
+    QCOMPARE(platform::ReadingOrderFocus::orderedControls(toolbar), toolbarControls);
+
+    // In the page's last field, Tab goes to the toolbar, through it, and back into the page.
+    home->setFocus(Qt::OtherFocusReason);
+    view->setFocus(Qt::BacktabFocusReason);
+    QTRY_COMPARE(field(), u"second"_s);
+    for (QWidget* control : toolbarControls) {
+        pressTab();
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+    }
+    pressTab();
+    QTRY_VERIFY(holds(view, QApplication::focusWidget()));
+    QTRY_COMPARE(field(), u"first"_s);
+    // Shift+Tab the other way round.
+    for (auto it = toolbarControls.crbegin(); it != toolbarControls.crend(); ++it) {
+        pressTab(Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), *it);
+    }
+    pressTab(Qt::ShiftModifier);
+    QTRY_VERIFY(holds(view, QApplication::focusWidget()));
+    QTRY_COMPARE(field(), u"second"_s);
+    QVERIFY(!home->hasFocus());
+
+    // F6 leads out of the browser to the controls around it, from the page too, and back in.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QTRY_COMPARE(QApplication::focusWidget(), home);
+    QTest::keyClick(home, Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), toolbarControls.first());
+}
+
+void TstBrowserScreen::switcherByTheKeyboard()
+{
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    QPushButton* home = addControlAfterTheBrowser();
+    for (const QString& path : { u"/vle/course/"_s, u"/vle/grades/"_s, kStartPath }) {
+        addTabAt(stubAddress(path));
+        lastTabLoaded();
+    }
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    const auto titles = [this] {
+        QStringList list;
+        for (const WebViewTab* tab : model().webViewTabs())
+            list << tab->model().title().value_or(QString());
+        return list;
+    };
+
+    // Enter on the tab count opens the switcher with the keyboard on the current tab's card.
+    BrowserTabCount* count = browser->appBar()->toolbar()->tabCount();
+    count->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(count, Qt::Key_Return);
+    QTRY_VERIFY(browser->tabViewerPage() && browser->tabViewerPage()->isVisible());
+    TabViewer* viewer = browser->tabViewerPage()->tabViewer();
+    QTRY_VERIFY(viewer->hasFocus());
+    QCOMPARE(viewer->selectedIndex(), 2);
+    // Tab stays in the switcher: its tab count and the cards, never what lies around the browser.
+    BrowserTabCount* switcherCount = browser->tabViewerPage()->appBar()->tabCount();
+    pressTab();
+    QCOMPARE(QApplication::focusWidget(), switcherCount);
+    pressTab();
+    QCOMPARE(QApplication::focusWidget(), viewer);
+    pressTab(Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), switcherCount);
+    pressTab(Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), viewer);
+
+    // The arrows select a card and lay the stack open at it; the focus stays on the cards.
+    QTest::keyClick(viewer, Qt::Key_Down);
+    QCOMPARE(viewer->selectedIndex(), 2);
+    QTest::keyClick(viewer, Qt::Key_Up);
+    QCOMPARE(viewer->selectedIndex(), 1);
+    QCOMPARE(
+        viewer->geometry().cardTops, (QList<double> { 0, 10, TabViewerGeometry::bottomRest(2, 3, viewer->height()) }));
+    QVERIFY(viewer->hasFocus());
+    // The selected card is ringed while the cards have the focus, as the screen shows.
+    const QColor blue = AppColors::primaryColor;
+    const int ringed = screen::pixelsOf(screen::widgetImage(*viewer), blue, 24);
+    switcherCount->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(screen::pixelsOf(screen::widgetImage(*viewer), blue, 24) < ringed - 400);
+    viewer->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(screen::pixelsOf(screen::widgetImage(*viewer), blue, 24) > ringed - 100);
+
+    // Delete closes the selected card's tab; the card that takes its place is selected.
+    QTest::keyClick(viewer, Qt::Key_Delete);
+    QTRY_COMPARE(titles(), (QStringList { u"Course: Data Structures"_s, u"Velmora Learning Environment"_s }));
+    QCOMPARE(viewer->cards().size(), 2);
+    QCOMPARE(viewer->selectedIndex(), 1);
+    QVERIFY(viewer->hasFocus());
+    // Enter opens the selected card's tab, with the keyboard in its page.
+    QTest::keyClick(viewer, Qt::Key_Home);
+    QCOMPARE(viewer->selectedIndex(), 0);
+    QTest::keyClick(viewer, Qt::Key_Return);
+    QTRY_VERIFY(!browser->tabViewerPage());
+    QCOMPARE(model().currentTabIndex(), 0);
+    QTRY_VERIFY(holds(model().webViewTabs().first(), QApplication::focusWidget()));
+
+    // Escape leaves the switcher for the page it came from.
+    QTest::mouseClick(browser->appBar()->toolbar()->tabCount(), Qt::LeftButton);
+    QTRY_VERIFY(browser->tabViewerPage() && browser->tabViewerPage()->tabViewer()->hasFocus());
+    QTest::keyClick(browser->tabViewerPage()->tabViewer(), Qt::Key_Escape);
+    QTRY_VERIFY(!model().showTabScroller());
+    QCOMPARE(model().currentTabIndex(), 0);
+    QTRY_VERIFY(holds(model().webViewTabs().first(), QApplication::focusWidget()));
+    QVERIFY(!home->hasFocus());
 }
 
 void TstBrowserScreen::screenshots_data()

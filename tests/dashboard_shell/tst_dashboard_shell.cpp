@@ -18,6 +18,7 @@
 #include "build_settings.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/snack_bar.h"
+#include "platform/ui/focus_traversal.h"
 #include "platform/widgets/coach_mark_overlay.h"
 #include "platform/widgets/network_image.h"
 #include "platform/widgets/refresh_indicator.h"
@@ -133,6 +134,8 @@ private Q_SLOTS:
     void tutorialNextThroughBothMarks();
     void tutorialTargetMissing();
     void tutorialNotShownAgain();
+    void tutorialBackPutsItAwayForNow_data();
+    void tutorialBackPutsItAwayForNow();
     void tutorialEndsOnAPageWithAWayBack_data();
     void tutorialEndsOnAPageWithAWayBack();
     void drawerEntries_data();
@@ -688,6 +691,60 @@ void TstDashboardShell::tutorialNotShownAgain()
     QTest::qWait(50);
     QVERIFY(!page->tutorial());
     QVERIFY(!page->findChild<platform::CoachMarkOverlay*>());
+}
+
+void TstDashboardShell::tutorialBackPutsItAwayForNow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("onTheSecondMark");
+    for (const QString& how : backInputs()) {
+        QTest::addRow("first mark, %s", qPrintable(how)) << how << false;
+        QTest::addRow("second mark, %s", qPrintable(how)) << how << true;
+    }
+}
+
+void TstDashboardShell::tutorialBackPutsItAwayForNow()
+{
+    // Every back key means one thing while the tutorial runs: it goes for now, not taken as seen
+    // (that is Skip's and Next's), and neither the exit question nor another tab comes.
+    QFETCH(QString, how);
+    QFETCH(bool, onTheSecondMark);
+    platform::CoachMarkOverlay* tutorial = openWithTutorial();
+    QVERIFY(tutorial);
+    DashboardPage* page = m_shell.dashboard();
+    // The app frame's Tab.
+    new platform::ReadingOrderFocus(m_shell.window.get());
+    m_shell.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_shell.window.get()));
+    if (onTheSecondMark) {
+        // A click on the highlighted menu button moves on without storing the flag.
+        QTest::mouseClick(tutorial, Qt::LeftButton, {}, tutorial->holeRect().center());
+        QTRY_COMPARE(tutorial->currentName(), DashboardPage::teacherEvaKey);
+    }
+    // Tab stays on the tutorial's two buttons, not in the dimmed dashboard.
+    QTRY_VERIFY(tutorial->nextButton()->hasFocus());
+    QTest::keyClick(tutorial->nextButton(), Qt::Key_Tab);
+    QVERIFY(tutorial->skipButton()->hasFocus());
+    QTest::keyClick(tutorial->skipButton(), Qt::Key_Tab);
+    QVERIFY(tutorial->nextButton()->hasFocus());
+
+    QVERIFY(sendBackInput(tutorial->nextButton(), how));
+    QTRY_VERIFY(!page->tutorial());
+    QVERIFY(!prefs().getBool(PreferenceKeys::isTutorialShown).value_or(false));
+    QTest::qWait(50);
+    QCOMPARE(m_shell.nav->depth(), 1);
+    QCOMPARE(dashboardProvider().selectedIndex(), 0);
+    QCOMPARE(page->isDrawerOpen(), onTheSecondMark);
+    // The keyboard stays on the dashboard.
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused == page || page->isAncestorOf(focused));
+
+    // The next start of the dashboard shows it again.
+    m_shell.closeWindow();
+    waitForIdle();
+    page = openAndSettle();
+    QVERIFY(page);
+    QTRY_VERIFY(page->tutorial());
 }
 
 void TstDashboardShell::tutorialEndsOnAPageWithAWayBack_data()

@@ -22,6 +22,7 @@
 #include "platform/modules/web_view.h"
 #include "screen_capture.h"
 #include "web_view_support.h"
+#include "platform/ui/back_keys.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/url_launcher.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void pagesThatCannotLoad_data();
     void pagesThatCannotLoad();
     void reportChipOpensItsPage();
+    void escapeInTheReportGoesBack();
     void voucherPopup();
     void pagesShowTheirOwnBackground_data();
     void pagesShowTheirOwnBackground();
@@ -342,6 +344,29 @@ void TstExamsWeb::pagesThatCannotLoad()
     QTRY_VERIFY_WITH_TIMEOUT(fullPage->webPage()->isShowingFailure(), 20000);
     QVERIFY(fullPage->webPage()->failureLabel()->isVisible());
     QCOMPARE(fullPage->webPage()->failureLabel()->text(), u"This page could not be loaded."_s);
+}
+
+void TstExamsWeb::escapeInTheReportGoesBack()
+{
+    // The report over the screen that opened it, with the app frame's back keys.
+    QVERIFY(m_fixture.open<QLabel>(kWindow, [] { return new QLabel(u"Examination"_s); }));
+    new platform::BackKeys(m_fixture.shell.window.get());
+    const QUrl url(at(u"/pages/plain.html"_s));
+    m_fixture.shell.nav->push(
+        std::make_unique<platform::Route>([url] { return new FullScreenWebViewPage(url, u"Report"_s); }));
+    auto* report = qobject_cast<FullScreenWebViewPage*>(m_fixture.top());
+    QVERIFY(report);
+    platform::WebView* view = report->webPage()->view();
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), u"Plain"_s, 20000);
+    // The keyboard in the page, as after a click into it.
+    m_fixture.shell.window.get()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_fixture.shell.window.get()));
+    view->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(view->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(m_fixture.shell.nav->depth(), 1);
+    QVERIFY(qobject_cast<QLabel*>(m_fixture.top()));
 }
 
 void TstExamsWeb::reportChipOpensItsPage()

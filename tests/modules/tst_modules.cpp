@@ -151,8 +151,9 @@ void TstModules::printingLoadsOnFirstUse()
     platform::PrintFactory* factory = platform::ModuleLoader::printFactory();
     QVERIFY2(factory, qPrintable(platform::ModuleLoader::lastError()));
     QVERIFY(platform::ModuleLoader::isPrintLoaded());
-    QVERIFY(mapped("libQt6Pdf"));
     QVERIFY(mapped("libQt6PrintSupport"));
+    // The pages are drawn onto the printer as they were laid out: no PDF renderer comes with it.
+    QVERIFY(!mapped("libQt6Pdf"));
     QCOMPARE(platform::ModuleLoader::printFactory(), factory);
 }
 

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
@@ -23,6 +24,7 @@
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
 #include "platform/storage/preference_store.h"
+#include "platform/ui/back_keys.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
@@ -424,6 +426,7 @@ void TstPopupDialogs::barrierAndEscape_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("escape"); // else a press on the barrier
     QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("inThePage"); // Escape typed with the keyboard in the popup's web page
     const struct {
         const char* name;
         QString type;
@@ -436,9 +439,10 @@ void TstPopupDialogs::barrierAndEscape_data()
         { "form", u"form"_s, u"Feedback"_s, false },
     };
     for (const auto& kind : kinds) {
-        QTest::addRow("%s, barrier", kind.name) << kind.type << kind.title << false << kind.closes;
-        QTest::addRow("%s, Escape", kind.name) << kind.type << kind.title << true << kind.closes;
+        QTest::addRow("%s, barrier", kind.name) << kind.type << kind.title << false << kind.closes << false;
+        QTest::addRow("%s, Escape", kind.name) << kind.type << kind.title << true << kind.closes << false;
     }
+    QTest::addRow("video, Escape in its page") << u"video"_s << u"Lecture"_s << true << true << true;
 }
 
 void TstPopupDialogs::barrierAndEscape()
@@ -447,6 +451,7 @@ void TstPopupDialogs::barrierAndEscape()
     QFETCH(QString, title);
     QFETCH(bool, escape);
     QFETCH(bool, closes);
+    QFETCH(bool, inThePage);
     const QString address = type == u"form"_s ? at(u"/forms/feedback.html"_s)
         : type == u"video"_s                  ? at(u"/video/lecture.html"_s)
                                               : at(u"/images/wide.png"_s);
@@ -455,7 +460,18 @@ void TstPopupDialogs::barrierAndEscape()
     QTRY_VERIFY(topDialog());
     QPointer<DesktopPopupDialog> dialog = topDialog();
     auto* overlay = platform::DialogOverlay::of(dialog);
-    if (escape)
+    if (inThePage) {
+        // The page's own widget has the keyboard, as after a click into the playing video.
+        new platform::BackKeys(m_window.get());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->findChild<platform::WebView*>(), 20000);
+        auto* view = dialog->findChild<platform::WebView*>();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->title().isEmpty(), 20000);
+        m_window.get()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        view->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(view->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else if (escape)
         QTest::keyClick(overlay, Qt::Key_Escape);
     else
         QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(4, overlay->height() - 4));

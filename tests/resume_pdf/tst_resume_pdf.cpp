@@ -110,6 +110,7 @@ private Q_SLOTS:
     void fileNames_data();
     void fileNames();
     void pdfFileInThePrivateFolder();
+    void printingGivesTheSamePages_data();
     void printingGivesTheSamePages();
     void saving_data();
     void saving();
@@ -311,40 +312,61 @@ void TstResumePdf::pdfFileInThePrivateFolder()
     QVERIFY(written.remove());
 }
 
+void TstResumePdf::printingGivesTheSamePages_data()
+{
+    QTest::addColumn<QPageSize>("paper");
+    QTest::newRow("A4") << QPageSize(QPageSize::A4);
+    QTest::newRow("Letter: scaled to fit") << QPageSize(QPageSize::Letter);
+}
+
 void TstResumePdf::printingGivesTheSamePages()
 {
+    QFETCH(QPageSize, paper);
     platform::PrintFactory* printing = platform::ModuleLoader::printFactory();
     QVERIFY2(printing, qPrintable(platform::ModuleLoader::lastError()));
-    const QByteArray pdf = ResumePdfBuilder::generatePdfBytes(recordOf(oversizeRecord(16)));
+    const ResumeRecord record = recordOf(oversizeRecord(16));
+    const QByteArray pdf = ResumePdfBuilder::generatePdfBytes(record);
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(u"printed.pdf"_s));
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageSize(paper);
     printer.setFullPage(true);
-    QCOMPARE(printing->printPages(pdf, &printer), QString());
+    QCOMPARE(printing->printPages(ResumePdfBuilder::printPages(record), &printer), QString());
     QFile printed(printer.outputFileName());
     QVERIFY(printed.open(QIODevice::ReadOnly));
     const QByteArray pages = printed.readAll();
     QCOMPARE(PdfSupport::pages(pages), 2);
-    writeOut(pages, u"resume_pdf_printed"_s);
-    // Each printed page looks as the document's page does (compared a little blurred, as the
-    // printed one is a picture of the other).
-    for (int page = 1; page <= 2; ++page) {
-        const QSize small(75, 105);
-        const QImage original = renderPage(pdf, page).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const QImage copy = renderPage(pages, page).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        int differing = 0;
-        int inked = 0;
-        for (int y = 0; y < small.height(); ++y)
-            for (int x = 0; x < small.width(); ++x) {
-                differing += std::abs(qGray(original.pixel(x, y)) - qGray(copy.pixel(x, y))) > 40;
-                inked += qGray(original.pixel(x, y)) < 200;
-            }
-        QVERIFY(inked > 100);
-        QVERIFY2(differing < inked / 5, qPrintable(u"%1 of %2"_s.arg(differing).arg(inked)));
+    writeOut(pages, u"resume_pdf_printed_"_s + QString::fromLatin1(QTest::currentDataTag()).left(2));
+    // The printed pages hold the resume's text as text, in the resume's font, as the document's
+    // own pages do: nothing of it is a picture.
+    QCOMPARE(squeezed(text(pages)), squeezed(text(pdf)));
+    QVERIFY(squeezed(text(pages, 1, 1)).contains(u"EXPERIENCE"_s));
+    QVERIFY(squeezed(text(pages, 2, 2)).contains(u"Role16"_s));
+    const QString fonts = PdfSupport::run(u"pdffonts"_s, {}, pages);
+    QVERIFY2(fonts.contains(u"Roboto"_s), qPrintable(fonts));
+    // pdfimages lists its two heading lines and no picture.
+    const QString images = PdfSupport::run(u"pdfimages"_s, { u"-list"_s }, pages);
+    QVERIFY2(images.trimmed().split(u'\n').size() == 2, qPrintable(images));
+    // Each printed page looks as the document's page does.
+    if (paper.id() == QPageSize::A4) {
+        for (int page = 1; page <= 2; ++page) {
+            const QSize small(75, 105);
+            const QImage original
+                = renderPage(pdf, page).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage copy = renderPage(pages, page).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            int differing = 0;
+            int inked = 0;
+            for (int y = 0; y < small.height(); ++y)
+                for (int x = 0; x < small.width(); ++x) {
+                    differing += std::abs(qGray(original.pixel(x, y)) - qGray(copy.pixel(x, y))) > 40;
+                    inked += qGray(original.pixel(x, y)) < 200;
+                }
+            QVERIFY(inked > 100);
+            QVERIFY2(differing < inked / 10, qPrintable(u"%1 of %2"_s.arg(differing).arg(inked)));
+        }
     }
-    QCOMPARE(printing->printPages("not a PDF", &printer), u"The document cannot be read for printing."_s);
+    QCOMPARE(printing->printPages(platform::PrintPages {}, &printer), u"The document has no pages to print."_s);
 }
 
 void TstResumePdf::saving_data()

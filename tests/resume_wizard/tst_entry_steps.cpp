@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QSpontaneKeyEvent>
 #include <QWheelEvent>
@@ -876,6 +877,14 @@ void TstEntrySteps::activitiesCards()
     platform::SnackBar* bar = platform::SnackBar::current(&step);
     QVERIFY(bar);
     QCOMPARE(bar->message(), u"Activities saved successfully!"_s);
+
+    // Long text, a long word too, wraps inside the two-line box, which scrolls down, never
+    // sideways.
+    description->moveCursor(QTextCursor::End);
+    QTest::keyClicks(description, u" "_s + QString(140, u'w') + u" and many more words after it"_s);
+    QCOMPARE(description->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(!description->horizontalScrollBar()->isVisible());
+    QVERIFY(description->verticalScrollBar()->maximum() > 0);
 }
 
 void TstEntrySteps::aWebAddressBlocksNext_data()

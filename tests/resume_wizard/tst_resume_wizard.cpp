@@ -1,4 +1,8 @@
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -96,6 +100,7 @@ private Q_SLOTS:
     void sidePreview();
     void spinnerWhileLoadingAndNewRecordRebuildsTheForm();
     void typingKeepsFocusAndThePreviewFollows();
+    void previewFollowsLongTypingCalmly();
     void inputLimits_data();
     void inputLimits();
     void validation_data();
@@ -369,6 +374,87 @@ void TstResumeWizard::typingKeepsFocusAndThePreviewFollows()
     QVERIFY(editor->hasFocus());
     QCOMPARE(previewName->text(), u"ADAX LOVELACE"_s);
     QCOMPARE(screen->stepView(), static_cast<QWidget*>(step));
+}
+
+void TstResumeWizard::previewFollowsLongTypingCalmly()
+{
+    answerProfile(message(QJsonObject { { u"name"_s, u"Amara Okafor"_s } }));
+    const std::unique_ptr<ResumeBuilderScreen> screen = openWizard(QSize(1280, 720));
+    QVERIFY(screen);
+    QApplication::setActiveWindow(screen.get());
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    // An activity with a long description, the kind a student pastes in and then goes on with.
+    const QString sentence = u"Organised the weekly debates, trained the new members and kept the club's accounts. "_s;
+    QString description;
+    while (description.size() < 1700)
+        description += sentence;
+    const auto activity = [](const char* id, const QString& title, const QString& text) {
+        return ResumeEntry::create(QJsonObject { { u"id"_s, QString::fromLatin1(id) }, { u"activity"_s, title },
+            { u"organizationClub"_s, u"Student Union"_s }, { u"description"_s, text } });
+    };
+    resume().updateField(u"extraCurricular"_s,
+        ResumeEntryList { activity("5", u"Chess Club"_s, sentence),
+            activity("6", u"Volunteering"_s, sentence.repeated(4)),
+            activity("7", u"Debating Society"_s, description) });
+    for (int i = 0; i < 4; ++i)
+        screen->nextStep();
+    auto* editor = screen->stepView()->findChild<QPlainTextEdit*>(u"editor"_s, Qt::FindChildrenRecursively);
+    QVERIFY(editor);
+    for (QPlainTextEdit* area : screen->stepView()->findChildren<QPlainTextEdit*>())
+        if (area->toPlainText() == description)
+            editor = area;
+    QCOMPARE(editor->toPlainText(), description);
+    PreviewStep* preview = screen->sidePreview();
+    QVERIFY(preview && preview->isVisible());
+    auto* scroll = preview->findChild<QScrollArea*>(u"previewScroll"_s);
+    QVERIFY(scroll);
+    const auto previewShows = [preview](const QString& text) {
+        for (const QLabel* label : preview->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(text))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY(previewShows(u"Debating Society"_s));
+    // The reader is down at the activities.
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 100);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const int readAt = scroll->verticalScrollBar()->value();
+
+    // Each time the sheet under the name is made anew, it comes into the sheet.
+    struct SheetCount final : QObject {
+        int made = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ChildAdded
+                && static_cast<QChildEvent*>(event)->child()->objectName() == u"sheetBody")
+                ++made;
+            return false;
+        }
+    } count;
+    QWidget* sheet = preview->findChild<QWidget*>(u"resumeSheet"_s);
+    QVERIFY(sheet);
+    sheet->installEventFilter(&count);
+
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    const QString typed = u" Led the team to regional finals twice, and we won"_s;
+    QCOMPARE(typed.size(), 50);
+    QElapsedTimer typing;
+    typing.start();
+    for (const QChar c : typed) {
+        QTest::keyClick(editor, c.toLatin1());
+        QCoreApplication::processEvents(); // a key an event-loop turn, as a person types
+    }
+    const qint64 elapsed = typing.elapsed();
+    QCOMPARE(resume().resumeData()->entries(u"extraCurricular"_s).last()->text(u"description"_s), description + typed);
+    QTRY_VERIFY(previewShows(u"regional finals twice, and we won"_s));
+    // One rebuild for each wait the typing spanned, and the one at its end; not one a key.
+    const qint64 bound = 2 + elapsed / PreviewStep::kSheetRebuildMs;
+    QVERIFY2(
+        count.made >= 1 && count.made <= bound, qPrintable(u"%1 rebuilds in %2 ms"_s.arg(count.made).arg(elapsed)));
+    // The preview stayed where the reader was.
+    QCOMPARE(scroll->verticalScrollBar()->value(), readAt);
+    sheet->removeEventFilter(&count);
 }
 
 void TstResumeWizard::inputLimits_data()

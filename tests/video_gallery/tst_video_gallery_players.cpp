@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QLabel>
 #include <QToolButton>
 #include <QScrollArea>
@@ -7,6 +8,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <optional>
 
 #include "../widgets_shell/screenshot.h"
 #include "core/models/vle_video_link.h"
@@ -14,6 +16,7 @@
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
 #include "platform/ui/dialog_route.h"
+#include "platform/widgets/coach_mark_overlay.h"
 #include "platform/widgets/network_image.h"
 #include "platform/widgets/tile_grid.h"
 #include "platform/widgets/vimeo_player.h"
@@ -57,6 +60,30 @@ platform::WebView* vimeoViewOf(VideoPlayerScreen* page)
     return vimeo ? vimeo->view() : nullptr;
 }
 
+// Where the element `id` of `view`'s page lies, in the window's coordinates; empty while the page
+// does not have it.
+QRect elementRect(platform::WebView* view, const QString& id)
+{
+    const std::optional<QVariant> answer = QCoro::waitFor(view->runScript(
+        u"(function () { var e = document.getElementById('%1'); if (!e) return ''; var r = e.getBoundingClientRect();"
+        " return [r.left, r.top, r.width, r.height].map(Math.round).join(','); })()"_s.arg(id),
+        std::chrono::seconds(5)));
+    const QStringList parts = answer ? answer->toString().split(u',') : QStringList();
+    if (parts.size() != 4)
+        return {};
+    const QPoint origin = view->mapTo(view->window(), QPoint());
+    return QRect(
+        origin + QPoint(parts.at(0).toInt(), parts.at(1).toInt()), QSize(parts.at(2).toInt(), parts.at(3).toInt()));
+}
+
+// A click as a person makes it, at `at` in the window's coordinates: on what shows the page there.
+void clickInWindow(QWidget* window, QPoint at)
+{
+    QWidget* target = window->childAt(at);
+    if (target)
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, at));
+}
+
 QJsonArray categoryVideos(const QString& origin)
 {
     QJsonArray list;
@@ -87,6 +114,8 @@ private Q_SLOTS:
     void youtubePausesWhileCovered();
     void playerPage();
     void youtubeFullScreenButtonIsThePages();
+    void oneFullScreenControl_data();
+    void oneFullScreenControl();
     void coveredPlayerPagePauses();
     void screenshots_data();
     void screenshots();
@@ -257,6 +286,20 @@ void TstVideoGalleryPlayers::youtubePausesWhileCovered()
     m_fixture.shell.nav->pop();
     for (platform::YoutubePlayer* p : players)
         QTRY_COMPARE_WITH_TIMEOUT(p->state(), State::Playing, 10000);
+    // The tutorial's marks over the page, which are no route, hold them too until it ends.
+    auto* tour = new platform::CoachMarkOverlay(page);
+    tour->setAttribute(Qt::WA_DeleteOnClose);
+    platform::CoachMarkStep mark;
+    mark.name = u"mark"_s;
+    mark.target = player;
+    mark.content = new QLabel(u"Your videos play here."_s);
+    tour->addStep(std::move(mark));
+    tour->start();
+    for (platform::YoutubePlayer* p : players)
+        QTRY_COMPARE_WITH_TIMEOUT(p->state(), State::Paused, 10000);
+    tour->skip();
+    for (platform::YoutubePlayer* p : players)
+        QTRY_COMPARE_WITH_TIMEOUT(p->state(), State::Playing, 10000);
 }
 
 VideoPlayerScreen* TstVideoGalleryPlayers::openPlayerPage(QSize size)
@@ -288,7 +331,7 @@ void TstVideoGalleryPlayers::playerPage()
 
     // Full screen and back: the same page, the same video, the same player going on.
     platform::VimeoPlayer* vimeo = page->player()->vimeoPlayer();
-    QTest::mouseClick(page->fullScreenButton(), Qt::LeftButton);
+    page->toggleFullScreen();
     QCOMPARE(page->currentLayout(), VideoPlayerScreen::Layout::FullScreen);
     QVERIFY(!page->appBar()->isVisible());
     QVERIFY(page->exitFullScreenButton()->isVisible());
@@ -297,7 +340,7 @@ void TstVideoGalleryPlayers::playerPage()
     QTest::keyClick(page->window(), Qt::Key_Escape);
     QTRY_COMPARE(page->currentLayout(), VideoPlayerScreen::Layout::Narrow);
     QCOMPARE(m_fixture.top(), page);
-    QTest::mouseClick(page->fullScreenButton(), Qt::LeftButton);
+    page->toggleFullScreen();
     QTest::mouseClick(page->fullScreenBackButton(), Qt::LeftButton);
     QCOMPARE(page->currentLayout(), VideoPlayerScreen::Layout::Narrow);
     QCOMPARE(page->player()->vimeoPlayer(), vimeo);
@@ -333,7 +376,8 @@ void TstVideoGalleryPlayers::playerPage()
 void TstVideoGalleryPlayers::youtubeFullScreenButtonIsThePages()
 {
     // A YouTube video's player page: the player's own full-screen button and the page's buttons
-    // enter and leave the one full screen, and each shows where the page is.
+    // enter and leave the one full screen, and each shows where the page is. The player's is the
+    // one full-screen control over the video.
     const VleVideoLink video
         = *VleVideoLink::fromJson(gallery::video(u"Welcome"_s, u"https://youtu.be/plays_intro"_s, u"youtube"_s));
     auto* page = qobject_cast<VideoPlayerScreen*>(
@@ -342,6 +386,7 @@ void TstVideoGalleryPlayers::youtubeFullScreenButtonIsThePages()
     platform::YoutubePlayer* player = page->player()->youtubePlayer();
     QVERIFY(player);
     QTRY_VERIFY_WITH_TIMEOUT(player->isReady(), 20000);
+    QVERIFY(!page->fullScreenButton()->isVisible());
     const auto pressComponentButton
         = [player] { player->view()->runPageScript(u"document.getElementById('fullBtn').click();"_s); };
     // The page's picture of the button: the exit icon while the player is in full-screen mode.
@@ -360,8 +405,8 @@ void TstVideoGalleryPlayers::youtubeFullScreenButtonIsThePages()
     QTRY_COMPARE(page->currentLayout(), VideoPlayerScreen::Layout::Narrow);
     QVERIFY(!player->isFullScreen());
 
-    // In by the page's button, out by the player's.
-    QTest::mouseClick(page->fullScreenButton(), Qt::LeftButton);
+    // In by the page (its own button shows only over a player without one), out by the player's.
+    page->toggleFullScreen();
     QCOMPARE(page->currentLayout(), VideoPlayerScreen::Layout::FullScreen);
     QVERIFY(player->isFullScreen());
     QTRY_VERIFY(componentShowsExit());
@@ -380,6 +425,83 @@ void TstVideoGalleryPlayers::youtubeFullScreenButtonIsThePages()
     QCOMPARE(m_fixture.top(), page);
     pressComponentButton();
     QTRY_COMPARE(page->currentLayout(), VideoPlayerScreen::Layout::FullScreen);
+}
+
+void TstVideoGalleryPlayers::oneFullScreenControl_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("type");
+    for (const QSize size : { QSize(1280, 800), QSize(1920, 620) })
+        for (const QString& type : { u"youtube"_s, u"vimeo"_s })
+            QTest::newRow(qPrintable(u"%1x%2 %3"_s.arg(size.width()).arg(size.height()).arg(type))) << size << type;
+}
+
+void TstVideoGalleryPlayers::oneFullScreenControl()
+{
+    // The player's own controls end in its full-screen button; nothing of the page lies over them.
+    QFETCH(QSize, size);
+    QFETCH(QString, type);
+    const bool youtube = type == u"youtube";
+    const VleVideoLink video = *VleVideoLink::fromJson(gallery::video(
+        u"Welcome"_s, youtube ? u"https://youtu.be/plays_intro"_s : u"https://vimeo.com/"_s + kVimeoIds.first(), type));
+    auto* page = qobject_cast<VideoPlayerScreen*>(
+        m_fixture.open(size, [video] { return new VideoPlayerScreen(video, u"12"_s, u"Study Skills"_s); }));
+    QVERIFY(page);
+    QCOMPARE(page->currentLayout(), VideoPlayerScreen::Layout::Wide);
+    platform::WebView* view = youtube ? page->player()->youtubePlayer()->view() : vimeoViewOf(page);
+    QVERIFY(view);
+    if (youtube)
+        QTRY_VERIFY_WITH_TIMEOUT(page->player()->youtubePlayer()->isReady(), 20000);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(mediaState(view), u"playing"_s, 20000);
+    const QString barId = youtube ? u"bar"_s : u"controls"_s;
+    const QString buttonId = youtube ? u"fullBtn"_s : u"fullscreen"_s;
+    QRect bar;
+    QTRY_VERIFY_WITH_TIMEOUT(!(bar = elementRect(view, barId)).isEmpty(), 10000);
+    const QRect own = elementRect(view, buttonId);
+    QVERIFY(!own.isEmpty());
+    QVERIFY2(bar.contains(own), "the player's full-screen button is at its bar's end");
+    QVERIFY(QRect(page->player()->mapTo(page->window(), QPoint()), page->player()->size()).contains(bar));
+    // The page's button is not laid over the bar: one full-screen control shows.
+    QAbstractButton* mark = page->fullScreenButton();
+    const QRect markRect(mark->mapTo(page->window(), QPoint()), mark->size());
+    QVERIFY2(!mark->isVisible() || !markRect.intersects(bar),
+        qPrintable(u"the page's button %1,%2 %3x%4 over the bar"_s.arg(markRect.x())
+                       .arg(markRect.y())
+                       .arg(markRect.width())
+                       .arg(markRect.height())));
+    QVERIFY(!mark->isVisible());
+
+    if (youtube)
+        return; // its button's way in and out: youtubeFullScreenButtonIsThePages
+    // The site's player's own button, clicked as a person does, goes into the page's full screen
+    // and out again, the player's page following; the video stays where it is.
+    clickInWindow(page->window(), own.center());
+    QTRY_COMPARE_WITH_TIMEOUT(page->currentLayout(), VideoPlayerScreen::Layout::FullScreen, 10000);
+    QVERIFY(!page->appBar()->isVisible());
+    QTRY_VERIFY(page->player()->height() > 600);
+    QTRY_COMPARE_WITH_TIMEOUT(mediaState(view), u"playing"_s, 10000);
+    QRect inFull;
+    QTRY_VERIFY_WITH_TIMEOUT((inFull = elementRect(view, buttonId)).bottom() > 600, 10000);
+    clickInWindow(page->window(), inFull.center());
+    QTRY_COMPARE_WITH_TIMEOUT(page->currentLayout(), VideoPlayerScreen::Layout::Wide, 10000);
+    QCOMPARE(m_fixture.top(), page);
+    // In again by its button, out by Escape: the page stays.
+    QTRY_VERIFY_WITH_TIMEOUT(elementRect(view, buttonId) == own, 10000);
+    clickInWindow(page->window(), own.center());
+    QTRY_COMPARE_WITH_TIMEOUT(page->currentLayout(), VideoPlayerScreen::Layout::FullScreen, 10000);
+    // (the key goes where the click went: into the player's page)
+    QWidget* clicked = page->window()->childAt(own.center());
+    QVERIFY(clicked);
+    QTest::keyClick(clicked, Qt::Key_Escape);
+    QTRY_COMPARE(page->currentLayout(), VideoPlayerScreen::Layout::Wide);
+    QCOMPARE(m_fixture.top(), page);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !QCoro::waitFor(view->runScript(u"!!document.fullscreenElement"_s)).value_or(true).toBool(), 10000);
+    // and its button goes in once more.
+    QTRY_VERIFY_WITH_TIMEOUT(elementRect(view, buttonId) == own, 10000);
+    clickInWindow(page->window(), own.center());
+    QTRY_COMPARE_WITH_TIMEOUT(page->currentLayout(), VideoPlayerScreen::Layout::FullScreen, 10000);
 }
 
 void TstVideoGalleryPlayers::coveredPlayerPagePauses()

@@ -1,4 +1,5 @@
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -24,6 +25,8 @@
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
 #include "platform/widgets/youtube_player.h"
+#include "platform/ui/exposure_watch.h"
+#include "presentation/screens/dashboard/pages/video_gallery/static_video_item.h"
 #include "presentation/screens/dashboard/pages/welcome_video/intro_video_dialog.h"
 #include "scoped_env.h"
 
@@ -162,6 +165,8 @@ private Q_SLOTS:
     void closeBeforeTheEndClosesAtOnce();
     void linkWithoutIdClosesTheDialog();
     void galleryItemLeavesThePagesBackAlone();
+    void galleryItemWaitsOnceTheWelcomeVideoWasSeen_data();
+    void galleryItemWaitsOnceTheWelcomeVideoWasSeen();
     void fullScreenPopupContinuesAndReturns();
     void welcomeDialogFitsTheWindow_data();
     void welcomeDialogFitsTheWindow();
@@ -389,6 +394,62 @@ void TstWelcomeVideo::galleryItemLeavesThePagesBackAlone()
     QCOMPARE(QCoro::waitFor(screen.navigator->maybePop()), true);
     QCOMPARE(screen.navigator->depth(), 1);
     QTRY_VERIFY(!view);
+}
+
+void TstWelcomeVideo::galleryItemWaitsOnceTheWelcomeVideoWasSeen_data()
+{
+    QTest::addColumn<bool>("watchedToTheEnd"); // in the dialog, before it was closed
+    QTest::newRow("closed") << false;
+    QTest::newRow("watched to the end, then closed") << true;
+}
+
+void TstWelcomeVideo::galleryItemWaitsOnceTheWelcomeVideoWasSeen()
+{
+    QFETCH(bool, watchedToTheEnd);
+    const ScopedEnv link("VELMORA_WELCOME_VIDEO_URL", kWelcomeLink.toUtf8());
+    // The home page's gallery item, and over it the welcome dialog that the dashboard opens.
+    Screen screen(QSize(1280, 720));
+    auto* column = new QVBoxLayout(screen.page);
+    auto* item = new StaticVideoItem(screen.page);
+    column->addWidget(item);
+    column->addStretch(1);
+    item->show();
+    IntroVideoDialog::showWelcome(screen.page, kWelcomeLink);
+    IntroVideoDialog* dialog = nullptr;
+    for (IntroVideoDialog* view : screen.window->findChildren<IntroVideoDialog*>())
+        if (view->showsCloseButton())
+            dialog = view;
+    QVERIFY(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(playerReady(item->video()) && playerReady(dialog), kEngineWaitMs);
+    platform::YoutubePlayer* inPlace = item->video()->controller();
+    const auto plays = [inPlace] { return fakeCounts(inPlace).value(u"playVideo"_s).toInt(); };
+    // Its own start under the dialog is held at once.
+    QTRY_VERIFY_WITH_TIMEOUT(plays() >= 1, kEngineWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(inPlace->state(), State::Paused, kEngineWaitMs);
+    const int started = plays();
+
+    if (watchedToTheEnd) {
+        endVideo(dialog->controller());
+        QTRY_VERIFY(watchedStored());
+    }
+    const QPointer<IntroVideoDialog> open(dialog);
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>(u"introVideoClose"_s), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!open, kEngineWaitMs);
+    QTRY_VERIFY(platform::ExposureWatch::isExposed(item->video()));
+    QTRY_VERIFY(watchedStored());
+    // The student has just seen the video: uncovered, the item waits for a click. (Each look at the
+    // page goes there and back, so the first lets anything the uncovering sent arrive.)
+    plays();
+    QCOMPARE(plays(), started);
+    QCOMPARE(inPlace->state(), State::Paused);
+
+    // A click plays it, and that play goes on again after a dialog over it.
+    inPlace->view()->runPageScript(u"document.getElementById('playBtn').click();"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(inPlace->state(), State::Playing, kEngineWaitMs);
+    platform::showDialog(screen.page, [] { return new QLabel(u"dialog"_s); });
+    QTRY_COMPARE_WITH_TIMEOUT(inPlace->state(), State::Paused, kEngineWaitMs);
+    screen.navigator->pop();
+    QTRY_COMPARE_WITH_TIMEOUT(inPlace->state(), State::Playing, kEngineWaitMs);
 }
 
 void TstWelcomeVideo::fullScreenPopupContinuesAndReturns()

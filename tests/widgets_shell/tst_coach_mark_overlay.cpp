@@ -1,4 +1,6 @@
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -76,6 +78,7 @@ class TstCoachMarkOverlay final : public QObject {
 private Q_SLOTS:
     void skipEndsTheTutorial_data();
     void skipEndsTheTutorial();
+    void backInputsAreTheWindows();
     void nextWalksThroughTwoMarks();
     void clickOnTheTargetCountsAsNext();
     void missingTargetIsPassedOver_data();
@@ -91,29 +94,31 @@ private Q_SLOTS:
 
 void TstCoachMarkOverlay::skipEndsTheTutorial_data()
 {
-    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<bool>("dismissed"); // put away by its owner instead of the Skip button
     QTest::newRow("Skip button") << false;
-    QTest::newRow("Escape key") << true;
+    QTest::newRow("dismissed") << true;
 }
 
 void TstCoachMarkOverlay::skipEndsTheTutorial()
 {
-    QFETCH(bool, byEscape);
+    QFETCH(bool, dismissed);
     Scene s;
     s.show();
     s.addTwoSteps();
     QSignalSpy skipped(s.overlay, &CoachMarkOverlay::skipped);
     QSignalSpy finished(s.overlay, &CoachMarkOverlay::finished);
+    QSignalSpy putAway(s.overlay, &CoachMarkOverlay::dismissed);
     s.overlay->start();
     QVERIFY(s.overlay->isVisible());
     QCOMPARE(s.overlay->currentName(), u"menu-key"_s);
 
-    if (byEscape)
-        QTest::keyClick(s.overlay, Qt::Key_Escape);
+    if (dismissed)
+        s.overlay->dismiss();
     else
         QTest::mouseClick(s.overlay->skipButton(), Qt::LeftButton);
 
-    QCOMPARE(skipped.count(), 1);
+    QCOMPARE(skipped.count(), dismissed ? 0 : 1);
+    QCOMPARE(putAway.count(), dismissed ? 1 : 0);
     QCOMPARE(finished.count(), 0);
     QVERIFY(!s.overlay->isVisible());
     QCOMPARE(s.overlay->currentIndex(), -1);
@@ -121,6 +126,41 @@ void TstCoachMarkOverlay::skipEndsTheTutorial()
     QSignalSpy menuClicks(s.menu, &QPushButton::clicked);
     QTest::mouseClick(s.menu, Qt::LeftButton);
     QCOMPARE(menuClicks.count(), 1);
+}
+
+namespace {
+// Counts the back inputs that come up to a widget.
+struct BackCounter : QObject {
+    int escapes = 0;
+    int backButtons = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            ++escapes;
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton)
+            ++backButtons;
+        return false;
+    }
+};
+}
+
+void TstCoachMarkOverlay::backInputsAreTheWindows()
+{
+    // What back means while the tutorial runs is its owner's: Escape and the mouse's back button
+    // come up to the window, and the tutorial goes on.
+    Scene s;
+    s.show();
+    s.addTwoSteps();
+    QSignalSpy skipped(s.overlay, &CoachMarkOverlay::skipped);
+    s.overlay->start();
+    BackCounter counter;
+    s.window.installEventFilter(&counter);
+    QTest::keyClick(s.overlay->nextButton(), Qt::Key_Escape);
+    QTest::mouseClick(s.overlay, Qt::BackButton, {}, QPoint(20, 300));
+    QCOMPARE(counter.escapes, 1);
+    QCOMPARE(counter.backButtons, 1);
+    QVERIFY(s.overlay->isRunning());
+    QCOMPARE(skipped.count(), 0);
 }
 
 void TstCoachMarkOverlay::nextWalksThroughTwoMarks()

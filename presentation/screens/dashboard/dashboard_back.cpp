@@ -19,7 +19,7 @@ DashboardBack::DashboardBack(QWidget* page, DashboardProvider& tabs, Parts parts
 
 void DashboardBack::handleBack()
 {
-    if (m_parts.tutorialRunning())
+    if (m_parts.putTutorialAway())
         return;
     if (m_parts.drawer->isOpen()) {
         m_parts.drawer->close();

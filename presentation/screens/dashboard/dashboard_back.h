@@ -15,15 +15,16 @@ class SideDrawer;
 }
 
 // What a back request (the app frame's back keys) means on the dashboard, whose route never
-// closes by one: nothing while the tutorial runs; else the drawer closes; else, while the VLE tab
-// shows the browser, the browser's flow has it (and lets go of it to the dashboard); else Home is
-// selected; on Home the student is asked whether to exit.
+// closes by one: while the tutorial runs, it is put away until the next start (not taken as seen);
+// else the drawer closes; else, while the VLE tab shows the browser, the browser's flow has it (and
+// lets go of it to the dashboard); else Home is selected; on Home the student is asked whether to
+// exit.
 class DashboardBack final : public QObject {
     Q_OBJECT
 public:
     struct Parts {
         platform::SideDrawer* drawer = nullptr;
-        std::function<bool()> tutorialRunning;
+        std::function<bool()> putTutorialAway; // true when a running tutorial was put away
         std::function<QWidget*()> tabPage; // the selected tab's page
     };
 

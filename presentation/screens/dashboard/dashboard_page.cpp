@@ -191,7 +191,7 @@ void DashboardPage::buildUi()
             .openDrawer = [this] { openDrawer(); } });
     m_back = new DashboardBack(this, m_navProvider,
         { .drawer = m_sideDrawer,
-            .tutorialRunning = [this] { return m_tutorial->overlay() && m_tutorial->overlay()->isRunning(); },
+            .putTutorialAway = [this] { return m_tutorial->putAway(); },
             .tabPage = [this] { return m_body.data(); } });
 }
 

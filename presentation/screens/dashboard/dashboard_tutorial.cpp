@@ -146,6 +146,16 @@ void DashboardTutorial::openDrawerThenNextMark()
     });
 }
 
+bool DashboardTutorial::putAway()
+{
+    if (!m_overlay || !m_overlay->isRunning())
+        return false;
+    m_overlay->dismiss();
+    // The keyboard stays on the dashboard, not on whatever control comes next in the window.
+    m_page->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void DashboardTutorial::finish()
 {
     SharedPreferencesHelper::setBool(PreferenceKeys::isTutorialShown, true);

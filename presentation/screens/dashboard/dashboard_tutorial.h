@@ -38,6 +38,9 @@ public:
 
     // Shows the tutorial unless it was seen before or is running.
     void start();
+    // A back request while it runs puts it away until the dashboard's next start: back is neither
+    // Skip nor Next, so it is not taken as seen. False when it was not running.
+    bool putAway();
     // The tutorial while it runs.
     platform::CoachMarkOverlay* overlay() const { return m_overlay; }
 

@@ -18,6 +18,10 @@ FormTextArea::FormTextArea(const QString& label, const QString& text, int lines,
     m_editor->setObjectName(u"editor"_s);
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setTabChangesFocus(true);
+    // Long words and links break at the box's edge too: the box grows down, never sideways.
+    m_editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_editor->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->document()->setDocumentMargin(2);
     m_editor->setPlainText(text);
     m_frame = new InputFrame(m_editor, this);

@@ -10,7 +10,8 @@
 class InputFrame;
 class QPlainTextEdit;
 
-// A text field of several lines in FormStyle's look: `lines` high, scrolling beyond that.
+// A text field of several lines in FormStyle's look: `lines` high, wrapping at its width and
+// scrolling down beyond that.
 class FormTextArea final : public QWidget {
     Q_OBJECT
 public:

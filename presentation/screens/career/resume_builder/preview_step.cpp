@@ -1,5 +1,6 @@
 #include "presentation/screens/career/resume_builder/preview_step.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
@@ -12,6 +13,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/constants/app_assets.h"
@@ -77,6 +79,7 @@ PreviewStep::PreviewStep(std::shared_ptr<ResumeRecord> record, bool isCompact, R
     centre->addWidget(sheet, 1, Qt::AlignTop);
 
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setObjectName(u"previewScroll"_s);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -114,7 +117,13 @@ PreviewStep::PreviewStep(std::shared_ptr<ResumeRecord> record, bool isCompact, R
         updateActions();
     }
     layout->addWidget(scroll, 1);
+    // Typing notifies once a key; the sheet of a long resume takes longer to lay out than that,
+    // and rebuilding it at every key made the preview jump and overlap while it caught up.
+    m_sheetDue.setSingleShot(true);
+    m_sheetDue.setInterval(kSheetRebuildMs);
+    connect(&m_sheetDue, &QTimer::timeout, this, &PreviewStep::rebuildSheet);
     refresh();
+    rebuildSheet();
 }
 
 PreviewProvider& PreviewStep::provider() const
@@ -198,7 +207,6 @@ void PreviewStep::refresh()
     }
     const QString name = firstOf(r, { u"firstName"_s, u"name"_s, u"fullName"_s }).trimmed();
     m_name->setText((name.isEmpty() ? placeholderName : name).toUpper());
-    m_chips->clear();
     const QString phone = phoneLine(r);
     const std::pair<QString, QString> contact[] = {
         { u"Loc:"_s, r.text(u"address"_s) },
@@ -206,14 +214,33 @@ void PreviewStep::refresh()
         { u"Mail:"_s, r.text(u"email"_s) },
         { u"Linkedin Url:"_s, firstOf(r, { u"linkedinUrl"_s, u"website"_s, u"linkedIn"_s }) },
     };
+    QStringList chipTexts;
     for (const auto& [caption, value] : contact)
         if (!value.isEmpty())
-            m_chips->addWidget(contactChip(caption, value));
+            chipTexts << caption << value;
+    if (chipTexts != m_chipTexts) {
+        m_chipTexts = chipTexts;
+        m_chips->clear();
+        for (qsizetype i = 0; i + 1 < chipTexts.size(); i += 2)
+            m_chips->addWidget(contactChip(chipTexts.at(i), chipTexts.at(i + 1)));
+    }
+    // A burst of changes is drawn once: the first starts the wait, the others join it.
+    if (!m_sheetDue.isActive())
+        m_sheetDue.start();
+}
 
+void PreviewStep::rebuildSheet()
+{
+    m_sheetDue.stop();
+    const int scrolled = m_scroll->verticalScrollBar()->value();
     QWidget* body = buildSheet();
     delete m_body;
     m_body = body;
     m_sheetLayout->addWidget(body);
+    // The new sheet is laid out now, so that the view stays where the reader was instead of
+    // starting again at the top.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
 QWidget* PreviewStep::buildSheet()

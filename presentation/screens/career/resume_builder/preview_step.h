@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -15,6 +16,7 @@
 class FormButton;
 class QLabel;
 class PreviewProvider;
+class QScrollArea;
 class QVBoxLayout;
 namespace platform {
 class FlowLayout;
@@ -46,7 +48,11 @@ public:
     bool isCompact() const { return m_isCompact; }
     // Whether an export runs, from the choice in the options until its upload has ended.
     bool isExporting() const { return m_exporting; }
-    // Reads the record again.
+    // How long the sheet below the name waits for more changes before it is drawn again.
+    static constexpr int kSheetRebuildMs = 150;
+
+    // Reads the record again: the name and the contact chips at once, the sheet below them once
+    // a burst of changes (typing) has gone on for kSheetRebuildMs, at the scroll position it had.
     void refresh();
 
     // The "Resume Options" dialog; a choice runs its export, a tap outside nothing.
@@ -56,6 +62,7 @@ public:
 
 private:
     void buildHeader();
+    void rebuildSheet();
     // What follows the name and the contact chips: the sections.
     QWidget* buildSheet();
     QWidget* buildProfileImageWidget(const QString& address);
@@ -67,6 +74,9 @@ private:
     bool m_isCompact;
     bool m_exporting = false;
     QVBoxLayout* m_sheetLayout = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QTimer m_sheetDue;
+    QStringList m_chipTexts;
     QPointer<QWidget> m_body;
     QWidget* m_photoSlot = nullptr;
     QPointer<QWidget> m_photo;

@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/storage/private_temp_dir.h"
 
@@ -333,16 +335,20 @@ QList<Block> compose(const ResumeRecord& r, const Composer& c)
     return blocks;
 }
 
-// Draws the blocks from the top margin down, starting a new page where the next block does not
+// One page's lines, each with the top it is drawn at.
+using Page = QList<std::pair<double, Line>>;
+
+// Places the blocks from the top margin down, starting a new page where the next block does not
 // fit (or, for a block taller than a page, the next line).
-void paginate(QPdfWriter& writer, QPainter& painter, const QList<Block>& blocks)
+QList<Page> paginate(const QList<Block>& blocks)
 {
     constexpr double bottom = kPageHeight - kMargin;
+    QList<Page> pages { Page() };
     double y = kMargin;
     bool pageEmpty = true;
     double pending = 0;
     const auto newPage = [&] {
-        writer.newPage();
+        pages.append(Page());
         y = kMargin;
         pageEmpty = true;
     };
@@ -360,25 +366,50 @@ void paginate(QPdfWriter& writer, QPainter& painter, const QList<Block>& blocks)
             if (pageEmpty)
                 gap = 0;
             y += gap;
-            line.paint(painter, y);
+            pages.last().append({ y, line });
             y += line.height;
             pageEmpty = false;
         }
         pending = block.gapAfter;
     }
+    return pages;
+}
+
+void drawPage(QPainter& painter, const Page& page)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const auto& [top, line] : page)
+        line.paint(painter, top);
+}
+
+void setUpA4(QPdfWriter& writer)
+{
+    writer.setResolution(72);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+}
+
+// The record laid out on its pages, measured as the PDF writer draws (one unit a point), whatever
+// it is then drawn on.
+QList<Page> layOut(const ResumeRecord& record)
+{
+    QBuffer nowhere;
+    QPdfWriter measure(&nowhere);
+    setUpA4(measure);
+    const Composer composer(&measure);
+    return paginate(compose(record, composer));
 }
 
 }
 
 QByteArray ResumePdfBuilder::generatePdfBytes(const ResumeRecord& record)
 {
+    const QList<Page> pages = layOut(record);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setResolution(72);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        setUpA4(writer);
         const QString name = recordName(record);
         writer.setTitle((name.isEmpty() ? placeholderName : name) + u" - Resume"_s);
         writer.setCreator(u"Velmora Student Portal"_s);
@@ -387,12 +418,21 @@ QByteArray ResumePdfBuilder::generatePdfBytes(const ResumeRecord& record)
             qCWarning(lcResumePdf) << "the PDF writer did not start";
             return {};
         }
-        painter.setRenderHint(QPainter::Antialiasing);
-        const Composer composer(&writer);
-        paginate(writer, painter, compose(record, composer));
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            drawPage(painter, pages.at(i));
+        }
         painter.end();
     }
     return bytes;
+}
+
+platform::PrintPages ResumePdfBuilder::printPages(const ResumeRecord& record)
+{
+    auto pages = std::make_shared<const QList<Page>>(layOut(record));
+    return { QSizeF(kPageWidth, kPageHeight), int(pages->size()),
+        [pages](QPainter& painter, int page) { drawPage(painter, pages->at(page)); } };
 }
 
 QString ResumePdfBuilder::buildPdfFile(const QByteArray& pdf, QString* error)
@@ -417,7 +457,7 @@ QString ResumePdfBuilder::buildPdfFile(const QByteArray& pdf, QString* error)
 QCoro::Task<platform::PrintResult> ResumePdfBuilder::printPdf(
     const QWidget* context, const QByteArray& pdf, const ResumeRecord& record)
 {
-    return platform::PrintService::printPdf(context, pdf, printJobName(record));
+    return platform::PrintService::printPdf(context, pdf, printPages(record), printJobName(record));
 }
 
 QCoro::Task<platform::PrintResult> ResumePdfBuilder::downloadOrSharePdf(

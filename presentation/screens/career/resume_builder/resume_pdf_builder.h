@@ -28,7 +28,11 @@ public:
     // temporary folder; its path, or an empty text with the reason in `error`.
     static QString buildPdfFile(const QByteArray& pdf, QString* error);
 
-    // The print dialog for `pdf`, named after the record's name.
+    // The record's pages as the document has them, to draw on a printer: its text stays text.
+    static platform::PrintPages printPages(const ResumeRecord& record);
+
+    // The print dialog for `pdf`, named after the record's name; the printer gets the pages
+    // drawn (printPages), the same layout as the document's.
     static QCoro::Task<platform::PrintResult> printPdf(
         const QWidget* context, const QByteArray& pdf, const ResumeRecord& record);
     // The save dialog for `pdf`, proposing a file name made of the record's name.

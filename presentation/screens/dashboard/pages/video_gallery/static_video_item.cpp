@@ -4,8 +4,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
+#include "app/providers/app_provider.h"
+#include "app/providers/video_provider.h"
 #include "build_settings.h"
 #include "platform/ui/playback_gate.h"
+#include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
 #include "platform/widgets/youtube_player.h"
 #include "presentation/screens/dashboard/pages/welcome_video/intro_video_dialog.h"
@@ -41,20 +46,33 @@ bool StaticVideoItem::eventFilter(QObject* watched, QEvent* event)
 
 void StaticVideoItem::gatePlayer()
 {
+    using State = platform::YoutubePlayer::State;
     platform::YoutubePlayer* player = m_video->controller();
     if (!player || m_gated)
         return;
     m_gated = true;
+    const VideoProvider* welcome = &AppProvider::registry().of<VideoProvider>();
     auto* gate = new platform::PlaybackGate(this,
-        { [player] {
-             return player->state() == platform::YoutubePlayer::State::Playing
-                 || player->state() == platform::YoutubePlayer::State::Buffering;
-         },
+        { [player] { return player->state() == State::Playing || player->state() == State::Buffering; },
             [player] { player->pause(); }, [player] { player->play(); } });
-    connect(player, &platform::YoutubePlayer::stateChanged, gate, [gate](platform::YoutubePlayer::State state) {
-        if (state == platform::YoutubePlayer::State::Playing)
-            gate->started();
-    });
-    if (player->state() == platform::YoutubePlayer::State::Playing)
+    const auto onPlaying = [this, gate, player, welcome] {
+        // The first start is the player's own; the student has seen the video in this run already.
+        if (!std::exchange(m_started, true) && welcome->isVideoEnded()) {
+            player->pause();
+            return;
+        }
         gate->started();
+    };
+    connect(player, &platform::YoutubePlayer::stateChanged, gate, [onPlaying](State state) {
+        if (state == State::Playing)
+            onPlaying();
+    });
+    // Closed or watched to its end in the welcome dialog: the start held under the dialog is not
+    // made up for once the dialog has gone.
+    connect(welcome, &platform::ChangeNotifier::changed, gate, [gate, welcome] {
+        if (welcome->isVideoEnded())
+            gate->release();
+    });
+    if (player->state() == State::Playing)
+        onPlaying();
 }

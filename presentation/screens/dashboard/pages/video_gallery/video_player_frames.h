@@ -37,7 +37,9 @@ inline IconButton* iconButton(char16_t icon, int size, const QString& tip, const
     return button;
 }
 
-// The player with the full-screen button over its lower right corner.
+// The player with the full-screen button over its lower right corner. A player that shows a
+// full-screen button of its own at the end of its control bar keeps the one: the box's button is
+// not laid over that bar then, so no control covers another.
 class PlayerBox final : public QWidget {
 public:
     PlayerBox(VideoPlayerWidget* player, QAbstractButton* button, QWidget* parent = nullptr)
@@ -52,10 +54,13 @@ public:
         setPalette(pal);
         player->setParent(this);
         button->setParent(this);
+        QObject::connect(player, &VideoPlayerWidget::componentChanged, this, [this] { setButtonShown(m_wanted); });
     }
+    // Shown outside full screen, where the player has no full-screen button of its own.
     void setButtonShown(bool shown)
     {
-        m_button->setVisible(shown);
+        m_wanted = shown;
+        m_button->setVisible(shown && !m_player->hasOwnFullScreenControl());
         place();
     }
 
@@ -71,6 +76,7 @@ private:
     }
     VideoPlayerWidget* m_player;
     QAbstractButton* m_button;
+    bool m_wanted = true;
 };
 
 // The side panel of the wide layout: grey 50 with a grey 300 line at its left.

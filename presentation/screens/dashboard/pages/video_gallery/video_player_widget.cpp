@@ -72,6 +72,7 @@ void VideoPlayerWidget::setVideo(const QString& videoUrl, const QString& videoTy
         m_component = next;
     }
     initPlayer(videoUrl);
+    Q_EMIT componentChanged();
 }
 
 void VideoPlayerWidget::setFullScreen(bool fullScreen)
@@ -79,6 +80,15 @@ void VideoPlayerWidget::setFullScreen(bool fullScreen)
     m_lastFullScreen = fullScreen;
     if (m_youtube)
         m_youtube->setFullScreen(fullScreen);
+    if (m_vimeo && !fullScreen)
+        m_vimeo->exitFullScreen();
+}
+
+bool VideoPlayerWidget::hasOwnFullScreenControl() const
+{
+    if (m_youtube)
+        return !m_youtube->flags().hideControls && m_youtube->view();
+    return m_vimeo && m_vimeo->hasFullScreenControl();
 }
 
 void VideoPlayerWidget::dropPlayer()
@@ -96,6 +106,14 @@ void VideoPlayerWidget::initPlayer(const QString& videoUrl)
         if (!m_vimeo) {
             m_vimeo = new platform::VimeoPlayer(QUrl(serviceAddress(BuildSettings::VIDEO_VIMEO_PLAYER_HOST(), u"/"_s)),
                 vimeoSettings(), platform::WebEnvironment::Popup, this);
+            // Its button goes in and out of the owner's full screen, as the YouTube player's does.
+            connect(m_vimeo, &platform::VimeoPlayer::fullScreenChanged, this, [this](bool fullScreen) {
+                if (fullScreen == m_lastFullScreen)
+                    return;
+                m_lastFullScreen = fullScreen;
+                if (m_onFullScreenChanged)
+                    m_onFullScreenChanged(fullScreen);
+            });
             m_vimeo->show();
         }
         m_vimeo->setVideoId(m_videoId);

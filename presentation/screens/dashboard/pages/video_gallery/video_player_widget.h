@@ -29,9 +29,12 @@ public:
 
     // Switches to another video (the player of its kind with its id).
     void setVideo(const QString& videoUrl, const QString& videoType);
-    // Tells the YouTube player's own full-screen button that the owner's full screen was entered
-    // or left by other means; no onFullScreenChanged follows.
+    // Tells the player's own full-screen button that the owner's full screen was entered or left
+    // by other means; no onFullScreenChanged follows.
     void setFullScreen(bool fullScreen);
+    // The player shows a full-screen button of its own among its controls (pressing it calls
+    // onFullScreenChanged), so that the owner need not lay one over the player.
+    bool hasOwnFullScreenControl() const;
 
     // "youtube", whatever its capitals and the white space around it, plays in the YouTube player.
     static Component componentFor(const QString& videoType);
@@ -49,6 +52,10 @@ public:
     platform::VimeoPlayer* vimeoPlayer() const { return m_vimeo; }
     platform::YoutubePlayer* youtubePlayer() const { return m_youtube; }
     bool isExposed() const;
+
+Q_SIGNALS:
+    // The player of another kind came in; hasOwnFullScreenControl may have changed with it.
+    void componentChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

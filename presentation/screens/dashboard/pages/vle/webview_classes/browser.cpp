@@ -17,9 +17,12 @@
 #include "platform/modules/web_view.h"
 #include "platform/time/clock.h"
 #include "platform/ui/alert_dialog.h"
+#include "platform/ui/back_keys.h"
+#include "platform/ui/focus_traversal.h"
 #include "platform/ui/provider_registry.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/browser_app_bar.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/empty_tab.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer_page.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 #include "presentation/widgets/custom_text_widget.h"
@@ -82,6 +85,11 @@ Browser::Browser(platform::Clock& clock, QWidget* parent)
     , m_browserModel(AppProvider::registry().of<BrowserModel>())
 {
     setObjectName(u"browser"_s);
+    // Tab goes round the page and the toolbar (or the switcher), as in any browser: from the page's
+    // last field to the toolbar, not out to the controls around the screen (F6 leads there). The
+    // pages keep Escape for themselves.
+    platform::ReadingOrderFocus::setTabCycle(this);
+    platform::BackKeys::leaveEscapeToPages(this);
     buildUi();
     // One subscription each: every change asks for the record to be written.
     connect(&m_browserModel, &BrowserModel::changed, this, &Browser::onModelChanged);
@@ -166,14 +174,26 @@ void Browser::refresh()
 {
     showTabs();
     followCurrentTab();
+    // The keyboard goes with the page that is shown: into the stack of cards when the switcher
+    // opens, to the tab that shows when it closes (the stack would hand it to whatever the page
+    // that goes had focused last, a tab now hidden among them).
+    const QWidget* focused = QApplication::focusWidget();
     if (switcherShown()) {
         if (!m_tabViewerPage) {
             m_tabViewerPage = new TabViewerPage(m_browserModel, m_clock, this);
             m_pages->addWidget(m_tabViewerPage);
         }
+        // Also when nothing had it (a press on the toolbar lets go of it).
+        const bool fromTabPage = !focused || m_tabPage->isAncestorOf(focused);
         m_pages->setCurrentWidget(m_tabViewerPage);
+        if (fromTabPage)
+            m_tabViewerPage->tabViewer()->setFocus(Qt::OtherFocusReason);
     } else {
+        const bool fromSwitcher = focused && m_tabViewerPage && m_tabViewerPage->isAncestorOf(focused);
         m_pages->setCurrentWidget(m_tabPage);
+        if (fromSwitcher)
+            if (QWidget* shown = m_tabStack->currentWidget())
+                focusPage(shown);
         if (m_tabViewerPage) {
             // Later: the switcher may be what is closing itself just now.
             m_pages->removeWidget(m_tabViewerPage);

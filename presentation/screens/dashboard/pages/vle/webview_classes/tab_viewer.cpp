@@ -1,7 +1,9 @@
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QTextLayout>
 #include <QVariantAnimation>
@@ -11,6 +13,7 @@
 
 #include "app/constants/app_colors.h"
 #include "platform/time/clock.h"
+#include "platform/ui/focus_traversal.h"
 #include "platform/ui/navigator.h"
 
 using namespace Qt::StringLiterals;
@@ -29,6 +32,9 @@ constexpr double kTitlePixels = 14;
 constexpr double kSpeedWindowMs = 100;
 // One notch of a mouse wheel moves the stack as far as a short drag.
 constexpr double kWheelStep = 40;
+// The selected card's ring: this far outside the card, in the app's blue, on the white around it.
+constexpr double kRingGap = 4;
+constexpr double kRingWidth = 3;
 
 // `text` in at most two lines of `width`, the second cut with an ellipsis when it does not fit.
 QStringList twoLines(const QString& text, const QFont& font, double width)
@@ -180,7 +186,10 @@ TabViewer::TabViewer(int currentIndex, platform::Clock& clock, QWidget* parent)
 {
     setObjectName(u"tabViewer"_s);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(u"Tabs"_s);
+    // The arrows move between the cards, not to the controls around the stack.
+    platform::ReadingOrderFocus::keepArrowKeys(this);
     m_geometry.focusedIndex = qMax(0, currentIndex);
 }
 
@@ -190,7 +199,14 @@ void TabViewer::setCards(QList<TabViewerCard> cards)
 {
     const int before = int(m_cards.size());
     const int after = int(cards.size());
+    const int selected = selectedIndex();
     m_cards = std::move(cards);
+    // The selection stays with its tab; when that went, with the card that took its place. Until a
+    // card is selected, the current tab's is.
+    const bool stillThere = std::any_of(
+        m_cards.begin(), m_cards.end(), [this](const TabViewerCard& c) { return c.identity == m_selected; });
+    if (!m_selected.isNull() && !stillThere)
+        m_selected = m_cards.isEmpty() ? QUuid() : m_cards.at(std::clamp(selected, 0, after - 1)).identity;
     if (!m_initialised) {
         m_geometry.cardTops = QList<double>(after, 0.0);
     } else if (after < before) {
@@ -307,6 +323,28 @@ ScrollableTab TabViewer::scrollableTab(int index) const
     return ScrollableTab(QSizeF(size()), top, TabViewerGeometry::scaleFor(top));
 }
 
+int TabViewer::selectedIndex() const
+{
+    if (m_cards.isEmpty())
+        return -1;
+    for (int i = 0; i < m_cards.size(); ++i)
+        if (m_cards.at(i).identity == m_selected)
+            return i;
+    return std::clamp(m_currentIndex, 0, int(m_cards.size()) - 1);
+}
+
+void TabViewer::selectCard(int index)
+{
+    if (m_cards.isEmpty())
+        return;
+    index = std::clamp(index, 0, int(m_cards.size()) - 1);
+    m_selected = m_cards.at(index).identity;
+    stopFling();
+    m_geometry.initialize(int(m_cards.size()), index, height());
+    m_initialised = true;
+    update();
+}
+
 int TabViewer::cardAt(QPointF point) const
 {
     if (!rect().contains(point.toPoint()))
@@ -333,10 +371,23 @@ void TabViewer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    const int selected = hasFocus() ? selectedIndex() : -1;
     for (int i = 0; i < m_cards.size(); ++i) {
         const TabViewerCard& card = m_cards.at(i);
         CardLook& look = lookOf(card);
-        scrollableTab(i).paint(painter, card, look.barColor, look.picture, m_geometry.shadowOpacity(i));
+        const ScrollableTab tab = scrollableTab(i);
+        tab.paint(painter, card, look.barColor, look.picture, m_geometry.shadowOpacity(i));
+        if (i != selected)
+            continue;
+        // Under the cards that lie over it, as the card itself is.
+        painter.save();
+        painter.setTransform(tab.transform(), true);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(AppColors::primaryColor, kRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        const double out = kRingGap + kRingWidth / 2;
+        painter.drawRoundedRect(tab.cardRect().adjusted(-out, -out, out, out), out, out);
+        painter.restore();
     }
 }
 
@@ -350,6 +401,8 @@ void TabViewer::mousePressEvent(QMouseEvent* event)
     m_lastY = m_pressPos.y();
     m_dragging = false;
     m_pressedCard = cardAt(m_pressPos);
+    if (m_pressedCard >= 0)
+        m_selected = m_cards.at(m_pressedCard).identity;
     m_pressedClose = m_pressedCard >= 0 && scrollableTab(m_pressedCard).onCloseButton(m_pressPos);
     m_dragSamples = { QPointF(double(event->timestamp()), m_lastY) };
     event->accept();
@@ -397,6 +450,61 @@ void TabViewer::wheelEvent(QWheelEvent* event)
     if (notches != 0)
         updatePositions(notches * kWheelStep);
     event->accept();
+}
+
+void TabViewer::keyPressEvent(QKeyEvent* event)
+{
+    const int selected = selectedIndex();
+    if (selected < 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        selectCard(selected - 1);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        selectCard(selected + 1);
+        break;
+    case Qt::Key_Home:
+        selectCard(0);
+        break;
+    case Qt::Key_End:
+        selectCard(int(m_cards.size()) - 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        // Last: the receiver closes the switcher.
+        Q_EMIT tapped(selected);
+        break;
+    case Qt::Key_Delete: {
+        QPointer self(this);
+        Q_EMIT closeRequested(selected);
+        // The card that took the closed one's place is laid open.
+        if (self && !m_cards.isEmpty())
+            selectCard(selectedIndex());
+        break;
+    }
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TabViewer::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update(); // the ring
+}
+
+void TabViewer::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TabViewer::showEvent(QShowEvent* event)

@@ -73,6 +73,10 @@ private:
 // The tab switcher: every tab as a card in a stack that a drag or a fling moves (later cards over
 // earlier ones), one widget that paints them all. A tap on a card picks its tab; its close sign
 // asks for the tab to be closed. The fling runs on the clock's 16-ms steps.
+//
+// From the keyboard one card is the selected one, ringed while the switcher has the focus: the
+// arrows (and Home, End) select another and lay the stack open at it, Enter or Space picks it,
+// Delete closes it. Escape is left to the screen, which closes the switcher.
 class TabViewer final : public QWidget {
     Q_OBJECT
 public:
@@ -102,6 +106,12 @@ public:
     // The card a switcher point lies on (the topmost one there), or -1.
     int cardAt(QPointF point) const;
 
+    // The card the keys act on; -1 without cards.
+    int selectedIndex() const;
+    // Selects card `index` (kept within the cards) and lays the stack open at it: the cards up to it
+    // at their top rests, the later ones at the foot.
+    void selectCard(int index);
+
     // The drag's speed in pixels per second from its last moves: (time in ms, y) pairs in order.
     static double dragSpeed(const QList<QPointF>& samples);
 
@@ -117,6 +127,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -141,6 +154,9 @@ private:
     bool m_initialised = false;
     TabViewerFling m_fling;
     std::unique_ptr<platform::ScheduledCall> m_flingTimer;
+
+    // The selected card's tab, so that the selection stays with it while other cards go.
+    QUuid m_selected;
 
     // The press in progress.
     int m_pressedCard = -1;
