@@ -49,6 +49,7 @@
 #include "app/providers/screen_size_config.h"
 #include "app/providers/settings_provider.h"
 #include "app/providers/skills_provider.h"
+#include "app/providers/student_stores.h"
 #include "app/providers/teacher_evaluation_form_provider.h"
 #include "app/providers/timetable_main_provider.h"
 #include "app/providers/timetable_provider.h"
@@ -73,9 +74,7 @@
 #include "core/data/shared_preferences_provider.h"
 #include "core/notifiers/authentication_notifier.h"
 #include "core/notifiers/theme_notifier.h"
-#include "platform/modules/module_loader.h"
 #include "platform/ui/provider_registry.h"
-#include "presentation/screens/dashboard/pages/home/popups/popup_preloader.h"
 #include "presentation/widgets/checkbox_provider.h"
 #include "presentation/widgets/popup_state.h"
 
@@ -247,6 +246,9 @@ ProviderResetReport AppProvider::resetProviders(const QList<platform::ChangeNoti
     return report;
 }
 
+// Every road out of a session (the logout dialog, the session-expired popup, the refused device,
+// the changed password) comes here: the providers' memory, then every store of the student on disk
+// and in the process's caches (StudentStores), then the stored login.
 QCoro::Task<> AppProvider::logout()
 {
     bool refused = false;
@@ -258,10 +260,8 @@ QCoro::Task<> AppProvider::logout()
     }
     if (refused)
         co_return;
-    // The web pages of the student (cards, forms, answered log-ins) go with the session.
-    platform::ModuleLoader::endWebSession();
-    // Popup media opened for this student are not left open for the next.
-    PopupPreloader::clear();
+    // What the student left on disk and in the process's caches, by whatever run it was written.
+    StudentStores::forgetAll();
     // A failure here is logged and the login screen still replaces every route: the next student
     // must not find the previous one's screens.
     try {

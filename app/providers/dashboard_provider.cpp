@@ -322,6 +322,16 @@ void DashboardProvider::reset()
     m_profile = Profile::placeholder();
     m_deviceProfileImage.reset();
     m_devicePicStatus.reset();
+    // Nor built with the previous student's cards, videos, house or welcome video before the
+    // first load of the next one's.
+    m_preoriration.reset();
+    m_studentData.reset();
+    m_studentDataLink.reset();
+    m_welcomeVideo.reset();
+    m_welcomeVideoLink.reset();
+    m_hasWelcomeVideoLink = false;
+    m_vleVideos.clear();
+    m_houses.clear();
 }
 
 void DashboardProvider::dispose()

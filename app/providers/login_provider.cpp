@@ -445,4 +445,11 @@ void LoginProvider::reset()
     m_passwordController->clear();
     if (!m_rememberMe)
         m_emailController->clear();
+    // Nor the previous one's token, code and policy answers behind it.
+    m_studentCode.reset();
+    m_authToken.reset();
+    m_agreeCodeConduct.reset();
+    m_agreeHarassmentPolicy.reset();
+    m_errorMessage.clear();
+    m_passwordError.clear();
 }

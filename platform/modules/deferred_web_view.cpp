@@ -355,6 +355,11 @@ void DeferredWebView::exitFullScreen()
     onEngineView([](WebView& v) { v.exitFullScreen(); });
 }
 
+void DeferredWebView::setDownloadDecision(DownloadDecision decide)
+{
+    onEngineView([decide = std::move(decide)](WebView& v) { v.setDownloadDecision(decide); });
+}
+
 void DeferredWebView::setZoomFixed(bool fixed)
 {
     onEngineView([fixed](WebView& v) { v.setZoomFixed(fixed); });

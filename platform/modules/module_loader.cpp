@@ -1,5 +1,7 @@
 #include "platform/modules/module_loader.h"
 
+#include "platform/modules/web_engine_settings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -170,6 +172,9 @@ QFuture<Mapping> mapOnWorker(const QString& file, Preparation preparation)
             auto* context = new QOpenGLContext;
             context->setFormat(format);
             if (context->create()) {
+                // The context's share group too: made here with it, it would be deleted by a
+                // deferred call to this thread, long gone, when its last context goes.
+                context->shareGroup()->moveToThread(windowThread);
                 context->moveToThread(windowThread);
                 mapped.shareContext = context;
             } else {
@@ -375,6 +380,7 @@ void ModuleLoader::endWebSession()
 {
     if (state().webView)
         state().webView->endSession();
+    forgetWebStorage(state().webView != nullptr);
 }
 
 }

@@ -13,7 +13,14 @@ struct WebEngineSettings {
     QStringList extraArguments; // further browser arguments
 };
 
+// A storage folder that forgetWebStorage() could not delete at once is deleted here, before any
+// engine uses it.
 void setWebEngineSettings(const WebEngineSettings& settings);
 const WebEngineSettings& webEngineSettings();
+
+// Deletes what the environment keeps on disk (storagePath: cookies, site storage, cache, history):
+// at once when no engine runs (`engineRunning` false); otherwise the running engine clears what it
+// can and holds the rest open, and the folder is marked, to be deleted at the next start.
+void forgetWebStorage(bool engineRunning);
 
 }

@@ -47,7 +47,9 @@ private:
 
 WebView::WebView(QWidget* parent)
     : QWidget(parent)
-{ }
+{
+    connect(this, &WebView::fullScreenChanged, this, [this](bool fullScreen) { m_elementFullScreen = fullScreen; });
+}
 
 WebView::~WebView()
 {
@@ -90,6 +92,20 @@ bool WebView::isWebAddress(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+const QStringList& WebView::engineSchemes()
+{
+    static const QStringList schemes { QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
+        QStringLiteral("data"), QStringLiteral("blob"), QStringLiteral("about"), QStringLiteral("javascript"),
+        QStringLiteral("chrome") };
+    return schemes;
+}
+
+bool WebView::showsItself(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme.isEmpty() || engineSchemes().contains(scheme);
 }
 
 QCoro::Task<std::optional<QVariant>> WebView::runScript(QString script, std::chrono::milliseconds timeout)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QNetworkCookie>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantList>
@@ -196,7 +197,7 @@ class ScriptCall;
 // web content pays for the web engine.
 //
 // Whatever a page does, the view never hands an address to another program: navigations to
-// schemes other than http, https, file, data, about, blob, chrome and javascript are never loaded,
+// schemes other than engineSchemes() are never loaded,
 // and file:// addresses only reach into the folder given to setFileFolder(). Without a navigation
 // decision of the owner's (setNavigationDecision) the view's own rules refuse such navigations
 // (reporting those of other programs' schemes) and the navigation filter decides the rest.
@@ -268,6 +269,12 @@ public:
     // default): the engine's download is cancelled and reported as refused (downloadRequested
     // still tells where it was, so the owner may fetch it itself).
     virtual void setDownloadFolder(const QString& folder) = 0;
+    // The owner's say over each download a page starts, asked before the folder's rule (after
+    // downloadRequested): the path of a new file that the engine writes itself — the one way to
+    // keep a document that only the page can read, as one at a "blob:" address — or empty to leave
+    // the download to the folder's rule. downloadFinished() tells when that file is written.
+    using DownloadDecision = std::function<QString(const WebDownloadRequest& download)>;
+    virtual void setDownloadDecision(DownloadDecision decide) = 0;
 
     // Takes over the page of a window that another view's page opened (windowRequested, accepted):
     // the view shows it from now on. False when no window is kept under that id (then the view is
@@ -309,6 +316,15 @@ public:
 
     // Navigations only to http and https addresses.
     static bool isWebAddress(const QUrl& url);
+    // The schemes a view shows itself, in small letters: the web's ("http", "https"), the
+    // computer's ("file"), those of documents a page makes or names in place ("data", "blob",
+    // "about", "javascript") and the engine's own pages ("chrome"). Every other scheme is another
+    // program's, which a view never loads. The one list: every rule about what a page may show
+    // asks it.
+    static const QStringList& engineSchemes();
+    // Whether a view shows `url` itself: of one of engineSchemes() (in any letter case), or of no
+    // scheme at all (which the engine tries, and fails on).
+    static bool showsItself(const QUrl& url);
 
 Q_SIGNALS:
     void loadStarted();
@@ -351,6 +367,8 @@ Q_SIGNALS:
     void cookiesChanged();
     // A page element went into full screen (true) or out of it, with full screen allowed.
     void fullScreenChanged(bool fullScreen);
+    // The view drew a new picture of its page (said from the event loop, after the drawing).
+    void frameDrawn();
 
     // --- Script handlers: the page's scripts call the app by name ---------------------------------
     // Makes `name` callable from the pages of this view's main frame as
@@ -370,6 +388,10 @@ Q_SIGNALS:
     void scriptHandlerCalled(const QString& name, const QVariantList& arguments);
     // --- end of script handlers ------------------------------------------------------------------
 
+public:
+    // A page element fills the view (fullScreenChanged's last word).
+    bool elementFullScreen() const { return m_elementFullScreen; }
+
 protected:
     // A page hands the focus on past its last field (before its first): to the next control in the
     // screen's reading order, not the next widget the window made.
@@ -384,6 +406,7 @@ private:
     friend class DeferredWebView;
 
     QList<std::weak_ptr<ScriptCall>> m_scripts;
+    bool m_elementFullScreen = false;
 };
 
 class WebViewFactory {
@@ -413,5 +436,5 @@ Q_DECLARE_METATYPE(platform::WebAuthChallenge)
 Q_DECLARE_METATYPE(platform::WebCertificateError)
 Q_DECLARE_METATYPE(platform::WebDownloadRequest)
 
-#define VelmoraWebViewFactory_iid "org.velmora.platform.WebViewFactory/1.4"
+#define VelmoraWebViewFactory_iid "org.velmora.platform.WebViewFactory/1.5"
 Q_DECLARE_INTERFACE(platform::WebViewFactory, VelmoraWebViewFactory_iid)

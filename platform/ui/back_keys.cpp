@@ -51,8 +51,12 @@ bool BackKeys::passEscapeOn(QWidget* receiver, const QKeyEvent& key)
     for (QWidget* w = receiver; w && w != m_scope; w = w->parentWidget()) {
         if (w->property(kPagesKeepEscape).toBool())
             return false;
-        if (auto* v = qobject_cast<WebView*>(w))
+        if (auto* v = qobject_cast<WebView*>(w)) {
+            // Escape is the page's own way out of an element's full screen.
+            if (v->elementFullScreen())
+                return false;
             view = v;
+        }
     }
     if (!view || !view->parentWidget())
         return false;

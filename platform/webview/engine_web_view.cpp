@@ -1,12 +1,18 @@
 #include "platform/webview/engine_web_view.h"
 
+#include <QAbstractScrollArea>
 #include <QAuthenticator>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMetaMethod>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
@@ -235,13 +241,47 @@ constexpr std::array kAttributes {
 const QString kTextEncoding = QStringLiteral("DefaultTextEncoding");
 const QString kUserAgent = QStringLiteral("HttpUserAgent");
 
-// Schemes the engine shows itself. Every other one would be handed to another program.
-bool isEngineScheme(const QString& scheme)
+// How long a loaded page's picture may take to reach the view before the view is looked at.
+constexpr int kPictureWaitMs = 3000;
+
+// Whether `image` is one colour all over: the engine's empty view, or a page of nothing but its
+// background. Every eighth pixel is enough for that.
+bool isOneColour(const QImage& image)
 {
-    static const QSet<QString> schemes { QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
-        QStringLiteral("data"), QStringLiteral("about"), QStringLiteral("blob"), QStringLiteral("chrome"),
-        QStringLiteral("javascript") };
-    return schemes.contains(scheme.toLower());
+    if (image.isNull())
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 8)
+        for (int x = 0; x < image.width(); x += 8)
+            if (image.pixel(x, y) != first)
+                return false;
+    return true;
+}
+
+// What the page itself would paint: its background (the body's, else the root's, else the white
+// canvas) and whether it has text or pictures to show over it.
+const QString kPagePictureScript
+    = QStringLiteral("(function () { var d = document, b = d.body;"
+                     " function bg(e) { return e ? getComputedStyle(e).backgroundColor : ''; }"
+                     " return JSON.stringify({ body: bg(b), root: bg(d.documentElement),"
+                     " content: !!(b && b.innerText && b.innerText.trim().length)"
+                     " || d.querySelectorAll('img, video, canvas, svg, iframe, embed, object').length > 0 }); })()");
+
+// A CSS colour as the engine computes it ("rgb(255, 0, 0)", "rgba(0, 0, 0, 0)"); invalid when it
+// is transparent or not one of those.
+QColor cssColour(const QString& text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^rgba?\(\s*(\d+),\s*(\d+),\s*(\d+)(?:,\s*([\d.]+))?\s*\)$)"));
+    const QRegularExpressionMatch m = pattern.match(text.trimmed());
+    if (!m.hasMatch() || (m.capturedLength(4) > 0 && m.captured(4).toDouble() < 0.5))
+        return {};
+    return QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 && qAbs(a.blue() - b.blue()) <= 8;
 }
 
 QString credentialsKey(const QUrl& url, const QString& realm)
@@ -269,10 +309,22 @@ EngineWebView::EngineWebView(QWidget* parent, QWebEngineProfile* profile)
     });
     connect(m_view, &QWebEngineView::loadProgress, this, &WebView::loadProgress);
     connect(m_view, &QWebEngineView::loadFinished, this, &WebView::loadFinished);
+    connect(m_view, &QWebEngineView::loadStarted, this, [this] {
+        ++m_pictureCheck;
+        m_reloadedForPicture = std::exchange(m_reloadingForPicture, false);
+    });
+    connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (ok)
+            watchPicture(false);
+    });
     connect(m_view, &QWebEngineView::urlChanged, this, &WebView::urlChanged);
     connect(m_view, &QWebEngineView::titleChanged, this, &WebView::titleChanged);
     connect(WebEnvironmentHub::of(profile), &WebEnvironmentHub::cookiesChanged, this, &WebView::cookiesChanged);
     m_sinceLoadStart.start();
+    // The engine's drawing widget: its frames and the wheel over it.
+    m_view->installEventFilter(this);
+    for (QObject* child : m_view->children())
+        watchDrawing(child);
     auto* page = new EnginePage(profile);
     pageCreated(profile, page);
     attachPage(page);
@@ -584,13 +636,13 @@ bool EngineWebView::decideNavigation(const WebNavigation& navigation)
     if (m_navigationDecision) {
         const bool load = m_navigationDecision(navigation);
         // Accepted, the engine would give it to the desktop's handler, which starts another program.
-        if (load && !scheme.isEmpty() && !isEngineScheme(scheme)) {
+        if (load && !showsItself(navigation.url)) {
             qCWarning(lcEngineWebView).noquote() << "not loaded, as no view shows it:" << scheme + u':';
             return false;
         }
         return load;
     }
-    if (!isEngineScheme(scheme)) {
+    if (!showsItself(navigation.url)) {
         // Qt would give it to the desktop's handler, which starts another program: the owner may
         // offer that instead.
         qCDebug(lcEngineWebView).noquote() << "navigation to another program refused:" << scheme + u':';
@@ -637,15 +689,19 @@ bool EngineWebView::pageRequest(QWebEngineUrlRequestInfo& info)
 
 void EngineWebView::pageDownload(QWebEngineDownloadRequest* download)
 {
-    Q_EMIT downloadRequested(
-        WebDownloadRequest { download->url(), download->suggestedFileName(), download->mimeType() });
-    if (m_downloadFolder.isEmpty()) {
+    const WebDownloadRequest asked { download->url(), download->suggestedFileName(), download->mimeType() };
+    qCDebug(lcEngineWebView).noquote() << "download asked:" << asked.url.scheme() << asked.mimeType;
+    Q_EMIT downloadRequested(asked);
+    QString path = m_downloadDecision ? m_downloadDecision(asked) : QString();
+    if (path.isEmpty() && m_downloadFolder.isEmpty()) {
         download->cancel();
         Q_EMIT downloadRefused(download->suggestedFileName());
         return;
     }
-    QDir().mkpath(m_downloadFolder);
-    const QString path = freeFilePath(m_downloadFolder, download->suggestedFileName());
+    if (path.isEmpty()) {
+        QDir().mkpath(m_downloadFolder);
+        path = freeFilePath(m_downloadFolder, download->suggestedFileName());
+    }
     download->setDownloadDirectory(QFileInfo(path).absolutePath());
     download->setDownloadFileName(QFileInfo(path).fileName());
     connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, download, path] {
@@ -653,6 +709,63 @@ void EngineWebView::pageDownload(QWebEngineDownloadRequest* download)
             Q_EMIT downloadFinished(path, download->state() == QWebEngineDownloadRequest::DownloadCompleted);
     });
     download->accept();
+}
+
+void EngineWebView::watchPicture(bool shownAgain)
+{
+    const quint64 check = ++m_pictureCheck;
+    QTimer::singleShot(kPictureWaitMs, this, [this, check, shownAgain] { checkPicture(check, shownAgain); });
+}
+
+// When the engine's connection to the graphics side fails while a page loads, the page can stay
+// an empty view (white) although it loaded: the view is shown again, and if that brings nothing,
+// the page is loaded again, once.
+void EngineWebView::checkPicture(quint64 check, bool shownAgain)
+{
+    if (check != m_pictureCheck || !m_view->isVisible() || m_page->isLoading())
+        return;
+    const QImage picture = m_view->grab().toImage();
+    if (!isOneColour(picture))
+        return;
+    const QColor shown = picture.pixelColor(0, 0);
+    QPointer self(this);
+    m_page->runJavaScript(kPagePictureScript, QWebEngineScript::ApplicationWorld,
+        [self, check, shownAgain, shown](const QVariant& answer) {
+            if (!self || check != self->m_pictureCheck)
+                return;
+            const QJsonObject page = QJsonDocument::fromJson(answer.toString().toUtf8()).object();
+            if (page.isEmpty())
+                return;
+            QColor background = cssColour(page.value(QStringLiteral("body")).toString());
+            if (!background.isValid())
+                background = cssColour(page.value(QStringLiteral("root")).toString());
+            if (!background.isValid())
+                background = Qt::white;
+            if (near(shown, background) && !page.value(QStringLiteral("content")).toBool())
+                return; // the page is its background and nothing else: that is what it shows
+            self->recoverPicture(shownAgain);
+        });
+}
+
+void EngineWebView::recoverPicture(bool shownAgain)
+{
+    if (!shownAgain) {
+        qCWarning(lcEngineWebView).noquote() << "the page" << m_view->url().toDisplayString(QUrl::RemoveQuery)
+                                             << "loaded but its view shows nothing: shown again";
+        // Hidden and shown, the engine draws the page anew into a fresh picture of the view.
+        m_view->hide();
+        if (QWidget* drawing = m_view->focusProxy())
+            drawing->show();
+        m_view->show();
+        watchPicture(true);
+        return;
+    }
+    if (m_reloadedForPicture)
+        return;
+    qCWarning(lcEngineWebView).noquote() << "the page" << m_view->url().toDisplayString(QUrl::RemoveQuery)
+                                         << "still shows nothing: loaded again, once";
+    m_reloadingForPicture = true;
+    m_view->reload();
 }
 
 void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo& info)
@@ -701,15 +814,13 @@ void EngineWebView::setFullScreenAllowed(bool allowed)
     if (!allowed || m_fullScreenHooked)
         return;
     m_fullScreenHooked = true;
-    watchViewInput();
     connect(m_page, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
         if (!m_page->settings()->testAttribute(QWebEngineSettings::FullScreenSupportEnabled)) {
             request.reject();
             return;
         }
         request.accept();
-        m_elementFullScreen = request.toggleOn();
-        Q_EMIT fullScreenChanged(m_elementFullScreen);
+        Q_EMIT fullScreenChanged(request.toggleOn());
     });
 }
 
@@ -721,41 +832,80 @@ void EngineWebView::exitFullScreen()
 void EngineWebView::setZoomFixed(bool fixed)
 {
     m_zoomFixed = fixed;
-    if (!fixed)
-        return;
-    m_view->setZoomFactor(1.0);
-    watchViewInput();
+    if (fixed)
+        m_view->setZoomFactor(1.0);
 }
 
-void EngineWebView::watchViewInput()
+void EngineWebView::watchDrawing(QObject* widget)
 {
-    if (m_inputWatched)
-        return;
-    m_inputWatched = true;
-    m_view->installEventFilter(this);
-    for (QObject* child : m_view->children())
-        child->installEventFilter(this);
+    if (widget->isWidgetType())
+        widget->installEventFilter(this);
+}
+
+bool EngineWebView::handWheelOn(const QWheelEvent& wheel)
+{
+    const QPoint delta = wheel.angleDelta().isNull() ? wheel.pixelDelta() : wheel.angleDelta();
+    if (delta.y() == 0 || qAbs(delta.x()) > qAbs(delta.y()))
+        return false;
+    const bool up = delta.y() > 0;
+    // In the page's own pixels, which the zoom scales.
+    const double zoom = m_view->zoomFactor() > 0 ? m_view->zoomFactor() : 1.0;
+    const double top = m_page->scrollPosition().y();
+    const double shown = m_view->height() / zoom;
+    const double whole = m_page->contentsSize().height();
+    const bool pageAtItsEnd = up ? top <= 0.5 : top + shown >= whole - 0.5;
+    if (!pageAtItsEnd)
+        return false;
+    for (QWidget* around = parentWidget(); around; around = around->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(around);
+        if (!area || !area->viewport()->isAncestorOf(this))
+            continue;
+        const QScrollBar* bar = area->verticalScrollBar();
+        if (up ? bar->value() <= bar->minimum() : bar->value() >= bar->maximum())
+            continue;
+        QWidget* viewport = area->viewport();
+        QWheelEvent handed(viewport->mapFromGlobal(wheel.globalPosition()), wheel.globalPosition(), wheel.pixelDelta(),
+            wheel.angleDelta(), wheel.buttons(), wheel.modifiers(), wheel.phase(), wheel.inverted(), wheel.source());
+        QCoreApplication::sendEvent(viewport, &handed);
+        return true;
+    }
+    return false;
 }
 
 bool EngineWebView::eventFilter(QObject* watched, QEvent* event)
 {
-    // The engine's drawing widget comes and goes with the page: each new one is watched too.
-    if (m_inputWatched && event->type() == QEvent::ChildAdded && watched == m_view)
-        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    const QEvent::Type type = event->type();
+    if (watched == m_view) {
+        if (type == QEvent::ChildAdded)
+            watchDrawing(static_cast<QChildEvent*>(event)->child());
+    } else if (type == QEvent::Paint && !m_frameSaid) {
+        // One word for the frames of one turn, once they are drawn.
+        m_frameSaid = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_frameSaid = false;
+                Q_EMIT frameDrawn();
+            },
+            Qt::QueuedConnection);
+    }
     // Escape leaves an element's full screen, as in a browser; the engine would only hand it to
     // the page.
-    if (m_elementFullScreen && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (elementFullScreen() && type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         exitFullScreen();
         return true;
     }
-    if (m_zoomFixed) {
-        if (event->type() == QEvent::Wheel
-            && static_cast<QWheelEvent*>(event)->modifiers().testFlag(Qt::ControlModifier))
+    if (type == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const bool zooming = wheel->modifiers().testFlag(Qt::ControlModifier);
+        if (m_zoomFixed && zooming)
             return true;
-        if (event->type() == QEvent::NativeGesture || event->type() == QEvent::Gesture)
+        // Once, at the drawing widget, which the engine hands the wheel to.
+        if (!zooming && watched != m_view && handWheelOn(*wheel))
             return true;
     }
+    if (m_zoomFixed && (type == QEvent::NativeGesture || type == QEvent::Gesture))
+        return true;
     return WebView::eventFilter(watched, event);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/modules/web_view.h"
 
 class QAuthenticator;
+class QWheelEvent;
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineProfile;
@@ -48,6 +49,7 @@ public:
     void setRequestFilter(RequestFilter filter) override { m_requestFilter = std::move(filter); }
     void setLoadScript(const QString& script) override;
     void setDownloadFolder(const QString& folder) override { m_downloadFolder = folder; }
+    void setDownloadDecision(DownloadDecision decide) override { m_downloadDecision = std::move(decide); }
 
     bool adoptWindow(qint64 windowId) override;
     void setCredentials(const WebAuthChallenge& challenge, const QString& user, const QString& password) override;
@@ -76,14 +78,21 @@ protected:
     void evaluateScript(const QString& script, std::function<void(const QVariant&)> done) override;
 
 private:
-    // Input of the engine's drawing widgets comes by eventFilter.
-    void watchViewInput();
     void attachPage(EnginePage* page);
     void applyScripts();
     void runLoadScript();
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void onAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator);
+    // What a loaded page shows is checked once it has had time to reach the view.
+    void watchPicture(bool shownAgain);
+    void checkPicture(quint64 check, bool shownAgain);
+    void recoverPicture(bool shownAgain);
     bool isInFileFolder(const QUrl& url) const;
+    // Watches the engine's drawing widget, which comes and goes with the page.
+    void watchDrawing(QObject* widget);
+    // A wheel the page cannot use (it is at its end in that direction) goes to the scroll area
+    // around the view; true when one took it.
+    bool handWheelOn(const QWheelEvent& wheel);
 
     struct Credentials {
         QString user;
@@ -98,6 +107,7 @@ private:
     WebViewSettings m_settings;
     QString m_loadScript;
     QString m_downloadFolder;
+    DownloadDecision m_downloadDecision;
     QString m_fileFolder; // empty: no file:// at all
     NavigationFilter m_navigationFilter;
     NavigationDecision m_navigationDecision;
@@ -107,13 +117,17 @@ private:
     // Host and realm answered from a pair: asked again, the pair was refused.
     QSet<QString> m_answered;
     QElapsedTimer m_sinceLoadStart;
+    // The picture check under way (a later load or check makes an earlier one moot), and whether
+    // the page now loading was reloaded because it showed nothing (once a page, never again).
+    quint64 m_pictureCheck = 0;
+    bool m_reloadedForPicture = false;
+    bool m_reloadingForPicture = false;
     // --- script handlers ---
     WebChannelBridge* m_bridge = nullptr;
     bool m_fullScreenHooked = false;
-    // A page element is in full screen.
-    bool m_elementFullScreen = false;
-    bool m_inputWatched = false;
     bool m_zoomFixed = false;
+    // A frameDrawn() is on its way.
+    bool m_frameSaid = false;
 };
 
 }

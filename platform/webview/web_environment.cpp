@@ -40,27 +40,32 @@ void applyStartupDefaults(QWebEngineProfile* profile)
         QWebEngineSettings::PlaybackRequiresUserGesture, !webEngineSettings().autoplayWithoutGesture);
 }
 
-// The signed-in session's environment: an off-the-record profile, so nothing of it reaches the
-// disk, replaced by a fresh one at the end of each session. A replaced profile stays until the last
-// page that uses it has gone (a profile must outlive its pages).
-class SessionProfiles {
+// One environment's profile, made on first use and replaced by a new one when its session ends. A
+// replaced profile stays until the last page that uses it has gone (a profile must outlive its
+// pages); `released` then runs with it, just before it goes.
+class ProfileSlot {
 public:
-    static SessionProfiles& instance()
-    {
-        static SessionProfiles s;
-        return s;
-    }
+    using Make = QWebEngineProfile* (*)(int generation);
+    using Released = void (*)(QWebEngineProfile* profile, int generation);
+
+    ProfileSlot(Make make, Released released)
+        : m_make(make)
+        , m_released(released)
+    { }
 
     QWebEngineProfile* current()
     {
         if (!m_current) {
             applyEngineArguments();
-            m_current = new QWebEngineProfile; // no storage name: off the record
+            m_current = m_make(m_generation);
             applyStartupDefaults(m_current);
             m_pages.insert(m_current, 0);
+            m_generations.insert(m_current, m_generation);
         }
         return m_current;
     }
+
+    bool isMade() const { return m_current != nullptr; }
 
     void pageCreated(QWebEngineProfile* profile, QObject* page)
     {
@@ -75,6 +80,7 @@ public:
         if (!m_current)
             return;
         QWebEngineProfile* ended = std::exchange(m_current, nullptr);
+        ++m_generation;
         m_ended.insert(ended);
         // Windows no view adopted yet would keep the ended session alive.
         PendingWindows::discardAll(ended);
@@ -93,14 +99,74 @@ private:
     {
         m_pages.remove(profile);
         m_ended.remove(profile);
-        // Later: the page that was last is still being destroyed.
-        profile->deleteLater();
+        const int generation = m_generations.take(profile);
+        if (m_released)
+            m_released(profile, generation);
+        // Later: the page that was last is still being destroyed. The engine's default profile is
+        // its own.
+        if (profile != QWebEngineProfile::defaultProfile())
+            profile->deleteLater();
     }
 
+    Make m_make;
+    Released m_released;
     QWebEngineProfile* m_current = nullptr;
+    int m_generation = 0;
     QHash<QWebEngineProfile*, int> m_pages;
+    QHash<QWebEngineProfile*, int> m_generations;
     QSet<QWebEngineProfile*> m_ended;
 };
+
+// The signed-in session's environment: off the record, so nothing of it reaches the disk.
+ProfileSlot& sessionSlot()
+{
+    static ProfileSlot slot([](int) { return new QWebEngineProfile; }, nullptr); // no storage name: off the record
+    return slot;
+}
+
+// Where the popup environment of one session keeps its storage and cache: the folder start-up fixed
+// for the first, a fresh folder inside it for each later one (the engine holds an ended session's
+// files open until its profile goes).
+QString popupFolder(int generation)
+{
+    const QDir base(webEngineSettings().storagePath);
+    return generation == 0 ? base.path() : base.filePath(QStringLiteral("session-%1").arg(generation));
+}
+
+// The popup views' environment: kept on disk in the folder that start-up fixed, for one signed-in
+// session; at the end of the session what the engine can clear is cleared at once, and the folder
+// of the session goes with its profile (what is left of it then goes at the next start,
+// forgetWebStorage()).
+ProfileSlot& popupSlot()
+{
+    static ProfileSlot slot(
+        [](int generation) {
+            if (webEngineSettings().storagePath.isEmpty())
+                return generation == 0 ? QWebEngineProfile::defaultProfile() : new QWebEngineProfile;
+            const QString folder = popupFolder(generation);
+            QDir().mkpath(folder);
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            auto* p = new QWebEngineProfile(
+                generation == 0 ? QStringLiteral("velmora") : QStringLiteral("velmora-%1").arg(generation));
+            p->setPersistentStoragePath(QDir(folder).filePath(QStringLiteral("storage")));
+            p->setCachePath(QDir(folder).filePath(QStringLiteral("cache")));
+            return p;
+        },
+        [](QWebEngineProfile* profile, int generation) {
+            if (webEngineSettings().storagePath.isEmpty())
+                return; // the engine's own default profile, or one off the record
+            const QString folder = popupFolder(generation);
+            QObject::connect(profile, &QObject::destroyed, [folder, generation] {
+                if (generation > 0) {
+                    QDir(folder).removeRecursively();
+                    return;
+                }
+                QDir(QDir(folder).filePath(QStringLiteral("storage"))).removeRecursively();
+                QDir(QDir(folder).filePath(QStringLiteral("cache"))).removeRecursively();
+            });
+        });
+    return slot;
+}
 
 QHash<qint64, QPointer<EnginePage>>& pendingWindows()
 {
@@ -117,39 +183,31 @@ bool sameCookie(const QNetworkCookie& a, const QNetworkCookie& b)
 
 QWebEngineProfile* popupProfile()
 {
-    static QWebEngineProfile* profile = [] {
-        applyEngineArguments();
-        const WebEngineSettings& s = webEngineSettings();
-        QWebEngineProfile* p = nullptr;
-        if (s.storagePath.isEmpty()) {
-            p = QWebEngineProfile::defaultProfile();
-        } else {
-            QDir().mkpath(s.storagePath);
-            QFile::setPermissions(
-                s.storagePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            p = new QWebEngineProfile(QStringLiteral("velmora"));
-            p->setPersistentStoragePath(QDir(s.storagePath).filePath(QStringLiteral("storage")));
-            p->setCachePath(QDir(s.storagePath).filePath(QStringLiteral("cache")));
-        }
-        applyStartupDefaults(p);
-        return p;
-    }();
-    return profile;
+    return popupSlot().current();
 }
 
 QWebEngineProfile* sessionProfile()
 {
-    return SessionProfiles::instance().current();
+    return sessionSlot().current();
 }
 
 void endSessionProfile()
 {
-    SessionProfiles::instance().endSession();
+    sessionSlot().endSession();
+    if (!popupSlot().isMade())
+        return;
+    // What the next student's pages could read at once; the rest goes with the ended profile.
+    QWebEngineProfile* popup = popupSlot().current();
+    popup->cookieStore()->deleteAllCookies();
+    popup->clearHttpCache();
+    popup->clearAllVisitedLinks();
+    popupSlot().endSession();
 }
 
 void pageCreated(QWebEngineProfile* profile, QObject* page)
 {
-    SessionProfiles::instance().pageCreated(profile, page);
+    sessionSlot().pageCreated(profile, page);
+    popupSlot().pageCreated(profile, page);
 }
 
 WebEnvironmentHub* WebEnvironmentHub::of(QWebEngineProfile* profile)

@@ -18,7 +18,9 @@ class EnginePage;
 // The engine's profile of each environment, made on first use.
 QWebEngineProfile* popupProfile();
 QWebEngineProfile* sessionProfile();
-// The session's profile is replaced by a new one; the old one goes with its last page.
+// The end of a signed-in session: the session's profile is replaced by a new one, and so is the
+// popup environment's, once its cookies, cache and visited links are cleared; an old one goes with
+// its last page, the popup one's files with it.
 void endSessionProfile();
 // Counts `page` as a user of its profile, which stays until its last page has gone.
 void pageCreated(QWebEngineProfile* profile, QObject* page);

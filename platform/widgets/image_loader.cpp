@@ -265,6 +265,9 @@ void ImageLoader::clearMemoryCache()
 
 void ImageLoader::clearCache()
 {
+    // A load still under way would put its picture back into the caches once it came.
+    for (QNetworkReply* reply : m_nam->findChildren<QNetworkReply*>())
+        reply->abort();
     m_memory.clear();
     m_disk->clear();
 }

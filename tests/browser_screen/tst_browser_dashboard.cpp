@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -83,15 +84,16 @@ Browser* TstBrowserDashboard::showBrowserInTheVleTab()
 
 void TstBrowserDashboard::backWithoutATabLeavesForHome()
 {
-    Browser* browser = showBrowserInTheVleTab();
+    QPointer<Browser> browser = showBrowserInTheVleTab();
     QVERIFY(browser);
     QTRY_VERIFY(browser->isVisible());
     m_shell.dashboard()->setFocus();
     QTest::keyClick(m_shell.dashboard(), Qt::Key_Left, Qt::AltModifier);
     QTRY_COMPARE(AppProvider::registry().of<DashboardProvider>().selectedIndex(), int(DashboardTab::Home));
-    // The first tab's flow goes on without the screen and still adds its tab: let it end here and
-    // drop what it left, so that the next case starts from an empty model and record.
-    QTRY_COMPARE_WITH_TIMEOUT(model().webViewTabs().size(), 1, 15000);
+    // The first tab's wait went with the screen: no tab comes that nobody shows.
+    QTRY_VERIFY(!browser);
+    QCoreApplication::processEvents();
+    QVERIFY(model().webViewTabs().isEmpty());
     model().clearSessionData();
 }
 

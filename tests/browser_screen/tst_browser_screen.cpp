@@ -98,6 +98,10 @@ private Q_SLOTS:
     void switcher();
     void tabGoesRoundThePageAndTheToolbar();
     void switcherByTheKeyboard();
+    void freshTabsInTheSwitcher();
+    void toolbarTakesTheFirstClickAfterEscape();
+    void firstTabWaitEndsWithTheScreen();
+    void tabCountReadable();
     void screenshots_data();
     void screenshots();
 
@@ -139,6 +143,13 @@ void TstBrowserScreen::initTestCase()
     m_stub->serveHtml(u"/vle/grades/"_s, page(u"Grades"_s));
     m_stub->serveHtml(u"/vle/form/"_s,
         u"<!doctype html><html><head><title>Quiz</title></head><body><input id='first'> <input id='second'></body></html>"_s);
+    for (const auto& [path, colour] :
+        { std::pair(u"/vle/green/"_s, u"#2e7d32"_s), std::pair(u"/vle/red/"_s, u"#c62828"_s) })
+        m_stub->serveHtml(path,
+            // Coloured as its load ends, as pages are that draw themselves from a script.
+            u"<!doctype html><title>%1 page</title><body style='margin:0'"
+            " onload=\"document.body.style.background = '%1'\">"
+            "<h1 style='color:white;font-family:sans-serif'>Week 3</h1></body>"_s.arg(colour));
 }
 
 void TstBrowserScreen::init()
@@ -206,6 +217,8 @@ void TstBrowserScreen::lastTabLoaded()
     QTRY_VERIFY_WITH_TIMEOUT(tab->model().controller()->title() != tab->model().controller()->url().toString()
             && !tab->model().controller()->title().isEmpty(),
         15000);
+    // Loaded, and its picture for the switcher taken.
+    QTRY_VERIFY_WITH_TIMEOUT(tab->model().loaded() && tab->model().screenshot(), 15000);
 }
 
 void TstBrowserScreen::firstVisitOpensTheStartAddressAfterTwoSeconds()
@@ -566,6 +579,107 @@ void TstBrowserScreen::switcherByTheKeyboard()
     QCOMPARE(model().currentTabIndex(), 0);
     QTRY_VERIFY(holds(model().webViewTabs().first(), QApplication::focusWidget()));
     QVERIFY(!home->hasFocus());
+}
+
+// Two tabs just opened: each card shows its page's picture, taken once the page had drawn itself
+// (not the white of a view that had not drawn yet). Leaving the browser with the switcher open
+// closes the switcher: the next visit starts on the page.
+void TstBrowserScreen::freshTabsInTheSwitcher()
+{
+    m_stub->clearScripts();
+    m_stub->script(u"vle_apis.php"_s, u"getvle"_s, StubAnswer::json(enciphered(stubAddress(u"/vle/green/"_s))));
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
+    QTRY_VERIFY(model().currentWebViewModel().url());
+    QTRY_VERIFY(clockUntilTabs(1));
+    WebViewTab* green = model().webViewTabs().first();
+    QTRY_VERIFY_WITH_TIMEOUT(green->model().screenshot(), 15000);
+    addTabAt(stubAddress(u"/vle/red/"_s));
+    WebViewTab* red = model().webViewTabs().last();
+    QTRY_VERIFY_WITH_TIMEOUT(red->model().screenshot(), 15000);
+    for (WebViewTab* tab : { green, red }) {
+        const QImage picture = QImage::fromData(*tab->model().screenshot(), "JPG");
+        const QColor colour(tab == green ? 0x2e7d32 : 0xc62828);
+        QVERIFY2(screen::mostly(picture, colour, 0.5, 40), qPrintable(screen::commonColours(picture)));
+    }
+    // The first tab current: its card on top, the second resting below it.
+    model().showTab(0);
+    QTest::mouseClick(browser->appBar()->toolbar()->tabCount(), Qt::LeftButton);
+    QTRY_VERIFY(browser->tabViewerPage() && browser->tabViewerPage()->isVisible());
+    const QImage shown = screen::waitForImage(*browser->tabViewerPage(), [](const QImage& image) {
+        return screen::pixelsOf(image, QColor(0x2e7d32), 40) > 20000
+            && screen::pixelsOf(image, QColor(0xc62828), 40) > 2000;
+    });
+    QVERIFY2(screen::pixelsOf(shown, QColor(0x2e7d32), 40) > 20000, qPrintable(screen::commonColours(shown)));
+    QVERIFY2(screen::pixelsOf(shown, QColor(0xc62828), 40) > 2000, qPrintable(screen::commonColours(shown)));
+    QVERIFY(screen::saveScreenshot(*browser->tabViewerPage(), u"browser_switcher_fresh_tabs"_s));
+
+    m_window.reset();
+    QTRY_VERIFY(!model().showTabScroller());
+}
+
+// Escape closes the switcher, and the very next click on the toolbar does what it says.
+void TstBrowserScreen::toolbarTakesTheFirstClickAfterEscape()
+{
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    QTRY_VERIFY(clockUntilTabs(1));
+    lastTabLoaded();
+    WebViewTabAppBar* toolbar = browser->appBar()->toolbar();
+    QTest::mouseClick(toolbar->tabCount(), Qt::LeftButton);
+    QTRY_VERIFY(browser->tabViewerPage() && browser->tabViewerPage()->isVisible());
+    TabViewer* viewer = browser->tabViewerPage()->tabViewer();
+    QTest::mouseMove(viewer, viewer->rect().center());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : viewer, Qt::Key_Escape);
+    QTRY_VERIFY(!model().showTabScroller());
+    QTRY_VERIFY(!browser->tabViewerPage());
+    const auto startPageAsked = [this] {
+        return std::count_if(m_stub->requests().cbegin(), m_stub->requests().cend(),
+            [](const RecordedRequest& r) { return r.path == kStartPath; });
+    };
+    const auto before = startPageAsked();
+    QTest::mouseClick(toolbar->reloadButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(startPageAsked(), before + 1, 10000);
+}
+
+// The first tab's wait ends with the browser: a tab that nobody would show is never added.
+void TstBrowserScreen::firstTabWaitEndsWithTheScreen()
+{
+    QVERIFY(openBrowser());
+    QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
+    QTRY_VERIFY(model().currentWebViewModel().url());
+    m_window.reset();
+    QTest::qWait(0);
+    m_clock->advance(3s);
+    QCoreApplication::processEvents();
+    QVERIFY(model().webViewTabs().isEmpty());
+}
+
+// The number of tabs is as high as its box allows, not a speck at the app's small text scale: the
+// digit's ink, read from the screen, spans well over a third of the box.
+void TstBrowserScreen::tabCountReadable()
+{
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    QTRY_VERIFY(clockUntilTabs(1));
+    BrowserTabCount* count = browser->appBar()->toolbar()->tabCount();
+    QTRY_COMPARE(count->text(), u"1"_s);
+    const QImage image = screen::widgetImage(*count);
+    QVERIFY(!image.isNull());
+    // The box's inside: 15 pixels of margin and its 2-pixel border off.
+    const QRect inside = QRect(QPoint(0, 0), image.size()).adjusted(19, 19, -19, -19);
+    int top = -1;
+    int bottom = -1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+    QVERIFY2(top >= 0, "no digit in the box");
+    QVERIFY2(bottom - top + 1 >= 10, qPrintable(u"the digit is %1 pixels high"_s.arg(bottom - top + 1)));
 }
 
 void TstBrowserScreen::screenshots_data()

@@ -10,6 +10,7 @@
 #include "presentation/screens/dashboard/pages/vle/webview_classes/download_target.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/error_page.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/navigation_policy.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/tab_load_state.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/util.h"
 
 using namespace Qt::StringLiterals;
@@ -40,10 +41,14 @@ private Q_SLOTS:
 
     void plainFileName_data();
     void plainFileName();
+    void serverFileName_data();
+    void serverFileName();
     void takenNames();
     void extensionAndType_data();
     void extensionAndType();
     void suggestedName();
+
+    void loadState();
 
     void consoleLevels();
     void errorPageEscapes();
@@ -65,6 +70,8 @@ void TstBrowserTabPolicy::decision_data()
     QTest::newRow("no address") << QString() << allow;
     QTest::newRow("blank window") << u"about:blank#blocked"_s << allow;
     QTest::newRow("data") << u"data:text/html,<p>x</p>"_s << allow;
+    // A document the page made itself, which the engine shows.
+    QTest::newRow("blob") << u"blob:https://lms.example/4f1c2a9e-0d1b-4f7e-9a51-2b3c4d5e6f70"_s << allow;
     QTest::newRow("logout with a key") << kWww + u"/vle/login/logout.php?sesskey=Ab12"_s
                                        << Decision { true, Answer::Cancel };
     QTest::newRow("logout inside another address") << u"https://lms.example/r?to="_s + kWww
@@ -161,6 +168,7 @@ void TstBrowserTabPolicy::util_data()
     QTest::newRow("data") << u"data:text/plain,x"_s << true << true;
     QTest::newRow("chrome") << u"chrome://gpu"_s << true << true;
     QTest::newRow("javascript") << u"javascript:1"_s << true << true;
+    QTest::newRow("blob") << u"blob:https://lms.example/4f1c"_s << true << true;
     QTest::newRow("mailto") << u"mailto:a@b"_s << false << false;
     QTest::newRow("nothing") << QString() << false << false;
 }
@@ -189,6 +197,44 @@ void TstBrowserTabPolicy::plainFileName_data()
     QTest::newRow("only parents") << u"https://lms.example/.."_s << QString();
     QTest::newRow("folder address") << u"https://lms.example/files/"_s << QString();
     QTest::newRow("host only") << u"https://lms.example"_s << u"lms.example"_s;
+    QTest::newRow("blank decoded") << u"https://lms.example/files/my%20report.pdf"_s << u"my report.pdf"_s;
+    QTest::newRow("letters decoded") << u"https://lms.example/r%C3%A9sum%C3%A9.pdf"_s << u"résumé.pdf"_s;
+    QTest::newRow("encoded separators") << u"https://lms.example/a%2F..%2Fb%5Cc.pdf"_s << u"c.pdf"_s;
+    QTest::newRow("encoded parents only") << u"https://lms.example/%2E%2E"_s << QString();
+    QTest::newRow("control characters") << u"https://lms.example/a%0Ab%09c%00.pdf"_s << u"abc.pdf"_s;
+    QTest::newRow("drive letter and stream")
+        << u"https://lms.example/C%3Areport.pdf%3A%3A%24DATA"_s << u"Creport.pdf$DATA"_s;
+    QTest::newRow("characters Windows keeps out") << u"https://lms.example/%3Ca%3E%22b%7C*.txt"_s << u"ab.txt"_s;
+    QTest::newRow("trailing dots and blanks") << u"https://lms.example/notes.txt.%20.%20"_s << u"notes.txt"_s;
+    QTest::newRow("device name") << u"https://lms.example/con"_s << u"_con"_s;
+    QTest::newRow("device name with an extension") << u"https://lms.example/NUL.txt"_s << u"_NUL.txt"_s;
+    QTest::newRow("numbered device name") << u"https://lms.example/com1.tar.gz"_s << u"_com1.tar.gz"_s;
+    QTest::newRow("only like a device name") << u"https://lms.example/console.log"_s << u"console.log"_s;
+}
+
+void TstBrowserTabPolicy::serverFileName_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QString>("name"); // what lands in the folder
+    QTest::newRow("none") << QByteArray() << QString();
+    QTest::newRow("inline without a name") << QByteArray("inline") << QString();
+    QTest::newRow("quoted") << QByteArray("attachment; filename=\"my report.pdf\"") << u"my report.pdf"_s;
+    QTest::newRow("token") << QByteArray("attachment; filename=report.pdf") << u"report.pdf"_s;
+    QTest::newRow("extended first") << QByteArray(
+        "attachment; filename=\"resume.pdf\"; filename*=UTF-8''r%C3%A9sum%C3%A9.pdf")
+                                    << u"résumé.pdf"_s;
+    QTest::newRow("utf-8 in the plain one")
+        << QByteArray("attachment; filename=\"r\xC3\xA9sum\xC3\xA9.pdf\"") << u"résumé.pdf"_s;
+    QTest::newRow("escaped quote") << QByteArray("attachment; filename=\"a\\\"b.pdf\"") << u"ab.pdf"_s;
+    QTest::newRow("a path") << QByteArray("attachment; filename=\"..\\\\..\\\\Windows\\\\evil.exe\"") << u"evil.exe"_s;
+    QTest::newRow("a device") << QByteArray("attachment; filename=\"aux.pdf\"") << u"_aux.pdf"_s;
+}
+
+void TstBrowserTabPolicy::serverFileName()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(QString, name);
+    QCOMPARE(DownloadTarget::plainName(DownloadTarget::serverFileName(header)), name);
 }
 
 void TstBrowserTabPolicy::plainFileName()
@@ -242,6 +288,48 @@ void TstBrowserTabPolicy::suggestedName()
     const QDateTime t(QDate(2026, 3, 7), QTime(9, 5, 2, 100));
     QCOMPARE(DownloadTarget::suggestedName(t), u"Turnitin_report_file_20260307_090502"_s);
     QCOMPARE(DownloadTarget::suggestedName(t.addMSecs(800)), DownloadTarget::suggestedName(t));
+}
+
+// What each step of a tab's main frame is: the page's own load, a refused navigation's steps or
+// the tab's error page; the loads are counted so that an awaited value of an earlier one is dropped.
+void TstBrowserTabPolicy::loadState()
+{
+    using Phase = TabLoadState::Phase;
+    const QUrl page(u"https://lms.example/a"_s);
+    const QUrl mail(u"mailto:a@b.example"_s);
+    TabLoadState state;
+    QCOMPARE(state.started(page, true), Phase::Page);
+    QCOMPARE(state.generation(), quint64(1));
+    QVERIFY(state.progressIsThePage() && state.addressIsThePage());
+    QCOMPARE(state.ended(), Phase::Page);
+
+    // A link of another program's scheme: its start and end are none of the page's.
+    QCOMPARE(state.started(mail, false), Phase::Refused);
+    QVERIFY(!state.progressIsThePage());
+    QCOMPARE(state.ended(), Phase::Refused);
+    QCOMPARE(state.generation(), quint64(1));
+    // A refused address, before or after the engine reports its start.
+    const QUrl outside(u"file:///etc/passwd"_s);
+    state.decided(outside, false);
+    QCOMPARE(state.started(outside, true), Phase::Refused);
+    QCOMPARE(state.ended(), Phase::Refused);
+    state.decided(page, true);
+    QCOMPARE(state.started(outside, true), Phase::Page);
+    QCOMPARE(state.ended(), Phase::Page);
+    QCOMPARE(state.generation(), quint64(2));
+
+    // A failure: the error page's steps are its own, and its address is not the page's.
+    QCOMPARE(state.started(page, true), Phase::Page);
+    QCOMPARE(state.ended(), Phase::Page);
+    state.errorPageAsked();
+    QVERIFY(!state.addressIsThePage());
+    QCOMPARE(state.started(page, true), Phase::ErrorPage);
+    QVERIFY(state.progressIsThePage() && !state.addressIsThePage());
+    QCOMPARE(state.ended(), Phase::ErrorPage);
+    // Once it has loaded (or failed), the next load is the page's again.
+    QVERIFY(state.addressIsThePage());
+    QCOMPARE(state.started(page, true), Phase::Page);
+    QCOMPARE(state.generation(), quint64(5));
 }
 
 void TstBrowserTabPolicy::consoleLevels()

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include "app/providers/vle/web_view_model.h"
 #include "app/routes/dashboard_tab.h"
 #include "learning_environment.h"
+#include "log_capture.h"
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
 #include "platform/storage/preference_store.h"
@@ -137,6 +139,8 @@ private Q_SLOTS:
     void logoutLinkLeavesForTheDashboard();
     void refusedLinkLeavesTheTab_data();
     void refusedLinkLeavesTheTab();
+    void oneQuestionAtATime();
+    void pageMadeDocuments();
     void downloads_data();
     void downloads();
     void secondDownloadKeepsTheFirst();
@@ -275,6 +279,11 @@ void TstBrowserTabWeb::failedAddressShownAsText()
     QVERIFY(screen::saveScreenshot(*tab, u"browser_tab_error_page"_s));
     QCOMPARE(text(view, u"String(document.querySelectorAll('b').length)"_s), u"0"_s);
     QVERIFY(!tab->model().isSecure());
+    // The switcher's card: the failed address as its title, and a picture of the error page.
+    QCOMPARE(tab->model().title().value_or(QString()), address);
+    QTRY_VERIFY_WITH_TIMEOUT(tab->model().screenshot(), 10000);
+    const QImage card = QImage::fromData(*tab->model().screenshot(), "JPG");
+    QVERIFY2(screen::pixelsOf(card, Qt::black, 90) >= 100, qPrintable(screen::commonColours(card)));
 }
 
 void TstBrowserTabWeb::selfSignedCertificateNotLoaded()
@@ -456,7 +465,10 @@ void TstBrowserTabWeb::refusedLinkLeavesTheTab()
     WebViewTab* tab = openTab(QUrl::fromLocalFile(saved.fileName()).toString());
     platform::WebView* view = viewOf(tab);
     QVERIFY(waitForTitle(view, u"Saved page"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(tab->model().loaded() && !tab->model().javaScriptConsoleResults().isEmpty(), 10000);
+    // Loaded, with its console line and the switcher's picture.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        tab->model().loaded() && !tab->model().javaScriptConsoleResults().isEmpty() && tab->model().screenshot(),
+        10000);
     const std::optional<QUrl> url = tab->model().url();
     QVERIFY(tab->model().isSecure());
     const QList<LoadedResource> resources = tab->model().loadedResources();
@@ -514,17 +526,74 @@ void TstBrowserTabWeb::refusedLinkLeavesTheTab()
     QCOMPARE(browser().webViewTabs().size(), 1);
 }
 
+// A page that goes to another program's link five times in a row gets one question; what it asks
+// while the question is open is refused (and logged), and once answered it may ask again.
+void TstBrowserTabWeb::oneQuestionAtATime()
+{
+    LogCapture::install();
+    LogCapture::clear();
+    WebViewTab* tab = openTab(at(u"/demo/vle/index.html"_s));
+    platform::WebView* view = viewOf(tab);
+    QVERIFY(waitForTitle(view, u"Learning environment"_s));
+    run(view,
+        u"for (var i = 0; i < 5; ++i) setTimeout(function (n) { location.href = 'mailto:desk' + n"
+        " + '@velmora.example'; }, i * 40, i); 1"_s);
+    const QString refused = u"the tab's question about another program is still open"_s;
+    QTRY_COMPARE_WITH_TIMEOUT(LogCapture::linesContaining({ refused }).size(), 4, 20000);
+    QTest::qWait(0);
+    QCOMPARE(m_shell.window->findChildren<QPushButton*>(u"openExternalDialogNo"_s).size(), 1);
+    const auto* question = m_shell.window->findChild<QLabel*>(u"alertDialogContent"_s);
+    QVERIFY(question);
+    QCOMPARE(question->text(), u"Open this link in another application?\nmailto:desk0@velmora.example"_s);
+    QTest::mouseClick(m_shell.window->findChild<QPushButton*>(u"openExternalDialogNo"_s), Qt::LeftButton);
+    QTRY_VERIFY(!m_shell.window->findChild<QPushButton*>(u"openExternalDialogNo"_s));
+    QVERIFY(m_launcher->launched().isEmpty());
+    // Answered, the next link asks again.
+    run(view, u"location.href = 'mailto:registrar@velmora.example'; 1"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(m_shell.window->findChild<QPushButton*>(u"openExternalDialogYes"_s), 10000);
+    QTest::mouseClick(m_shell.window->findChild<QPushButton*>(u"openExternalDialogYes"_s), Qt::LeftButton);
+    QTRY_COMPARE(m_launcher->launched(), QList<QUrl> { QUrl(u"mailto:registrar@velmora.example"_s) });
+    QCOMPARE(LogCapture::linesContaining({ refused }).size(), 4);
+}
+
+// A page the page makes itself ("blob:") shows in its tab like any other (its file downloads
+// like any other too, in downloads()).
+void TstBrowserTabWeb::pageMadeDocuments()
+{
+    WebViewTab* tab = openTab(at(u"/demo/vle/index.html"_s));
+    platform::WebView* view = viewOf(tab);
+    QVERIFY(waitForTitle(view, u"Learning environment"_s));
+    run(view, u"document.getElementById('madePage').click(); 1"_s);
+    QVERIFY(waitForTitle(view, u"Made here"_s));
+    QCOMPARE(view->url().scheme(), u"blob"_s);
+    QTRY_COMPARE(tab->model().url().value_or(QUrl()).scheme(), u"blob"_s);
+    QVERIFY(!platform::SnackBar::current(tab));
+    // The page's own green is on the screen.
+    const QImage shown = screen::waitForImage(
+        *tab, [](const QImage& image) { return screen::pixelsOf(image, QColor(0x2e7d32), 30) >= 5000; });
+    QVERIFY2(screen::pixelsOf(shown, QColor(0x2e7d32), 30) >= 5000, qPrintable(screen::commonColours(shown)));
+}
+
 void TstBrowserTabWeb::downloads_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("failure"); // empty: the file comes
     QTest::addColumn<bool>("fromThePage"); // a link of the page, else the tab asked directly
-    QTest::newRow("with the session's cookie") << u"report"_s << QString() << true;
+    QTest::addColumn<QString>("kept"); // the copy's name in the documents folder
+    QTest::addColumn<QByteArray>("content"); // empty: the report's
+    QTest::newRow("with the session's cookie") << u"report"_s << QString() << true << u"report.pdf"_s << QByteArray();
+    QTest::newRow("a name with a blank") << u"spaced"_s << QString() << true << u"my report.pdf"_s << QByteArray();
+    QTest::newRow("the server's name") << u"named"_s << QString() << true << u"résumé.pdf"_s << QByteArray();
+    // Only the engine reads what the page made; its name loses the ':' that Windows keeps out.
+    QTest::newRow("a document the page made")
+        << u"madeFile"_s << QString() << true << u"notes week 3.txt"_s << QByteArray("notes made by the page");
     // The engine itself follows the redirect before it reports a download: the tab is asked for the
     // first address, as a page's download that is redirected on the way.
     QTest::newRow("redirect to another host carries no cookie")
-        << u"elsewhere"_s << u"Failed to download file: the server answered 403 Forbidden"_s << false;
-    QTest::newRow("missing") << u"missing"_s << u"Failed to download file: the server answered 404 Not Found"_s << true;
+        << u"elsewhere"_s << u"Failed to download file: the server answered 403 Forbidden"_s << false << QString()
+        << QByteArray();
+    QTest::newRow("missing") << u"missing"_s << u"Failed to download file: the server answered 404 Not Found"_s << true
+                             << QString() << QByteArray();
 }
 
 void TstBrowserTabWeb::downloads()
@@ -532,7 +601,12 @@ void TstBrowserTabWeb::downloads()
     QFETCH(QString, link);
     QFETCH(QString, failure);
     QFETCH(bool, fromThePage);
-    const QString chosen = m_archive.filePath(u"saved.pdf"_s);
+    QFETCH(QString, kept);
+    QFETCH(QByteArray, content);
+    if (content.isEmpty())
+        content = LearningEnvironment::report();
+    const QString extension = QFileInfo(kept).suffix();
+    const QString chosen = m_archive.filePath(u"saved."_s + (extension.isEmpty() ? u"pdf"_s : extension));
     QFile::remove(chosen);
     m_dialogs->answerPath(chosen);
     WebViewTab* tab = openTab(at(u"/demo/vle/index.html"_s));
@@ -550,19 +624,23 @@ void TstBrowserTabWeb::downloads()
         QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->requests().size(), 1, 20000);
         const platform::FileDialogOptions& offered = m_dialogs->requests().first().options;
         QVERIFY2(offered.suggestedName.startsWith(u"Turnitin_report_file_"_s), qPrintable(offered.suggestedName));
-        QVERIFY(offered.suggestedName.endsWith(u".pdf"_s));
-        QCOMPARE(offered.extensions, QStringList { u"pdf"_s });
+        QVERIFY(offered.suggestedName.endsWith(u'.' + extension));
+        QCOMPARE(offered.extensions, QStringList { extension });
         QTRY_VERIFY(QFile::exists(chosen));
         QFile saved(chosen);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(saved.readAll(), LearningEnvironment::report());
-        QFile copy(QDir(documents).filePath(u"report.pdf"_s));
+        QCOMPARE(saved.readAll(), content);
+        QCOMPARE(QDir(documents).entryList(QDir::Files), QStringList { kept });
+        QFile copy(QDir(documents).filePath(kept));
         QVERIFY(copy.open(QIODevice::ReadOnly));
-        QCOMPARE(copy.readAll(), LearningEnvironment::report());
-        // One fetch served both, with the cookie the page got.
-        const QList<RecordedRequest> fetched = requestsAt(m_shell.stub, u"/demo/vle/report.pdf"_s);
-        QVERIFY(!fetched.isEmpty());
-        QVERIFY(fetched.last().header("Cookie").contains(LearningEnvironment::cookieName));
+        QCOMPARE(copy.readAll(), content);
+        QVERIFY(!platform::SnackBar::current(tab));
+        if (link == u"report"_s) {
+            // One fetch served both, with the cookie the page got.
+            const QList<RecordedRequest> fetched = requestsAt(m_shell.stub, u"/demo/vle/report.pdf"_s);
+            QVERIFY(!fetched.isEmpty());
+            QVERIFY(fetched.last().header("Cookie").contains(LearningEnvironment::cookieName));
+        }
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(platform::SnackBar::current(tab), 20000);
         QCOMPARE(platform::SnackBar::current(tab)->message(), failure);

@@ -768,6 +768,8 @@ void TstDashboardProvider::logoutForgetsThePreviousStudent()
         uR"( "profile_image": "https://d.example/a.jpg", "pic_status": "1"}]})"_s.arg(deviceKey(u"10452"_s))
             .toUtf8());
     m_stub.script(kApis, u"getuserdata"_s, registered, 1);
+    setPreference(PreferenceKeys::welcomeVideo, u"true"_s);
+    setPreference(PreferenceKeys::welcomeVideoLink, u"https://video.example/w.mp4"_s);
     DashboardProvider& provider = AppProvider::registry().of<DashboardProvider>();
     QCoro::waitFor(provider.ensureLoaded());
     QCOMPARE(QCoro::waitFor(provider.checkDeviceDetails()), u"approved"_s);
@@ -776,6 +778,11 @@ void TstDashboardProvider::logoutForgetsThePreviousStudent()
     QCOMPARE(provider.studentId(), u"10452"_s);
     QCOMPARE(provider.profile().name(), u"Amara Okafor"_s);
     QVERIFY(provider.dashboardModel() && provider.userinfo() && provider.deviceProfileImage());
+    // What the home page builds its cards from before the next load.
+    QVERIFY(provider.preoriration() && provider.studentData() && provider.studentDataLink());
+    QVERIFY(provider.welcomeVideo() && provider.welcomeVideoLink() && provider.hasWelcomeVideoLink());
+    QCOMPARE(provider.vleVideos().size(), 2);
+    QCOMPARE(provider.houses().size(), 1);
 
     // Replies still on their way when the student signs out.
     m_stub.script(kDashboard, kDashboardWhat, held(StubAnswer::json(dashboardReply(u"Stale"_s))), 1);
@@ -799,6 +806,14 @@ void TstDashboardProvider::logoutForgetsThePreviousStudent()
     QCOMPARE(provider.profile(), Profile::placeholder());
     QCOMPARE(provider.deviceProfileImage(), std::nullopt);
     QCOMPARE(provider.devicePicStatus(), std::nullopt);
+    QCOMPARE(provider.preoriration(), std::nullopt);
+    QCOMPARE(provider.studentData(), std::nullopt);
+    QCOMPARE(provider.studentDataLink(), std::nullopt);
+    QCOMPARE(provider.welcomeVideo(), std::nullopt);
+    QCOMPARE(provider.welcomeVideoLink(), std::nullopt);
+    QVERIFY(!provider.hasWelcomeVideoLink());
+    QVERIFY(provider.vleVideos().isEmpty());
+    QVERIFY(provider.houses().isEmpty());
 
     // The next student signs in while the old replies arrive: they are dropped, and the old loads
     // ending do not end the new student's load.

@@ -81,10 +81,7 @@ void TstFaceScreenshot::screenshots()
     m_face->reset();
     m_face->setDefaultAnswer(delayed(FaceServiceStub::match(0.9), 3000));
     m_cameras->reset();
-    const QJsonObject settings { { u"face_verification"_s,
-        QJsonArray { QJsonObject {
-            { u"url"_s, m_face->url() }, { u"key"_s, QString::fromLatin1(FaceServiceStub::defaultKey) } } } } };
-    m_shell.answerByDefault(u"vle_apis.php"_s, u"getsetting"_s, StubAnswer::json(settings));
+    m_shell.answerByDefault(u"vle_apis.php"_s, u"getsetting"_s, StubAnswer::json(vle::faceServiceSettings(*m_face)));
     QJsonArray records;
     if (shown == u"verification"_s)
         records.append(QJsonObject { { u"device_id"_s, MachineIdentity::deviceKey(u"10452"_s) },
@@ -129,7 +126,12 @@ void TstFaceScreenshot::screenshots()
     // The texts pass the frame's text scale too: none may end up too small to read.
     QVERIFY2(smallestText(*checked).first >= 11, qPrintable(smallestText(*checked).second));
     QVERIFY(colourCount(screen::widgetImage(*checked)) > 8);
-    QVERIFY(screen::saveScreenshot(*checked, u"face_"_s + name));
+    // The confirm popup stands over the page: the picture is of it, and nothing may cover it.
+    const QWidget* pictured = checked;
+    if (auto* registration = qobject_cast<FaceRegistrationPage*>(checked);
+        registration && registration->confirmPopup()->isVisible())
+        pictured = registration->confirmPopup();
+    QVERIFY(screen::saveScreenshot(*pictured, u"face_"_s + name));
 }
 
 QTEST_MAIN(TstFaceScreenshot)

@@ -1,6 +1,9 @@
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "../widgets_shell/screenshot.h"
 #include "home_support.h"
@@ -50,8 +53,13 @@ private Q_SLOTS:
     void homePages();
     void cardEdgesHaveNoSeams_data();
     void cardEdgesHaveNoSeams();
+    void wheelOverAWebCardMovesThePage_data();
+    void wheelOverAWebCardMovesThePage();
 
 private:
+    // The dashboard on the home page of a "returning", "new" or "form" student.
+    DashboardPage* openHome(QSize size, const QString& student);
+
     shell::ShellFixture m_shell;
 };
 
@@ -85,11 +93,8 @@ void TstHomeScreenshot::homePages_data()
     }
 }
 
-void TstHomeScreenshot::homePages()
+DashboardPage* TstHomeScreenshot::openHome(QSize size, const QString& student)
 {
-    QFETCH(QSize, size);
-    QFETCH(QString, student);
-    const QString tag = QString::fromLatin1(QTest::currentDataTag());
     m_shell.scriptDefaults();
     const QTime now = QTime::currentTime();
     QJsonObject extra {
@@ -112,7 +117,15 @@ void TstHomeScreenshot::homePages()
     shell::ShellFixture::freshProviders();
     shell::ShellFixture::signIn(shell::loginRecord(m_shell.stub.origin() + u"/images/avatar.png"_s));
 
-    DashboardPage* dashboard = m_shell.openDashboard(size);
+    return m_shell.openDashboard(size);
+}
+
+void TstHomeScreenshot::homePages()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, student);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    DashboardPage* dashboard = openHome(size, student);
     QVERIFY(QTest::qWaitForWindowExposed(m_shell.window.get()));
     HomePage* page = home::homePageOf(dashboard);
     QVERIFY(page);
@@ -161,6 +174,55 @@ void TstHomeScreenshot::homePages()
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
     QVERIFY(screen::saveScreenshot(*page, u"home_bottom_"_s + tag));
+}
+
+void TstHomeScreenshot::wheelOverAWebCardMovesThePage_data()
+{
+    QTest::addColumn<QSize>("size");
+    // The card's page has nothing to scroll at the start size; at the smallest it scrolls to its
+    // end first.
+    QTest::newRow("1280x720") << QSize(1280, 720);
+    QTest::newRow("800x620") << QSize(800, 620);
+}
+
+// The wheel over a new student's web card moves the home page once the card's page has no more
+// to scroll that way, and back up the same.
+void TstHomeScreenshot::wheelOverAWebCardMovesThePage()
+{
+    QFETCH(QSize, size);
+    DashboardPage* dashboard = openHome(size, u"new"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(m_shell.window.get()));
+    HomePage* page = home::homePageOf(dashboard);
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isFadingIn(), 5000);
+    ScoreboardWebView* card = page->findChild<ScoreboardWebView*>();
+    QVERIFY(card && card->view());
+    QTRY_COMPARE_WITH_TIMEOUT(card->view()->title(), u"Scorecard"_s, 20000);
+    const QImage drawn = screen::waitForImage(
+        *card, [](const QImage& image) { return screen::mostly(image, QColor(0xee, 0xf3, 0xff), 0.5); });
+    QVERIFY2(screen::mostly(drawn, QColor(0xee, 0xf3, 0xff), 0.5), qPrintable(screen::commonColours(drawn)));
+    QScrollBar* bar = dashboard->findChild<QScrollArea*>(u"dashboardScroll"_s)->verticalScrollBar();
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(bar->maximum() > 0);
+
+    // A turn of the wheel as the window system gives it, to whatever is under the pointer there.
+    const auto turn = [card](int notches) {
+        const QPoint middle = card->mapToGlobal(card->rect().center());
+        QWidget* under = QApplication::widgetAt(middle);
+        if (!under || !card->isAncestorOf(under))
+            return false;
+        QWheelEvent wheel(under->mapFromGlobal(QPointF(middle)), QPointF(middle), QPoint(), QPoint(0, 120 * notches),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(under, &wheel);
+        return true;
+    };
+    // Down: the card's page scrolls to its end (when it can), then the home page moves.
+    QTRY_VERIFY_WITH_TIMEOUT(turn(-1) && bar->value() > 0, 15000);
+    const int moved = bar->value();
+    QVERIFY(screen::saveScreenshot(*page, u"home_wheel_over_card_"_s + QString::fromLatin1(QTest::currentDataTag())));
+    // Up again: back to the top.
+    QTRY_VERIFY_WITH_TIMEOUT(turn(1) && bar->value() < moved, 15000);
 }
 
 void TstHomeScreenshot::cardEdgesHaveNoSeams_data()

@@ -281,13 +281,13 @@ void TstNativePlayer::pictureCoversWebViewInSameWindow()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(loaded.count() > 0 || loaded.wait(20000));
-    // What the X server shows of the window, composed.
-    const auto onScreen = [&window] { return screen::windowImage(window); };
-    // The page is on screen beside the video before the video is judged.
-    QTRY_COMPARE_WITH_TIMEOUT(onScreen().pixelColor(500, 300), QColor(255, 0, 0), 20000);
+    // What the X server shows of the window, composed: the page is on screen beside the video
+    // before the video is judged, in the same picture (a second one could be of another frame).
+    const QImage shot = screen::waitForImage(
+        window, [](const QImage& image) { return image.pixelColor(500, 300) == QColor(255, 0, 0); }, 20000);
+    QCOMPARE(shot.pixelColor(500, 300), QColor(255, 0, 0));
 
     const QImage own = view->grab().toImage();
-    const QImage shot = onScreen();
     QStringList wrong;
     // Above the control bar, which may still be fading in.
     for (int y = 10; y < 180; y += 20)

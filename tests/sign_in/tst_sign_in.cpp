@@ -514,8 +514,10 @@ void TstSignIn::loginFormValidatesAndShowsTheFailure()
     auto* error = page->findChild<QLabel*>(u"loginError"_s);
     QTRY_COMPARE(error->text(), u"Invalid password"_s);
     QVERIFY(error->isVisible());
+    // The text comes with the provider's news of the failure; the bar once the page's wait for
+    // the answer resumes, from the event loop after it.
+    QTRY_VERIFY(platform::SnackBar::current(page));
     platform::SnackBar* bar = platform::SnackBar::current(page);
-    QVERIFY(bar);
     QCOMPARE(bar->message(), u"Contact IT department for assistance"_s);
     QCOMPARE(bar->options().durationMs, 4000);
     QCOMPARE(bar->options().textStyle.color, QColor(Qt::white));
@@ -779,9 +781,17 @@ void TstSignIn::logoutResetEmptiesTheForms()
     login.passwordController().setText(u"secret"_s);
     login.forgotEmailController().setText(u"student@velmora.example"_s);
     login.setForgotErrorMessage(u"Email not found"_s);
+    login.setErrorMessage(u"Invalid password"_s);
+    login.setAgreeCodeConduct(u"accepted"_s);
+    login.setAgreeHarassmentPolicy(u"accepted"_s);
     login.setRememberMe(rememberMe);
     QSignalSpy changes(&login, &platform::ChangeNotifier::changed);
     login.reset();
+    QCOMPARE(login.errorMessage(), QString());
+    QCOMPARE(login.agreeCodeConduct(), std::nullopt);
+    QCOMPARE(login.agreeHarassmentPolicy(), std::nullopt);
+    QCOMPARE(login.authToken(), std::nullopt);
+    QCOMPARE(login.studentCode(), std::nullopt);
     QCOMPARE(login.passwordController().text(), QString());
     QCOMPARE(login.emailController().text(), rememberMe ? u"student@velmora.example"_s : QString());
     QCOMPARE(login.forgotEmailController().text(), QString());

@@ -49,6 +49,15 @@ void LearningEnvironment::serve(BackendStub& stub, const QString& portalHost)
               "<a id=\"report\" href=\"/demo/vle/report.pdf\" download>Download the report</a>"
               "<a id=\"elsewhere\" href=\"/demo/vle/elsewhere.pdf\" download>Download from elsewhere</a>"
               "<a id=\"missing\" href=\"/demo/vle/missing.pdf\" download>Download a missing file</a>"
+              "<a id=\"spaced\" href=\"/demo/vle/my%20report.pdf\" download>Download my report</a>"
+              "<a id=\"named\" href=\"/demo/vle/cv\" download>Download the CV</a>"
+              "<button id=\"madePage\" onclick=\"location = window.URL.createObjectURL(new Blob(["
+              "'<title>Made here</title><body style=&quot;background: #2e7d32&quot;><h1>Made by the page</h1>'],"
+              " { type: 'text/html' }))\">Show a page made here</button>"
+              "<button id=\"madeFile\" onclick=\"var a = document.createElement('a');"
+              " a.href = window.URL.createObjectURL(new Blob(['notes made by the page'], { type: 'text/plain' }));"
+              " a.download = 'notes: week 3.txt'; document.body.appendChild(a); a.click();\">"
+              "Keep notes made here</button>"
               "<a id=\"protected\" href=\"/demo/vle/protected.html\">Protected page</a>"
               "<a id=\"mail\" href=\"mailto:registrar@velmora.example\">Write to the registrar</a>"
               "<a id=\"logout\" href=\"https://www.%2/vle/login/logout.php?sesskey=%3\">Log out</a>"
@@ -86,6 +95,14 @@ void LearningEnvironment::serve(BackendStub& stub, const QString& portalHost)
     });
     stub.setPathHandler(u"/demo/vle/elsewhere.pdf"_s, [&stub](const RecordedRequest&) {
         return StubAnswer::redirect("http://localhost:" + QByteArray::number(stub.port()) + "/demo/vle/report.pdf");
+    });
+    stub.setPathHandler(u"/demo/vle/my%20report.pdf"_s,
+        [](const RecordedRequest&) { return StubAnswer::raw(report(), 200, "application/pdf"); });
+    stub.setPathHandler(u"/demo/vle/cv"_s, [](const RecordedRequest&) {
+        StubAnswer answer = StubAnswer::raw(report(), 200, "application/pdf");
+        answer.headers.append(qMakePair(QByteArray("Content-Disposition"),
+            QByteArray("attachment; filename=\"resume.pdf\"; filename*=UTF-8''r%C3%A9sum%C3%A9.pdf")));
+        return answer;
     });
     stub.setPathHandler(u"/demo/vle/missing.pdf"_s,
         [](const RecordedRequest&) { return html(page(u"Not found"_s, u"<p>No such file.</p>"_s), 404); });

@@ -17,6 +17,10 @@ class BackendStub;
 //   elsewhere.pdf    a redirect of report.pdf to the same server under another host name
 //                    ("localhost"), where the session's cookie does not go
 //   missing.pdf      404
+//   my%20report.pdf  report.pdf's bytes under a name with a blank, and no name of the server's
+//   cv               report.pdf's bytes, which the server names "résumé.pdf"
+// and the start page has two buttons for documents the page makes itself ("blob:"): a page it
+// shows (green, titled "Made here") and a text file it offers ("notes: week 3.txt").
 //   protected.html   a page behind HTTP Basic log-in (realm "VLE", the pair below)
 struct LearningEnvironment {
     static constexpr const char* userName = "student";

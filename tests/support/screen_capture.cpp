@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <iterator>
 
 namespace screen {
 
@@ -32,6 +33,25 @@ bool contains(const QWidget* outer, const QWidget* inner)
         if (w == outer)
             return true;
     return false;
+}
+
+// Widgets that stand over a screen while it stays up: a message bar, a dialog route's barrier, a
+// coach mark's dimming, a list of suggestions under a field. They cover what they overlap wherever
+// they are, inside the widget under test as well (a page that is the host of its own messages).
+bool isOverlayKind(const QWidget* w)
+{
+    static const char* const kinds[]
+        = { "platform::SnackBar", "platform::DialogOverlay", "platform::CoachMarkOverlay", "EmailSuggestionOverlay" };
+    return std::any_of(std::begin(kinds), std::end(kinds), [w](const char* kind) { return w->inherits(kind); });
+}
+
+// The part of `w` that can be seen, in `top`'s coordinates (`top` an ancestor of it).
+QRect visibleIn(const QWidget* w, const QWidget* top)
+{
+    QRect r = w->rect();
+    for (const QWidget* level = w; level != top && level->parentWidget(); level = level->parentWidget())
+        r = r.translated(level->pos()).intersected(level->parentWidget()->rect());
+    return r;
 }
 
 // Lets Qt paint and hand to the window system what it still has to: posted updates, the engine's
@@ -157,6 +177,16 @@ QStringList coveringWidgets(const QWidget& widget)
         if (!ofAWidget && other->geometry().intersects(onScreen))
             covering << QStringLiteral("a window of its own: %1 \"%2\"")
                             .arg(QString::fromLatin1(other->metaObject()->className()), other->objectName());
+    }
+
+    // Overlays inside the widget itself: they paint over the rest of it. (Other children a page
+    // places over its own content, an app bar or a floating button, are part of what it shows.)
+    const QList<QWidget*> inside = widget.findChildren<QWidget*>();
+    for (const QWidget* child : inside) {
+        if (child->isWindow() || !child->isVisible() || !isOverlayKind(child))
+            continue;
+        if (!visibleIn(child, &widget).isEmpty())
+            covering << QStringLiteral("inside it, over the rest: %1").arg(describe(child));
     }
 
     // Widgets stacked above the widget or one of its ancestors within the window (a later child

@@ -37,8 +37,10 @@ bool mostly(const QImage& image, const QColor& colour, double share = 0.5, int t
 QString commonColours(const QImage& image, int count = 4);
 
 // What stands above `widget` on the screen, one line each: another window, a popup, a modal
-// dialog, or a widget stacked over it in its window (a dialog route's overlay, a sheet, a
-// coach mark). Empty when nothing covers it; also says so when `widget` itself is not shown.
+// dialog, a widget stacked over it in its window (a dialog route's overlay, a sheet, a coach
+// mark), or an overlay inside it that paints over the rest of it (a snack bar of a page that hosts
+// its own, a dialog's barrier on a navigator within it, a coach mark).
+// Empty when nothing covers it; also says so when `widget` itself is not shown.
 QStringList coveringWidgets(const QWidget& widget);
 
 // Saves windowImage() of `underTest`'s window as $VELMORA_TEST_OUT/<name>.png (`name` may hold a

@@ -377,9 +377,13 @@ void TstSingleFlight::latestWinsWaitersResumeFromTheEventLoop()
     QTRY_VERIFY(joinedA && joinedB && earlier.done && latest.done);
     QCOMPARE(latest.value, end == 0 ? 5 : 0);
 
-    // The earlier answer, coming after the wait has ended, changes nothing and tells the owner
-    // nothing (with the owner gone, it must only not touch it).
+    // The answers still to come (the earlier one; the latest after a reset or the owner's end),
+    // coming after the wait has ended, change nothing and tell the owner nothing (with the owner
+    // gone, they must only not touch it). Each run's operation ends with its answer, as one
+    // waiting for a reply does; none is left waiting when the test ends.
     earlierGate.open(1);
+    if (end != 0)
+        latestGate.open(6);
     QCoreApplication::processEvents();
     if (fetcher) {
         QVERIFY(!fetcher->flight().isRunning());

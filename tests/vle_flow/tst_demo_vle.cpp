@@ -113,8 +113,10 @@ void TstDemoVle::demoStudentVerifies()
     QCOMPARE(m_backend->faceService().calls().size(), 1);
     QVERIFY(!QImage::fromData(m_backend->faceService().calls().first().gallery.value(0)).isNull());
     m_page.close();
-    // The browser's first tab still comes, on its model, with the page gone.
-    QTRY_COMPARE_WITH_TIMEOUT(AppProvider::registry().of<BrowserModel>().webViewTabs().size(), 1, 10000);
+    // The browser's first tab goes with the page (its wait, on a clock of the test's own, is in the
+    // browser screen's tests).
+    QCoreApplication::processEvents();
+    QVERIFY(AppProvider::registry().of<BrowserModel>().webViewTabs().isEmpty());
 }
 
 void TstDemoVle::newComputerRegisters()

@@ -28,6 +28,7 @@ private Q_SLOTS:
 
 private:
     shell::ShellFixture m_shell;
+    std::unique_ptr<FaceServiceStub> m_face;
     QTemporaryDir m_temp;
     platform::CameraTestDouble* m_cameras = nullptr;
 };
@@ -42,6 +43,7 @@ void TstVleFlowScreenshot::initTestCase()
     m_cameras = platform::CameraTestDouble::serve(picture);
     QVERIFY(m_cameras);
     m_shell.startBackend();
+    m_face = std::make_unique<FaceServiceStub>(m_shell.stub);
 }
 
 void TstVleFlowScreenshot::cleanup()
@@ -86,6 +88,7 @@ void TstVleFlowScreenshot::screenshots()
     if (status == u"checking"_s)
         answer.delayMs = 1500;
     m_shell.stub.script(u"vle_apis.php"_s, u"getuserdata"_s, answer);
+    m_shell.answerByDefault(u"vle_apis.php"_s, u"getsetting"_s, StubAnswer::json(vle::faceServiceSettings(*m_face)));
     shell::ShellFixture::freshProviders();
     shell::ShellFixture::signIn();
     platform::PreferenceStore::instance().setBool(PreferenceKeys::isTutorialShown, true);

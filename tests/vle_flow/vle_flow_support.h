@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "face_service_stub.h"
 #include "platform/camera_test_double/camera_test_double.h"
 #include "presentation/screens/dashboard/pages/vle/verification_flow_page.h"
 #include "../dashboard_shell/shell_support.h"
@@ -16,6 +17,15 @@
 namespace vle {
 
 using namespace Qt::StringLiterals;
+
+// The settings the backend gives every student, with the face service's address and key: without
+// them a face page says that the server failed.
+inline QJsonObject faceServiceSettings(const FaceServiceStub& face)
+{
+    return QJsonObject { { u"face_verification"_s,
+        QJsonArray { QJsonObject {
+            { u"url"_s, face.url() }, { u"key"_s, QString::fromLatin1(FaceServiceStub::defaultKey) } } } } };
+}
 
 inline bool mapped(const char* library)
 {

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QRegularExpression>
+#include <QWebEngineView>
 #include <QWindow>
 
 #include <chrono>
@@ -18,6 +20,7 @@
 #include "backend_stub.h"
 #include "platform/modules/module_loader.h"
 #include "platform/modules/web_view.h"
+#include "screen_capture.h"
 #include "web_view_support.h"
 #include "platform/ui/focus_traversal.h"
 
@@ -101,6 +104,7 @@ private Q_SLOTS:
     void tabStaysInThePage();
     void settingsByNameIntoANewView();
     void screenshotShowsThePage();
+    void loadedPageShowingNothingIsShownAgain();
     void permissionAskedOfTheOwner();
 
 private:
@@ -690,6 +694,37 @@ void TstWebAdapter::screenshotShowsThePage()
     // The page paints after its load has finished.
     QTRY_COMPARE_WITH_TIMEOUT(view->screenshot().pixelColor(400, 300), QColor(0xd0, 0x10, 0x20), kWait);
     QCOMPARE(view->screenshot().size(), view->size() * view->devicePixelRatio());
+}
+
+// A page that loaded while its view shows nothing (the engine's picture lost, as when its link to
+// the graphics side fails) is shown again, with a line in the log; one that shows is left alone.
+void TstWebAdapter::loadedPageShowingNothingIsShownAgain()
+{
+    QWidget window;
+    window.resize(640, 360);
+    platform::WebView* view = makeView(&window);
+    view->setGeometry(window.rect());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QColor red(0xd0, 0x10, 0x20);
+    const auto showsRed = [red](const QImage& image) { return screen::mostly(image, red, 0.9, 8); };
+    QSignalSpy finished(view, &platform::WebView::loadFinished);
+    view->setHtml(u"<html><body style=\"margin:0;background:#d01020\"><p>Saved</p></body></html>"_s, at(u"/"_s));
+    QVERIFY(finished.wait(kWait));
+    const QImage first = screen::waitForImage(*view, showsRed, kWait);
+    QVERIFY2(showsRed(first), qPrintable(screen::commonColours(first)));
+
+    // The engine's drawing widget stops showing the page: what the view shows is its own empty
+    // background, while the page says it has a red background and text.
+    auto* engineView = view->findChild<QWebEngineView*>();
+    QVERIFY(engineView && engineView->focusProxy());
+    engineView->focusProxy()->hide();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"loaded but its view shows nothing: shown again$"_s));
+    view->setHtml(u"<html><body style=\"margin:0;background:#d01020\"><p>Saved again</p></body></html>"_s, at(u"/"_s));
+    QVERIFY(finished.wait(kWait));
+    QTRY_VERIFY_WITH_TIMEOUT(engineView->focusProxy()->isVisible(), kWait);
+    const QImage again = screen::waitForImage(*view, showsRed, kWait);
+    QVERIFY2(showsRed(again), qPrintable(screen::commonColours(again)));
 }
 
 // A page's request for a permission waits for the owner's answer, and a refusal reaches the page.

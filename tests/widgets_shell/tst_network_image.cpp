@@ -1,4 +1,6 @@
 #include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -86,6 +88,7 @@ private Q_SLOTS:
     void secondLoadComesFromTheCache();
     void oneRequestForImagesLoadingAtOnce();
     void precacheFillsTheCache();
+    void clearingTheCacheDuringALoadKeepsNothing();
     void laterAddressWins();
     void pictureThatDoesNotDecodeFails_data();
     void pictureThatDoesNotDecodeFails();
@@ -271,6 +274,33 @@ void TstNetworkImage::precacheFillsTheCache()
     QVERIFY(!QCoro::waitFor(ImageLoader::instance().precache(url(u"/img/noise.png"_s))));
     QVERIFY(!QCoro::waitFor(ImageLoader::instance().precache(url(u"/img/noise.png"_s))));
     QCOMPARE(requestsTo(u"/img/noise.png"_s), 2);
+}
+
+void TstNetworkImage::clearingTheCacheDuringALoadKeepsNothing()
+{
+    // A logout clears the cache while a picture of the student is still on its way.
+    m_stub->setPathHandler(u"/img/held.png"_s,
+        [this](const RecordedRequest&) { return held(StubAnswer::raw(png(m_picture), 200, "image/png")); });
+    ImageLoader& loader = ImageLoader::instance();
+    bool done = false;
+    ImageLoader::PictureResult result;
+    auto load = [](ImageLoader& l, QUrl address, ImageLoader::PictureResult* out, bool* finished) -> QCoro::Task<> {
+        *out = co_await l.loadPicture(std::move(address));
+        *finished = true;
+    };
+    load(loader, url(u"/img/held.png"_s), &result, &done);
+    QTRY_COMPARE(m_stub->heldCount(), 1);
+    loader.clearCache();
+    QTRY_VERIFY(done);
+    QVERIFY(!result.ok());
+    m_stub->releaseHeld();
+    QVERIFY(loader.cachedPicture(url(u"/img/held.png"_s)).isNull());
+    const QDir disk(loader.diskCacheDirectory());
+    QDirIterator files(disk.path(), QDir::Files, QDirIterator::Subdirectories);
+    QStringList kept;
+    while (files.hasNext())
+        kept << files.next();
+    QVERIFY2(kept.isEmpty(), qPrintable(kept.join(u", "_s)));
 }
 
 void TstNetworkImage::laterAddressWins()

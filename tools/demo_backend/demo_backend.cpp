@@ -55,6 +55,8 @@ void DemoBackend::installLogin()
             return StubAnswer::json(QJsonObject { { u"status"_qs, 404 }, { u"message"_qs, u"User not found"_qs } });
         if (pass != passwordOf(user))
             return StubAnswer::json(QJsonObject { { u"status"_qs, 401 }, { u"message"_qs, u"Invalid password"_qs } });
+        // A token of each sign-in's own: the previous student's no longer opens anything.
+        m_token = QUuid::createUuid().toString(QUuid::WithoutBraces);
         QJsonObject record = data(QStringLiteral("login_record"));
         record.insert(u"token"_qs, m_token);
         if (m_noPopups)

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -141,6 +142,7 @@ private:
     std::optional<QJsonObject> m_resume; // read on first use, when the origin is known
     int m_uploads = 0;
     QList<QJsonObject> m_submissions;
+    QStringList m_submissionOwners; // the student id of each submission, in the same order
     QString m_studentFolder; // of the student signed in now; empty for the demo student
     QSet<QString> m_detailsUpdated; // students who sent the details form in this run
     int m_startAddressAnswers = 0;

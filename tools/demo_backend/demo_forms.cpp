@@ -120,13 +120,14 @@ void DemoBackend::installForms()
             request.insert(formId == u"7" ? u"current_picture"_s : u"attachment"_s, QString(m_stub.origin() + path));
         }
         m_submissions.append(request);
+        m_submissionOwners.append(studentId());
         return StubAnswer::json(
             QJsonObject { { u"status"_s, 200 }, { u"message"_s, u"Request submitted successfully"_s } });
     });
 }
 
-// The forms the grid offers (the six with a page and one without) and the student's requests:
-// those sent in this run, newest first, then the seeded ones.
+// The forms the grid offers (the six with a page and one without) and the requests of the student
+// signed in now: those they sent in this run, newest first, then their seeded ones.
 void DemoBackend::installRequests()
 {
     m_stub.setHandler(u"vle_apis.php"_s, u"get_request_form"_s, [this](const RecordedRequest& r) {
@@ -146,11 +147,14 @@ void DemoBackend::installRequests()
     m_stub.setHandler(u"vle_apis.php"_s, u"get_form_submission_list"_s, [this](const RecordedRequest& r) {
         if (!isSignedIn(r))
             return unauthorized();
+        const QString student = studentId();
         QJsonArray requests;
-        for (auto it = m_submissions.crbegin(); it != m_submissions.crend(); ++it)
-            requests.append(*it);
+        for (qsizetype i = m_submissions.size() - 1; i >= 0; --i)
+            if (m_submissionOwners.at(i) == student)
+                requests.append(m_submissions.at(i));
         for (const QJsonValue seeded : data(u"requests"_s).value(u"submitted"_s).toArray())
-            requests.append(seeded);
+            if (seeded[u"student_id"_s].toString() == student)
+                requests.append(seeded);
         return StubAnswer::json(QJsonObject { { u"status"_s, 200 }, { u"show_data"_s, requests } });
     });
 }

@@ -304,9 +304,11 @@ void Browser::releaseTabs()
 
 void Browser::enableScreenShot()
 {
-    // After this frame; the save asked for then still writes a record without tabs.
+    // After this frame; the save asked for then still writes a record without tabs. The switcher
+    // goes with the screen: the next visit starts on its page, not in the switcher.
     BrowserModel* browserModel = &m_browserModel;
     QTimer::singleShot(0, browserModel, [browserModel] {
+        browserModel->setShowTabScroller(false);
         browserModel->closeAllTabs();
         browserModel->save();
     });

@@ -1,6 +1,7 @@
 #include "presentation/screens/dashboard/pages/vle/webview_classes/browser_tab_count.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -15,6 +16,8 @@ constexpr int kBorder = 2;
 constexpr int kRadius = 5;
 constexpr int kMinimumBoxWidth = 25;
 constexpr int kInnerPadding = 4;
+// Three fifths of the smallest box (25 pixels) high: a digit a person reads at a glance.
+constexpr int kReadablePixelSize = 15;
 
 }
 
@@ -55,6 +58,10 @@ void BrowserTabCount::setMargins(QMargins margins)
 QFont BrowserTabCount::countFont() const
 {
     QFont f = platform::TextStyle { {}, 700, m_textSize, Qt::black }.font();
+    // The app's small text scale would leave the number a speck in its box: it fills the box's
+    // smallest size, whatever the scale.
+    if (QFontInfo(f).pixelSize() < kReadablePixelSize)
+        f.setPixelSize(kReadablePixelSize);
     return f;
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 constexpr auto kFirstTabDelay = 2s;
 
-// The first tab's call while it waits, kept on the browser model: it goes with the model, and a
+// The first tab's call while it waits, kept on the browser's screen: it goes with the screen, and a
 // program that ends before the call falls due leaves no coroutine waiting for it.
 class PendingFirstTab final : public QObject {
 public:
@@ -51,30 +51,36 @@ void EmptyTab::showEvent(QShowEvent* event)
     if (m_started)
         return;
     m_started = true;
-    // After the first frame, on the model: the tab comes even if this page is gone by then.
+    // After the first frame, on the screen around this page: the tab comes even if this page is
+    // gone by then, but not once the screen is.
     BrowserModel* browserModel = &m_browserModel;
     platform::Clock* clock = &m_clock;
-    QTimer::singleShot(0, browserModel, [browserModel, clock] {
+    QObject* screen = parent() ? parent() : this;
+    QTimer::singleShot(0, screen, [browserModel, clock, screen] {
         browserModel->currentWebViewModel().getUrl();
-        openNewTab(*browserModel, *clock);
+        openNewTab(*browserModel, *clock, screen);
     });
 }
 
-QCoro::Task<> EmptyTab::openNewTab(BrowserModel& browserModel, platform::Clock& clock)
+QCoro::Task<> EmptyTab::openNewTab(BrowserModel& browserModel, platform::Clock& clock, QObject* screen)
 {
     const SessionGuard session;
     // Checked after each wait: a registry built anew takes its models with it.
     QPointer<BrowserModel> model(&browserModel);
+    QPointer<QObject> shown(screen);
     QCoro::Task<> fetched = browserModel.currentWebViewModel().getUrl();
     co_await std::move(fetched);
-    if (!model)
+    if (!model || !shown) {
+        qCDebug(lcEmptyTab) << "[EmptyTab] the browser went while the start address came: no tab opened";
         co_return;
+    }
     const std::optional<QUrl>& url = model->currentWebViewModel().url();
     const QString address = url ? url->toString() : u"null"_s;
-    BrowserModel* owner = model.data();
-    auto* pending = new PendingFirstTab(owner);
-    pending->call = clock.callAfter(kFirstTabDelay, [pending, owner, session, address] {
+    auto* pending = new PendingFirstTab(shown.data());
+    pending->call = clock.callAfter(kFirstTabDelay, [pending, owner = model, session, address] {
         delete pending; // the call is running: its handle may go
+        if (!owner)
+            return;
         if (session.expired()) {
             qCDebug(lcEmptyTab) << "[EmptyTab] signed out while the first tab waited: not opened";
             return;

@@ -17,10 +17,11 @@ public:
     EmptyTab(BrowserModel& browserModel, platform::Clock& clock, QWidget* parent = nullptr);
 
     // Fetches the start address into the current-tab record and, 2 seconds later, adds a tab for
-    // it ("null" when none came, which the tab shows as a failed page). It holds only the models, so
-    // it ends even when the browser is gone by then; a logout in the meantime drops the tab, as
-    // the address was the previous student's.
-    static QCoro::Task<> openNewTab(BrowserModel& browserModel, platform::Clock& clock);
+    // it ("null" when none came, which the tab shows as a failed page), even when the placeholder
+    // itself has gone by then (tabs came back from the record, say). The wait ends with `screen`,
+    // the browser's page: a tab nobody shows is never added. A logout in the meantime drops the
+    // tab, as the address was the previous student's.
+    static QCoro::Task<> openNewTab(BrowserModel& browserModel, platform::Clock& clock, QObject* screen);
 
 protected:
     void showEvent(QShowEvent* event) override;

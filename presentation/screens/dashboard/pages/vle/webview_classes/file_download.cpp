@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/modules/web_view.h"
 #include "platform/ui/file_dialog.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/download_target.h"
 #include "presentation/widgets/custom_scaffold_widget.h"
@@ -35,11 +37,6 @@ QString documentsFolder()
     if (folder.isEmpty())
         folder = QDir::homePath();
     return folder;
-}
-
-bool isWeb(const QUrl& url)
-{
-    return url.scheme() == u"http"_s || url.scheme() == u"https"_s;
 }
 
 // Writes `bytes` to `path`, which must not exist yet (a file there is never replaced).
@@ -112,21 +109,35 @@ void FileDownload::fail(const QString& why) const
     qCDebug(lcFileDownload).noquote() << "download failed:" << why;
 }
 
+QString FileDownload::pathForEngine(const QString& suggestedName)
+{
+    QString name = DownloadTarget::plainName(suggestedName);
+    if (name.isEmpty())
+        name = u"download"_s;
+    const QString folder = documentsFolder();
+    QDir().mkpath(folder);
+    return DownloadTarget::freePath(folder, name);
+}
+
+QCoro::Task<> FileDownload::offerWritten(QString localPath, bool written)
+{
+    QFile file(localPath);
+    if (!written || !file.open(QIODevice::ReadOnly)) {
+        fail(written ? file.errorString() : u"the page's document could not be written"_s);
+        co_return;
+    }
+    QByteArray bytes = file.readAll();
+    file.close();
+    co_await offer(std::move(bytes), std::move(localPath));
+}
+
 QCoro::Task<> FileDownload::run()
 {
     const QUrl url(m_address);
-    const QString name = DownloadTarget::plainFileName(m_address);
-    const QString folder = documentsFolder();
-    if (!url.isValid() || !isWeb(url)) {
+    if (!url.isValid() || !platform::WebView::isWebAddress(url)) {
         fail(u"the address is not a web address"_s);
         co_return;
     }
-    if (name.isEmpty()) {
-        fail(u"the address names no file"_s);
-        co_return;
-    }
-    const QString suggested = DownloadTarget::suggestedName(QDateTime::currentDateTime());
-    const QString extension = DownloadTarget::extension(name);
 
     // Redirects are followed here, one request a hop: Qt would carry the first request's cookies on
     // to wherever a redirect points, and the jar gives each hop those of its own host.
@@ -150,7 +161,8 @@ QCoro::Task<> FileDownload::run()
             fail(u"the server redirected too often"_s);
             co_return;
         }
-        if (!isWeb(resolved) || (target.scheme() == u"https"_s && resolved.scheme() != u"https"_s)) {
+        if (!platform::WebView::isWebAddress(resolved)
+            || (target.scheme() == u"https"_s && resolved.scheme() != u"https"_s)) {
             fail(u"the server sent the download to an address that is not secure"_s);
             co_return;
         }
@@ -161,16 +173,32 @@ QCoro::Task<> FileDownload::run()
         fail(fetchFailure(reply.get()));
         co_return;
     }
-    const QByteArray bytes = reply->readAll();
+    QByteArray bytes = reply->readAll();
+    // The server's own name for the file, else the address's.
+    QString name = DownloadTarget::plainName(DownloadTarget::serverFileName(reply->rawHeader("Content-Disposition")));
+    if (name.isEmpty())
+        name = DownloadTarget::plainFileName(m_address);
+    if (name.isEmpty()) {
+        fail(u"the address names no file"_s);
+        co_return;
+    }
 
+    const QString folder = documentsFolder();
     QDir().mkpath(folder);
-    const QString localPath = DownloadTarget::freePath(folder, name);
+    QString localPath = DownloadTarget::freePath(folder, name);
     QString error;
     if (!writeNewFile(localPath, bytes, &error)) {
         fail(error);
         co_return;
     }
+    co_await offer(std::move(bytes), std::move(localPath));
+}
 
+QCoro::Task<> FileDownload::offer(QByteArray bytes, QString localPath)
+{
+    const QString folder = QFileInfo(localPath).absolutePath();
+    const QString suggested = DownloadTarget::suggestedName(QDateTime::currentDateTime());
+    const QString extension = DownloadTarget::extension(QFileInfo(localPath).fileName());
     platform::FileDialogOptions options;
     options.title = u"Save file"_s;
     options.directory = folder;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/modules/web_view.h"
 #include "platform/storage/inside_folder.h"
 
 using namespace Qt::StringLiterals;
@@ -29,19 +30,6 @@ QString NavigationPolicy::logoutAddress() const
     return m_www + u"/vle/login/logout.php?sesskey="_s;
 }
 
-const QStringList& NavigationPolicy::webSchemes()
-{
-    static const QStringList schemes { u"http"_s, u"https"_s, u"file"_s, u"chrome"_s, u"data"_s, u"javascript"_s,
-        u"about"_s };
-    return schemes;
-}
-
-bool NavigationPolicy::showsItself(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme.isEmpty() || webSchemes().contains(scheme);
-}
-
 NavigationPolicy::Decision NavigationPolicy::decide(const QString& address) const
 {
     Decision decision;
@@ -54,7 +42,7 @@ NavigationPolicy::Decision NavigationPolicy::decide(const QString& address) cons
     if (address.isEmpty())
         return decision;
     const QUrl url(address);
-    if (!showsItself(url)) {
+    if (!platform::WebView::showsItself(url)) {
         decision.answer = Answer::OfferToSystem;
         return decision;
     }

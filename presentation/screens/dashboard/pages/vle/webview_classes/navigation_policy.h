@@ -6,7 +6,8 @@
 
 // The browser's watch over where its tabs go: the portal's logout link and the pages of its app
 // and login area end the browser, and an address of a scheme the browser does not show itself is
-// offered to another program (only when the student agrees).
+// offered to another program (only when the student agrees). What the browser shows itself is what
+// the engine shows itself (platform::WebView::engineSchemes), page-made documents included.
 class NavigationPolicy {
 public:
     enum class Answer {
@@ -33,13 +34,6 @@ public:
     QString logoutAddress() const;
     // The nine addresses that end the browser when a navigation goes exactly there.
     const QStringList& exitAddresses() const { return m_exits; }
-
-    // The schemes the browser shows itself.
-    static const QStringList& webSchemes();
-    // Whether `url` is for the browser itself to show: of one of the web schemes, or of none at all
-    // (which the engine tries, and fails on). Any other address is another program's, never loaded
-    // in a tab.
-    static bool showsItself(const QUrl& url);
 
 private:
     QString m_www;

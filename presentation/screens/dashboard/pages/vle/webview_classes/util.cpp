@@ -1,13 +1,14 @@
 #include "presentation/screens/dashboard/pages/vle/webview_classes/util.h"
 
-#include <QStringList>
+#include "platform/modules/web_view.h"
 
 using namespace Qt::StringLiterals;
 
 bool Util::isLocalizedContent(const QUrl& url)
 {
-    static const QStringList local { u"file"_s, u"chrome"_s, u"data"_s, u"javascript"_s, u"about"_s };
-    return local.contains(url.scheme(), Qt::CaseInsensitive);
+    const QString scheme = url.scheme().toLower();
+    return !scheme.isEmpty() && scheme != u"http"_s && scheme != u"https"_s
+        && platform::WebView::engineSchemes().contains(scheme);
 }
 
 bool Util::urlIsSecure(const QUrl& url)

@@ -7,7 +7,9 @@ class Util {
 public:
     Util() = delete;
 
-    // Schemes "file", "chrome", "data", "javascript" and "about" (in any letter case).
+    // Content of the computer or of the page itself: an address of a scheme the engine shows
+    // (platform::WebView::engineSchemes) other than "http" and "https" ("file", "data", "blob",
+    // "about", ...), in any letter case.
     static bool isLocalizedContent(const QUrl& url);
     // "https", or local content.
     static bool urlIsSecure(const QUrl& url);

@@ -48,6 +48,9 @@ namespace {
 const QString kTabScript
     = u"document.addEventListener('keydown', function (e) { if (e.key === 'Tab') return true; }, true);"_s;
 
+// The longest the switcher's picture waits for the page's next frame after a load.
+constexpr int kScreenshotBoundMs = 1500;
+
 const QString kScrollBarStyle = u"::-webkit-scrollbar-thumb:vertical, ::-webkit-scrollbar-thumb:horizontal"
                                 " { background-color: rgba(0, 0, 0, 0.5); }"_s;
 
@@ -79,6 +82,10 @@ WebViewTab::WebViewTab(std::unique_ptr<WebViewModel> model, QUuid identity)
     setPalette(white);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+
+    m_screenshotBound.setSingleShot(true);
+    m_screenshotBound.setInterval(kScreenshotBoundMs);
+    connect(&m_screenshotBound, &QTimer::timeout, this, &WebViewTab::takeDueScreenshot);
 
     for (const QKeySequence& keys : { QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::META | Qt::Key_R) }) {
         auto* reload = new QShortcut(keys, this);
@@ -130,6 +137,14 @@ void WebViewTab::requestFocus()
     QWidget* holder = QApplication::focusWidget();
     if (!holder || holder == this || isAncestorOf(holder))
         m_controller->setFocus(Qt::OtherFocusReason);
+}
+
+void WebViewTab::hideEvent(QHideEvent* event)
+{
+    // Hidden (the switcher opens, say), the page draws nothing more: the picture is taken of what
+    // it shows now.
+    takeDueScreenshot();
+    QWidget::hideEvent(event);
 }
 
 void WebViewTab::showEvent(QShowEvent* event)
@@ -184,13 +199,13 @@ void WebViewTab::createController()
         [this](const platform::WebNavigation& navigation) { return decideNavigation(navigation); });
     connect(view, &platform::WebView::loadingChanged, this, &WebViewTab::onLoadingChanged);
     connect(view, &platform::WebView::loadProgress, this, [this](int percent) {
-        if (m_refusedLoading)
+        if (!m_load.progressIsThePage())
             return;
         m_model->setProgress(percent / 100.0);
         refreshCurrent();
     });
     connect(view, &platform::WebView::urlChanged, this, [this](const QUrl& address) {
-        if (m_errorPageLoading)
+        if (!m_load.addressIsThePage())
             return;
         m_model->setUrl(address);
         if (m_controller)
@@ -198,7 +213,7 @@ void WebViewTab::createController()
         refreshCurrent();
     });
     connect(view, &platform::WebView::titleChanged, this, [this](const QString& title) {
-        if (m_errorPageLoading)
+        if (!m_load.addressIsThePage())
             return;
         m_model->setTitle(title);
         refreshCurrent();
@@ -222,6 +237,10 @@ void WebViewTab::createController()
         else
             qCDebug(lcWebViewTab).noquote() << "Error loading:" << failure.description;
     });
+    connect(view, &platform::WebView::frameDrawn, this, [this] {
+        m_drawnSinceLoadEnd = true;
+        takeDueScreenshot();
+    });
     connect(view, &platform::WebView::windowRequested, this, &WebViewTab::onWindowRequested, Qt::DirectConnection);
     connect(view, &platform::WebView::windowCloseRequested, this, &WebViewTab::onWindowCloseRequested);
     connect(view, &platform::WebView::authenticationRequired, this,
@@ -229,8 +248,22 @@ void WebViewTab::createController()
     connect(view, &platform::WebView::certificateRejected, this, &WebViewTab::onCertificateRejected);
     connect(view, &platform::WebView::permissionRequested, this,
         [this](const QUrl& origin, platform::WebPermission permission) { onPermissionRequested(origin, permission); });
+    // A web address's file is fetched with the page's cookies; a document the page made itself only
+    // the engine can read, which writes it into the documents folder for the same offer.
+    view->setDownloadDecision([this](const platform::WebDownloadRequest& download) {
+        if (platform::WebView::isWebAddress(download.url))
+            return QString();
+        QString path = FileDownload::pathForEngine(download.suggestedFileName);
+        m_engineDownloads.insert(path);
+        return path;
+    });
     connect(view, &platform::WebView::downloadRequested, this, [this](const platform::WebDownloadRequest& download) {
-        downloadFile(download.url.toString(QUrl::FullyEncoded));
+        if (platform::WebView::isWebAddress(download.url))
+            downloadFile(download.url.toString(QUrl::FullyEncoded));
+    });
+    connect(view, &platform::WebView::downloadFinished, this, [this](const QString& path, bool ok) {
+        if (m_engineDownloads.remove(path))
+            offerEngineDownload(path, ok);
     });
 
     m_model->setController(view);
@@ -252,10 +285,7 @@ bool WebViewTab::decideNavigation(const platform::WebNavigation& navigation)
     const bool load = decision.answer == NavigationPolicy::Answer::Allow;
     if (!navigation.isMainFrame)
         return load;
-    if (load)
-        m_refused.reset();
-    else
-        m_refused = navigation.url;
+    m_load.decided(navigation.url, load);
     if (decision.exit && !m_exiting) {
         m_exiting = true;
         // From the event loop: the engine is inside its navigation and the tab is about to go.
@@ -268,13 +298,21 @@ bool WebViewTab::decideNavigation(const platform::WebNavigation& navigation)
 
 QCoro::Task<> WebViewTab::offerToSystem(QUrl url)
 {
-    QPointer self(this);
     const QString scheme = url.scheme().toLower();
+    // A page that asks again and again gets one question, not a pile of them.
+    if (m_askingForAnotherProgram) {
+        qCInfo(lcWebViewTab).noquote() << "a link of scheme" << scheme
+                                       << "refused: the tab's question about another program is still open";
+        co_return;
+    }
+    m_askingForAnotherProgram = true;
+    QPointer self(this);
     const QStringList schemes { scheme };
     const bool known = co_await platform::UrlLauncher::hasHandler(url, schemes);
     if (!self)
         co_return;
     if (!known) {
+        m_askingForAnotherProgram = false;
         qCDebug(lcWebViewTab).noquote() << "no program for a link of scheme" << scheme;
         CustomScaffoldWidget::buildErrorSnackbar(
             this, u"No application on this computer opens %1: links"_s.arg(scheme));
@@ -282,10 +320,13 @@ QCoro::Task<> WebViewTab::offerToSystem(QUrl url)
     }
     const bool agreed = co_await askYesNo(this, u"Open link"_s,
         u"Open this link in another application?\n"_s + addressInQuestion(url), u"openExternalDialog"_s);
+    if (!self)
+        co_return;
+    m_askingForAnotherProgram = false;
     if (!agreed)
         co_return;
-    if (!platform::UrlLauncher::launch(url, schemes) && self)
-        CustomScaffoldWidget::buildErrorSnackbar(self, u"Could not open the link"_s);
+    if (!platform::UrlLauncher::launch(url, schemes))
+        CustomScaffoldWidget::buildErrorSnackbar(this, u"Could not open the link"_s);
 }
 
 QCoro::Task<> WebViewTab::exitBrowser(QPointer<WebViewTab> tab)
@@ -318,27 +359,24 @@ void WebViewTab::onLoadingChanged(const WebLoadingInfo& info)
         onLoadStarted(info.url);
         return;
     }
+    const TabLoadState::Phase ended = m_load.ended();
+    m_drawnSinceLoadEnd = false;
     // The end of a refused navigation's load: the page is as it was.
-    if (std::exchange(m_refusedLoading, false))
+    if (ended == TabLoadState::Phase::Refused)
         return;
-    if (info.status == WebLoadingInfo::Status::Failed)
+    // The error page itself failing shows no other one.
+    if (info.status == WebLoadingInfo::Status::Failed && ended != TabLoadState::Phase::ErrorPage)
         onLoadFailed(info);
     else
-        onLoadStopped();
+        onLoadStopped(ended == TabLoadState::Phase::ErrorPage);
 }
 
 void WebViewTab::onLoadStarted(const QUrl& address)
 {
     // A refused navigation is no load of the page. The engine reports a start for it, before it
     // asks about a link of another program's scheme (which is never loaded in a tab) and after the
-    // answer for any other address.
-    if (!NavigationPolicy::showsItself(address) || (m_refused && *m_refused == address)) {
-        m_refusedLoading = true;
-        return;
-    }
-    m_refusedLoading = false;
-    ++m_loadGeneration;
-    if (m_errorPageLoading)
+    // answer for any other address. The error page's start is not the page's either.
+    if (m_load.started(address, platform::WebView::showsItself(address)) != TabLoadState::Phase::Page)
         return;
     m_model->setIsSecure(Util::urlIsSecure(address));
     m_model->setUrl(address);
@@ -348,17 +386,16 @@ void WebViewTab::onLoadStarted(const QUrl& address)
     refreshCurrent();
 }
 
-QCoro::Task<> WebViewTab::onLoadStopped()
+QCoro::Task<> WebViewTab::onLoadStopped(bool errorPage)
 {
     QPointer self(this);
-    const quint64 generation = m_loadGeneration;
-    const bool errorPage = std::exchange(m_errorPageLoading, false);
+    const quint64 generation = m_load.generation();
     if (m_controller) {
         QCoro::Task<std::optional<QVariant>> tabScript = m_controller->runScript(kTabScript);
         co_await std::move(tabScript);
     }
     // A later load owns the record now.
-    if (!self || generation != m_loadGeneration)
+    if (!self || generation != m_load.generation())
         co_return;
     // The page's own address: the step's may be that of a navigation that went elsewhere or nowhere.
     // A view that has shown nothing yet has none, and the tab keeps the one it was opened for.
@@ -370,7 +407,10 @@ QCoro::Task<> WebViewTab::onLoadStopped()
     m_model->setLoaded(true);
     if (isCurrentTab(browser().currentWebViewModel())) {
         refreshCurrent();
-        takeScreenshot();
+        takeScreenshotAfterNextFrame();
+    } else {
+        // A hidden tab draws nothing: a picture of the page it showed before would belie its card.
+        m_model->setScreenshot(std::nullopt);
     }
     requestFocus();
 }
@@ -379,17 +419,41 @@ void WebViewTab::onLoadFailed(const WebLoadingInfo& info)
 {
     // A refused navigation or a cancelled log-in is no failure to show, and an HTTP error status
     // comes with the server's own page.
-    if (info.isCancellation() || info.errorDomain == WebLoadingInfo::ErrorDomain::HttpStatus || m_errorPageLoading)
+    if (info.isCancellation() || info.errorDomain == WebLoadingInfo::ErrorDomain::HttpStatus)
         return;
     // As the student would read it: decoded (it goes into the page as text only).
     const QString address = QUrl::fromPercentEncoding(info.url.toEncoded());
     if (m_controller) {
-        m_errorPageLoading = true;
+        m_load.errorPageAsked();
         m_controller->setHtml(errorPageHtml(address, info.errorString), info.url);
     }
     m_model->setUrl(info.url);
+    // The card names the address that failed, not the page shown before it.
+    m_model->setTitle(address);
     m_model->setIsSecure(false);
     refreshCurrent();
+}
+
+void WebViewTab::takeScreenshotAfterNextFrame()
+{
+    m_screenshotDue = m_load.generation();
+    // A frame drawn while the load's end was being dealt with already shows the page.
+    if (m_drawnSinceLoadEnd)
+        takeDueScreenshot();
+    else
+        m_screenshotBound.start();
+}
+
+void WebViewTab::takeDueScreenshot()
+{
+    if (!m_screenshotDue)
+        return;
+    const quint64 due = *std::exchange(m_screenshotDue, std::nullopt);
+    m_screenshotBound.stop();
+    // A later load takes its own picture when it ends.
+    if (due != m_load.generation())
+        return;
+    takeScreenshot();
 }
 
 void WebViewTab::takeScreenshot()
@@ -498,6 +562,12 @@ QList<QPair<QString, QString>> WebViewTab::getCookiesForUri(const QUrl& url) con
     for (const QNetworkCookie& cookie : m_controller->cookiesForUrl(url))
         pairs.append({ QString::fromUtf8(cookie.name()), QString::fromUtf8(cookie.value()) });
     return pairs;
+}
+
+QCoro::Task<> WebViewTab::offerEngineDownload(QString path, bool written)
+{
+    FileDownload download(path, nullptr, userAgent(), this, navigatorKey());
+    co_await download.offerWritten(std::move(path), written);
 }
 
 QCoro::Task<> WebViewTab::downloadFile(QString address)

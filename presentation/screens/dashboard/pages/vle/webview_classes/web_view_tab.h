@@ -3,7 +3,9 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 #include <QWidget>
@@ -14,6 +16,7 @@
 #include <optional>
 
 #include "platform/modules/web_view.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/tab_load_state.h"
 
 class BrowserModel;
 class NavigationPolicy;
@@ -28,9 +31,10 @@ class WebViewModel;
 // current-tab record while it is the current tab; a navigation that was refused is none of the
 // page's and changes nothing of it. Every navigation is put to the browser's NavigationPolicy
 // once, and the view obeys its answer: the portal's logout and login addresses end the browser,
-// links of other programs' schemes are offered to the system only when the student agrees. The tab
-// also answers log-in, permission and new-window requests, and hands the files a page offers to a
-// FileDownload.
+// links of other programs' schemes are offered to the system only when the student agrees (one
+// question at a time: what a page asks meanwhile is refused). The tab takes its picture for the
+// switcher once the page has drawn itself after a load. The tab also answers log-in, permission and new-window
+// requests, and hands the files a page offers to a FileDownload.
 class WebViewTab final : public QWidget {
     Q_OBJECT
 public:
@@ -59,6 +63,8 @@ public:
     QCoro::Task<> downloadFile(QString address);
     // The names and values of the engine's cookies for `url`; empty without a view.
     QList<QPair<QString, QString>> getCookiesForUri(const QUrl& url) const;
+    // Offers the document of a page's that the engine wrote (or failed to write) at `path`.
+    QCoro::Task<> offerEngineDownload(QString path, bool written);
 
     // The engine's user agent for the browser's pages.
     static QString userAgent();
@@ -69,6 +75,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void createController();
@@ -80,7 +87,8 @@ private:
     bool decideNavigation(const platform::WebNavigation& navigation);
     void onLoadingChanged(const platform::WebLoadingInfo& info);
     void onLoadStarted(const QUrl& address);
-    QCoro::Task<> onLoadStopped();
+    // `errorPage`: the load that ended was the tab's own error page.
+    QCoro::Task<> onLoadStopped(bool errorPage);
     void onLoadFailed(const platform::WebLoadingInfo& info);
     void onWindowRequested(platform::WebWindowRequest& request);
     void onWindowCloseRequested();
@@ -88,6 +96,10 @@ private:
     void onCertificateRejected(const platform::WebCertificateError& error);
     QCoro::Task<> onPermissionRequested(QUrl origin, platform::WebPermission permission);
     QCoro::Task<> offerToSystem(QUrl url);
+    // The picture of the page once the view has drawn its next frame, or at the latest after a
+    // bound (a page that drew all of itself before its load ended draws nothing more).
+    void takeScreenshotAfterNextFrame();
+    void takeDueScreenshot();
     void takeScreenshot();
 
     // Leaves the browser for a fresh dashboard on its Home tab.
@@ -100,16 +112,16 @@ private:
     bool m_windowClosed = false;
     bool m_exiting = false;
     bool m_windowAdopted = false;
-    // Counts load starts: a value the engine gives after a later load began is not written.
-    quint64 m_loadGeneration = 0;
-    // The address of the main frame's last refused navigation: the engine may still report steps
-    // of a load for it, before or after asking.
-    std::optional<QUrl> m_refused;
-    // Steps of a refused navigation's load are under way (its start came and was passed over): its
-    // progress and its end are not the page's either.
-    bool m_refusedLoading = false;
-    // The next load is the tab's own error page, which must not undo what the failure set.
-    bool m_errorPageLoading = false;
+    TabLoadState m_load;
+    // An "open in another application" question (or the look-up before it) is under way.
+    bool m_askingForAnotherProgram = false;
+    // The load whose picture waits for the view's next frame, and the bound of that wait.
+    std::optional<quint64> m_screenshotDue;
+    // The view drew a frame since the main frame's last load ended.
+    bool m_drawnSinceLoadEnd = false;
+    QTimer m_screenshotBound;
+    // Where the engine is writing the documents the page made, for the offer once written.
+    QSet<QString> m_engineDownloads;
     QString m_userName;
     QString m_password;
 };
