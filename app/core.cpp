@@ -127,6 +127,8 @@ void Core::applyTheme()
     const AppTheme& theme = dark ? darkTheme : lightTheme;
     AppTheme::setCurrent(theme);
     QApplication::setPalette(theme.palette());
+    if (qApp->styleSheet().isEmpty())
+        qApp->setStyleSheet(AppTheme::styleSheet());
     QFont font = QApplication::font();
     font.setFamilies({ theme.fontFamily });
     QApplication::setFont(font);

@@ -63,6 +63,18 @@ QPalette AppTheme::palette() const
     return p;
 }
 
+QString AppTheme::styleSheet()
+{
+    return u"QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
+           "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }"
+           "QScrollBar::handle { background: rgba(128, 128, 128, 150); border-radius: 3px; }"
+           "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: rgba(128, 128, 128, 210); }"
+           "QScrollBar::handle:vertical { min-height: 30px; }"
+           "QScrollBar::handle:horizontal { min-width: 30px; }"
+           "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
+           "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"_s;
+}
+
 namespace {
 AppTheme& currentTheme()
 {

@@ -19,6 +19,10 @@ struct AppTheme {
 
     // The application palette of this theme.
     QPalette palette() const;
+    // The application's style sheet, the same in both themes: the scroll bars, which stand on pages
+    // that keep their own light or dark background whatever the theme, a grey thumb on a clear
+    // groove that reads on either.
+    static QString styleSheet();
 
     // The theme the app frame applied last (the light theme before it did).
     static const AppTheme& current();

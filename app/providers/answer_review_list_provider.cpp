@@ -31,6 +31,7 @@ QCoro::Task<> AnswerReviewListProvider::fetchAnswerReviews()
 QCoro::Task<> AnswerReviewListProvider::fetch()
 {
     m_errorMessage.reset();
+    m_errorText.clear();
     notifyListeners(); // loading
     QString recordProblem;
     const auto request = SessionRequest::begin(m_fetches, StudentIdLookup::PreferencesFirst, &recordProblem);
@@ -56,6 +57,7 @@ QCoro::Task<> AnswerReviewListProvider::fetch()
         takeReply(*reply.body);
     } else {
         m_errorMessage = reply.failureRecord;
+        m_errorText = reply.failure;
         qCDebug(lcAnswerReviewList).noquote() << u"review list not fetched: "_s + reply.failureRecord;
     }
 }
@@ -101,5 +103,6 @@ void AnswerReviewListProvider::clearSessionData()
     m_fetches.forget();
     m_reviewList.clear();
     m_errorMessage.reset();
+    m_errorText.clear();
     notifyListeners();
 }

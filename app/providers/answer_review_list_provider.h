@@ -25,6 +25,9 @@ public:
     bool isLoading() const { return m_fetches.isRunning(); }
     // Why the last fetch failed; none after a good one.
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    // The same failure as a person is told it in a passing bar: a transport failure's user text,
+    // without the exception's record around it.
+    QString errorText() const { return m_errorText.isEmpty() ? m_errorMessage.value_or(QString()) : m_errorText; }
 
     // Fetches the list; never fails towards the caller. Every call sends its own request and the
     // latest one wins: the answer to an earlier call changes nothing, and the loading lasts until
@@ -43,4 +46,5 @@ private:
     platform::SingleFlight m_fetches { platform::SingleFlight::Mode::LatestWins, [this] { notifyListeners(); } };
     QList<AnswerReviewListModel> m_reviewList;
     std::optional<QString> m_errorMessage;
+    QString m_errorText;
 };

@@ -75,10 +75,18 @@ QCoro::Task<> AnswerReviewProvider::loadChoices()
         qCDebug(lcAnswerReview).noquote() << u"review choices not loaded: "_s + reply.failureRecord;
     } else if (body->isObject() && saysOk(body->toObject().value(u"status"_s))) {
         QString problem;
-        if (std::optional<AnswerOptionResponse> options = AnswerOptionResponse::fromJson(body->toObject(), &problem))
+        if (std::optional<AnswerOptionResponse> options = AnswerOptionResponse::fromJson(body->toObject(), &problem)) {
+            std::optional<Teacher> teacher = m_selectedTeacher;
             replaceOptions(std::move(*options));
-        else
+            // The course chosen last time is still offered: its teachers, and with them the teacher
+            // chosen last time, are loaded as a choice of the course would load them.
+            if (m_selectedCourse && !m_selectedTeacher) {
+                m_keptTeacher = std::move(teacher);
+                fetchTeachersByCourse(m_selectedCourse->idText());
+            }
+        } else {
             qCDebug(lcAnswerReview).noquote() << u"review choices not read: "_s + problem;
+        }
     }
 }
 
@@ -124,6 +132,11 @@ QCoro::Task<> AnswerReviewProvider::loadTeachers(QString courseId)
                     m_options ? m_options->courses() : QList<Course>(), teachers.value_or(QList<Teacher>())));
         }
     }
+    if (m_keptTeacher && !m_selectedTeacher && m_options
+        && std::any_of(m_options->teachers().cbegin(), m_options->teachers().cend(),
+            [this](const Teacher& t) { return t.teacherId() == m_keptTeacher->teacherId(); }))
+        m_selectedTeacher = m_keptTeacher;
+    m_keptTeacher.reset();
     if (!failure.isEmpty())
         qCDebug(lcAnswerReview).noquote() << u"Teacher Fetch Error: "_s + failure;
 }
@@ -147,12 +160,14 @@ void AnswerReviewProvider::setCourse(std::optional<Course> course)
 {
     m_selectedCourse = std::move(course);
     m_selectedTeacher.reset();
+    m_keptTeacher.reset();
     notifyListeners();
 }
 
 void AnswerReviewProvider::setTeacher(std::optional<Teacher> teacher)
 {
     m_selectedTeacher = std::move(teacher);
+    m_keptTeacher.reset();
     notifyListeners();
 }
 
@@ -237,5 +252,6 @@ void AnswerReviewProvider::clearSessionData()
     m_options.reset();
     m_selectedCourse.reset();
     m_selectedTeacher.reset();
+    m_keptTeacher.reset();
     notifyListeners();
 }

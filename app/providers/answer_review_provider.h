@@ -76,4 +76,7 @@ private:
     std::optional<AnswerOptionResponse> m_options;
     std::optional<Course> m_selectedCourse;
     std::optional<Teacher> m_selectedTeacher;
+    // The teacher chosen before the form was opened again, while the kept course's teachers load:
+    // chosen again when they offer it.
+    std::optional<Teacher> m_keptTeacher;
 };

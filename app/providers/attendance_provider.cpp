@@ -40,8 +40,8 @@ QCoro::Task<> AttendanceProvider::fetch()
     }
     const QJsonValue summary = reply.body->value(u"attendance"_s);
     if (summary.isNull() || summary.isUndefined()) {
-        // Nothing on record (the client's answer to a 404 too): chart and list both say so.
-        m_attendance.reset();
+        // No records (the client's answer to a 404 too): the list says so, while the chart keeps the
+        // totals it has.
         m_historyList.clear();
         co_return;
     }

@@ -6,7 +6,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 #include "platform/ui/focus_traversal.h"
 #include "platform/ui/navigator.h"
@@ -56,6 +59,7 @@ DialogOverlay::~DialogOverlay()
 {
     openOverlays().removeAll(this);
     openOverlays().removeAll(nullptr);
+    tellWindow();
 }
 
 DialogOverlay* DialogOverlay::topmost(const QWidget* window)
@@ -196,9 +200,32 @@ void DialogOverlay::resizeEvent(QResizeEvent* event)
     layoutDialog();
 }
 
+bool DialogOverlay::isShownIn(const QWidget* widget)
+{
+    const QWidget* window = widget ? widget->window() : nullptr;
+    if (!window)
+        return false;
+    const QList<DialogOverlay*> overlays = window->findChildren<DialogOverlay*>();
+    return std::any_of(overlays.cbegin(), overlays.cend(), [](const DialogOverlay* o) { return o->isVisible(); });
+}
+
+void DialogOverlay::tellWindow() const
+{
+    // From the event loop: the window may be going itself (this overlay with it).
+    if (QWidget* w = window(); w && w != this)
+        QTimer::singleShot(0, w, [w] { w->setProperty(kChangedProperty, w->property(kChangedProperty).toInt() + 1); });
+}
+
+void DialogOverlay::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    tellWindow();
+}
+
 void DialogOverlay::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    tellWindow();
     if (!m_transitionStarted) {
         m_transitionStarted = true;
         startTransition();

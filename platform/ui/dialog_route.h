@@ -51,6 +51,13 @@ public:
     DialogOverlay(QWidget* dialog, const DialogOptions& options, QWidget* parent = nullptr);
     ~DialogOverlay() override;
 
+    // Whether a dialog's barrier is up in the window `widget` is in. Nothing is to draw above it:
+    // a widget stacked over the window's navigators hides meanwhile. It learns of each change by
+    // the window's dynamic property kChangedProperty changing (a QDynamicPropertyChangeEvent to
+    // the window), and asks again from the event loop, once the change is complete.
+    static bool isShownIn(const QWidget* widget);
+    static constexpr const char* kChangedProperty = "platformDialogsChanged";
+
     // The overlay that holds `widget`, or nullptr.
     static DialogOverlay* of(const QWidget* widget);
     // The dialog that has the keyboard in `window`: the last one to come of those still up.
@@ -75,8 +82,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void tellWindow() const;
     void layoutDialog();
     void startTransition();
     void focusDefault();

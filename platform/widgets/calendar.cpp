@@ -11,6 +11,20 @@ Calendar::Calendar(QWidget* parent)
     : QCalendarWidget(parent)
 { }
 
+void Calendar::setColours(const Colours& colours, const QString& barRules)
+{
+    // Qt draws the weekends red unless told otherwise; here they are days like the others.
+    for (Qt::DayOfWeek day : { Qt::Saturday, Qt::Sunday }) {
+        if (weekdayTextFormat(day).foreground().color() == Qt::red)
+            setWeekdayTextFormat(day, QTextCharFormat());
+    }
+    setStyleSheet(barRules
+        + QStringLiteral("QCalendarWidget QAbstractItemView { background: %1; alternate-background-color: %1;"
+                         " color: %2; selection-background-color: %3; selection-color: %4; outline: 0; }")
+              .arg(colours.background.name(), colours.text.name(), colours.selection.name(),
+                  colours.selectionText.name()));
+}
+
 void Calendar::setDayMarkers(DayMarkers markers)
 {
     m_markers = std::move(markers);
@@ -91,8 +105,8 @@ void Calendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const
                                                            : format.background());
             pen = format.foreground().style() == Qt::NoBrush ? colours.color(group, QPalette::Text)
                                                              : format.foreground().color();
-            if (date.month() != monthShown())
-                pen = colours.color(QPalette::Disabled, QPalette::Text);
+            if (date.month() != monthShown()) // a day of the months around: the text colour, faded
+                pen.setAlpha(0x61);
         }
         painter->setPen(pen);
         painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));

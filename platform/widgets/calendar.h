@@ -25,7 +25,21 @@ public:
     static constexpr int kMarkerBottomGap = 2;
     static constexpr int kMarkerSpacing = 2;
 
+    // The grid's colours. Weekends and the weekday names take the text colour unless a weekday
+    // text format says otherwise.
+    struct Colours {
+        QColor background = Qt::white;
+        QColor text = QColor(0x21, 0x21, 0x21);
+        QColor selection;
+        QColor selectionText = Qt::white;
+    };
+
     explicit Calendar(QWidget* parent = nullptr);
+
+    // Colours the grid by the calendar's one style sheet, which holds `barRules` (for the navigation
+    // bar, "QWidget#qt_calendar_navigationbar ...") too: a palette set beside a sheet loses to it
+    // where the sheet says nothing, and the theme's colours would show through.
+    void setColours(const Colours& colours, const QString& barRules = {});
 
     void setDayMarkers(DayMarkers markers);
     // Draws the markers again (the items behind them changed).

@@ -1,5 +1,6 @@
 #include "platform/widgets/coach_mark_overlay.h"
 
+#include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/dialog_route.h"
 #include "platform/ui/exposure_watch.h"
 #include "platform/ui/focus_traversal.h"
 
@@ -145,10 +147,29 @@ void CoachMarkOverlay::setMaximumBoxWidth(int width)
     relayout();
 }
 
+void CoachMarkOverlay::followDialogs()
+{
+    if (!m_running || !m_host)
+        return;
+    const bool dialog = DialogOverlay::isShownIn(m_host);
+    if (dialog && !m_underDialog) {
+        m_underDialog = true;
+        hide();
+    } else if (!dialog && m_underDialog) {
+        m_underDialog = false;
+        show();
+        raise();
+        relayout();
+        m_next->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void CoachMarkOverlay::start()
 {
     if (m_running || !m_host)
         return;
+    if (QWidget* window = m_host->window(); window != m_host)
+        window->installEventFilter(this); // where a dialog's coming and going is told
     m_running = true;
     setGeometry(m_host->rect());
     showStep(0);
@@ -211,6 +232,8 @@ void CoachMarkOverlay::showStep(int from)
         raise();
         relayout();
         m_next->setFocus(Qt::OtherFocusReason);
+        m_underDialog = false;
+        followDialogs();
         Q_EMIT stepShown(i, m_steps[i].name);
         return;
     }
@@ -224,6 +247,7 @@ void CoachMarkOverlay::end(Ending ending)
         m_steps[m_current].content->hide();
     m_running = false;
     m_waiting = false;
+    m_underDialog = false;
     m_current = -1;
     m_hole = QRect();
     QPointer self(this);
@@ -302,6 +326,11 @@ bool CoachMarkOverlay::eventFilter(QObject* watched, QEvent* event)
                 if (m_running && m_target && !m_target->isVisible())
                     showStep(m_current + 1);
             });
+        break;
+    case QEvent::DynamicPropertyChange:
+        if (watched == m_host->window()
+            && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == DialogOverlay::kChangedProperty)
+            QTimer::singleShot(0, this, &CoachMarkOverlay::followDialogs);
         break;
     case QEvent::ChildAdded:
         // A widget added to the window later (an opening drawer) must not cover the tutorial.

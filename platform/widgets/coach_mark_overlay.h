@@ -123,12 +123,15 @@ private:
     void watchTarget(QWidget* target);
     void unwatchTarget();
     void relayout();
+    // Hidden while a dialog's barrier is up in the window (nothing draws above it), back after.
+    void followDialogs();
     QPainterPath holePath() const;
 
     QPointer<QWidget> m_host;
     QList<CoachMarkStep> m_steps;
     int m_current = -1;
     bool m_running = false;
+    bool m_underDialog = false;
     bool m_waiting = false; // Next was asked for a step that advances only when the owner says so
     bool m_pressInHole = false;
     QPointer<QWidget> m_target;

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -61,7 +60,8 @@ DatePickerDialog::DatePickerDialog(const DatePickerOptions& options, QWidget* pa
     layout->setContentsMargins(12, 16, 12, 8);
     layout->setSpacing(8);
 
-    m_calendar = new Calendar(this);
+    auto* calendar = new Calendar(this);
+    m_calendar = calendar;
     m_calendar->setObjectName(QStringLiteral("datePickerCalendar"));
     m_calendar->setGridVisible(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -70,27 +70,16 @@ DatePickerDialog::DatePickerDialog(const DatePickerOptions& options, QWidget* pa
     QFont font = m_calendar->font();
     font.setPixelSize(scaled(14, m_textScale));
     m_calendar->setFont(font);
-    // Weekends look like any other day; the only greyed days are those out of range.
-    QTextCharFormat plain;
-    plain.setForeground(QColor(0x21, 0x21, 0x21));
-    m_calendar->setWeekdayTextFormat(Qt::Saturday, plain);
-    m_calendar->setWeekdayTextFormat(Qt::Sunday, plain);
-    QPalette palette = m_calendar->palette();
-    palette.setColor(QPalette::Highlight, options.accentColor);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::AlternateBase, Qt::white);
-    m_calendar->setPalette(palette);
-    m_calendar->setStyleSheet(
+    // Weekends look like any other day; the only greyed days are those out of range. The grid is
+    // white in both themes, as the dialog is.
+    calendar->setColours({ .selection = options.accentColor },
         QStringLiteral("QWidget#qt_calendar_navigationbar { background: %1; border-top-left-radius: 8px;"
                        " border-top-right-radius: 8px; }"
                        "QWidget#qt_calendar_navigationbar QToolButton { color: white; background: transparent;"
                        " border: none; padding: 6px; font-size: %2px; font-weight: 600; }"
                        "QWidget#qt_calendar_navigationbar QToolButton:hover { background: rgba(255,255,255,40);"
                        " border-radius: 4px; }"
-                       "QWidget#qt_calendar_navigationbar QToolButton::menu-indicator { image: none; }"
-                       "QCalendarWidget QAbstractItemView { selection-background-color: %1;"
-                       " selection-color: white; outline: 0; }")
+                       "QWidget#qt_calendar_navigationbar QToolButton::menu-indicator { image: none; }")
             .arg(options.accentColor.name())
             .arg(scaled(15, m_textScale)));
 

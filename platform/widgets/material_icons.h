@@ -30,6 +30,7 @@ inline constexpr char16_t chevronRight = 0xe5cc;
 inline constexpr char16_t close = 0xe5cd;
 inline constexpr char16_t email = 0xe0be;
 inline constexpr char16_t error = 0xe000;
+inline constexpr char16_t eventBusy = 0xe615;
 inline constexpr char16_t fullscreen = 0xe5d0;
 inline constexpr char16_t fullscreenExit = 0xe5d1;
 inline constexpr char16_t helpOutline = 0xe8fd;

@@ -78,6 +78,10 @@ QList<int> TileGrid::rowHeights(int width) const
 
 int TileGrid::heightForWidth(int width) const
 {
+    // A grid put away (a state of a stack that shows another) takes no room: the stack asks each
+    // of its widgets, shown or not, and would be as high as the highest.
+    if (isHidden())
+        return 0;
     const QList<int> rows = rowHeights(width);
     int height = 0;
     for (int row : rows)

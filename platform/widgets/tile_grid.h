@@ -7,7 +7,7 @@ namespace platform {
 
 // Tiles in rows of a fixed number of columns with even gaps between them, each tile as wide as
 // its column and at least as high as it is wide times the aspect (1: square); a row grows to the
-// tallest height-for-width of its tiles. As high as its rows at its width.
+// tallest height-for-width of its tiles. As high as its rows at its width; no height while hidden.
 class TileGrid final : public QWidget {
     Q_OBJECT
 public:

@@ -13,5 +13,7 @@ void CustomScaffoldWidget::buildErrorSnackbar(const QWidget* context, const QStr
     options.textStyle
         = platform::TextStyle { u"Poppins-Regular"_s, {}, platform::ScreenUtil::sp(14), AppColors::white, true };
     options.background = AppColors::red;
+    // Like every other passing message of the program: clear of the window's edges.
+    options.floating = true;
     platform::SnackBar::show(context, options);
 }

@@ -423,7 +423,11 @@ void TstAcademic::attendanceReplies_data()
                                          << QStringList { u"Data Structures"_s, u"Linear Algebra"_s };
     QTest::newRow("summary without records")
         << attendanceAnswer(summary(u"70%"_s, u"5%"_s, QJsonValue::Undefined)) << u"75%"_s << QStringList();
-    QTest::newRow("no summary") << StubAnswer::json(QJsonObject { { u"status"_s, 200 } }) << u"0%"_s << QStringList();
+    // No summary: the records go ("No Data Found"), the chart keeps the totals it had.
+    QTest::newRow("no summary") << StubAnswer::json(QJsonObject { { u"status"_s, 200 } }) << u"60%"_s << QStringList();
+    QTest::newRow("a null summary") << StubAnswer::json(
+        QJsonObject { { u"status"_s, 200 }, { u"attendance"_s, QJsonValue::Null } })
+                                    << u"60%"_s << QStringList();
     QTest::newRow("HTTP 404") << StubAnswer::raw("Not Found", 404, "text/plain") << u"60%"_s
                               << QStringList { u"Before"_s };
     QTest::newRow("transport failure") << StubAnswer::dropped() << u"60%"_s << QStringList { u"Before"_s };

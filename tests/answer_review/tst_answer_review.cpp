@@ -134,12 +134,15 @@ private Q_SLOTS:
     void listCards();
     void listStates_data();
     void listStates();
+    void failedRefreshKeepsTheList_data();
     void failedRefreshKeepsTheList();
     void detailCutsAtEightLines();
     void detailCopiesTheAnswer();
     void formEnableRule_data();
     void formEnableRule();
     void courseChangeClearsTheTeacher();
+    void reopenLoadsTheKeptCoursesTeachers_data();
+    void reopenLoadsTheKeptCoursesTeachers();
     void formSendsTrimmedTexts();
     void uploadOutcomes_data();
     void uploadOutcomes();
@@ -577,20 +580,39 @@ void TstAnswerReview::listStates()
     QCOMPARE(m_stub.requestsTo(kApis, kList).size(), signedIn ? 1 : 0);
 }
 
+void TstAnswerReview::failedRefreshKeepsTheList_data()
+{
+    // What the backend does to the refresh, and what the bar over the kept list then says: the
+    // backend's reason, or the client's text of a failure without the exception's record.
+    QTest::addColumn<StubAnswer>("answer");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("refused") << delayed(reply(uR"({"status": 500, "message": "Try later"})"_s), 200) << u"Try later"_s;
+    QTest::newRow("time-out") << delayed(reply(listReply({ u"Late"_s })),
+        3000) << u"Response Timeout. The server is taking too long to respond. Please try again later."_s;
+}
+
 void TstAnswerReview::failedRefreshKeepsTheList()
 {
+    QFETCH(StubAnswer, answer);
+    QFETCH(QString, told);
+    const ScopedEnv timeout("VELMORA_API_TIMEOUT_MS", "1000");
     m_window.open(u"/answerReview"_s);
     auto* page = m_window.top<AnswerReviewListPage>();
     QTRY_COMPARE(page->cards().size(), 2);
-    m_stub.script(kApis, kList, delayed(reply(uR"({"status": 500, "message": "Try later"})"_s), 200), 1);
+    m_stub.script(kApis, kList, answer, 1);
     QTest::keyClick(page, Qt::Key_F5);
-    // The list stays under the refresh indicator, and stays after the refusal, which is told.
+    // The list stays under the refresh indicator, and stays after the failure, which is told.
     QTRY_VERIFY(page->refreshIndicator()->isRefreshing());
     QCOMPARE(page->shownBody()->objectName(), u"reviewsList"_s);
-    QTRY_VERIFY(!page->refreshIndicator()->isRefreshing());
+    QTRY_VERIFY_WITH_TIMEOUT(!page->refreshIndicator()->isRefreshing(), 10000);
     QCOMPARE(page->shownBody()->objectName(), u"reviewsList"_s);
     QCOMPARE(page->cards().size(), 2);
-    QCOMPARE(m_window.snackBar(), u"Try later"_s);
+    QCOMPARE(m_window.snackBar(), told);
+    // The program's one error bar: red, and clear of the window's edges.
+    platform::SnackBar* bar = platform::SnackBar::current(m_window.nav);
+    QVERIFY(bar);
+    QCOMPARE(bar->options().background, AppColors::red.color());
+    QVERIFY(bar->options().floating);
 }
 
 void TstAnswerReview::detailCutsAtEightLines()
@@ -754,6 +776,50 @@ void TstAnswerReview::courseChangeClearsTheTeacher()
     QVERIFY(form->submitButton()->button()->isDisabled());
     choose(form->dropdowns()->teacherList(), 0);
     QVERIFY(!form->submitButton()->button()->isDisabled());
+}
+
+void TstAnswerReview::reopenLoadsTheKeptCoursesTeachers_data()
+{
+    // Whether the kept course's teachers still offer the kept teacher.
+    QTest::addColumn<QString>("teachers");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("still offered") << uR"([{"teacher_id": 7, "teacher_name": "Ms. Grace Hopper"}])"_s
+                                   << u"Ms. Grace Hopper"_s;
+    QTest::newRow("no longer offered") << uR"([{"teacher_id": 9, "teacher_name": "Dr. New"}])"_s << QString();
+}
+
+void TstAnswerReview::reopenLoadsTheKeptCoursesTeachers()
+{
+    QFETCH(QString, teachers);
+    QFETCH(QString, chosen);
+    AnswerReviewPage* form = openFilledForm();
+    QVERIFY(form);
+    QCOMPARE(form->dropdowns()->teacherList()->currentText(), u"Ms. Grace Hopper"_s);
+    m_window.nav->pop();
+    QTRY_VERIFY(!m_window.top<AnswerReviewPage>());
+
+    // Opened again: the choices come without teachers, as they do before a course is named.
+    m_stub.script(kApis, kChoices,
+        reply(uR"({"status": 200, "message": "ok", "courses": [{"course_id": 11, "course_name": "Biology"},
+            {"course_id": 12, "course_name": "Physics"}], "teachers": []})"_s),
+        1);
+    m_stub.script(kApis, kChoices, reply(uR"({"status": 200, "message": "ok", "teachers": %1})"_s.arg(teachers)), 1);
+    const qsizetype asked = m_stub.requestsTo(kApis, kChoices).size();
+    m_window.nav->push(std::make_unique<platform::Route>([] { return new AnswerReviewPage(); }));
+    form = m_window.top<AnswerReviewPage>();
+    QVERIFY(form);
+    QTRY_COMPARE(m_stub.requestsTo(kApis, kChoices).size(), asked + 2);
+    QTRY_VERIFY(!formProvider().isTeacherLoading() && !formProvider().isLoading());
+    QCOMPARE(m_stub.requestsTo(kApis, kChoices).last().value(u"course_id"_s), u"12"_s);
+    QCOMPARE(form->dropdowns()->courseList()->currentText(), u"Physics"_s);
+    QVERIFY(form->dropdowns()->teacherList()->isEnabled());
+    QCOMPARE(form->dropdowns()->teacherList()->count(), 1);
+    QCOMPARE(form->dropdowns()->teacherList()->currentIndex() >= 0 ? form->dropdowns()->teacherList()->currentText()
+                                                                   : QString(),
+        chosen);
+    form->titleController()->setText(u"T"_s);
+    form->answerController()->setText(u"A"_s);
+    QCOMPARE(!form->submitButton()->button()->isDisabled(), !chosen.isEmpty());
 }
 
 void TstAnswerReview::formSendsTrimmedTexts()

@@ -1021,6 +1021,14 @@ void TstDashboardShell::barsFollowTheWindow()
     QTRY_COMPARE(page->drawer()->width(), DashboardDrawer::getSizeConfig(to.width()).drawerWidth);
     for (DrawerEntry* entry : page->drawer()->entries())
         QTRY_COMPARE(entry->height(), entry->sizeHint().height());
+    // The app bar's title keeps inside the bar, and the unread badge leaves the bell in sight.
+    DesktopAppBar* bar = page->appBar();
+    const auto* title = bar->findChild<QLabel*>(u"appBarTitle"_s);
+    QVERIFY(title);
+    QTRY_VERIFY(QFontMetrics(title->font()).height() <= DesktopAppBar::kPreferredHeight - 16);
+    QVERIFY(bar->badge()->isVisible());
+    QVERIFY(bar->badge()->height() <= DesktopAppBar::kControlSize / 2);
+    QVERIFY(bar->badge()->width() < bar->notificationsButton()->width());
 }
 
 void TstDashboardShell::bottomBarMarksTheSelectedTab_data()

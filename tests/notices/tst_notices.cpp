@@ -300,6 +300,9 @@ void TstNotices::eventsReplies()
         titles = { u"Old"_s };
     QCOMPARE(titlesOf(page->tiles()), titles);
     QCOMPARE(page->shownBody(), titles.isEmpty() ? page->noEventsWidget() : page->eventsList());
+    // The page ends where what it shows ends, however high the loading placeholder was.
+    QWidget* body = page->shownBody();
+    QTRY_COMPARE(body->height(), body->heightForWidth(body->width()));
     const RecordedRequest sent = stub().requestsTo(u"events"_s).last();
     QCOMPARE(sent.query.toString(), u"student_id=10452&auth_token=tok-123"_s);
 }

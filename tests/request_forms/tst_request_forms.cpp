@@ -734,6 +734,16 @@ void TstRequestForms::attachmentRule()
         QTest::qWait(0);
         QCOMPARE(posts(), 0);
         QCOMPARE(forms::shownHints(page), fileHint);
+        // A file gone between the pick and the send: nothing is sent, the student is told, and the
+        // pick is cleared for another.
+        attach(page, u"gone.pdf"_s, 40);
+        QCOMPARE(forms::shownHints(page), QStringList());
+        QVERIFY(QFile::remove(m_files.filePath(u"gone.pdf"_s)));
+        QVERIFY(forms::pressSend(page));
+        QTRY_VERIFY(platform::SnackBar::current(page));
+        QCOMPARE(platform::SnackBar::current(page)->message(), u"The file could not be read."_s);
+        QCOMPARE(forms::shownHints(page), fileHint);
+        QCOMPARE(posts(), 0);
         attach(page, u"proof.pdf"_s, 120);
         QCOMPARE(forms::shownHints(page), QStringList());
     }

@@ -70,6 +70,19 @@ void TstSignInScreenshot::screens()
         QTRY_VERIFY(card->animationView()->currentFrame() > 10); // the animation plays
     }
     QTest::qWait(200);
+    if (auto* onboarding = qobject_cast<OnBoardingScreen*>(page)) {
+        // The next button's circle stands clear of the heading, whatever the window's shape.
+        const auto* heading = onboarding->carousel()->page(0)->findChild<QLabel*>(u"pageHeading"_s);
+        const QAbstractButton* next = onboarding->carousel()->nextButton();
+        QVERIFY(heading && next);
+        const QRect headingBox(heading->mapTo(page, QPoint()), heading->size());
+        const QRect circle(next->mapTo(page, QPoint()), next->size());
+        QVERIFY2(headingBox.bottom() < circle.top() || headingBox.top() > circle.bottom(),
+            qPrintable(u"heading %1..%2, circle %3..%4"_s.arg(headingBox.top())
+                           .arg(headingBox.bottom())
+                           .arg(circle.top())
+                           .arg(circle.bottom())));
+    }
     const QImage shot = screen::windowImage(*page);
     QCOMPARE(shot.size(), size);
     QVERIFY(screen::saveScreenshot(*page, u"sign_in/"_s + file));

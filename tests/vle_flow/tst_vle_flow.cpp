@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "log_capture.h"
 #include "machine_identity.h"
 #include "scoped_env.h"
+#include "screen_capture.h"
 #include "vle_flow_support.h"
 
 using namespace Qt::StringLiterals;
@@ -98,6 +100,7 @@ private Q_SLOTS:
     void errorReopensAtTheIndexModuloTheNewCount();
     void presetChoice_data();
     void presetChoice();
+    void openPresetListIsEven();
     void closingEventShowsAFiveSecondBar();
     void failedOpenLeavesNoCameraOn_data();
     void failedOpenLeavesNoCameraOn();
@@ -672,6 +675,44 @@ void TstVleFlow::presetChoice()
     QCOMPARE(m_cameras->created().last().preset, ResolutionPreset::high);
     QCOMPARE(m_cameras->openCameras(), QList<int> { page->camera().cameraId() });
     QCOMPARE(list->currentText(), u"ResolutionPreset.high"_s);
+}
+
+void TstVleFlow::openPresetListIsEven()
+{
+    m_cameras->setCameraCount(1);
+    auto* page = openFacePage<FaceVerificationPage>();
+    QTRY_VERIFY(page->camera().hasListed() && !page->camera().isBusy());
+    QComboBox* list = page->cameraPart()->resolutionList();
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QWidget* popup = view->window();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    // Every entry's text starts at the same place, the chosen one included.
+    const QImage picture = screen::windowImage(*view);
+    QVERIFY(!picture.isNull());
+    QList<int> starts;
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row) {
+        const QRect item = view->visualRect(view->model()->index(row, 0));
+        const QRect area(view->viewport()->mapTo(popup, item.topLeft()), item.size());
+        int start = -1;
+        for (int x = area.left(); x <= area.right() && start < 0; ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (qGray(picture.pixel(x, y)) < 110) {
+                    start = x;
+                    break;
+                }
+        starts << start;
+        shown << QString::number(start);
+    }
+    QVERIFY(!starts.contains(-1));
+    QVERIFY2(*std::max_element(starts.cbegin(), starts.cend()) - *std::min_element(starts.cbegin(), starts.cend()) <= 1,
+        qPrintable(u"text starts: "_s + shown.join(u", "_s)));
+    // Rounded: the corners of the open list are cut away.
+    QTRY_VERIFY(!popup->mask().isEmpty());
+    QVERIFY(!popup->mask().contains(QPoint(1, 1)));
+    QVERIFY(popup->mask().contains(popup->rect().center()));
+    popup->close();
 }
 
 void TstVleFlow::closingEventShowsAFiveSecondBar()

@@ -930,9 +930,11 @@ void TstUiKit::errorSnackbar()
     QCOMPARE(bar->message(), u"WebView not available"_s);
     QCOMPARE(bar->options().background, AppColors::red.color());
     QCOMPARE(bar->options().durationMs, 4000);
-    // At the foot of the window, across it.
-    QCOMPARE(bar->geometry().bottom(), m_nav->height() - 1);
-    QCOMPARE(bar->width(), m_nav->width());
+    // The program's one error bar floats at the foot of the window, clear of its edges.
+    QVERIFY(bar->options().floating);
+    QVERIFY(bar->geometry().bottom() < m_nav->height() - 1);
+    QVERIFY(bar->geometry().left() > 0 && bar->geometry().right() < m_nav->width() - 1);
+    QVERIFY(bar->geometry().bottom() > m_nav->height() - 100);
     auto* text = bar->findChild<QLabel*>(u"snackBarText"_s);
     QCOMPARE(text->palette().color(QPalette::WindowText), QColor(Qt::white));
     QCOMPARE(QFontInfo(text->font()).family(), u"Poppins"_s);

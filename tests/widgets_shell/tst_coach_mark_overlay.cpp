@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/ui/dialog_route.h"
 #include "platform/widgets/coach_mark_overlay.h"
 #include "screenshot.h"
 
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void boxStaysOnScreen();
     void followsWindowResize();
     void waitsForTheOwnerWhenAsked();
+    void goesUnderADialog();
     void screenshot();
 };
 
@@ -376,6 +378,31 @@ void TstCoachMarkOverlay::waitsForTheOwnerWhenAsked()
     QCOMPARE(s.overlay->holeRect(), s.rectOf(entry).adjusted(-8, -8, 8, 8));
     // The drawer came after the overlay and must not cover it.
     QCOMPARE(s.window.childAt(s.rectOf(entry).center()), s.overlay);
+}
+
+void TstCoachMarkOverlay::goesUnderADialog()
+{
+    Scene s;
+    s.show();
+    s.addTwoSteps();
+    s.overlay->start();
+    QVERIFY(s.overlay->isVisible());
+    // A popup of the program comes over the tutorial (the session ran out): its barrier dims all
+    // of the window, the tutorial's bubble included.
+    auto* popup = new platform::DialogOverlay(new QLabel(u"Session expired"_s), {}, &s.window);
+    popup->setGeometry(s.window.rect());
+    popup->show();
+    popup->raise();
+    QTRY_VERIFY(!s.overlay->isVisible());
+    VERIFY_UNCOVERED(*popup);
+    QVERIFY(s.overlay->isRunning());
+    // Once the popup is gone the tutorial is back at the step it was on.
+    delete popup;
+    QTRY_VERIFY(s.overlay->isVisible());
+    QCOMPARE(s.overlay->currentName(), u"menu-key"_s);
+    QVERIFY(s.overlay->nextButton()->hasFocus() || !s.window.isActiveWindow());
+    QTest::mouseClick(s.overlay->nextButton(), Qt::LeftButton);
+    QCOMPARE(s.overlay->currentName(), u"bell-key"_s);
 }
 
 void TstCoachMarkOverlay::screenshot()

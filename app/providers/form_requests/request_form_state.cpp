@@ -239,6 +239,7 @@ QCoro::Task<std::optional<ApiFields>> RequestFormState::createFormData(
             co_return std::nullopt;
         if (!read.bytes) {
             qCWarning(lcRequestForm).noquote() << "[RequestForm] the attachment cannot be read:" << read.error;
+            Q_EMIT attachmentUnreadable();
             co_return std::nullopt;
         }
         attachment = ApiFile::fromBytes(*read.bytes, picked->name);

@@ -107,6 +107,11 @@ public:
     // Logout: everything as created; a submission under way no longer counts.
     void clearSessionData() override;
 
+Q_SIGNALS:
+    // A send found the picked file no longer readable (moved, deleted, its rights taken): nothing
+    // was sent, and the pick is of no use.
+    void attachmentUnreadable();
+
 protected:
     explicit RequestFormState(const RequestFormShape& shape);
 

@@ -121,19 +121,13 @@ DashboardView::DashboardView(std::function<void()> onOpenWorkshops, QWidget* par
     weekend.setForeground(CareerColors::eventDark);
     m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
     m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
-    QPalette calendarPalette = m_calendar->palette();
-    calendarPalette.setColor(QPalette::Highlight, CareerColors::teal);
-    calendarPalette.setColor(QPalette::HighlightedText, Qt::white);
-    calendarPalette.setColor(QPalette::Base, Qt::white);
-    calendarPalette.setColor(QPalette::AlternateBase, Qt::white);
-    m_calendar->setPalette(calendarPalette);
-    m_calendar->setStyleSheet(
+    // Inside the white card in both themes.
+    m_calendar->setColours({ .text = CareerColors::ink, .selection = CareerColors::teal },
         u"QWidget#qt_calendar_navigationbar { background: white; }"
         "QWidget#qt_calendar_navigationbar QToolButton { color: %1; background: transparent; border: none;"
         " padding: 4px; font-size: 15px; font-weight: 700; }"
-        "QWidget#qt_calendar_navigationbar QToolButton::menu-indicator { image: none; }"
-        "QCalendarWidget QAbstractItemView { selection-background-color: %2; selection-color: white; outline: 0; }"_s
-            .arg(CareerColors::ink.name(), CareerColors::teal.name()));
+        "QWidget#qt_calendar_navigationbar QToolButton::menu-indicator { image: none; }"_s.arg(
+            CareerColors::ink.name()));
     const std::pair<const char*, char16_t> arrows[] { { "qt_calendar_prevmonth", platform::MaterialIcons::chevronLeft },
         { "qt_calendar_nextmonth", platform::MaterialIcons::chevronRight } };
     for (const auto& [name, icon] : arrows) {

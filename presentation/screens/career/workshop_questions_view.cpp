@@ -17,6 +17,7 @@
 #include "app/providers/app_provider.h"
 #include "app/providers/quiz_submission_provider.h"
 #include "app/providers/workshop_content_provider.h"
+#include "platform/ui/choice_list_style.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
@@ -330,6 +331,9 @@ QWidget* WorkshopQuestionsView::buildQuestionInputWidget(const QuestionItem& que
         combo->setCurrentIndex(stored ? int(question.options().indexOf(*stored)) : -1);
         combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         combo->setMinimumHeight(40);
+        // On the light page in both themes.
+        platform::styleChoiceList(combo, platform::ChoiceListColours::light(), 8,
+            u"QComboBox { background: white; border: 1px solid #C4C8CD; border-radius: 8px; padding: 4px 10px; }"_s);
         connect(combo, &QComboBox::textActivated, this, [this, id](const QString& text) { setAnswer(id, text); });
         m_controls.append({ id, [combo](const QString& answer) {
                                const QSignalBlocker block(combo);

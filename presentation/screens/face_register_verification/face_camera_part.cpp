@@ -14,6 +14,7 @@
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/screen_size_config.h"
+#include "platform/ui/choice_list_style.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
 #include "platform/ui/text_style.h"
@@ -151,15 +152,13 @@ FaceCameraPart::FaceCameraPart(FacePageCamera& camera, QWidget* parent)
     m_resolutions->setView(new QListView);
     for (platform::ResolutionPreset preset : platform::resolutionPresets())
         m_resolutions->addItem(platform::qualifiedName(preset), int(preset));
-    m_resolutions->setStyleSheet(
-        u"QComboBox { background: white; color: black; border: 1px solid grey;"
-        u" border-radius: 10px; padding: 4px 8px; }"
-        u"QComboBox::drop-down { border: none; width: 24px; }"
-        u"QComboBox QAbstractItemView { background: white; color: black; border: none;"
-        u" border-radius: 10px; outline: none; }"
-        u"QComboBox QAbstractItemView::item { padding: 8px; }"
-        u"QComboBox QAbstractItemView::item:selected { background: #E0E0E0; color: black; }"_s);
-    platform::applyScaledStyle(m_resolutions, [] { return partText(Qt::black); });
+    platform::styleChoiceList(m_resolutions, platform::ChoiceListColours::light(), 10,
+        u"QComboBox { background: white; border: 1px solid grey; border-radius: 10px; padding: 4px 8px; }"
+        u"QComboBox::drop-down { border: none; width: 24px; }"_s);
+    // Only the font follows the window's scaling; the sheet colours the list.
+    const auto listFont = [list = m_resolutions] { list->setFont(partText(Qt::black).font()); };
+    listFont();
+    connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, m_resolutions, listFont);
     connect(m_resolutions, &QComboBox::activated, this, [this](int index) {
         const QVariant value = m_resolutions->itemData(index);
         m_camera.onResolutionChange(

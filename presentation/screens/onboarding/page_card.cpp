@@ -19,6 +19,10 @@ constexpr int kSideMargin = 10;
 constexpr int kSkipTop = 40;
 constexpr int kSkipHeight = 40; // with the corner radius of 20, a capsule
 constexpr int kLandscapeHeadingRoom = 32;
+// The carousel's next button: a circle of this radius centred at this share of the page's height.
+constexpr double kNextCircleCentre = 0.75;
+constexpr int kNextCircleRadius = 30;
+constexpr int kCircleClearance = 8;
 }
 
 PageCard::PageCard(const OnBoardingModel& page, QWidget* parent)
@@ -93,6 +97,26 @@ void PageCard::applyMetrics()
     m_animation->setFixedHeight(int(platform::ScreenUtil::h(landscape ? 440 : 380)));
     m_headingGap->setFixedHeight(landscape ? 0 : 20);
     // In a landscape window the next button's circle (at three quarters of the height) would
-    // touch the heading right under the big animation: a little room keeps them apart.
-    m_animationGap->setFixedHeight(landscape ? kLandscapeHeadingRoom : 0);
+    // touch the heading right under the big animation: the heading starts below the circle.
+    m_animationGap->setFixedHeight(landscape ? headingRoom() : 0);
+}
+
+int PageCard::headingRoom() const
+{
+    QWidget* column = m_heading->parentWidget();
+    const int columnWidth = qMax(1, width() - 2 * kSideMargin);
+    const int pageHeight = height();
+    if (!column || !column->layout() || pageHeight <= 0)
+        return kLandscapeHeadingRoom;
+    // The column's height without the gap, and how far down its heading starts.
+    const int withoutGap = column->layout()->totalHeightForWidth(columnWidth) - m_animationGap->minimumHeight();
+    const int above = m_topGap->minimumHeight() + m_animation->minimumHeight();
+    const int target = int(pageHeight * kNextCircleCentre) + kNextCircleRadius + kCircleClearance;
+    // A column higher than the page starts at its top; a lower one is centred, so that a gap
+    // moves the heading down by half of itself.
+    const int fromTop = target - above;
+    if (withoutGap + fromTop > pageHeight)
+        return qMax(kLandscapeHeadingRoom, fromTop);
+    const int centred = 2 * (target - (pageHeight - withoutGap) / 2 - above);
+    return qMax(kLandscapeHeadingRoom, withoutGap + centred > pageHeight ? fromTop : centred);
 }

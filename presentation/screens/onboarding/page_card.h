@@ -29,6 +29,8 @@ protected:
 
 private:
     void applyMetrics();
+    // The gap under the animation that puts the heading clear below the next button's circle.
+    int headingRoom() const;
 
     QWidget* m_topGap = nullptr;
     platform::VectorAnimationView* m_animation = nullptr;

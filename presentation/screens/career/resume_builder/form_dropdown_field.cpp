@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "platform/ui/choice_list_style.h"
 #include "platform/widgets/material_icons.h"
 #include "presentation/screens/career/resume_builder/form_style.h"
 #include "presentation/widgets/input_frame.h"
@@ -24,9 +25,14 @@ StepComboBox::StepComboBox(QWidget* parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(6);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    FormStyle::text(14).applyTo(this);
+    // The box paints itself; its open list is light like the form's cards, in both themes.
+    platform::styleChoiceList(this,
+        { FormStyle::textColor, FormStyle::mutedTextColor, Qt::white, platform::ChoiceListColours::light().selection,
+            FormStyle::textColor },
+        8);
+    setFont(FormStyle::text(14).font());
     view()->setTextElideMode(Qt::ElideRight);
-    FormStyle::text(14).applyTo(view());
+    view()->setFont(font());
 }
 
 QSize StepComboBox::sizeHint() const

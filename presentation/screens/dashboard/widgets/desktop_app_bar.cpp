@@ -23,6 +23,15 @@ constexpr int kSpacing = 12;
 constexpr qreal kControlRadius = 12;
 constexpr int kIconSize = 24;
 
+// `font` made smaller where its lines would be higher than `height`: a large window scales the
+// texts of the bar, but the bar and its buttons keep their size.
+QFont fittedTo(QFont font, int height)
+{
+    while (font.pixelSize() > 6 && QFontMetrics(font).height() > height)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
 // A control in a translucent rounded square: a white icon, or whatever child it holds.
 class BarButton final : public platform::PaintedButton {
 public:
@@ -133,12 +142,14 @@ QSize DesktopAppBar::sizeHint() const
 void DesktopAppBar::applyMetrics()
 {
     platform::TextStyle title = CustomTextWidget::headingTextMedium(AppColors::white, 36);
-    QFont font = title.font();
+    title.applyTo(m_titleLabel);
+    // Inside the bar, with room above and below.
+    QFont font = fittedTo(title.font(), kPreferredHeight - 20);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     m_titleLabel->setFont(font);
-    title.applyTo(m_titleLabel);
-    m_titleLabel->setFont(font);
-    CustomTextWidget::bodyTextBold(AppColors::white, 18).applyTo(m_badge);
+    // The badge's font only: its colours are its style sheet's. At most half the bell's height,
+    // so that the bell stays in sight under it.
+    m_badge->setFont(fittedTo(CustomTextWidget::bodyTextBold(AppColors::white, 18).font(), kControlSize / 2 - 2));
     setUnreadCount(m_unreadCount);
     elideTitle();
 }
@@ -172,7 +183,7 @@ void DesktopAppBar::setUnreadCount(int count)
         return;
     m_badge->setText(QString::number(count));
     const QFontMetrics metrics(m_badge->font());
-    const int h = qMax(16, metrics.height() + 2);
+    const int h = qMax(16, qMin(metrics.height() + 2, kControlSize / 2));
     const int w = qMax(h, metrics.horizontalAdvance(m_badge->text()) + 10);
     m_badge->setFixedSize(w, h);
     m_badge->setStyleSheet(u"QLabel { color: %1; background: %2; border-radius: %3px; }"_s

@@ -154,7 +154,7 @@ void AnswerReviewListPage::refresh()
     if (m_listShown && !m_provider.reviewList().isEmpty()) {
         showList();
         if (ended && error)
-            CustomScaffoldWidget::buildErrorSnackbar(this, *error);
+            CustomScaffoldWidget::buildErrorSnackbar(this, m_provider.errorText());
         return;
     }
     m_listShown = false;

@@ -21,6 +21,7 @@
 #include "presentation/screens/dashboard/pages/answer_review/widgets/card_painting.h"
 #include "presentation/screens/dashboard/pages/answer_review/widgets/dropdown_section.h"
 #include "presentation/screens/dashboard/pages/answer_review/widgets/submit_button.h"
+#include "presentation/widgets/custom_scaffold_widget.h"
 #include "presentation/widgets/custom_text_field.h"
 #include "presentation/widgets/custom_text_field_helper.h"
 #include "presentation/widgets/custom_text_widget.h"
@@ -109,7 +110,7 @@ QWidget* AnswerReviewPage::buildForm()
     CustomTextField::Options title;
     title.hintText = u"Enter your question title..."_s;
     title.controller = m_title;
-    title.color = AppColors::grayColor;
+    title.color = AppColors::primaryColor;
     m_titleField = new CustomTextField(title, card);
     m_titleField->setObjectName(u"questionTitleField"_s);
     column->addWidget(m_titleField);
@@ -154,9 +155,13 @@ void AnswerReviewPage::refresh()
 
 void AnswerReviewPage::showFeedback(const QString& message, bool isError)
 {
+    if (isError) {
+        CustomScaffoldWidget::buildErrorSnackbar(this, message);
+        return;
+    }
     platform::SnackBarOptions options;
     options.message = message;
-    options.background = isError ? AppColors::red.color() : AppColors::green.color();
+    options.background = AppColors::green;
     options.textStyle.color = AppColors::white;
     options.floating = true;
     platform::SnackBar::show(this, options);

@@ -22,7 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char16_t kEventBusyIcon = 0xe614;
 constexpr int kMargin = 8;
 
 }
@@ -98,8 +97,8 @@ QWidget* EventsPage::buildNoEventsWidget()
     column->setContentsMargins(16, 80, 16, 16);
     column->setSpacing(0);
     auto* icon = new QLabel(m_noEvents);
-    icon->setPixmap(platform::MaterialIcons::pixmap(
-        kEventBusyIcon, 80, AppColors::withOpacity(AppColors::primaryColor, 0.6), devicePixelRatioF()));
+    icon->setPixmap(platform::MaterialIcons::pixmap(platform::MaterialIcons::eventBusy, 80,
+        AppColors::withOpacity(AppColors::primaryColor, 0.6), devicePixelRatioF()));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(16);
     auto* heading = new QLabel(noEventsText, m_noEvents);

@@ -73,7 +73,9 @@ FeeList::FeeList(const QString& challanStatus, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(page);
-    // The page's cream shows through.
+    // The page's cream shows through, in both themes: setWidget() has the page fill itself with
+    // the theme's window colour.
+    page->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_body->addWidget(m_scroll);
 

@@ -386,6 +386,7 @@ QCoro::Task<> HomePage::showUpdateFormDialog()
     bar.textStyle = CustomTextWidget::bodyTextMedium(Qt::white, 11);
     bar.background = AppColors::green;
     bar.durationMs = 3000;
+    bar.floating = true;
     // The page may have gone meanwhile (the form sat over it); the bar goes to the window.
     if (self)
         platform::SnackBar::show(self, bar);

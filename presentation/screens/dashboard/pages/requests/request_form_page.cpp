@@ -39,6 +39,7 @@ namespace {
 const QString kReasonLabel = u"Reason"_s;
 const QString kReasonHint = u"Please specify a reason"_s;
 const QString kAttachmentHint = u"Please select file"_s;
+const QString kUnreadableFileText = u"The file could not be read."_s;
 
 // A spinner of the primary colour, centred in a widget of its own.
 QWidget* centredSpinner(const QString& name, QWidget* parent)
@@ -87,8 +88,13 @@ RequestFormPage::RequestFormPage(const RequestFormShape& form, QWidget* parent)
     });
     connect(m_forms, &platform::ChangeNotifier::changed, this, &RequestFormPage::refresh);
     connect(m_state, &platform::ChangeNotifier::changed, this, &RequestFormPage::refresh);
-    if (m_picker)
+    if (m_picker) {
         connect(m_picker, &platform::ChangeNotifier::changed, this, &RequestFormPage::refresh);
+        connect(m_state, &RequestFormState::attachmentUnreadable, this, [this] {
+            CustomScaffoldWidget::buildErrorSnackbar(this, kUnreadableFileText);
+            m_picker->removeFile();
+        });
+    }
     refresh();
 }
 

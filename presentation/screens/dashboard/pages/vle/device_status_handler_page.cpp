@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "app/constants/app_theme.h"
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/dashboard_provider.h"
@@ -215,9 +216,13 @@ void DeviceStatusHandlerPage::buildStatusContent()
     m_titleGap->setFixedHeight(px(16 * sizes.spacingFactor));
 
     const double textScale = sizes.textFactor * kPlatformTextFactor;
-    platform::TextStyle { {}, 700, look.titleSize * textScale, QColor(0, 0, 0, 222) }.applyTo(m_title);
+    // The page stands on the theme's own background: its ink at the title's and the text's opacity
+    // (black at 87 % and 54 % in the light theme).
+    const QColor ink = AppTheme::current().onSurfaceColor;
+    const auto inkAt = [&ink](int alpha) { return QColor(ink.red(), ink.green(), ink.blue(), alpha); };
+    platform::TextStyle { {}, 700, look.titleSize * textScale, inkAt(222) }.applyTo(m_title);
     m_title->setText(look.title);
-    platform::TextStyle { {}, {}, look.textSize * textScale, QColor(0, 0, 0, 138) }.applyTo(m_text);
+    platform::TextStyle { {}, {}, look.textSize * textScale, inkAt(138) }.applyTo(m_text);
     m_text->setContentsMargins(px(20 * d), 0, px(20 * d), 0);
     m_text->setText(u"<div align=\"center\" style=\"line-height:%1%;\">%2</div>"_s.arg(
         QString::number(look.lineHeightPercent), look.text.toHtmlEscaped()));

@@ -6,6 +6,7 @@
 
 #include "app/constants/app_colors.h"
 #include "app/providers/answer_review_provider.h"
+#include "platform/ui/choice_list_style.h"
 #include "platform/ui/screen_util.h"
 #include "presentation/widgets/custom_text_widget.h"
 #include "presentation/widgets/input_frame.h"
@@ -24,8 +25,8 @@ QComboBox* choiceList(const QString& name, QWidget* parent)
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(6);
     list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    list->setStyleSheet(u"QComboBox { border: none; background: transparent; padding: 2px 0; }"
-                        "QComboBox:disabled { color: #9E9E9E; }"_s);
+    // The card is white in both themes, so are the lists.
+    platform::styleChoiceList(list, platform::ChoiceListColours::light());
     return list;
 }
 
@@ -68,10 +69,11 @@ void DropdownSection::applyStyles()
 {
     for (InputFrame* frame : { m_courseFrame, m_teacherFrame })
         frame->setDecoration(InputFrameDecoration::outlined(AppColors::grayColor, 10, 10, Qt::black));
-    const platform::TextStyle text = CustomTextWidget::bodyTextNormal(Qt::black, 10);
+    // The colours are the lists' style sheet's; only the font comes from the text style.
+    const QFont font = CustomTextWidget::bodyTextNormal(Qt::black, 10).font();
     for (QComboBox* list : { m_courses, m_teachers }) {
-        text.applyTo(list);
-        text.applyTo(list->view());
+        list->setFont(font);
+        list->view()->setFont(font);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/constants/app_colors.h"
+#include "platform/ui/choice_list_style.h"
 #include "platform/ui/material_colors.h"
 #include "platform/ui/screen_util.h"
 #include "platform/widgets/material_icons.h"
@@ -38,6 +39,8 @@ FormComboBox::FormComboBox(QWidget* parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The box paints itself white; its open list is as light, in both themes.
+    platform::styleChoiceList(this, platform::ChoiceListColours::light(), int(kRadius));
 }
 
 QSize FormComboBox::sizeHint() const
