@@ -45,10 +45,11 @@ ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
 cd "$build"
 # The web engine's own allocator frees Chromium objects with a smaller static type than they were
 # made with (in QtWebEngineCore, at the end of every web view): the tests that make web views in
-# their own process run without that one check, every other check on.
+# their own process, or start the program that does, run without that one check, every other check on.
 web_tests=" tst_modules tst_modules_off_thread tst_web_adapter tst_web_video_player tst_exams_web tst_home_web tst_home_engine
     tst_home_screenshot tst_profile_web tst_browser_tab_web tst_browser_screen tst_browser_dashboard
-    tst_popup_preload tst_popup_dialogs tst_video_gallery_players tst_welcome_video tst_native_player "
+    tst_popup_preload tst_popup_dialogs tst_video_gallery_players tst_welcome_video tst_native_player
+    tst_logout_leaves_nothing "
 plain=()
 web=()
 for t in "${chosen[@]}"; do

@@ -52,11 +52,13 @@ DialogOverlay::DialogOverlay(QWidget* dialog, const DialogOptions& options, QWid
         m_dialog->installEventFilter(this);
     }
     openOverlays().append(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocusInside(now); });
+    m_focusWatch
+        = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocusInside(now); });
 }
 
 DialogOverlay::~DialogOverlay()
 {
+    disconnect(m_focusWatch);
     openOverlays().removeAll(this);
     openOverlays().removeAll(nullptr);
     tellWindow();

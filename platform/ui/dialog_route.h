@@ -101,6 +101,9 @@ private:
     // outside the dialog.
     QPointer<QWidget> m_lastFocus;
     bool m_guarding = false;
+    // The window's focus changes, watched while the overlay is whole: the focus leaves its children
+    // during ~QWidget, when it is no overlay any more.
+    QMetaObject::Connection m_focusWatch;
 };
 
 // The navigator a dialog for `context` goes on: the nearest one around it, else the root one.
