@@ -51,6 +51,17 @@ QByteArray maps(qint64 pid)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The mapped files of `maps` whose paths hold `part`, one a line, for a failure to name.
+QString mappedNames(const QByteArray& maps, const char* part)
+{
+    QStringList names;
+    for (const QByteArray& line : maps.split('\n'))
+        if (const qsizetype slash = line.indexOf('/'); slash >= 0 && line.contains(part))
+            names << QString::fromUtf8(line.mid(slash));
+    names.removeDuplicates();
+    return QString::fromLatin1(part) + u": "_qs + names.join(u", "_qs);
+}
+
 // The files a process has mapped whose names end with `suffix`.
 QStringList mappedFiles(qint64 pid, const QByteArray& suffix)
 {
@@ -265,7 +276,7 @@ void TstHost::showsOneWindowAtTheMonitorScale()
     for (const char* heavy : { "libQt6WebEngineCore", "libmpv", "_dri.so", "libLLVM", "libgstreamer", "mediaplugin",
              "libQt6Multimedia", "/imageformats/", "libtiff", "libmng", "librlottie", "libvelmora_animation",
              "libcrypto.so", "libvelmora_ciphers" })
-        QVERIFY2(!m.contains(heavy), heavy);
+        QVERIFY2(!m.contains(heavy), qPrintable(mappedNames(m, heavy)));
 
     QVERIFY(closeProgram(host, w.id));
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);

@@ -237,10 +237,7 @@ void WebViewTab::createController()
         else
             qCDebug(lcWebViewTab).noquote() << "Error loading:" << failure.description;
     });
-    connect(view, &platform::WebView::frameDrawn, this, [this] {
-        m_drawnSinceLoadEnd = true;
-        takeDueScreenshot();
-    });
+    connect(view, &platform::WebView::frameDrawn, this, &WebViewTab::takeDueScreenshot);
     connect(view, &platform::WebView::windowRequested, this, &WebViewTab::onWindowRequested, Qt::DirectConnection);
     connect(view, &platform::WebView::windowCloseRequested, this, &WebViewTab::onWindowCloseRequested);
     connect(view, &platform::WebView::authenticationRequired, this,
@@ -360,7 +357,6 @@ void WebViewTab::onLoadingChanged(const WebLoadingInfo& info)
         return;
     }
     const TabLoadState::Phase ended = m_load.ended();
-    m_drawnSinceLoadEnd = false;
     // The end of a refused navigation's load: the page is as it was.
     if (ended == TabLoadState::Phase::Refused)
         return;
@@ -436,12 +432,11 @@ void WebViewTab::onLoadFailed(const WebLoadingInfo& info)
 
 void WebViewTab::takeScreenshotAfterNextFrame()
 {
+    // A frame drawn while the load's end was being dealt with may still be the one from before
+    // the page was laid out (seen white on a slow machine): the picture waits for a frame from now
+    // on, or for the bound where the page draws no more.
     m_screenshotDue = m_load.generation();
-    // A frame drawn while the load's end was being dealt with already shows the page.
-    if (m_drawnSinceLoadEnd)
-        takeDueScreenshot();
-    else
-        m_screenshotBound.start();
+    m_screenshotBound.start();
 }
 
 void WebViewTab::takeDueScreenshot()

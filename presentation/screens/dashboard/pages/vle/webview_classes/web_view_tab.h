@@ -117,8 +117,6 @@ private:
     bool m_askingForAnotherProgram = false;
     // The load whose picture waits for the view's next frame, and the bound of that wait.
     std::optional<quint64> m_screenshotDue;
-    // The view drew a frame since the main frame's last load ended.
-    bool m_drawnSinceLoadEnd = false;
     QTimer m_screenshotBound;
     // Where the engine is writing the documents the page made, for the offer once written.
     QSet<QString> m_engineDownloads;
