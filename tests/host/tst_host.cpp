@@ -270,7 +270,12 @@ void TstHost::showsOneWindowAtTheMonitorScale()
     // animation library, which the first screen never calls; nor the ciphers, which nothing at
     // start uses. (The secrets module, QtKeychain, loads in the background once the window is up,
     // for the device identity.)
-    const QByteArray m = maps(host.processId());
+    // A library is loaded when its code is mapped to run: Qt also maps a plug-in's file for a moment,
+    // read-only, to read what it offers, which loads nothing.
+    QByteArray m;
+    for (const QByteArray& line : maps(host.processId()).split('\n'))
+        if (line.split(' ').value(1).contains('x'))
+            m += line + '\n';
     QVERIFY(!m.isEmpty());
     QVERIFY(m.contains("libapp.so"));
     for (const char* heavy : { "libQt6WebEngineCore", "libmpv", "_dri.so", "libLLVM", "libgstreamer", "mediaplugin",
