@@ -635,7 +635,9 @@ void TstHost::windowSystemCallsFollowEachNativeWindow()
     QCOMPARE(QSet<quint64>(hooked.cbegin(), hooked.cend()).size(), hooked.size());
 
     QVERIFY(closeProgram(host, window));
-    QCOMPARE(host.exitCode(), 0);
+    // What the program said last names why it did not end well (a sanitizer's report, for one).
+    err += host.readAllStandardError();
+    QVERIFY2(host.exitCode() == 0, err.right(3000).constData());
 }
 
 QTEST_MAIN(TstHost)
