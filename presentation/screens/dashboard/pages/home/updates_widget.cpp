@@ -27,8 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr char16_t kImageNotSupportedIcon = 0xf116;
 constexpr int kDialogMaxWidth = 480;
 
 QLabel* noticeLabel(const QString& text, StyledText::Style style, Qt::Alignment alignment, QWidget* parent)
@@ -55,8 +53,8 @@ QWidget* noticeBody(const Noticeboard& notice)
         picture->setFit(platform::NetworkImage::Fit::Cover);
         picture->setLoadingPlaceholder(new platform::Shimmer(
             platform::MaterialColors::grey.shade(300), platform::MaterialColors::grey.shade(100)));
-        picture->setErrorPlaceholder(
-            platform::MaterialIcons::icon(kImageNotSupportedIcon, 100, platform::MaterialColors::grey.shade(600)),
+        picture->setErrorPlaceholder(platform::MaterialIcons::icon(platform::MaterialIcons::imageNotSupported, 100,
+                                         platform::MaterialColors::grey.shade(600)),
             qMin(1.0, 100.0 / side));
         picture->setUrl(QUrl(address));
         column->addSpacing(8);
