@@ -242,8 +242,6 @@ TestTypesSheet::TestTypesSheet(const WorkshopItem& workshop, QWidget* parent)
 {
     setObjectName(u"testTypesSheet"_s);
     setAttribute(Qt::WA_TranslucentBackground);
-    // Wide windows get a sheet of a readable width, centred at the foot.
-    setMaximumWidth(720);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 12, 24, 20);
     column->setSpacing(0);

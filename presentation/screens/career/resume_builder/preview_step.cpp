@@ -396,6 +396,7 @@ QCoro::Task<> PreviewStep::showPdfOptionsModal()
     options.name = u"resumeOptions"_s;
     options.transition = platform::DialogTransition::Scale;
     options.margin = 24;
+    options.maxWidth = 450;
     QCoro::Task<QVariant> shown = platform::showDialog(this, buildResumeOptionsDialog, options);
     const QVariant choice = co_await std::move(shown);
     if (!self || choice.isNull() || m_exporting)

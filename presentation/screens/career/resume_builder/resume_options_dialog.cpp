@@ -80,7 +80,6 @@ QWidget* buildResumeOptionsDialog()
     dialog->setObjectName(u"resumeOptionsDialog"_s);
     dialog->setAttribute(Qt::WA_StyledBackground);
     dialog->setStyleSheet(u"QWidget#resumeOptionsDialog { background: white; border-radius: 14px; }"_s);
-    dialog->setMaximumWidth(450);
     dialog->setMinimumWidth(400);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(22, 20, 22, 22);

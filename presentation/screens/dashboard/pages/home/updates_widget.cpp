@@ -27,7 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int kDialogMaxWidth = 480;
 
 QLabel* noticeLabel(const QString& text, StyledText::Style style, Qt::Alignment alignment, QWidget* parent)
 {
@@ -156,7 +155,7 @@ QCoro::Task<> UpdatesWidget::showUpdateDialog(const QWidget* context, Noticeboar
     options.okColor = AppColors::primaryColor;
     options.okAction = [] {};
     options.buttonsTextStyle = CustomTextWidget::bodyTextNormal(AppColors::white, 10);
-    options.width = qMin(kDialogMaxWidth, int(std::lround(platform::ScreenUtil::w(250))));
+    options.width = int(std::lround(platform::ScreenUtil::w(250)));
     options.animation = platform::DialogTransition::SlideFromTop;
     options.dismissOnTouchOutside = true;
     co_await platform::AnimatedAlertDialog::show(context, std::move(options));
