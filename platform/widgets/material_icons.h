@@ -18,7 +18,6 @@ namespace platform {
 namespace MaterialIcons {
 inline constexpr char16_t accessTime = 0xe192;
 inline constexpr char16_t add = 0xe145;
-inline constexpr char16_t alternateEmail = 0xe0e6;
 inline constexpr char16_t analytics = 0xef3e;
 inline constexpr char16_t announcement = 0xe85a;
 inline constexpr char16_t arrowBack = 0xe5c4;
@@ -34,7 +33,6 @@ inline constexpr char16_t bubbleChart = 0xe6dd;
 inline constexpr char16_t calendarToday = 0xe935;
 inline constexpr char16_t cameraAlt = 0xe3b0;
 inline constexpr char16_t check = 0xe5ca;
-inline constexpr char16_t checkCircle = 0xe86c;
 inline constexpr char16_t chevronLeft = 0xe5cb;
 inline constexpr char16_t chevronRight = 0xe5cc;
 inline constexpr char16_t close = 0xe5cd;
