@@ -635,9 +635,11 @@ void TstHost::windowSystemCallsFollowEachNativeWindow()
     QCOMPARE(QSet<quint64>(hooked.cbegin(), hooked.cend()).size(), hooked.size());
 
     QVERIFY(closeProgram(host, window));
-    // What the program said last names why it did not end well (a sanitizer's report, for one).
+    // What the program said names why it did not end well: a sanitizer's report from its first line,
+    // else the program's last words.
     err += host.readAllStandardError();
-    QVERIFY2(host.exitCode() == 0, err.right(3000).constData());
+    const qsizetype report = err.indexOf("==ERROR: ");
+    QVERIFY2(host.exitCode() == 0, (report >= 0 ? err.mid(report, 3000) : err.right(3000)).constData());
 }
 
 QTEST_MAIN(TstHost)
