@@ -198,10 +198,9 @@ void LoginPage::showEvent(QShowEvent* event)
 
 void LoginPage::tellIfNothingIsRemembered()
 {
-    static bool told = false;
-    if (told || !isVisible() || platform::ProtectedStore::instance().isAvailable())
+    if (m_provider.toldNothingRemembered() || !isVisible() || platform::ProtectedStore::instance().isAvailable())
         return;
-    told = true;
+    m_provider.setToldNothingRemembered();
     platform::SnackBarOptions options;
     options.message = kNothingRemembered;
     options.textStyle.color = AppColors::white;
