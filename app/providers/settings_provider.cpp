@@ -95,7 +95,7 @@ bool SettingsProvider::extractKeys(const QJsonObject& reply, QString* error)
         const std::optional<QJsonArray> services = listAt(reply, u"face_verification"_s, error);
         if (!services)
             return false;
-        for (const QJsonValue& element : *services) {
+        for (const auto& element : *services) {
             if (!element.isObject())
                 continue;
             const QJsonObject service = element.toObject();
@@ -109,7 +109,7 @@ bool SettingsProvider::extractKeys(const QJsonObject& reply, QString* error)
         const std::optional<QJsonArray> contacts = listAt(reply, u"contact_information"_s, error);
         if (!contacts)
             return false;
-        for (const QJsonValue& element : *contacts) {
+        for (const auto& element : *contacts) {
             if (!element.isObject())
                 continue;
             const QJsonObject contact = element.toObject();
