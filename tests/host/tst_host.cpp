@@ -4,7 +4,9 @@
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QSet>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -263,6 +265,10 @@ void TstHost::showsOneWindowAtTheMonitorScale()
     const X11Window w = programWindows().first();
     const WindowRect expected = windowsystem::scaleToDpi(kMainWindow, dpi);
     QCOMPARE(w.geometry.size(), QSize(expected.width, expected.height));
+    // Centred on the monitor under the mouse pointer (the one monitor here), by the host alone.
+    const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
+    QVERIFY2((w.geometry.center() - centre).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("window at %1,%2").arg(w.geometry.x()).arg(w.geometry.y())));
 
     // Start-up, the registration of the platform's services included, loads none of the heavy
     // engines, nor the OpenGL driver only they draw with, nor a multimedia back end; nor the image
