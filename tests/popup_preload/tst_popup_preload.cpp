@@ -296,7 +296,7 @@ void TstPopupPreload::preload()
     loadPopups(list);
     m_stub.clearRequests();
     for (int pass = 0; pass < passes; ++pass) {
-        PopupManager::preload(nullptr);
+        PopupManager::preload();
         for (const QJsonValue popup : list)
             QTRY_VERIFY_WITH_TIMEOUT(!PopupPreloader::isPreparing(popup[u"pop_des"_s].toString()), 15000);
     }
@@ -355,7 +355,7 @@ void TstPopupPreload::slowInspectionWarmsBlankView()
             4000));
     const QString link = at(u"/pages/slow.html"_s);
     loadPopups(QJsonArray { QJsonObject { { u"popup_type"_s, u"video"_s }, { u"pop_des"_s, link } } });
-    PopupManager::preload(nullptr);
+    PopupManager::preload();
     QVERIFY(PopupPreloader::isPreparing(link));
     // The preparation gives up waiting: the engine is warmed with the blank page, no clip opened.
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPreloader::isPreparing(link), 3000);
@@ -408,7 +408,7 @@ void TstPopupPreload::logoutDropsLateResults()
         QJsonObject { { u"popup_type"_s, u"video"_s }, { u"pop_des"_s, slow } },
         QJsonObject { { u"popup_type"_s, u"video"_s }, { u"pop_des"_s, clip } },
     });
-    PopupManager::preload(nullptr);
+    PopupManager::preload();
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPreloader::isPreparing(clip), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPreloader::isPreparing(slow), 3000);
     const std::shared_ptr<NativePreload> prepared = PopupPreloader::native().value(clip);

@@ -392,7 +392,7 @@ QCoro::Task<> DashboardPage::startupFlow()
     platform::benchMark("dashboard_filled");
     if (!goesOn())
         co_return;
-    PopupManager::preload(this);
+    PopupManager::preload();
     co_await isWatchWelcomeVideo();
     if (!goesOn())
         co_return;
@@ -447,7 +447,7 @@ QCoro::Task<> DashboardPage::popupsAgain(QString reason)
 {
     Q_UNUSED(reason)
     QPointer self(this);
-    PopupManager::preload(this);
+    PopupManager::preload();
     co_await m_navProvider.getDashboardData();
     if (!self)
         co_return;
