@@ -18,6 +18,7 @@
 #include "../dashboard_shell/shell_support.h"
 #include "../widgets_shell/screenshot.h"
 #include "app/providers/dashboard_provider.h"
+#include "app/providers/student_stores.h"
 #include "backend_stub.h"
 #include "core/data/session_generation.h"
 #include "log_capture.h"
@@ -420,9 +421,10 @@ void TstPopupPreload::logoutDropsLateResults()
     const platform::SharedResult<ResolvedVideo> late = PopupPreloader::resolve(slow);
     QVERIFY(!late.isDone());
 
-    // As the logout does it: a new session, then the popups' caches emptied.
+    // As the logout does it: a new session, then the list of the student's stores, which empties
+    // the popups' caches.
     SessionGeneration::advance();
-    PopupPreloader::clear();
+    StudentStores::forgetAll();
     QVERIFY(PopupPreloader::native().isEmpty());
     QVERIFY(prepared->isDisposed());
     QVERIFY(!PopupPreloader::warmView());
