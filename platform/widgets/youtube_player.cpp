@@ -344,6 +344,12 @@ void YoutubePlayer::pause()
     command(QStringLiteral("pause()"));
 }
 
+PlaybackGate::Player YoutubePlayer::gateControls()
+{
+    return { [this] { return m_state == State::Playing || m_state == State::Buffering; }, [this] { pause(); },
+        [this] { play(); } };
+}
+
 void YoutubePlayer::seekTo(double seconds)
 {
     command(QStringLiteral("seekTo(%1)").arg(seconds));

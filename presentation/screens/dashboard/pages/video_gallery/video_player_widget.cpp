@@ -125,14 +125,7 @@ void VideoPlayerWidget::initPlayer(const QString& videoUrl)
         m_youtube = new platform::YoutubePlayer(m_videoId, platform::YoutubePlayerFlags {},
             youtubePlayerSources(m_videoId), platform::WebEnvironment::Popup, this);
         m_youtube->setObjectName(u"youtubePlayer"_s);
-        platform::YoutubePlayer* player = m_youtube;
-        m_youtubeGate = new platform::PlaybackGate(this,
-            { [player] {
-                 const auto state = player->state();
-                 return state == platform::YoutubePlayer::State::Playing
-                     || state == platform::YoutubePlayer::State::Buffering;
-             },
-                [player] { player->pause(); }, [player] { player->play(); } });
+        m_youtubeGate = new platform::PlaybackGate(this, m_youtube->gateControls());
         connect(m_youtube, &platform::YoutubePlayer::stateChanged, this, [this](platform::YoutubePlayer::State state) {
             if (state == platform::YoutubePlayer::State::Playing && m_youtubeGate)
                 m_youtubeGate->started();

@@ -221,6 +221,7 @@ void IntroVideoDialog::initializeVideo()
             m_close->setFocus(Qt::OtherFocusReason);
     }
     layoutChildren();
+    Q_EMIT controllerCreated();
 }
 
 void IntroVideoDialog::onPlayerStateChanged(platform::YoutubePlayer::State state)
