@@ -11,6 +11,7 @@
 
 #include "app/constants/app_colors.h"
 #include "platform/ui/material_colors.h"
+#include "platform/ui/widescreen.h"
 #include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/material_icons.h"
 #include "platform/widgets/network_image.h"
@@ -248,9 +249,9 @@ DesktopPopupDialog::Layout DesktopPopupDialog::videoLayout(QSize screen) const
     cardWidth = qMax(cardWidth, qMin(kVideoMinWidth, screen.width()));
     // A low window narrows the card until the picture fits between its top and bottom gaps.
     const int roomForVideo = screen.height() - 2 * kVideoEndGap - layout.titleHeight - buttonHeight;
-    if (cardWidth * 9 / 16 > roomForVideo)
-        cardWidth = qMax(qMin(kVideoMinWidth, cardWidth), roomForVideo * 16 / 9);
-    layout.mediaHeight = cardWidth * 9 / 16;
+    const QRect fitted = platform::widescreenIn(QRect(0, 0, cardWidth, roomForVideo));
+    cardWidth = qMax(qMin(kVideoMinWidth, cardWidth), fitted.width());
+    layout.mediaHeight = platform::widescreenHeight(cardWidth);
     const QMargins out = outset();
     layout.card = QRect(out.left(), out.top(), cardWidth, layout.titleHeight + layout.mediaHeight + buttonHeight);
     return layout;
