@@ -139,7 +139,7 @@ QCoro::Task<> PopupManager::showAll(const QWidget* context)
             if (!page || !isOnTop(page))
                 break;
             const platform::DialogOptions options = DesktopPopupDialog::dialogOptions(popup);
-            std::function<QWidget*()> build = [popup] { return new DesktopPopupDialog(popup); };
+            std::function<QWidget*()> build = [popup] { return DesktopPopupDialog::create(popup); };
             QCoro::Task<QVariant> closed = platform::showDialog(page, std::move(build), options);
             co_await std::move(closed);
         }
