@@ -255,7 +255,7 @@ HomePage::CardSet HomePage::dueCards() const
 {
     return {
         m_dashboard.preoriration().value_or(QString()) == u"1"_s,
-        m_dashboard.welcomeVideo().value_or(QString()) == u"true"_s,
+        m_dashboard.isWelcomeVideoWanted(),
         m_dashboard.studentId().value_or(QString()),
     };
 }
