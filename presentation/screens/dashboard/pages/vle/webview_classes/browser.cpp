@@ -25,6 +25,7 @@
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer_page.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab_stack.h"
 #include "presentation/widgets/custom_text_widget.h"
 #include "presentation/widgets/exit_on_back.h"
 
@@ -111,7 +112,6 @@ Browser::Browser(platform::Clock& clock, QWidget* parent)
 Browser::~Browser()
 {
     qApp->removeEventFilter(this);
-    releaseTabs();
     enableScreenShot();
 }
 
@@ -130,6 +130,7 @@ void Browser::buildUi()
     m_content->setObjectName(u"browserContent"_s);
     m_tabStack = new QStackedLayout(m_content);
     m_tabStack->setContentsMargins(0, 0, 0, 0);
+    m_tabs = std::make_unique<WebViewTabStack>(*m_tabStack);
     column->addWidget(m_content, 1);
     m_progress = new ProgressBar(m_content);
     m_progress->hide();
@@ -144,6 +145,11 @@ EmptyTab* Browser::emptyTab() const
 TabViewerPage* Browser::tabViewerPage() const
 {
     return m_tabViewerPage;
+}
+
+WebViewTab* Browser::tabOf(const WebViewModel* record) const
+{
+    return m_tabs->tabOf(record);
 }
 
 bool Browser::switcherShown() const
@@ -206,29 +212,8 @@ void Browser::refresh()
 
 void Browser::showTabs()
 {
-    const QList<WebViewTab*>& tabs = m_browserModel.webViewTabs();
-    // Tabs that left the model: out of the stack (the model deletes them).
-    bool focusLeftWithATab = false;
-    for (auto it = m_shownTabs.begin(); it != m_shownTabs.end();) {
-        WebViewTab* tab = *it;
-        if (tab && tabs.contains(tab)) {
-            ++it;
-            continue;
-        }
-        if (tab) {
-            const QWidget* focused = QApplication::focusWidget();
-            focusLeftWithATab |= focused && (focused == tab || tab->isAncestorOf(focused));
-            m_tabStack->removeWidget(tab);
-            tab->hide();
-        }
-        it = m_shownTabs.erase(it);
-    }
-    for (WebViewTab* tab : tabs) {
-        if (m_shownTabs.contains(tab))
-            continue;
-        m_tabStack->addWidget(tab);
-        m_shownTabs.append(tab);
-    }
+    const WebViewTabStack::Followed followed = m_tabs->follow(m_browserModel);
+    const QList<WebViewModel*>& tabs = m_browserModel.webViewTabs();
     if (tabs.isEmpty()) {
         if (!m_emptyTab) {
             m_emptyTab = new EmptyTab(m_browserModel, m_clock, m_content);
@@ -236,9 +221,8 @@ void Browser::showTabs()
         }
         m_tabStack->setCurrentWidget(m_emptyTab);
     } else {
-        const int current = m_browserModel.currentTabIndex();
-        if (current >= 0 && current < tabs.size())
-            m_tabStack->setCurrentWidget(tabs.at(current));
+        if (followed.current)
+            m_tabStack->setCurrentWidget(followed.current);
         if (m_emptyTab) {
             m_tabStack->removeWidget(m_emptyTab);
             m_emptyTab->hide();
@@ -248,7 +232,7 @@ void Browser::showTabs()
     }
     // Hiding the focused tab handed the focus to the next control of the window (the dashboard's
     // Home button, where Enter would leave the browser): it goes to the page now shown instead.
-    if (focusLeftWithATab)
+    if (followed.focusLeftWithATab)
         if (QWidget* shown = m_tabStack->currentWidget())
             focusPage(shown);
 }
@@ -256,15 +240,13 @@ void Browser::showTabs()
 void Browser::focusPage(QWidget* shown)
 {
     auto* tab = qobject_cast<WebViewTab*>(shown);
-    QWidget* page = tab ? tab->model().controller() : nullptr;
+    QWidget* page = tab ? tab->controller() : nullptr;
     (page ? page : shown)->setFocus(Qt::OtherFocusReason);
 }
 
 void Browser::followCurrentTab()
 {
-    const QList<WebViewTab*>& tabs = m_browserModel.webViewTabs();
-    const int current = m_browserModel.currentTabIndex();
-    WebViewModel* model = current >= 0 && current < tabs.size() ? &tabs.at(current)->model() : nullptr;
+    WebViewModel* model = m_browserModel.currentTab();
     if (model != m_progressModel) {
         if (m_progressModel)
             disconnect(m_progressModel, &WebViewModel::changed, this, &Browser::updateProgress);
@@ -289,19 +271,6 @@ void Browser::updateProgress()
     }
 }
 
-void Browser::releaseTabs()
-{
-    // The model owns them: out of this screen before its children are deleted.
-    for (const QPointer<WebViewTab>& tab : std::as_const(m_shownTabs)) {
-        if (!tab)
-            continue;
-        m_tabStack->removeWidget(tab);
-        tab->hide();
-        tab->setParent(nullptr);
-    }
-    m_shownTabs.clear();
-}
-
 void Browser::enableScreenShot()
 {
     // After this frame; the save asked for then still writes a record without tabs. The switcher
@@ -320,9 +289,8 @@ QCoro::Task<bool> Browser::handleBack()
         m_browserModel.setShowTabScroller(false);
         co_return false;
     }
-    const QList<WebViewTab*>& tabs = m_browserModel.webViewTabs();
-    const int current = m_browserModel.currentTabIndex();
-    platform::WebView* view = current >= 0 && current < tabs.size() ? tabs.at(current)->model().controller() : nullptr;
+    const WebViewModel* tab = m_browserModel.currentTab();
+    platform::WebView* view = tab ? tab->controller() : nullptr;
     if (view) {
         if (view->canGoBack())
             view->goBack();
@@ -330,7 +298,7 @@ QCoro::Task<bool> Browser::handleBack()
             showExitConfirmationDialog();
         co_return false;
     }
-    co_return tabs.isEmpty();
+    co_return m_browserModel.webViewTabs().isEmpty();
 }
 
 QCoro::Task<> Browser::showExitConfirmationDialog()

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "presentation/screens/dashboard/pages/vle/webview_classes/java_script_console_result.h"
+#include "core/models/browser/java_script_console_result.h"
 
 // The levels a page's console line comes with.
 enum class ConsoleMessageLevel { Error, Tip, Warning, Log, Debug };

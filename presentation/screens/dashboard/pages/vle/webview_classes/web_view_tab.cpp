@@ -69,13 +69,14 @@ ConsoleMessageLevel levelOf(platform::WebConsoleLevel level)
 
 }
 
-WebViewTab::WebViewTab(std::unique_ptr<WebViewModel> model, QUuid identity)
-    : m_model(std::move(model))
-    , m_identity(identity)
+WebViewTab::WebViewTab(WebViewModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(&model)
+    , m_windowId(model.windowId())
     , m_policy(std::make_unique<NavigationPolicy>(BuildSettings::PORTAL_HOST(), WEB_ARCHIVE_DIR))
 {
-    Q_ASSERT(m_model);
     setObjectName(u"webViewTab"_s);
+    connect(&model, &QObject::destroyed, this, &WebViewTab::onRecordGone);
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -106,10 +107,22 @@ WebViewTab::WebViewTab(std::unique_ptr<WebViewModel> model, QUuid identity)
 WebViewTab::~WebViewTab()
 {
     // A window a page opened for this tab, never taken over: nobody else will.
-    if (!m_windowAdopted && m_model->windowId() && platform::ModuleLoader::isWebViewLoaded())
+    if (!m_windowAdopted && m_windowId && platform::ModuleLoader::isWebViewLoaded())
         if (platform::WebViewFactory* factory = platform::ModuleLoader::webViewFactory())
-            factory->discardWindow(*m_model->windowId());
-    m_model->setController(nullptr);
+            factory->discardWindow(*m_windowId);
+    if (m_model)
+        m_model->setController(nullptr);
+}
+
+void WebViewTab::onRecordGone()
+{
+    // Nothing of the page reaches this view any more; the view goes after the current event (the
+    // screen that shows it may be in the middle of dealing with the model).
+    if (m_controller)
+        m_controller->disconnect(this);
+    m_screenshotBound.stop();
+    m_screenshotDue.reset();
+    deleteLater();
 }
 
 BrowserModel& WebViewTab::browser() const
@@ -119,11 +132,13 @@ BrowserModel& WebViewTab::browser() const
 
 bool WebViewTab::isCurrentTab(const WebViewModel& current) const
 {
-    return current.tabIndex() == m_model->tabIndex();
+    return m_model && current.tabIndex() == m_model->tabIndex();
 }
 
 void WebViewTab::refreshCurrent()
 {
+    if (!m_model)
+        return;
     WebViewModel& current = browser().currentWebViewModel();
     if (isCurrentTab(current))
         current.updateWithValue(*m_model);
@@ -150,7 +165,7 @@ void WebViewTab::hideEvent(QHideEvent* event)
 void WebViewTab::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_controller)
+    if (!m_controller && m_model)
         createController();
 }
 
@@ -390,8 +405,8 @@ QCoro::Task<> WebViewTab::onLoadStopped(bool errorPage)
         QCoro::Task<std::optional<QVariant>> tabScript = m_controller->runScript(kTabScript);
         co_await std::move(tabScript);
     }
-    // A later load owns the record now.
-    if (!self || generation != m_load.generation())
+    // A later load owns the record now (or the record has gone).
+    if (!self || !m_model || generation != m_load.generation())
         co_return;
     // The page's own address: the step's may be that of a navigation that went elsewhere or nowhere.
     // A view that has shown nothing yet has none, and the tab keeps the one it was opened for.
@@ -446,7 +461,7 @@ void WebViewTab::takeDueScreenshot()
     const quint64 due = *std::exchange(m_screenshotDue, std::nullopt);
     m_screenshotBound.stop();
     // A later load takes its own picture when it ends.
-    if (due != m_load.generation())
+    if (due != m_load.generation() || !m_model)
         return;
     takeScreenshot();
 }
@@ -480,8 +495,7 @@ void WebViewTab::onWindowRequested(platform::WebWindowRequest& request)
         WebViewModelValues values;
         values.url = QUrl(u"about:blank#blocked"_s);
         values.windowId = windowId;
-        AppProvider::registry().of<BrowserModel>().addTab(
-            std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(values)));
+        AppProvider::registry().of<BrowserModel>().addTab(std::make_unique<WebViewModel>(values));
     });
 }
 
@@ -490,7 +504,7 @@ void WebViewTab::onWindowCloseRequested()
     if (m_windowClosed)
         return;
     m_windowClosed = true;
-    if (const std::optional<int> index = m_model->tabIndex())
+    if (const std::optional<int> index = m_model ? m_model->tabIndex() : std::nullopt)
         browser().closeTab(*index);
 }
 

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
-#include <QUuid>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -22,9 +21,10 @@ class BrowserModel;
 class NavigationPolicy;
 class WebViewModel;
 
-// One tab of the browser: the view of one page, with its own page record and an identity that
-// no other tab has. The browser model owns its tabs; a screen that shows one only borrows it and
-// gives it back (setParent(nullptr)) before the screen goes.
+// The view of one tab of the browser: it shows the page of one of the browser model's tab records
+// and keeps that record up to date. The screen that shows the tabs makes one for each record and
+// owns it; the model owns the record. A record that goes first (every tab closed at once, a
+// logout) takes its view along: the view lets go of the page and is deleted from the event loop.
 //
 // The engine view is made the first time the tab is shown, so a tab that is never looked at costs
 // no page. The tab keeps its record up to date from the view and copies it into the browser's
@@ -38,11 +38,11 @@ class WebViewModel;
 class WebViewTab final : public QWidget {
     Q_OBJECT
 public:
-    explicit WebViewTab(std::unique_ptr<WebViewModel> model, QUuid identity = QUuid::createUuid());
+    WebViewTab(WebViewModel& model, QWidget* parent);
     ~WebViewTab() override;
 
-    WebViewModel& model() const { return *m_model; }
-    const QUuid& identity() const { return m_identity; }
+    // Null once the record has gone.
+    WebViewModel* model() const { return m_model; }
     // The engine view once the tab has been shown, else nullptr.
     platform::WebView* controller() const { return m_controller; }
 
@@ -105,8 +105,11 @@ private:
     // Leaves the browser for a fresh dashboard on its Home tab.
     static QCoro::Task<> exitBrowser(QPointer<WebViewTab> tab);
 
-    std::unique_ptr<WebViewModel> m_model;
-    QUuid m_identity;
+    void onRecordGone();
+
+    QPointer<WebViewModel> m_model;
+    // The engine's id of the window the tab was opened for, if any (see the destructor).
+    std::optional<qint64> m_windowId;
     QPointer<platform::WebView> m_controller;
     std::unique_ptr<NavigationPolicy> m_policy;
     bool m_windowClosed = false;
