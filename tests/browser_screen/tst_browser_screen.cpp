@@ -97,6 +97,7 @@ private Q_SLOTS:
     void aPageClosingItsTabLeavesTheFocusOnTheNextPage();
     void switcher();
     void tabGoesRoundThePageAndTheToolbar();
+    void pressAtTheTopOfThePageLetsGoOfTheKeyboard();
     void switcherByTheKeyboard();
     void freshTabsInTheSwitcher();
     void toolbarTakesTheFirstClickAfterEscape();
@@ -628,6 +629,31 @@ void TstBrowserScreen::freshTabsInTheSwitcher()
 }
 
 // Escape closes the switcher, and the very next click on the toolbar does what it says.
+// A press near the top of the page (where the toolbar's band goes on into it) lets go of the
+// keyboard; one further down is the page's own. The press reaches the engine's drawing widget,
+// which the page makes after the screen.
+void TstBrowserScreen::pressAtTheTopOfThePageLetsGoOfTheKeyboard()
+{
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    addTabAt(stubAddress(u"/vle/form/"_s));
+    lastTabLoaded();
+    platform::WebView* view = model().webViewTabs().last()->controller();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    view->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(holds(view, QApplication::focusWidget()));
+    QWidget* drawing = QApplication::focusWidget();
+    QVERIFY(drawing != view);
+    const int band = 100 - drawing->mapTo(browser->tabPage(), QPoint(0, 0)).y();
+    QVERIFY(band > 10);
+
+    QTest::mouseClick(drawing, Qt::LeftButton, {}, QPoint(drawing->width() / 2, band - 5));
+    QTRY_VERIFY(!holds(view, QApplication::focusWidget()));
+    QTest::mouseClick(drawing, Qt::LeftButton, {}, QPoint(drawing->width() / 2, band + 200));
+    QTRY_VERIFY(holds(view, QApplication::focusWidget()));
+}
+
 void TstBrowserScreen::toolbarTakesTheFirstClickAfterEscape()
 {
     Browser* browser = openBrowser();

@@ -68,12 +68,6 @@ private:
     double m_value = 0;
 };
 
-bool within(const QWidget* ancestor, const QObject* object)
-{
-    const auto* widget = qobject_cast<const QWidget*>(object);
-    return widget && (widget == ancestor || ancestor->isAncestorOf(widget));
-}
-
 }
 
 Browser::Browser(QWidget* parent)
@@ -97,9 +91,6 @@ Browser::Browser(platform::Clock& clock, QWidget* parent)
     connect(&m_browserModel.currentWebViewModel(), &WebViewModel::changed, this, &Browser::onModelChanged);
     // The window closed while a save waited for its delay: write it before the program ends.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_browserModel.writePendingSave(); });
-    // Presses reach the page's inner widgets (an engine view's own), which come and go: watch them
-    // all and keep those inside this screen.
-    qApp->installEventFilter(this);
     QPointer<Browser> self(this);
     bindWillPop(this, [self]() -> QCoro::Task<bool> {
         if (!self)
@@ -107,11 +98,11 @@ Browser::Browser(platform::Clock& clock, QWidget* parent)
         return self->handleBack();
     });
     refresh();
+    watchPresses(this);
 }
 
 Browser::~Browser()
 {
-    qApp->removeEventFilter(this);
     enableScreenShot();
 }
 
@@ -347,6 +338,39 @@ void Browser::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void Browser::watchPresses(QWidget* widget)
+{
+    // A window of its own (a menu, say) is none of the screen's.
+    if (widget != this && widget->isWindow())
+        return;
+    if (auto* page = qobject_cast<platform::WebView*>(widget)) {
+        QPointer<Browser> self(this);
+        page->setPressDecision([self](const QMouseEvent& mouse) { return self && self->takePress(mouse); });
+        return;
+    }
+    widget->installEventFilter(this);
+    for (QObject* child : widget->children())
+        if (child->isWidgetType())
+            watchPresses(static_cast<QWidget*>(child));
+}
+
+bool Browser::takePress(const QMouseEvent& mouse)
+{
+    if (mouse.button() == Qt::BackButton) {
+        // The browser answers the mouse's back button first (the engine would go back on its own).
+        if (mouse.type() == QEvent::MouseButtonPress)
+            handleBack();
+        return true;
+    }
+    if (mouse.type() == QEvent::MouseButtonPress && m_pages->currentWidget() == m_tabPage) {
+        const QPoint atPage = m_tabPage->mapFromGlobal(mouse.globalPosition().toPoint());
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && atPage.y() >= 0 && atPage.y() < kUnfocusBand)
+            focused->clearFocus();
+    }
+    return false;
+}
+
 bool Browser::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -354,20 +378,17 @@ bool Browser::eventFilter(QObject* watched, QEvent* event)
         updateProgress(); // the bar spans the page's width
         return QWidget::eventFilter(watched, event);
     }
-    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) || !within(this, watched))
+    // The screen's widgets come and go (the switcher, the tabs' views): each joins the watch once
+    // it is whole, which a polished one is (one added while it is being made is not yet).
+    if (type == QEvent::ChildPolished || type == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()
+            && (type == QEvent::ChildPolished || static_cast<QWidget*>(child)->testAttribute(Qt::WA_WState_Polished)))
+            watchPresses(static_cast<QWidget*>(child));
         return QWidget::eventFilter(watched, event);
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::BackButton) {
-        // The browser answers the mouse's back button first (the engine would go back on its own).
-        if (type == QEvent::MouseButtonPress)
-            handleBack();
+    }
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
+        && takePress(*static_cast<QMouseEvent*>(event)))
         return true;
-    }
-    if (type == QEvent::MouseButtonPress && m_pages->currentWidget() == m_tabPage) {
-        const QPoint atPage = m_tabPage->mapFromGlobal(mouse->globalPosition().toPoint());
-        QWidget* focused = QApplication::focusWidget();
-        if (focused && atPage.y() >= 0 && atPage.y() < kUnfocusBand)
-            focused->clearFocus();
-    }
     return QWidget::eventFilter(watched, event);
 }

@@ -11,6 +11,7 @@
 class BrowserAppBar;
 class BrowserModel;
 class EmptyTab;
+class QMouseEvent;
 class QStackedLayout;
 class TabViewerPage;
 class WebViewModel;
@@ -63,6 +64,11 @@ protected:
 
 private:
     void buildUi();
+    // Puts `widget` and what is inside it under this screen's watch of presses, but for a web
+    // page, whose view is asked instead (its input goes to a widget the engine makes late).
+    void watchPresses(QWidget* widget);
+    // A press or release of a mouse button in this screen: true when the browser took it.
+    bool takePress(const QMouseEvent& mouse);
     void onModelChanged();
     void refresh();
     void showTabs();
