@@ -38,6 +38,7 @@
 #include "platform/ui/url_launcher.h"
 #include "presentation/screens/dashboard/pages/home/home_page.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/http_auth_dialog.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/tab_downloads.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab_stack.h"
 
@@ -613,12 +614,12 @@ void TstBrowserTabWeb::downloads()
     WebViewTab* tab = openTab(at(u"/demo/vle/index.html"_s));
     platform::WebView* view = viewOf(tab);
     QVERIFY(waitForTitle(view, u"Learning environment"_s));
-    QCOMPARE(tab->getCookiesForUri(QUrl(at(u"/demo/vle/report.pdf"_s))).size(), 1);
+    QCOMPARE(tab->downloads().getCookiesForUri(QUrl(at(u"/demo/vle/report.pdf"_s))).size(), 1);
     m_shell.stub.clearRequests();
     if (fromThePage)
         run(view, u"document.getElementById('%1').click(); 1"_s.arg(link));
     else
-        tab->downloadFile(at(u"/demo/vle/%1.pdf"_s.arg(link)));
+        tab->downloads().downloadFile(at(u"/demo/vle/%1.pdf"_s.arg(link)));
 
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (failure.isEmpty()) {

@@ -1,10 +1,8 @@
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QNetworkCookieJar>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,9 +23,10 @@
 #include "platform/ui/url_launcher.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/console_line.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/error_page.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/file_download.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/http_auth_dialog.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/navigation_policy.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/switcher_picture.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/tab_downloads.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/util.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_questions.h"
 #include "presentation/widgets/custom_scaffold_widget.h"
@@ -48,24 +47,8 @@ namespace {
 const QString kTabScript
     = u"document.addEventListener('keydown', function (e) { if (e.key === 'Tab') return true; }, true);"_s;
 
-// The longest the switcher's picture waits for the page's next frame after a load.
-constexpr int kScreenshotBoundMs = 1500;
-
 const QString kScrollBarStyle = u"::-webkit-scrollbar-thumb:vertical, ::-webkit-scrollbar-thumb:horizontal"
                                 " { background-color: rgba(0, 0, 0, 0.5); }"_s;
-
-ConsoleMessageLevel levelOf(platform::WebConsoleLevel level)
-{
-    switch (level) {
-    case platform::WebConsoleLevel::Error:
-        return ConsoleMessageLevel::Error;
-    case platform::WebConsoleLevel::Warning:
-        return ConsoleMessageLevel::Warning;
-    case platform::WebConsoleLevel::Info:
-        break;
-    }
-    return ConsoleMessageLevel::Log;
-}
 
 }
 
@@ -74,6 +57,8 @@ WebViewTab::WebViewTab(WebViewModel& model, QWidget* parent)
     , m_model(&model)
     , m_windowId(model.windowId())
     , m_policy(std::make_unique<NavigationPolicy>(BuildSettings::PORTAL_HOST(), WEB_ARCHIVE_DIR))
+    , m_picture(new SwitcherPicture(this))
+    , m_downloads(new TabDownloads(*this))
 {
     setObjectName(u"webViewTab"_s);
     connect(&model, &QObject::destroyed, this, &WebViewTab::onRecordGone);
@@ -84,9 +69,7 @@ WebViewTab::WebViewTab(WebViewModel& model, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    m_screenshotBound.setSingleShot(true);
-    m_screenshotBound.setInterval(kScreenshotBoundMs);
-    connect(&m_screenshotBound, &QTimer::timeout, this, &WebViewTab::takeDueScreenshot);
+    connect(m_picture, &SwitcherPicture::dueNow, this, &WebViewTab::takeDueScreenshot);
 
     for (const QKeySequence& keys : { QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::META | Qt::Key_R) }) {
         auto* reload = new QShortcut(keys, this);
@@ -120,8 +103,7 @@ void WebViewTab::onRecordGone()
     // screen that shows it may be in the middle of dealing with the model).
     if (m_controller)
         m_controller->disconnect(this);
-    m_screenshotBound.stop();
-    m_screenshotDue.reset();
+    m_picture->forget();
     deleteLater();
 }
 
@@ -243,7 +225,7 @@ void WebViewTab::createController()
     });
     connect(view, &platform::WebView::consoleMessage, this,
         [this](platform::WebConsoleLevel level, const QString& message, int, const QString&) {
-            m_model->addJavaScriptConsoleResults(consoleLine(levelOf(level), message));
+            m_model->addJavaScriptConsoleResults(consoleLine(consoleLevelOf(level), message));
             refreshCurrent();
         });
     connect(view, &platform::WebView::loadFailed, this, [](const platform::WebLoadFailure& failure) {
@@ -260,23 +242,7 @@ void WebViewTab::createController()
     connect(view, &platform::WebView::certificateRejected, this, &WebViewTab::onCertificateRejected);
     connect(view, &platform::WebView::permissionRequested, this,
         [this](const QUrl& origin, platform::WebPermission permission) { onPermissionRequested(origin, permission); });
-    // A web address's file is fetched with the page's cookies; a document the page made itself only
-    // the engine can read, which writes it into the documents folder for the same offer.
-    view->setDownloadDecision([this](const platform::WebDownloadRequest& download) {
-        if (platform::WebView::isWebAddress(download.url))
-            return QString();
-        QString path = FileDownload::pathForEngine(download.suggestedFileName);
-        m_engineDownloads.insert(path);
-        return path;
-    });
-    connect(view, &platform::WebView::downloadRequested, this, [this](const platform::WebDownloadRequest& download) {
-        if (platform::WebView::isWebAddress(download.url))
-            downloadFile(download.url.toString(QUrl::FullyEncoded));
-    });
-    connect(view, &platform::WebView::downloadFinished, this, [this](const QString& path, bool ok) {
-        if (m_engineDownloads.remove(path))
-            offerEngineDownload(path, ok);
-    });
+    m_downloads->attach(*view);
 
     m_model->setController(view);
     m_model->setSettings(view->engineSettings());
@@ -418,7 +384,7 @@ QCoro::Task<> WebViewTab::onLoadStopped(bool errorPage)
     m_model->setLoaded(true);
     if (isCurrentTab(browser().currentWebViewModel())) {
         refreshCurrent();
-        takeScreenshotAfterNextFrame();
+        m_picture->waitForFrame(m_load.generation());
     } else {
         // A hidden tab draws nothing: a picture of the page it showed before would belie its card.
         m_model->setScreenshot(std::nullopt);
@@ -445,45 +411,13 @@ void WebViewTab::onLoadFailed(const WebLoadingInfo& info)
     refreshCurrent();
 }
 
-void WebViewTab::takeScreenshotAfterNextFrame()
-{
-    // A frame drawn while the load's end was being dealt with may still be the one from before
-    // the page was laid out (seen white on a slow machine): the picture waits for a frame from now
-    // on, or for the bound where the page draws no more.
-    m_screenshotDue = m_load.generation();
-    m_screenshotBound.start();
-}
-
 void WebViewTab::takeDueScreenshot()
 {
-    if (!m_screenshotDue)
-        return;
-    const quint64 due = *std::exchange(m_screenshotDue, std::nullopt);
-    m_screenshotBound.stop();
+    const std::optional<quint64> due = m_picture->takeDue();
     // A later load takes its own picture when it ends.
-    if (due != m_load.generation() || !m_model)
+    if (!due || *due != m_load.generation() || !m_model)
         return;
-    takeScreenshot();
-}
-
-void WebViewTab::takeScreenshot()
-{
-    if (!m_controller) {
-        m_model->setScreenshot(std::nullopt);
-        return;
-    }
-    const QImage picture = m_controller->screenshot();
-    if (picture.isNull()) {
-        m_model->setScreenshot(std::nullopt);
-        return;
-    }
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (picture.save(&buffer, "JPG", 20))
-        m_model->setScreenshot(jpeg);
-    else
-        m_model->setScreenshot(std::nullopt);
+    m_model->setScreenshot(SwitcherPicture::jpegOf(m_controller));
 }
 
 void WebViewTab::onWindowRequested(platform::WebWindowRequest& request)
@@ -561,29 +495,4 @@ void WebViewTab::resumeAll()
 {
     if (m_controller)
         m_controller->resume();
-}
-
-QList<QPair<QString, QString>> WebViewTab::getCookiesForUri(const QUrl& url) const
-{
-    QList<QPair<QString, QString>> pairs;
-    if (!m_controller)
-        return pairs;
-    for (const QNetworkCookie& cookie : m_controller->cookiesForUrl(url))
-        pairs.append({ QString::fromUtf8(cookie.name()), QString::fromUtf8(cookie.value()) });
-    return pairs;
-}
-
-QCoro::Task<> WebViewTab::offerEngineDownload(QString path, bool written)
-{
-    FileDownload download(path, nullptr, userAgent(), this, navigatorKey());
-    co_await download.offerWritten(std::move(path), written);
-}
-
-QCoro::Task<> WebViewTab::downloadFile(QString address)
-{
-    // The snack bar and the dialog need a widget of the window, which the tab may leave meanwhile.
-    QPointer<QWidget> fallback = navigatorKey();
-    std::unique_ptr<QNetworkCookieJar> cookies(m_controller ? m_controller->copyCookieJar() : new QNetworkCookieJar);
-    FileDownload download(std::move(address), std::move(cookies), userAgent(), this, fallback);
-    co_await download.run();
 }

@@ -3,9 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
-#include <QSet>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -14,12 +12,14 @@
 #include <memory>
 #include <optional>
 
+#include "app/providers/vle/web_view_model.h"
 #include "platform/modules/web_view.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_load_state.h"
 
 class BrowserModel;
 class NavigationPolicy;
-class WebViewModel;
+class SwitcherPicture;
+class TabDownloads;
 
 // The view of one tab of the browser: it shows the page of one of the browser model's tab records
 // and keeps that record up to date. The screen that shows the tabs makes one for each record and
@@ -58,13 +58,8 @@ public:
     void pauseAll();
     void resumeAll();
 
-    // Fetches the file at `address` with the page's cookies into the documents folder (never over a
-    // file there) and offers it in the save dialog; a failure shows a snack bar (FileDownload).
-    QCoro::Task<> downloadFile(QString address);
-    // The names and values of the engine's cookies for `url`; empty without a view.
-    QList<QPair<QString, QString>> getCookiesForUri(const QUrl& url) const;
-    // Offers the document of a page's that the engine wrote (or failed to write) at `path`.
-    QCoro::Task<> offerEngineDownload(QString path, bool written);
+    // The files the page offers.
+    TabDownloads& downloads() const { return *m_downloads; }
 
     // The engine's user agent for the browser's pages.
     static QString userAgent();
@@ -96,11 +91,8 @@ private:
     void onCertificateRejected(const platform::WebCertificateError& error);
     QCoro::Task<> onPermissionRequested(QUrl origin, platform::WebPermission permission);
     QCoro::Task<> offerToSystem(QUrl url);
-    // The picture of the page once the view has drawn its next frame, or at the latest after a
-    // bound (a page that drew all of itself before its load ended draws nothing more).
-    void takeScreenshotAfterNextFrame();
+    // The switcher's picture of the page, when one is due.
     void takeDueScreenshot();
-    void takeScreenshot();
 
     // Leaves the browser for a fresh dashboard on its Home tab.
     static QCoro::Task<> exitBrowser(QPointer<WebViewTab> tab);
@@ -118,11 +110,8 @@ private:
     TabLoadState m_load;
     // An "open in another application" question (or the look-up before it) is under way.
     bool m_askingForAnotherProgram = false;
-    // The load whose picture waits for the view's next frame, and the bound of that wait.
-    std::optional<quint64> m_screenshotDue;
-    QTimer m_screenshotBound;
-    // Where the engine is writing the documents the page made, for the offer once written.
-    QSet<QString> m_engineDownloads;
+    SwitcherPicture* m_picture;
+    TabDownloads* m_downloads;
     QString m_userName;
     QString m_password;
 };
