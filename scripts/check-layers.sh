@@ -45,10 +45,6 @@ app_knows_screens=(
     app/providers/form_requests/form_request_provider.cpp
     # Being moved: the logout's list of stores empties the popup preloader's caches itself.
     app/providers/student_stores.cpp
-    # Being moved: the browser's model owns its tab widgets and the browser's own models.
-    app/providers/vle/browser_model.cpp
-    app/providers/vle/browser_model.h
-    app/providers/vle/web_view_model.h
 )
 app_files=$(git ls-files -- app | grep -E '\.(cpp|h)$' | grep -vxF -f <(printf '%s\n' "${app_knows_screens[@]}") || true)
 hits=$(echo "$app_files" | xargs -r grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"presentation/' || true)
