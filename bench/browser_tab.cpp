@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include "platform/modules/web_view.h"
 #include "platform/ui/provider_registry.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab_stack.h"
 #include "bench_support.h"
 
 using namespace Qt::StringLiterals;
@@ -41,13 +43,13 @@ namespace {
 const QSize kWindow(1280, 720);
 
 // Opens one tab on `url` in `stack` and gives the time to its page's first paint.
-std::optional<double> openTab(BrowserModel& browser, QStackedWidget& stack, const QUrl& url)
+std::optional<double> openTab(BrowserModel& browser, WebViewTabStack& tabs, QStackedWidget& stack, const QUrl& url)
 {
     WebViewModelValues values;
     values.url = url;
     const double opened = monotonicMs();
-    browser.addTab(std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(values)));
-    WebViewTab* tab = browser.webViewTabs().last();
+    browser.addTab(std::make_unique<WebViewModel>(values));
+    WebViewTab* tab = tabs.follow(browser).current;
     std::optional<double> drawn;
     QObject::connect(tab, &WebViewTab::controllerCreated, tab, [&drawn](platform::WebView* view) {
         QObject::connect(view, &platform::WebView::titleChanged, view, [&drawn](const QString& title) {
@@ -55,7 +57,6 @@ std::optional<double> openTab(BrowserModel& browser, QStackedWidget& stack, cons
                 drawn = monotonicMs();
         });
     });
-    stack.addWidget(tab);
     stack.setCurrentWidget(tab);
     QElapsedTimer wait;
     wait.start();
@@ -89,16 +90,17 @@ int main(int argc, char* argv[])
     BrowserModel& browser = AppProvider::registry().of<BrowserModel>();
     QStackedWidget window;
     window.resize(kWindow);
+    WebViewTabStack tabs(*qobject_cast<QStackedLayout*>(window.layout()));
     window.show();
     settle(1500);
     const double pssBefore = treePssMb(QCoreApplication::applicationPid());
 
-    const std::optional<double> first = openTab(browser, window, page);
+    const std::optional<double> first = openTab(browser, tabs, window, page);
     settle(2000);
     const double pssOne = treePssMb(QCoreApplication::applicationPid());
     std::optional<double> later;
     for (int i = 1; i < 5; ++i)
-        if (const std::optional<double> t = openTab(browser, window, page))
+        if (const std::optional<double> t = openTab(browser, tabs, window, page))
             later = later ? std::max(*later, *t) : *t;
     settle(2000);
     const double pssFive = treePssMb(QCoreApplication::applicationPid());

@@ -21,8 +21,9 @@
 #include "core/utils/app_version.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
+#include "presentation/screens/face_register_verification/face_settings_bar.h"
 #include "presentation/widgets/custom_dialog.h"
-#include "presentation/widgets/popup_state.h"
+#include "app/states/popup_state.h"
 
 using namespace Qt::StringLiterals;
 
@@ -130,7 +131,9 @@ QCoro::Task<bool> FaceRegistrationProvider::validateFaceWithApi(QPointer<QWidget
     QPointer<FaceRegistrationProvider> self(this);
     QPointer<SettingsProvider> settings(&AppProvider::registry().of<SettingsProvider>());
     if (blank(settings->faceVerificationUrl()) || blank(settings->faceVerificationKey())) {
-        co_await fetchFaceServiceSettings(context);
+        const std::optional<QString> failure = co_await fetchFaceServiceSettings();
+        if (failure && context)
+            showFaceSettingsFailure(context, *failure);
         if (!self || !settings)
             co_return false;
     }

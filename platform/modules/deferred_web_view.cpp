@@ -360,6 +360,11 @@ void DeferredWebView::setDownloadDecision(DownloadDecision decide)
     onEngineView([decide = std::move(decide)](WebView& v) { v.setDownloadDecision(decide); });
 }
 
+void DeferredWebView::setPressDecision(PressDecision decide)
+{
+    onEngineView([decide = std::move(decide)](WebView& v) { v.setPressDecision(decide); });
+}
+
 void DeferredWebView::setZoomFixed(bool fixed)
 {
     onEngineView([fixed](WebView& v) { v.setZoomFixed(fixed); });

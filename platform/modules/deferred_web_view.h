@@ -60,6 +60,7 @@ public:
     void setLoadScript(const QString& script) override;
     void setDownloadFolder(const QString& folder) override;
     void setDownloadDecision(DownloadDecision decide) override;
+    void setPressDecision(PressDecision decide) override;
     bool adoptWindow(qint64 windowId) override;
     void setCredentials(const WebAuthChallenge& challenge, const QString& user, const QString& password) override;
     void answerPermission(const QUrl& origin, WebPermission permission, bool granted) override;

@@ -15,6 +15,8 @@
 
 #include <QCoroTask>
 
+class QMouseEvent;
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -275,6 +277,12 @@ public:
     // the download to the folder's rule. downloadFinished() tells when that file is written.
     using DownloadDecision = std::function<QString(const WebDownloadRequest& download)>;
     virtual void setDownloadDecision(DownloadDecision decide) = 0;
+
+    // The owner's say over each press and release of a mouse button on the page, asked before the
+    // page has it (at the engine's own drawing widget, which is made late): true keeps it from the
+    // page. Empty (the default): the page has every one.
+    using PressDecision = std::function<bool(const QMouseEvent& event)>;
+    virtual void setPressDecision(PressDecision decide) = 0;
 
     // Takes over the page of a window that another view's page opened (windowRequested, accepted):
     // the view shows it from now on. False when no window is kept under that id (then the view is

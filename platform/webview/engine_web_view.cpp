@@ -18,6 +18,7 @@
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
@@ -895,6 +896,11 @@ bool EngineWebView::eventFilter(QObject* watched, QEvent* event)
         exitFullScreen();
         return true;
     }
+    // At the drawing widget, which takes the page's input: a press it passes up to the view is
+    // the same press.
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) && watched != m_view && m_pressDecision
+        && m_pressDecision(*static_cast<QMouseEvent*>(event)))
+        return true;
     if (type == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
         const bool zooming = wheel->modifiers().testFlag(Qt::ControlModifier);

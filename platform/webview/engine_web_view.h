@@ -50,6 +50,7 @@ public:
     void setLoadScript(const QString& script) override;
     void setDownloadFolder(const QString& folder) override { m_downloadFolder = folder; }
     void setDownloadDecision(DownloadDecision decide) override { m_downloadDecision = std::move(decide); }
+    void setPressDecision(PressDecision decide) override { m_pressDecision = std::move(decide); }
 
     bool adoptWindow(qint64 windowId) override;
     void setCredentials(const WebAuthChallenge& challenge, const QString& user, const QString& password) override;
@@ -108,6 +109,7 @@ private:
     QString m_loadScript;
     QString m_downloadFolder;
     DownloadDecision m_downloadDecision;
+    PressDecision m_pressDecision;
     QString m_fileFolder; // empty: no file:// at all
     NavigationFilter m_navigationFilter;
     NavigationDecision m_navigationDecision;

@@ -25,7 +25,6 @@
 #include "log_capture.h"
 #include "platform/storage/preference_store.h"
 #include "platform/time/clock.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -38,17 +37,17 @@ PreferenceStore& store()
     return PreferenceStore::instance();
 }
 
-std::unique_ptr<WebViewTab> tabAt(const QString& url, WebViewModelValues values = {})
+std::unique_ptr<WebViewModel> tabAt(const QString& url, WebViewModelValues values = {})
 {
     values.url = QUrl(url);
-    return std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(std::move(values)));
+    return std::make_unique<WebViewModel>(std::move(values));
 }
 
 QStringList tabUrls(const BrowserModel& model)
 {
     QStringList urls;
-    for (const WebViewTab* tab : model.webViewTabs())
-        urls << (tab->model().url() ? tab->model().url()->toString() : u"(none)"_s);
+    for (const WebViewModel* tab : model.webViewTabs())
+        urls << (tab->url() ? tab->url()->toString() : u"(none)"_s);
     return urls;
 }
 
@@ -56,7 +55,7 @@ QStringList tabUrls(const BrowserModel& model)
 bool numberedInOrder(const BrowserModel& model)
 {
     for (int i = 0; i < model.webViewTabs().size(); ++i)
-        if (model.webViewTabs().at(i)->model().tabIndex() != i)
+        if (model.webViewTabs().at(i)->tabIndex() != i)
             return false;
     return true;
 }
@@ -140,15 +139,15 @@ void fillExample(BrowserModel& model)
     first.javaScriptConsoleHistory = { u"a"_s, u"b\"c"_s };
     first.settings = QJsonObject { { u"userAgent"_s, u"UA"_s }, { u"javaScriptEnabled"_s, true } };
     auto tab = tabAt(u"https://vle.example/course?id=3"_s, first);
-    tab->model().setTitle(u"Course \"3\""_s);
-    tab->model().setScreenshot(QByteArray("\x00\x7f\xff", 3));
+    tab->setTitle(u"Course \"3\""_s);
+    tab->setScreenshot(QByteArray("\x00\x7f\xff", 3));
     model.addTab(std::move(tab));
 
     WebViewModelValues second;
     second.progress = 1.0;
     second.isIncognitoMode = true;
     auto other = tabAt(u"https://vle.example/"_s, second);
-    other->model().setTitle(u"line\nnext\x01"_s);
+    other->setTitle(u"line\nnext\x01"_s);
     model.addTab(std::move(other));
     model.showTab(0);
 }
@@ -363,7 +362,7 @@ void TstBrowserModel::closeTab()
     for (const QString& url : open)
         model.addTab(tabAt(url));
     model.showTab(shownBefore);
-    QPointer<WebViewTab> gone = model.webViewTabs().at(closed);
+    QPointer<WebViewModel> gone = model.webViewTabs().at(closed);
 
     QCOMPARE(notificationsOf(model, [&] { model.closeTab(closed); }), 1);
 
@@ -378,7 +377,7 @@ void TstBrowserModel::closeTab()
         QCOMPARE(shown.url(), QUrl(left.at(current)));
         QCOMPARE(shown.tabIndex(), current);
     }
-    // The model owned the tab: it goes with the next turn of the event loop.
+    // The model owned the tab's record: it goes with the next turn of the event loop.
     QVERIFY(gone);
     drainEvents();
     QVERIFY(!gone);
@@ -392,8 +391,8 @@ void TstBrowserModel::showTabMirrorsThePageButNotItsScreenshot()
     values.windowId = 7;
     values.isSecure = true;
     auto tab = tabAt(u"https://a.example/"_s, values);
-    tab->model().setTitle(u"A"_s);
-    tab->model().setScreenshot(QByteArray("jpeg"));
+    tab->setTitle(u"A"_s);
+    tab->setScreenshot(QByteArray("jpeg"));
     model.addTab(std::move(tab));
     model.addTab(tabAt(u"https://b.example/"_s));
 

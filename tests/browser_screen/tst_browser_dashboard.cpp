@@ -17,7 +17,6 @@
 #include "presentation/screens/dashboard/dashboard_page.h"
 #include "presentation/screens/dashboard/pages/vle/verification_flow_page.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/browser.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 
 using namespace Qt::StringLiterals;
 
@@ -115,14 +114,14 @@ void TstBrowserDashboard::backOnAPageWithoutHistoryAsksToExit()
     QVERIFY(browser);
     // The first tab, 2 seconds after the start address came.
     QTRY_COMPARE_WITH_TIMEOUT(model().webViewTabs().size(), 1, 15000);
-    WebViewTab* tab = model().webViewTabs().last();
-    QTRY_VERIFY_WITH_TIMEOUT(tab->model().controller(), 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(tab->model().controller()->title(), u"My courses"_s, 15000);
-    QVERIFY(!tab->model().controller()->canGoBack());
+    WebViewModel* tab = model().webViewTabs().last();
+    QTRY_VERIFY_WITH_TIMEOUT(tab->controller(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(tab->controller()->title(), u"My courses"_s, 15000);
+    QVERIFY(!tab->controller()->canGoBack());
     // The engine's first view makes the window's native window anew: the window keeps the keyboard.
     QTRY_VERIFY(m_shell.window->isActiveWindow());
 
-    QWidget* page = tab->model().controller();
+    QWidget* page = tab->controller();
     // From the engine's own widget inside the page, or from the dashboard around the browser (its
     // foot, outside the VLE tab's body).
     const auto pressBack = [&] {

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void aPageClosingItsTabLeavesTheFocusOnTheNextPage();
     void switcher();
     void tabGoesRoundThePageAndTheToolbar();
+    void pressAtTheTopOfThePageLetsGoOfTheKeyboard();
     void switcherByTheKeyboard();
     void freshTabsInTheSwitcher();
     void toolbarTakesTheFirstClickAfterEscape();
@@ -107,7 +108,7 @@ private Q_SLOTS:
 
 private:
     Browser* openBrowser(QSize size = QSize(1280, 720));
-    BrowserModel& model() { return AppProvider::registry().of<BrowserModel>(); }
+    BrowserModel& model() const { return AppProvider::registry().of<BrowserModel>(); }
     // The first tab's flow arms its 2-second wait only once the start address is read: the clock
     // moves on until the tab comes.
     bool clockUntilTabs(int count)
@@ -120,6 +121,13 @@ private:
     // A control of the window after the browser, as the dashboard's bottom bar is.
     QPushButton* addControlAfterTheBrowser();
     void lastTabLoaded();
+    // The shown browser's view of the tab at `index` of the model.
+    WebViewTab* tabAt(int index) const
+    {
+        auto* browser
+            = m_nav && m_nav->currentRoute() ? qobject_cast<Browser*>(m_nav->currentRoute()->widget()) : nullptr;
+        return browser ? browser->tabOf(model().webViewTabs().value(index)) : nullptr;
+    }
 
     std::unique_ptr<BackendStub> m_stub;
     std::unique_ptr<platform::ManualClock> m_clock;
@@ -199,7 +207,7 @@ void TstBrowserScreen::addTabAt(const QString& address)
 {
     WebViewModelValues values;
     values.url = QUrl(address);
-    model().addTab(std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(std::move(values))));
+    model().addTab(std::make_unique<WebViewModel>(std::move(values)));
 }
 
 QPushButton* TstBrowserScreen::addControlAfterTheBrowser()
@@ -212,13 +220,13 @@ QPushButton* TstBrowserScreen::addControlAfterTheBrowser()
 
 void TstBrowserScreen::lastTabLoaded()
 {
-    WebViewTab* tab = model().webViewTabs().last();
-    QTRY_VERIFY_WITH_TIMEOUT(tab->model().controller(), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(tab->model().controller()->title() != tab->model().controller()->url().toString()
-            && !tab->model().controller()->title().isEmpty(),
+    WebViewModel* tab = model().webViewTabs().last();
+    QTRY_VERIFY_WITH_TIMEOUT(tab->controller(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        tab->controller()->title() != tab->controller()->url().toString() && !tab->controller()->title().isEmpty(),
         15000);
     // Loaded, and its picture for the switcher taken.
-    QTRY_VERIFY_WITH_TIMEOUT(tab->model().loaded() && tab->model().screenshot(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(tab->loaded() && tab->screenshot(), 15000);
 }
 
 void TstBrowserScreen::firstVisitOpensTheStartAddressAfterTwoSeconds()
@@ -235,12 +243,12 @@ void TstBrowserScreen::firstVisitOpensTheStartAddressAfterTwoSeconds()
     QVERIFY(model().webViewTabs().isEmpty());
     m_clock->advance(1ms);
     QCOMPARE(model().webViewTabs().size(), 1);
-    QCOMPARE(model().webViewTabs().first()->model().url(), std::optional<QUrl>(QUrl(stubAddress(kStartPath))));
+    QCOMPARE(model().webViewTabs().first()->url(), std::optional<QUrl>(QUrl(stubAddress(kStartPath))));
     const auto* count = browser->appBar()->toolbar()->tabCount();
     QCOMPARE(count->count(), 1);
     QCOMPARE(count->text(), u"1"_s);
     QTRY_VERIFY(!browser->emptyTab());
-    QVERIFY(model().webViewTabs().first()->isVisible());
+    QVERIFY(tabAt(0) && tabAt(0)->isVisible());
     lastTabLoaded();
     // Every change asked for a save: the record holds the tab.
     QTRY_VERIFY(
@@ -256,7 +264,7 @@ void TstBrowserScreen::startAddressFailingOpensNull()
     QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
     // Nothing shows when the failed answer has been read: the clock moves on until the tab comes.
     QTRY_VERIFY(clockUntilTabs(1));
-    QCOMPARE(model().webViewTabs().first()->model().url(), std::optional<QUrl>(QUrl(u"null"_s)));
+    QCOMPARE(model().webViewTabs().first()->url(), std::optional<QUrl>(QUrl(u"null"_s)));
 }
 
 void TstBrowserScreen::logoutDuringTheWaitOpensNothing()
@@ -338,7 +346,7 @@ void TstBrowserScreen::backGoesThroughThePageHistory()
     QVERIFY(browser);
     addTabAt(stubAddress(kStartPath));
     lastTabLoaded();
-    platform::WebView* view = model().webViewTabs().last()->model().controller();
+    platform::WebView* view = model().webViewTabs().last()->controller();
     WebViewTabAppBar* toolbar = browser->appBar()->toolbar();
     QTest::mouseClick(toolbar->backButton(), Qt::LeftButton);
     QTRY_VERIFY(platform::SnackBar::current(browser));
@@ -370,8 +378,9 @@ void TstBrowserScreen::aPageClosingItsTabLeavesTheFocusOnTheNextPage()
     lastTabLoaded();
     addTabAt(stubAddress(u"/vle/course/"_s));
     lastTabLoaded();
-    WebViewTab* first = model().webViewTabs().first();
-    platform::WebView* page = model().webViewTabs().last()->model().controller();
+    WebViewTab* first = tabAt(0);
+    QVERIFY(first);
+    platform::WebView* page = model().webViewTabs().last()->controller();
     page->setFocus();
     QTRY_VERIFY(page->isAncestorOf(QApplication::focusWidget()) || page == QApplication::focusWidget());
     // The page's own window.close(): allowed for a tab whose history holds one page.
@@ -402,8 +411,8 @@ void TstBrowserScreen::switcher()
     QCOMPARE(viewer->geometry().cardTops, (QList<double> { 0, 10, 20 }));
     // The tab page stays underneath with its tabs.
     QVERIFY(!browser->tabPage()->isVisible());
-    for (WebViewTab* tab : model().webViewTabs())
-        QVERIFY(browser->tabPage()->isAncestorOf(tab));
+    for (const WebViewModel* tab : model().webViewTabs())
+        QVERIFY(browser->tabPage()->isAncestorOf(browser->tabOf(tab)));
 
     // A tap on the second card shows its tab.
     const QPoint second = viewer->scrollableTab(1).transform().map(QPointF(viewer->width() / 2.0, 4)).toPoint();
@@ -411,8 +420,8 @@ void TstBrowserScreen::switcher()
     QCOMPARE(model().currentTabIndex(), 1);
     QVERIFY(!model().showTabScroller());
     QTRY_VERIFY(!browser->tabViewerPage());
-    QVERIFY(model().webViewTabs().at(1)->isVisible());
-    QVERIFY(!model().webViewTabs().at(2)->isVisible());
+    QVERIFY(browser->tabOf(model().webViewTabs().at(1))->isVisible());
+    QVERIFY(!browser->tabOf(model().webViewTabs().at(2))->isVisible());
 
     // Back in the switcher closes it.
     QTest::mouseClick(browser->appBar()->toolbar()->tabCount(), Qt::LeftButton);
@@ -457,7 +466,7 @@ void TstBrowserScreen::tabGoesRoundThePageAndTheToolbar()
     QPushButton* home = addControlAfterTheBrowser();
     addTabAt(stubAddress(u"/vle/form/"_s));
     lastTabLoaded();
-    platform::WebView* view = model().webViewTabs().last()->model().controller();
+    platform::WebView* view = model().webViewTabs().last()->controller();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     const auto field = [view] {
@@ -517,8 +526,8 @@ void TstBrowserScreen::switcherByTheKeyboard()
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     const auto titles = [this] {
         QStringList list;
-        for (const WebViewTab* tab : model().webViewTabs())
-            list << tab->model().title().value_or(QString());
+        for (const WebViewModel* tab : model().webViewTabs())
+            list << tab->title().value_or(QString());
         return list;
     };
 
@@ -569,7 +578,7 @@ void TstBrowserScreen::switcherByTheKeyboard()
     QTest::keyClick(viewer, Qt::Key_Return);
     QTRY_VERIFY(!browser->tabViewerPage());
     QCOMPARE(model().currentTabIndex(), 0);
-    QTRY_VERIFY(holds(model().webViewTabs().first(), QApplication::focusWidget()));
+    QTRY_VERIFY(holds(tabAt(0), QApplication::focusWidget()));
 
     // Escape leaves the switcher for the page it came from.
     QTest::mouseClick(browser->appBar()->toolbar()->tabCount(), Qt::LeftButton);
@@ -577,7 +586,7 @@ void TstBrowserScreen::switcherByTheKeyboard()
     QTest::keyClick(browser->tabViewerPage()->tabViewer(), Qt::Key_Escape);
     QTRY_VERIFY(!model().showTabScroller());
     QCOMPARE(model().currentTabIndex(), 0);
-    QTRY_VERIFY(holds(model().webViewTabs().first(), QApplication::focusWidget()));
+    QTRY_VERIFY(holds(tabAt(0), QApplication::focusWidget()));
     QVERIFY(!home->hasFocus());
 }
 
@@ -593,13 +602,13 @@ void TstBrowserScreen::freshTabsInTheSwitcher()
     QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
     QTRY_VERIFY(model().currentWebViewModel().url());
     QTRY_VERIFY(clockUntilTabs(1));
-    WebViewTab* green = model().webViewTabs().first();
-    QTRY_VERIFY_WITH_TIMEOUT(green->model().screenshot(), 15000);
+    WebViewModel* green = model().webViewTabs().first();
+    QTRY_VERIFY_WITH_TIMEOUT(green->screenshot(), 15000);
     addTabAt(stubAddress(u"/vle/red/"_s));
-    WebViewTab* red = model().webViewTabs().last();
-    QTRY_VERIFY_WITH_TIMEOUT(red->model().screenshot(), 15000);
-    for (WebViewTab* tab : { green, red }) {
-        const QImage picture = QImage::fromData(*tab->model().screenshot(), "JPG");
+    WebViewModel* red = model().webViewTabs().last();
+    QTRY_VERIFY_WITH_TIMEOUT(red->screenshot(), 15000);
+    for (WebViewModel* tab : { green, red }) {
+        const QImage picture = QImage::fromData(*tab->screenshot(), "JPG");
         const QColor colour(tab == green ? 0x2e7d32 : 0xc62828);
         QVERIFY2(screen::mostly(picture, colour, 0.5, 40), qPrintable(screen::commonColours(picture)));
     }
@@ -620,6 +629,31 @@ void TstBrowserScreen::freshTabsInTheSwitcher()
 }
 
 // Escape closes the switcher, and the very next click on the toolbar does what it says.
+// A press near the top of the page (where the toolbar's band goes on into it) lets go of the
+// keyboard; one further down is the page's own. The press reaches the engine's drawing widget,
+// which the page makes after the screen.
+void TstBrowserScreen::pressAtTheTopOfThePageLetsGoOfTheKeyboard()
+{
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    addTabAt(stubAddress(u"/vle/form/"_s));
+    lastTabLoaded();
+    platform::WebView* view = model().webViewTabs().last()->controller();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    view->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(holds(view, QApplication::focusWidget()));
+    QWidget* drawing = QApplication::focusWidget();
+    QVERIFY(drawing != view);
+    const int band = 100 - drawing->mapTo(browser->tabPage(), QPoint(0, 0)).y();
+    QVERIFY(band > 10);
+
+    QTest::mouseClick(drawing, Qt::LeftButton, {}, QPoint(drawing->width() / 2, band - 5));
+    QTRY_VERIFY(!holds(view, QApplication::focusWidget()));
+    QTest::mouseClick(drawing, Qt::LeftButton, {}, QPoint(drawing->width() / 2, band + 200));
+    QTRY_VERIFY(holds(view, QApplication::focusWidget()));
+}
+
 void TstBrowserScreen::toolbarTakesTheFirstClickAfterEscape()
 {
     Browser* browser = openBrowser();
@@ -703,7 +737,7 @@ void TstBrowserScreen::screenshots()
     QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
     QTRY_VERIFY(model().currentWebViewModel().url());
     QTRY_VERIFY(clockUntilTabs(1));
-    QTRY_VERIFY_WITH_TIMEOUT(model().webViewTabs().first()->model().controller(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(model().webViewTabs().first()->controller(), 15000);
     QVERIFY(browser->progressBar()->isVisible());
     QVERIFY(screen::saveScreenshot(*browser, u"browser_loading_"_s + tag));
 

@@ -17,7 +17,6 @@
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer_app_bar.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer_geometry.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer_page.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 #include "../widgets_shell/screenshot.h"
 
 using namespace Qt::StringLiterals;
@@ -29,14 +28,14 @@ namespace {
 
 constexpr double kHeight = 600;
 
-std::unique_ptr<WebViewTab> tabAt(const QString& url, const QString& title = {})
+std::unique_ptr<WebViewModel> tabAt(const QString& url, const QString& title = {})
 {
     WebViewModelValues values;
     values.url = QUrl(url);
     auto model = std::make_unique<WebViewModel>(std::move(values));
     if (!title.isEmpty())
         model->setTitle(title);
-    return std::make_unique<WebViewTab>(std::move(model));
+    return model;
 }
 
 // A page-like picture: a coloured header band and a few grey text lines, as JPEG.
@@ -385,7 +384,7 @@ void TstTabViewer::tabAddedWhileShown()
     QVERIFY(viewer->cards().at(2).current);
     QCOMPARE(page->appBar()->tabCount()->count(), 3);
     // A later title reaches its card.
-    browser.webViewTabs().at(0)->model().setTitle(u"Renamed"_s);
+    browser.webViewTabs().at(0)->setTitle(u"Renamed"_s);
     QCOMPARE(viewer->cards().at(0).title, u"Renamed"_s);
     QCOMPARE(viewer->cardAt(onCard(*viewer, 2)), 2);
 }
@@ -459,8 +458,8 @@ void TstTabViewer::screenshots()
     browser.addTab(tabAt(u"http://127.0.0.1/vle/course/view.php?id=12"_s,
         u"Course: Data Structures and Algorithms, week 6 — trees, heaps and the priority queue assignment"_s));
     browser.addTab(tabAt(u"http://127.0.0.1/vle/mod/assign/view.php?id=7"_s));
-    browser.webViewTabs().at(0)->model().setScreenshot(pagePicture(QColor(0x20, 0x41, 0x84), u"Dashboard"_s));
-    browser.webViewTabs().at(1)->model().setScreenshot(pagePicture(QColor(0x00, 0x64, 0x00), u"Data Structures"_s));
+    browser.webViewTabs().at(0)->setScreenshot(pagePicture(QColor(0x20, 0x41, 0x84), u"Dashboard"_s));
+    browser.webViewTabs().at(1)->setScreenshot(pagePicture(QColor(0x00, 0x64, 0x00), u"Data Structures"_s));
     browser.showTab(1);
     browser.setShowTabScroller(true);
     TabViewerPage page(browser, platform::Clock::system());

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -38,7 +38,9 @@
 #include "platform/ui/url_launcher.h"
 #include "presentation/screens/dashboard/pages/home/home_page.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/http_auth_dialog.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/tab_downloads.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab_stack.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -47,36 +49,30 @@ namespace {
 
 const QSize kWindow(1280, 720);
 
-// Shows the browser's current tab, as the browser screen does: every tab stays in the stack, only
-// the current one is visible.
-class TabHost final : public QStackedWidget {
+// Shows the browser's current tab through the browser screen's own stack of tab views: every tab
+// has its view in the stack, only the current one is visible.
+class TabHost final : public QWidget {
 public:
     explicit TabHost(BrowserModel& browser)
         : m_browser(browser)
+        , m_stack(new QStackedLayout(this))
+        , m_tabs(*m_stack)
     {
         setObjectName(u"tabHost"_s);
         connect(&browser, &platform::ChangeNotifier::changed, this, &TabHost::follow);
         follow();
     }
-    ~TabHost() override
-    {
-        // The model owns its tabs.
-        for (WebViewTab* tab : m_browser.webViewTabs())
-            if (tab->parent() == this)
-                tab->setParent(nullptr);
-    }
+    WebViewTab* tabOf(const WebViewModel* record) const { return m_tabs.tabOf(record); }
 
 private:
     void follow()
     {
-        for (WebViewTab* tab : m_browser.webViewTabs())
-            if (indexOf(tab) < 0)
-                addWidget(tab);
-        const int current = m_browser.currentTabIndex();
-        if (current >= 0 && current < m_browser.webViewTabs().size())
-            setCurrentWidget(m_browser.webViewTabs().at(current));
+        if (WebViewTab* current = m_tabs.follow(m_browser).current)
+            m_stack->setCurrentWidget(current);
     }
     BrowserModel& m_browser;
+    QStackedLayout* m_stack;
+    WebViewTabStack m_tabs;
 };
 
 std::optional<QVariant> run(platform::WebView* view, const QString& script)
@@ -147,12 +143,18 @@ private Q_SLOTS:
 
 private:
     WebViewTab* openTab(const QString& address);
+    // The view of the tab at `index` of the browser model.
+    WebViewTab* tabAt(int index) const
+    {
+        return m_host ? m_host->tabOf(browser().webViewTabs().value(index)) : nullptr;
+    }
     platform::WebView* viewOf(WebViewTab* tab);
     bool waitForTitle(platform::WebView* view, const QString& title);
     QString at(const QString& path) const { return m_shell.stub.origin() + path; }
     BrowserModel& browser() const { return AppProvider::registry().of<BrowserModel>(); }
 
     shell::ShellFixture m_shell;
+    QPointer<TabHost> m_host;
     QTemporaryDir m_archive;
     std::unique_ptr<platform::UrlLauncherTestDouble> m_launcher;
     std::unique_ptr<platform::FileDialogTestDouble> m_dialogs;
@@ -192,7 +194,7 @@ void TstBrowserTabWeb::init()
     platform::RouteSettings settings;
     settings.name = u"vle-browser"_s;
     m_shell.nav->push(std::make_unique<platform::Route>(
-        [model] { return new TabHost(*model); }, platform::Route::Kind::Page, settings));
+        [this, model] { return m_host = new TabHost(*model); }, platform::Route::Kind::Page, settings));
     m_shell.window->show();
     m_shell.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_shell.window.get()));
@@ -214,8 +216,8 @@ WebViewTab* TstBrowserTabWeb::openTab(const QString& address)
 {
     WebViewModelValues values;
     values.url = QUrl(address);
-    browser().addTab(std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(values)));
-    return browser().webViewTabs().last();
+    browser().addTab(std::make_unique<WebViewModel>(values));
+    return tabAt(int(browser().webViewTabs().size()) - 1);
 }
 
 platform::WebView* TstBrowserTabWeb::viewOf(WebViewTab* tab)
@@ -237,8 +239,8 @@ void TstBrowserTabWeb::windowOpenAddsTheCurrentTab()
     run(first, u"document.getElementById('openWindow').click(); 1"_s);
     QTRY_COMPARE_WITH_TIMEOUT(browser().webViewTabs().size(), 2, 10000);
     QCOMPARE(browser().currentTabIndex(), 1);
-    WebViewTab* second = browser().webViewTabs().at(1);
-    QVERIFY(second->model().windowId());
+    WebViewTab* second = tabAt(1);
+    QVERIFY(second->model()->windowId());
     platform::WebView* view = viewOf(second);
     QVERIFY(waitForTitle(view, u"VLE window"_s));
     // The current-tab record follows the new tab.
@@ -259,7 +261,7 @@ void TstBrowserTabWeb::selfClosingPageClosesItsTabOnce()
     QTRY_COMPARE_WITH_TIMEOUT(browser().webViewTabs().size(), 2, 20000);
     QTest::qWait(300); // the second close request, had it counted, would take a tab now
     QCOMPARE(browser().webViewTabs().size(), 2);
-    QCOMPARE(browser().webViewTabs().at(0), first);
+    QCOMPARE(tabAt(0), first);
 }
 
 void TstBrowserTabWeb::failedAddressShownAsText()
@@ -278,11 +280,11 @@ void TstBrowserTabWeb::failedAddressShownAsText()
     QVERIFY2(screen::pixelsOf(errorShown, Qt::black, 60) >= 200, qPrintable(screen::commonColours(errorShown)));
     QVERIFY(screen::saveScreenshot(*tab, u"browser_tab_error_page"_s));
     QCOMPARE(text(view, u"String(document.querySelectorAll('b').length)"_s), u"0"_s);
-    QVERIFY(!tab->model().isSecure());
+    QVERIFY(!tab->model()->isSecure());
     // The switcher's card: the failed address as its title, and a picture of the error page.
-    QCOMPARE(tab->model().title().value_or(QString()), address);
-    QTRY_VERIFY_WITH_TIMEOUT(tab->model().screenshot(), 10000);
-    const QImage card = QImage::fromData(*tab->model().screenshot(), "JPG");
+    QCOMPARE(tab->model()->title().value_or(QString()), address);
+    QTRY_VERIFY_WITH_TIMEOUT(tab->model()->screenshot(), 10000);
+    const QImage card = QImage::fromData(*tab->model()->screenshot(), "JPG");
     QVERIFY2(screen::pixelsOf(card, Qt::black, 90) >= 100, qPrintable(screen::commonColours(card)));
 }
 
@@ -296,8 +298,8 @@ void TstBrowserTabWeb::selfSignedCertificateNotLoaded()
     WebViewTab* tab = openTab(tls.origin() + u"/secret.html"_s);
     platform::WebView* view = viewOf(tab);
     QVERIFY(view);
-    QTRY_VERIFY_WITH_TIMEOUT(!tab->model().isSecure() && browser().currentWebViewModel().tabIndex() == 0
-            && !browser().currentWebViewModel().isSecure() && tab->model().progress() >= 1.0,
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->model()->isSecure() && browser().currentWebViewModel().tabIndex() == 0
+            && !browser().currentWebViewModel().isSecure() && tab->model()->progress() >= 1.0,
         20000);
     QTest::qWait(200);
     QVERIFY(requestsAt(tls, u"/secret.html"_s).isEmpty());
@@ -354,8 +356,8 @@ void TstBrowserTabWeb::settingsReachANewView()
     WebViewModelValues values;
     values.url = QUrl(at(u"/demo/vle/window.html"_s));
     values.settings = stored;
-    browser().addTab(std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(values)));
-    WebViewTab* tab = browser().webViewTabs().last();
+    browser().addTab(std::make_unique<WebViewModel>(values));
+    WebViewTab* tab = tabAt(int(browser().webViewTabs().size()) - 1);
     platform::WebView* view = viewOf(tab);
     const QJsonObject applied = view->engineSettings();
     QCOMPARE(applied.value(u"AutoLoadImages"_s).toBool(true), false);
@@ -363,7 +365,7 @@ void TstBrowserTabWeb::settingsReachANewView()
     QCOMPARE(applied.value(u"JavascriptEnabled"_s).toBool(), true);
     QCOMPARE(applied.value(u"ErrorPageEnabled"_s).toBool(true), false);
     QCOMPARE(applied.value(u"LocalContentCanAccessRemoteUrls"_s).toBool(true), false);
-    QCOMPARE(tab->model().settings().value_or(QJsonObject()), applied);
+    QCOMPARE(tab->model()->settings().value_or(QJsonObject()), applied);
     QVERIFY(waitForTitle(view, u"VLE window"_s));
     QCOMPARE(text(view, u"navigator.userAgent"_s), WebViewTab::userAgent());
 }
@@ -467,13 +469,13 @@ void TstBrowserTabWeb::refusedLinkLeavesTheTab()
     QVERIFY(waitForTitle(view, u"Saved page"_s));
     // Loaded, with its console line and the switcher's picture.
     QTRY_VERIFY_WITH_TIMEOUT(
-        tab->model().loaded() && !tab->model().javaScriptConsoleResults().isEmpty() && tab->model().screenshot(),
+        tab->model()->loaded() && !tab->model()->javaScriptConsoleResults().isEmpty() && tab->model()->screenshot(),
         10000);
-    const std::optional<QUrl> url = tab->model().url();
-    QVERIFY(tab->model().isSecure());
-    const QList<LoadedResource> resources = tab->model().loadedResources();
+    const std::optional<QUrl> url = tab->model()->url();
+    QVERIFY(tab->model()->isSecure());
+    const QList<LoadedResource> resources = tab->model()->loadedResources();
     QVERIFY(!resources.isEmpty());
-    const qsizetype consoleLines = tab->model().javaScriptConsoleResults().size();
+    const qsizetype consoleLines = tab->model()->javaScriptConsoleResults().size();
     const QJsonObject record = writtenRecord(browser());
 
     QList<platform::WebLoadingInfo> steps;
@@ -513,14 +515,14 @@ void TstBrowserTabWeb::refusedLinkLeavesTheTab()
     if (link != u"mail"_s || hasHandler)
         QVERIFY(!platform::SnackBar::current(tab));
     QCOMPARE(view->url(), QUrl::fromLocalFile(saved.fileName()));
-    QCOMPARE(tab->model().url(), url);
-    QVERIFY(tab->model().isSecure());
-    QVERIFY(tab->model().loaded());
-    QCOMPARE(tab->model().javaScriptConsoleResults().size(), consoleLines);
+    QCOMPARE(tab->model()->url(), url);
+    QVERIFY(tab->model()->isSecure());
+    QVERIFY(tab->model()->loaded());
+    QCOMPARE(tab->model()->javaScriptConsoleResults().size(), consoleLines);
     // What the page had loaded is still listed (it may ask for its icon once more).
-    QVERIFY(tab->model().loadedResources().size() >= resources.size());
+    QVERIFY(tab->model()->loadedResources().size() >= resources.size());
     for (qsizetype i = 0; i < resources.size(); ++i)
-        QCOMPARE(tab->model().loadedResources().at(i).url, resources.at(i).url);
+        QCOMPARE(tab->model()->loadedResources().at(i).url, resources.at(i).url);
     QCOMPARE(browser().currentWebViewModel().url(), url);
     QCOMPARE(writtenRecord(browser()), record);
     QCOMPARE(browser().webViewTabs().size(), 1);
@@ -566,7 +568,7 @@ void TstBrowserTabWeb::pageMadeDocuments()
     run(view, u"document.getElementById('madePage').click(); 1"_s);
     QVERIFY(waitForTitle(view, u"Made here"_s));
     QCOMPARE(view->url().scheme(), u"blob"_s);
-    QTRY_COMPARE(tab->model().url().value_or(QUrl()).scheme(), u"blob"_s);
+    QTRY_COMPARE(tab->model()->url().value_or(QUrl()).scheme(), u"blob"_s);
     QVERIFY(!platform::SnackBar::current(tab));
     // The page's own green is on the screen.
     const QImage shown = screen::waitForImage(
@@ -612,12 +614,12 @@ void TstBrowserTabWeb::downloads()
     WebViewTab* tab = openTab(at(u"/demo/vle/index.html"_s));
     platform::WebView* view = viewOf(tab);
     QVERIFY(waitForTitle(view, u"Learning environment"_s));
-    QCOMPARE(tab->getCookiesForUri(QUrl(at(u"/demo/vle/report.pdf"_s))).size(), 1);
+    QCOMPARE(tab->downloads().getCookiesForUri(QUrl(at(u"/demo/vle/report.pdf"_s))).size(), 1);
     m_shell.stub.clearRequests();
     if (fromThePage)
         run(view, u"document.getElementById('%1').click(); 1"_s.arg(link));
     else
-        tab->downloadFile(at(u"/demo/vle/%1.pdf"_s.arg(link)));
+        tab->downloads().downloadFile(at(u"/demo/vle/%1.pdf"_s.arg(link)));
 
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (failure.isEmpty()) {

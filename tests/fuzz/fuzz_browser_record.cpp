@@ -14,7 +14,6 @@
 #include "core/data/preference_keys.h"
 #include "fuzz_json.h"
 #include "platform/storage/preference_store.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 
 using namespace Qt::StringLiterals;
 
@@ -75,7 +74,7 @@ QByteArray restored(const QString& text, BrowserModel& model)
     FUZZ_CHECK(tabs ? current >= 0 && current < tabs : current == -1,
         u"a current tab that is not there: "_s + QString::number(current));
     for (int i = 0; i < tabs; ++i)
-        FUZZ_CHECK(model.webViewTabs().at(i)->model().tabIndex() == i, u"a tab out of its place"_s);
+        FUZZ_CHECK(model.webViewTabs().at(i)->tabIndex() == i, u"a tab out of its place"_s);
     return model.toMap().toJson();
 }
 

@@ -39,7 +39,6 @@
 #include "platform/ui/route.h"
 #include "platform/widgets/image_loader.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/browser.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 
 using namespace Qt::StringLiterals;
 
@@ -187,7 +186,7 @@ int fillRun()
     model->setTitle(u"Amara Okafor - Data Structures"_s);
     const QByteArray picture = tabPicture();
     model->setScreenshot(picture);
-    browser.addTab(std::make_unique<WebViewTab>(std::move(model)));
+    browser.addTab(std::move(model));
     const QString archivePath = QDir(WEB_ARCHIVE_DIR).filePath(u"first-student.mht"_s);
     const QByteArray archiveText = "archived page of " + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
     QFile archiveFile(archivePath);
@@ -265,8 +264,8 @@ int logoutRun()
     window.show();
     BrowserModel& browser = AppProvider::registry().of<BrowserModel>();
     const QString firstStudents = qEnvironmentVariable("VELMORA_PORTAL_URL") + kFirstStudentTab;
-    auto isOwnTab = [&](const WebViewTab* tab) {
-        const std::optional<QUrl>& url = tab->model().url();
+    auto isOwnTab = [&](const WebViewModel* tab) {
+        const std::optional<QUrl>& url = tab->url();
         return url && !url->isEmpty() && url->toString() != firstStudents;
     };
     if (!QTest::qWaitFor(

@@ -25,8 +25,12 @@
 #include "presentation/screens/dashboard/pages/vle/device_status_handler_page.h"
 #include "presentation/screens/dashboard/pages/fees/fee_page.h"
 #include "presentation/screens/dashboard/pages/fees/fee_tab_bar_view_content.h"
+#include "presentation/screens/dashboard/pages/home/widgets/home_card.h"
+#include "platform/widgets/tile_grid.h"
+#include "presentation/screens/dashboard/pages/video_gallery/video_categories_screen.h"
 #include "presentation/screens/dashboard/pages/requests/widgets/form_dropdown.h"
 #include "../answer_review/review_support.h"
+#include "../home/home_support.h"
 #include "screen_capture.h"
 
 using namespace Qt::StringLiterals;
@@ -179,7 +183,8 @@ void TstThemeContrast::textIsReadable_data()
     for (const bool dark : { false, true }) {
         const char* theme = dark ? "dark" : "light";
         for (const char* control : { "answer review: course and teacher", "answer review: open course list",
-                 "request form: open list", "date picker", "career calendar", "fees", "device status" })
+                 "request form: open list", "date picker", "career calendar", "fees", "device status",
+                 "home: video gallery" })
             QTest::addRow("%s theme, %s", theme, control) << dark << QString::fromLatin1(control);
     }
 }
@@ -246,6 +251,28 @@ void TstThemeContrast::textIsReadable()
         QVERIFY(title && text);
         QTRY_VERIFY(!title->text().isEmpty());
         areas = { { u"the title"_s, { title, title->rect() } }, { u"the text"_s, { text, text->rect() } } };
+    } else if (control == u"home: video gallery"_s) {
+        // The gallery inside its home card, which stays white in both themes: the tiles' names, and
+        // beside and under the tiles the card's white, not the window's colour.
+        m_stub.script(u"std_dashboard_api.php"_s, u"std_dash_board_api"_s,
+            StubAnswer::json(home::dashboardRecord(QJsonObject { { u"vle_video"_s,
+                QJsonArray { QJsonObject { { u"codee"_s, 11 }, { u"cate_name"_s, u"Orientation Week"_s } } } } })));
+        m_window.openPage(
+            [] { return new HomeCard(u"Video Gallery"_s, AppColors::green, {}, new VideoCategoriesScreen); },
+            QSize(600, 500));
+        auto* screen = m_window.window->findChild<VideoCategoriesScreen*>();
+        QVERIFY(screen);
+        QTRY_VERIFY(!screen->isLoading());
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.window.get()));
+        QWidget* grid = screen->grid();
+        QTRY_COMPARE(screen->grid()->tiles().size(), 1);
+        const QWidget* tile = screen->grid()->tiles().constFirst();
+        areas = { { u"the tile"_s, { tile, tile->rect() } } };
+        QWidget* column = grid->parentWidget();
+        QTRY_VERIFY(!screen::windowImage(*column).isNull());
+        const QImage picture = screen::windowImage(*column);
+        const QRect below = inWindow(column, QRect(4, grid->geometry().bottom() + 8, column->width() - 8, 30));
+        QVERIFY2(screen::mostly(picture.copy(below), Qt::white, 0.9), qPrintable(screen::commonColours(picture.copy(below))));
     } else if (control == u"fees"_s) {
         // A voucher that does not read (its amount a number) brings the red line under the cards.
         const auto voucher = [](const QString& challan, const QJsonValue& amount) {

@@ -18,7 +18,7 @@
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/route.h"
 #include "presentation/widgets/custom_dialog.h"
-#include "presentation/widgets/popup_state.h"
+#include "app/states/popup_state.h"
 
 using namespace Qt::StringLiterals;
 

@@ -17,7 +17,6 @@
 #include "core/models/json_reader.h"
 #include "platform/storage/inside_folder.h"
 #include "platform/storage/preference_store.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -65,6 +64,12 @@ BrowserModel::~BrowserModel()
     qDeleteAll(m_webViewTabs);
 }
 
+WebViewModel* BrowserModel::currentTab() const
+{
+    const bool any = m_currentTabIndex >= 0 && m_currentTabIndex < m_webViewTabs.size();
+    return any ? m_webViewTabs.at(m_currentTabIndex) : nullptr;
+}
+
 void BrowserModel::setShowTabScroller(bool show)
 {
     if (m_showTabScroller == show)
@@ -79,15 +84,15 @@ void BrowserModel::updateSettings(const BrowserSettings& settings)
     notifyListeners();
 }
 
-void BrowserModel::appendTab(std::unique_ptr<WebViewTab> tab)
+void BrowserModel::appendTab(std::unique_ptr<WebViewModel> tab)
 {
     const int index = int(m_webViewTabs.size());
-    WebViewTab* added = tab.release();
+    WebViewModel* added = tab.release();
     m_webViewTabs.append(added);
-    added->model().setTabIndex(index);
+    added->setTabIndex(index);
 }
 
-void BrowserModel::addTab(std::unique_ptr<WebViewTab> tab)
+void BrowserModel::addTab(std::unique_ptr<WebViewModel> tab)
 {
     appendTab(std::move(tab));
     m_currentTabIndex = int(m_webViewTabs.size()) - 1;
@@ -95,7 +100,7 @@ void BrowserModel::addTab(std::unique_ptr<WebViewTab> tab)
     notifyListeners();
 }
 
-void BrowserModel::addTabs(std::vector<std::unique_ptr<WebViewTab>> tabs)
+void BrowserModel::addTabs(std::vector<std::unique_ptr<WebViewModel>> tabs)
 {
     const bool any = !tabs.empty();
     for (auto& tab : tabs)
@@ -116,14 +121,14 @@ void BrowserModel::closeTab(int index)
     m_webViewTabs.takeAt(index)->deleteLater();
     m_currentTabIndex = int(m_webViewTabs.size()) - 1;
     for (int i = index; i < m_webViewTabs.size(); ++i)
-        m_webViewTabs.at(i)->model().setTabIndex(i);
+        m_webViewTabs.at(i)->setTabIndex(i);
     showCurrentTab();
     notifyListeners();
 }
 
 void BrowserModel::removeAllTabs()
 {
-    for (WebViewTab* tab : std::as_const(m_webViewTabs))
+    for (WebViewModel* tab : std::as_const(m_webViewTabs))
         tab->deleteLater();
     m_webViewTabs.clear();
     m_currentTabIndex = -1;
@@ -157,7 +162,7 @@ void BrowserModel::showCurrentTab()
         const WebViewModel blank;
         m_currentWebViewModel->updateWithValue(blank);
     } else {
-        m_currentWebViewModel->updateWithValue(m_webViewTabs.at(m_currentTabIndex)->model());
+        m_currentWebViewModel->updateWithValue(*m_webViewTabs.at(m_currentTabIndex));
     }
 }
 
@@ -262,8 +267,8 @@ OrderedJson BrowserModel::toMap() const
     for (const FavoriteModel& favorite : m_favorites)
         favorites.append(favorite.toMap());
     OrderedJson tabs = OrderedJson::array();
-    for (const WebViewTab* tab : m_webViewTabs)
-        tabs.append(tab->model().toMap());
+    for (const WebViewModel* tab : m_webViewTabs)
+        tabs.append(tab->toMap());
     OrderedJson archives = OrderedJson::object();
     for (auto it = m_webArchives.begin(); it != m_webArchives.end(); ++it)
         archives.insert(it.key(), it->toMap());
@@ -354,10 +359,7 @@ QCoro::Task<> BrowserModel::restore()
     addFavorites(record->favorites);
     addWebArchives(record->archives);
     updateSettings(record->settings);
-    std::vector<std::unique_ptr<WebViewTab>> tabs;
-    for (auto& model : record->tabs)
-        tabs.push_back(std::make_unique<WebViewTab>(std::move(model)));
-    addTabs(std::move(tabs));
+    addTabs(std::move(record->tabs));
     const qint64 wanted
         = std::min<qint64>(record->currentTabIndex.value_or(m_currentTabIndex), qint64(m_webViewTabs.size()) - 1);
     if (wanted >= 0)

@@ -15,16 +15,16 @@
 #include "platform/ui/change_notifier.h"
 #include "core/models/ordered_json.h"
 #include "platform/time/clock.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/browser_settings.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/favorite_model.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/web_archive_model.h"
+#include "core/models/browser/browser_settings.h"
+#include "core/models/browser/favorite_model.h"
+#include "core/models/browser/web_archive_model.h"
 
 class WebViewModel;
-class WebViewTab;
 
 // The in-app browser's state: its tabs, which one is current, the tab switcher's flag, the
 // settings, the favourites and the page archives, kept across runs as one JSON text under the
-// preference "browser". It owns its tabs; a closed tab is deleted from the event loop.
+// preference "browser". A tab is its page record: the model owns the records, a closed tab's is
+// deleted from the event loop; the browser screen makes the tabs' views and follows the model.
 //
 // The current-tab model mirrors whichever tab is current; screens and tabs read that one.
 class BrowserModel final : public platform::ChangeNotifier, public SessionDataHolder {
@@ -34,10 +34,12 @@ public:
     ~BrowserModel() override;
 
     const QList<FavoriteModel>& favorites() const { return m_favorites; }
-    const QList<WebViewTab*>& webViewTabs() const { return m_webViewTabs; }
+    const QList<WebViewModel*>& webViewTabs() const { return m_webViewTabs; }
     const QMap<QString, WebArchiveModel>& webArchives() const { return m_webArchives; }
     // -1 while there is no tab.
     int currentTabIndex() const { return m_currentTabIndex; }
+    // The current tab's own record; none while there is no tab.
+    WebViewModel* currentTab() const;
     WebViewModel& currentWebViewModel() const { return *m_currentWebViewModel; }
 
     bool showTabScroller() const { return m_showTabScroller; }
@@ -48,9 +50,9 @@ public:
     void updateSettings(const BrowserSettings& settings);
 
     // Appends the tab and makes it current.
-    void addTab(std::unique_ptr<WebViewTab> tab);
+    void addTab(std::unique_ptr<WebViewModel> tab);
     // Appends the tabs in their order and makes the last one current.
-    void addTabs(std::vector<std::unique_ptr<WebViewTab>> tabs);
+    void addTabs(std::vector<std::unique_ptr<WebViewModel>> tabs);
     // Removes the tab at `index`; the last remaining tab becomes current.
     void closeTab(int index);
     // Removes every tab. Listeners hear of it from the event loop, after the current event.
@@ -90,7 +92,7 @@ private:
     struct Record;
     enum class OnFailedDeletion { Stop, GoOn };
 
-    void appendTab(std::unique_ptr<WebViewTab> tab);
+    void appendTab(std::unique_ptr<WebViewModel> tab);
     void removeAllTabs();
     bool removeArchives(OnFailedDeletion rule);
     void showCurrentTab();
@@ -99,7 +101,7 @@ private:
 
     platform::Clock& m_clock;
     QList<FavoriteModel> m_favorites;
-    QList<WebViewTab*> m_webViewTabs;
+    QList<WebViewModel*> m_webViewTabs;
     QMap<QString, WebArchiveModel> m_webArchives;
     int m_currentTabIndex = -1;
     BrowserSettings m_settings;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QUuid>
 
 #include <QCoroTask>
 
@@ -17,9 +18,9 @@
 #include "platform/ui/change_notifier.h"
 #include "core/models/ordered_json.h"
 #include "platform/modules/web_view.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/favicon.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/java_script_console_result.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/loaded_resource.h"
+#include "core/models/browser/favicon.h"
+#include "core/models/browser/java_script_console_result.h"
+#include "core/models/browser/loaded_resource.h"
 
 // What a new page record starts with; every value may be left out.
 struct WebViewModelValues {
@@ -38,12 +39,15 @@ struct WebViewModelValues {
 };
 
 // The record of one browser page. Each tab has its own; the browser keeps one more that mirrors
-// whichever tab is current. A setter notifies only when the value changes.
+// whichever tab is current. A setter notifies only when the value changes. A record has an
+// identity that no other has, neither stored nor copied: the switcher's card of a tab keeps its
+// look by it while other tabs come and go.
 class WebViewModel final : public platform::ChangeNotifier, public SessionDataHolder {
     Q_OBJECT
 public:
     explicit WebViewModel(WebViewModelValues values = {}, QObject* parent = nullptr);
 
+    const QUuid& identity() const { return m_identity; }
     std::optional<int> tabIndex() const { return m_tabIndex; }
     void setTabIndex(std::optional<int> tabIndex);
     const std::optional<QUrl>& url() const { return m_url; }
@@ -102,6 +106,7 @@ public:
     void clearSessionData() override;
 
 private:
+    const QUuid m_identity = QUuid::createUuid();
     std::optional<int> m_tabIndex;
     std::optional<QUrl> m_url;
     std::optional<QString> m_title;

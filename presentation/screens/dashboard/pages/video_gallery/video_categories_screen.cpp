@@ -44,7 +44,6 @@ VideoCategoriesScreen::VideoCategoriesScreen(QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     m_column = new QWidget;
-    m_column->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(m_column);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -63,6 +62,9 @@ VideoCategoriesScreen::VideoCategoriesScreen(QWidget* parent)
     column->addWidget(m_grid);
     column->addStretch(1);
     scroll->setWidget(m_column);
+    // setWidget() turns the column's background on: the home card's white shows through instead, in
+    // both themes (its headings are drawn black).
+    m_column->setAutoFillBackground(false);
     m_pages->addWidget(scroll);
 
     m_empty = new QLabel(noVideosText, this);

@@ -25,6 +25,7 @@
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer_page.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab_stack.h"
 #include "presentation/widgets/custom_text_widget.h"
 #include "presentation/widgets/exit_on_back.h"
 
@@ -67,12 +68,6 @@ private:
     double m_value = 0;
 };
 
-bool within(const QWidget* ancestor, const QObject* object)
-{
-    const auto* widget = qobject_cast<const QWidget*>(object);
-    return widget && (widget == ancestor || ancestor->isAncestorOf(widget));
-}
-
 }
 
 Browser::Browser(QWidget* parent)
@@ -96,9 +91,6 @@ Browser::Browser(platform::Clock& clock, QWidget* parent)
     connect(&m_browserModel.currentWebViewModel(), &WebViewModel::changed, this, &Browser::onModelChanged);
     // The window closed while a save waited for its delay: write it before the program ends.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_browserModel.writePendingSave(); });
-    // Presses reach the page's inner widgets (an engine view's own), which come and go: watch them
-    // all and keep those inside this screen.
-    qApp->installEventFilter(this);
     QPointer<Browser> self(this);
     bindWillPop(this, [self]() -> QCoro::Task<bool> {
         if (!self)
@@ -106,12 +98,11 @@ Browser::Browser(platform::Clock& clock, QWidget* parent)
         return self->handleBack();
     });
     refresh();
+    watchPresses(this);
 }
 
 Browser::~Browser()
 {
-    qApp->removeEventFilter(this);
-    releaseTabs();
     enableScreenShot();
 }
 
@@ -130,6 +121,7 @@ void Browser::buildUi()
     m_content->setObjectName(u"browserContent"_s);
     m_tabStack = new QStackedLayout(m_content);
     m_tabStack->setContentsMargins(0, 0, 0, 0);
+    m_tabs = std::make_unique<WebViewTabStack>(*m_tabStack);
     column->addWidget(m_content, 1);
     m_progress = new ProgressBar(m_content);
     m_progress->hide();
@@ -144,6 +136,11 @@ EmptyTab* Browser::emptyTab() const
 TabViewerPage* Browser::tabViewerPage() const
 {
     return m_tabViewerPage;
+}
+
+WebViewTab* Browser::tabOf(const WebViewModel* record) const
+{
+    return m_tabs->tabOf(record);
 }
 
 bool Browser::switcherShown() const
@@ -206,29 +203,8 @@ void Browser::refresh()
 
 void Browser::showTabs()
 {
-    const QList<WebViewTab*>& tabs = m_browserModel.webViewTabs();
-    // Tabs that left the model: out of the stack (the model deletes them).
-    bool focusLeftWithATab = false;
-    for (auto it = m_shownTabs.begin(); it != m_shownTabs.end();) {
-        WebViewTab* tab = *it;
-        if (tab && tabs.contains(tab)) {
-            ++it;
-            continue;
-        }
-        if (tab) {
-            const QWidget* focused = QApplication::focusWidget();
-            focusLeftWithATab |= focused && (focused == tab || tab->isAncestorOf(focused));
-            m_tabStack->removeWidget(tab);
-            tab->hide();
-        }
-        it = m_shownTabs.erase(it);
-    }
-    for (WebViewTab* tab : tabs) {
-        if (m_shownTabs.contains(tab))
-            continue;
-        m_tabStack->addWidget(tab);
-        m_shownTabs.append(tab);
-    }
+    const WebViewTabStack::Followed followed = m_tabs->follow(m_browserModel);
+    const QList<WebViewModel*>& tabs = m_browserModel.webViewTabs();
     if (tabs.isEmpty()) {
         if (!m_emptyTab) {
             m_emptyTab = new EmptyTab(m_browserModel, m_clock, m_content);
@@ -236,9 +212,8 @@ void Browser::showTabs()
         }
         m_tabStack->setCurrentWidget(m_emptyTab);
     } else {
-        const int current = m_browserModel.currentTabIndex();
-        if (current >= 0 && current < tabs.size())
-            m_tabStack->setCurrentWidget(tabs.at(current));
+        if (followed.current)
+            m_tabStack->setCurrentWidget(followed.current);
         if (m_emptyTab) {
             m_tabStack->removeWidget(m_emptyTab);
             m_emptyTab->hide();
@@ -248,7 +223,7 @@ void Browser::showTabs()
     }
     // Hiding the focused tab handed the focus to the next control of the window (the dashboard's
     // Home button, where Enter would leave the browser): it goes to the page now shown instead.
-    if (focusLeftWithATab)
+    if (followed.focusLeftWithATab)
         if (QWidget* shown = m_tabStack->currentWidget())
             focusPage(shown);
 }
@@ -256,15 +231,13 @@ void Browser::showTabs()
 void Browser::focusPage(QWidget* shown)
 {
     auto* tab = qobject_cast<WebViewTab*>(shown);
-    QWidget* page = tab ? tab->model().controller() : nullptr;
+    QWidget* page = tab ? tab->controller() : nullptr;
     (page ? page : shown)->setFocus(Qt::OtherFocusReason);
 }
 
 void Browser::followCurrentTab()
 {
-    const QList<WebViewTab*>& tabs = m_browserModel.webViewTabs();
-    const int current = m_browserModel.currentTabIndex();
-    WebViewModel* model = current >= 0 && current < tabs.size() ? &tabs.at(current)->model() : nullptr;
+    WebViewModel* model = m_browserModel.currentTab();
     if (model != m_progressModel) {
         if (m_progressModel)
             disconnect(m_progressModel, &WebViewModel::changed, this, &Browser::updateProgress);
@@ -289,19 +262,6 @@ void Browser::updateProgress()
     }
 }
 
-void Browser::releaseTabs()
-{
-    // The model owns them: out of this screen before its children are deleted.
-    for (const QPointer<WebViewTab>& tab : std::as_const(m_shownTabs)) {
-        if (!tab)
-            continue;
-        m_tabStack->removeWidget(tab);
-        tab->hide();
-        tab->setParent(nullptr);
-    }
-    m_shownTabs.clear();
-}
-
 void Browser::enableScreenShot()
 {
     // After this frame; the save asked for then still writes a record without tabs. The switcher
@@ -320,9 +280,8 @@ QCoro::Task<bool> Browser::handleBack()
         m_browserModel.setShowTabScroller(false);
         co_return false;
     }
-    const QList<WebViewTab*>& tabs = m_browserModel.webViewTabs();
-    const int current = m_browserModel.currentTabIndex();
-    platform::WebView* view = current >= 0 && current < tabs.size() ? tabs.at(current)->model().controller() : nullptr;
+    const WebViewModel* tab = m_browserModel.currentTab();
+    platform::WebView* view = tab ? tab->controller() : nullptr;
     if (view) {
         if (view->canGoBack())
             view->goBack();
@@ -330,7 +289,7 @@ QCoro::Task<bool> Browser::handleBack()
             showExitConfirmationDialog();
         co_return false;
     }
-    co_return tabs.isEmpty();
+    co_return m_browserModel.webViewTabs().isEmpty();
 }
 
 QCoro::Task<> Browser::showExitConfirmationDialog()
@@ -379,6 +338,39 @@ void Browser::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void Browser::watchPresses(QWidget* widget)
+{
+    // A window of its own (a menu, say) is none of the screen's.
+    if (widget != this && widget->isWindow())
+        return;
+    if (auto* page = qobject_cast<platform::WebView*>(widget)) {
+        QPointer<Browser> self(this);
+        page->setPressDecision([self](const QMouseEvent& mouse) { return self && self->takePress(mouse); });
+        return;
+    }
+    widget->installEventFilter(this);
+    for (QObject* child : widget->children())
+        if (child->isWidgetType())
+            watchPresses(static_cast<QWidget*>(child));
+}
+
+bool Browser::takePress(const QMouseEvent& mouse)
+{
+    if (mouse.button() == Qt::BackButton) {
+        // The browser answers the mouse's back button first (the engine would go back on its own).
+        if (mouse.type() == QEvent::MouseButtonPress)
+            handleBack();
+        return true;
+    }
+    if (mouse.type() == QEvent::MouseButtonPress && m_pages->currentWidget() == m_tabPage) {
+        const QPoint atPage = m_tabPage->mapFromGlobal(mouse.globalPosition().toPoint());
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && atPage.y() >= 0 && atPage.y() < kUnfocusBand)
+            focused->clearFocus();
+    }
+    return false;
+}
+
 bool Browser::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -386,20 +378,17 @@ bool Browser::eventFilter(QObject* watched, QEvent* event)
         updateProgress(); // the bar spans the page's width
         return QWidget::eventFilter(watched, event);
     }
-    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) || !within(this, watched))
+    // The screen's widgets come and go (the switcher, the tabs' views): each joins the watch once
+    // it is whole, which a polished one is (one added while it is being made is not yet).
+    if (type == QEvent::ChildPolished || type == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()
+            && (type == QEvent::ChildPolished || static_cast<QWidget*>(child)->testAttribute(Qt::WA_WState_Polished)))
+            watchPresses(static_cast<QWidget*>(child));
         return QWidget::eventFilter(watched, event);
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::BackButton) {
-        // The browser answers the mouse's back button first (the engine would go back on its own).
-        if (type == QEvent::MouseButtonPress)
-            handleBack();
+    }
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
+        && takePress(*static_cast<QMouseEvent*>(event)))
         return true;
-    }
-    if (type == QEvent::MouseButtonPress && m_pages->currentWidget() == m_tabPage) {
-        const QPoint atPage = m_tabPage->mapFromGlobal(mouse->globalPosition().toPoint());
-        QWidget* focused = QApplication::focusWidget();
-        if (focused && atPage.y() >= 0 && atPage.y() < kUnfocusBand)
-            focused->clearFocus();
-    }
     return QWidget::eventFilter(watched, event);
 }

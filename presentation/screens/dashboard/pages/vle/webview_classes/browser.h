@@ -6,13 +6,17 @@
 
 #include <QCoroTask>
 
+#include <memory>
+
 class BrowserAppBar;
 class BrowserModel;
 class EmptyTab;
+class QMouseEvent;
 class QStackedLayout;
 class TabViewerPage;
 class WebViewModel;
 class WebViewTab;
+class WebViewTabStack;
 
 namespace platform {
 class Clock;
@@ -23,7 +27,7 @@ class Clock;
 // written on every change, opens the start address when there is no tab, and closes every tab just
 // after it goes (so the next visit starts afresh unless the program ended while it showed).
 //
-// It shows the model's tabs but does not own them: each is handed back before the screen goes.
+// It makes a view for each of the model's tabs and owns them.
 class Browser final : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +43,8 @@ public:
     EmptyTab* emptyTab() const;
     TabViewerPage* tabViewerPage() const;
     QWidget* tabPage() const { return m_tabPage; }
+    // The view of the tab `record`; none when it has none.
+    WebViewTab* tabOf(const WebViewModel* record) const;
     // The 3-pixel bar over the page while it loads (hidden once it has loaded).
     QWidget* progressBar() const { return m_progress; }
 
@@ -58,6 +64,11 @@ protected:
 
 private:
     void buildUi();
+    // Puts `widget` and what is inside it under this screen's watch of presses, but for a web
+    // page, whose view is asked instead (its input goes to a widget the engine makes late).
+    void watchPresses(QWidget* widget);
+    // A press or release of a mouse button in this screen: true when the browser took it.
+    bool takePress(const QMouseEvent& mouse);
     void onModelChanged();
     void refresh();
     void showTabs();
@@ -65,7 +76,6 @@ private:
     static void focusPage(QWidget* shown);
     void followCurrentTab();
     void updateProgress();
-    void releaseTabs();
     // Closes every tab once this screen is gone, after the current frame.
     void enableScreenShot();
 
@@ -80,8 +90,7 @@ private:
     QWidget* m_progress = nullptr;
     QPointer<EmptyTab> m_emptyTab;
     QPointer<TabViewerPage> m_tabViewerPage;
-    // The tabs lent to the stack, in the order they were added to it.
-    QList<QPointer<WebViewTab>> m_shownTabs;
+    std::unique_ptr<WebViewTabStack> m_tabs;
     // The current tab's own record, which the progress bar follows.
     QPointer<WebViewModel> m_progressModel;
 };

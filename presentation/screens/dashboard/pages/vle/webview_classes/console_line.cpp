@@ -1,5 +1,6 @@
 #include "presentation/screens/dashboard/pages/vle/webview_classes/console_line.h"
 
+#include "platform/modules/web_view.h"
 #include "platform/ui/material_colors.h"
 #include "platform/widgets/material_icons.h"
 
@@ -7,6 +8,19 @@ namespace {
 const QColor kBlueAccent = QColor::fromRgba(0xFF448AFF);
 const QColor kOrangeAccent = QColor::fromRgba(0xFFFFAB40);
 const QColor kWarningBackground = QColor::fromRgba(0xFFFFFBE3);
+}
+
+ConsoleMessageLevel consoleLevelOf(platform::WebConsoleLevel level)
+{
+    switch (level) {
+    case platform::WebConsoleLevel::Error:
+        return ConsoleMessageLevel::Error;
+    case platform::WebConsoleLevel::Warning:
+        return ConsoleMessageLevel::Warning;
+    case platform::WebConsoleLevel::Info:
+        break;
+    }
+    return ConsoleMessageLevel::Log;
 }
 
 JavaScriptConsoleResult consoleLine(ConsoleMessageLevel level, const QString& message)

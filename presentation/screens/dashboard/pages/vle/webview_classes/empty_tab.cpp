@@ -12,7 +12,6 @@
 #include "app/providers/vle/web_view_model.h"
 #include "core/data/session_guard.h"
 #include "platform/time/clock.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -87,6 +86,6 @@ QCoro::Task<> EmptyTab::openNewTab(BrowserModel& browserModel, platform::Clock& 
         }
         WebViewModelValues values;
         values.url = QUrl(address);
-        owner->addTab(std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(std::move(values))));
+        owner->addTab(std::make_unique<WebViewModel>(std::move(values)));
     });
 }

@@ -7,7 +7,6 @@
 #include "app/providers/vle/web_view_model.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_viewer_app_bar.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,12 +36,12 @@ void TabViewerPage::refresh()
 {
     QList<TabViewerCard> cards;
     const int current = m_browserModel.currentTabIndex();
-    for (const WebViewTab* tab : m_browserModel.webViewTabs()) {
-        const WebViewModel& model = tab->model();
+    for (const WebViewModel* tab : m_browserModel.webViewTabs()) {
+        const WebViewModel& model = *tab;
         // A hidden tab's page may still load and change its title or picture.
         connect(&model, &WebViewModel::changed, this, &TabViewerPage::refresh, Qt::UniqueConnection);
         TabViewerCard card;
-        card.identity = tab->identity();
+        card.identity = model.identity();
         // A page without a title of its own shows its address.
         if (model.title() && !model.title()->isEmpty())
             card.title = *model.title();
@@ -65,10 +64,10 @@ void TabViewerPage::pick(int index)
 
 void TabViewerPage::closeCard(int index)
 {
-    const QList<WebViewTab*>& tabs = m_browserModel.webViewTabs();
+    const QList<WebViewModel*>& tabs = m_browserModel.webViewTabs();
     if (index < 0 || index >= tabs.size())
         return;
-    if (const std::optional<int> tabIndex = tabs.at(index)->model().tabIndex())
+    if (const std::optional<int> tabIndex = tabs.at(index)->tabIndex())
         m_browserModel.closeTab(*tabIndex);
     if (m_browserModel.webViewTabs().isEmpty() && m_browserModel.showTabScroller())
         m_browserModel.setShowTabScroller(false);

@@ -1,10 +1,8 @@
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QNetworkCookieJar>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,9 +23,10 @@
 #include "platform/ui/url_launcher.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/console_line.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/error_page.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/file_download.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/http_auth_dialog.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/navigation_policy.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/switcher_picture.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/tab_downloads.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/util.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_questions.h"
 #include "presentation/widgets/custom_scaffold_widget.h"
@@ -48,34 +47,21 @@ namespace {
 const QString kTabScript
     = u"document.addEventListener('keydown', function (e) { if (e.key === 'Tab') return true; }, true);"_s;
 
-// The longest the switcher's picture waits for the page's next frame after a load.
-constexpr int kScreenshotBoundMs = 1500;
-
 const QString kScrollBarStyle = u"::-webkit-scrollbar-thumb:vertical, ::-webkit-scrollbar-thumb:horizontal"
                                 " { background-color: rgba(0, 0, 0, 0.5); }"_s;
 
-ConsoleMessageLevel levelOf(platform::WebConsoleLevel level)
-{
-    switch (level) {
-    case platform::WebConsoleLevel::Error:
-        return ConsoleMessageLevel::Error;
-    case platform::WebConsoleLevel::Warning:
-        return ConsoleMessageLevel::Warning;
-    case platform::WebConsoleLevel::Info:
-        break;
-    }
-    return ConsoleMessageLevel::Log;
 }
 
-}
-
-WebViewTab::WebViewTab(std::unique_ptr<WebViewModel> model, QUuid identity)
-    : m_model(std::move(model))
-    , m_identity(identity)
+WebViewTab::WebViewTab(WebViewModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(&model)
+    , m_windowId(model.windowId())
     , m_policy(std::make_unique<NavigationPolicy>(BuildSettings::PORTAL_HOST(), WEB_ARCHIVE_DIR))
+    , m_picture(new SwitcherPicture(this))
+    , m_downloads(new TabDownloads(*this))
 {
-    Q_ASSERT(m_model);
     setObjectName(u"webViewTab"_s);
+    connect(&model, &QObject::destroyed, this, &WebViewTab::onRecordGone);
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -83,9 +69,7 @@ WebViewTab::WebViewTab(std::unique_ptr<WebViewModel> model, QUuid identity)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    m_screenshotBound.setSingleShot(true);
-    m_screenshotBound.setInterval(kScreenshotBoundMs);
-    connect(&m_screenshotBound, &QTimer::timeout, this, &WebViewTab::takeDueScreenshot);
+    connect(m_picture, &SwitcherPicture::dueNow, this, &WebViewTab::takeDueScreenshot);
 
     for (const QKeySequence& keys : { QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::META | Qt::Key_R) }) {
         auto* reload = new QShortcut(keys, this);
@@ -106,10 +90,21 @@ WebViewTab::WebViewTab(std::unique_ptr<WebViewModel> model, QUuid identity)
 WebViewTab::~WebViewTab()
 {
     // A window a page opened for this tab, never taken over: nobody else will.
-    if (!m_windowAdopted && m_model->windowId() && platform::ModuleLoader::isWebViewLoaded())
+    if (!m_windowAdopted && m_windowId && platform::ModuleLoader::isWebViewLoaded())
         if (platform::WebViewFactory* factory = platform::ModuleLoader::webViewFactory())
-            factory->discardWindow(*m_model->windowId());
-    m_model->setController(nullptr);
+            factory->discardWindow(*m_windowId);
+    if (m_model)
+        m_model->setController(nullptr);
+}
+
+void WebViewTab::onRecordGone()
+{
+    // Nothing of the page reaches this view any more; the view goes after the current event (the
+    // screen that shows it may be in the middle of dealing with the model).
+    if (m_controller)
+        m_controller->disconnect(this);
+    m_picture->forget();
+    deleteLater();
 }
 
 BrowserModel& WebViewTab::browser() const
@@ -119,11 +114,13 @@ BrowserModel& WebViewTab::browser() const
 
 bool WebViewTab::isCurrentTab(const WebViewModel& current) const
 {
-    return current.tabIndex() == m_model->tabIndex();
+    return m_model && current.tabIndex() == m_model->tabIndex();
 }
 
 void WebViewTab::refreshCurrent()
 {
+    if (!m_model)
+        return;
     WebViewModel& current = browser().currentWebViewModel();
     if (isCurrentTab(current))
         current.updateWithValue(*m_model);
@@ -150,7 +147,7 @@ void WebViewTab::hideEvent(QHideEvent* event)
 void WebViewTab::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_controller)
+    if (!m_controller && m_model)
         createController();
 }
 
@@ -228,7 +225,7 @@ void WebViewTab::createController()
     });
     connect(view, &platform::WebView::consoleMessage, this,
         [this](platform::WebConsoleLevel level, const QString& message, int, const QString&) {
-            m_model->addJavaScriptConsoleResults(consoleLine(levelOf(level), message));
+            m_model->addJavaScriptConsoleResults(consoleLine(consoleLevelOf(level), message));
             refreshCurrent();
         });
     connect(view, &platform::WebView::loadFailed, this, [](const platform::WebLoadFailure& failure) {
@@ -245,23 +242,7 @@ void WebViewTab::createController()
     connect(view, &platform::WebView::certificateRejected, this, &WebViewTab::onCertificateRejected);
     connect(view, &platform::WebView::permissionRequested, this,
         [this](const QUrl& origin, platform::WebPermission permission) { onPermissionRequested(origin, permission); });
-    // A web address's file is fetched with the page's cookies; a document the page made itself only
-    // the engine can read, which writes it into the documents folder for the same offer.
-    view->setDownloadDecision([this](const platform::WebDownloadRequest& download) {
-        if (platform::WebView::isWebAddress(download.url))
-            return QString();
-        QString path = FileDownload::pathForEngine(download.suggestedFileName);
-        m_engineDownloads.insert(path);
-        return path;
-    });
-    connect(view, &platform::WebView::downloadRequested, this, [this](const platform::WebDownloadRequest& download) {
-        if (platform::WebView::isWebAddress(download.url))
-            downloadFile(download.url.toString(QUrl::FullyEncoded));
-    });
-    connect(view, &platform::WebView::downloadFinished, this, [this](const QString& path, bool ok) {
-        if (m_engineDownloads.remove(path))
-            offerEngineDownload(path, ok);
-    });
+    m_downloads->attach(*view);
 
     m_model->setController(view);
     m_model->setSettings(view->engineSettings());
@@ -390,8 +371,8 @@ QCoro::Task<> WebViewTab::onLoadStopped(bool errorPage)
         QCoro::Task<std::optional<QVariant>> tabScript = m_controller->runScript(kTabScript);
         co_await std::move(tabScript);
     }
-    // A later load owns the record now.
-    if (!self || generation != m_load.generation())
+    // A later load owns the record now (or the record has gone).
+    if (!self || !m_model || generation != m_load.generation())
         co_return;
     // The page's own address: the step's may be that of a navigation that went elsewhere or nowhere.
     // A view that has shown nothing yet has none, and the tab keeps the one it was opened for.
@@ -403,7 +384,7 @@ QCoro::Task<> WebViewTab::onLoadStopped(bool errorPage)
     m_model->setLoaded(true);
     if (isCurrentTab(browser().currentWebViewModel())) {
         refreshCurrent();
-        takeScreenshotAfterNextFrame();
+        m_picture->waitForFrame(m_load.generation());
     } else {
         // A hidden tab draws nothing: a picture of the page it showed before would belie its card.
         m_model->setScreenshot(std::nullopt);
@@ -430,45 +411,13 @@ void WebViewTab::onLoadFailed(const WebLoadingInfo& info)
     refreshCurrent();
 }
 
-void WebViewTab::takeScreenshotAfterNextFrame()
-{
-    // A frame drawn while the load's end was being dealt with may still be the one from before
-    // the page was laid out (seen white on a slow machine): the picture waits for a frame from now
-    // on, or for the bound where the page draws no more.
-    m_screenshotDue = m_load.generation();
-    m_screenshotBound.start();
-}
-
 void WebViewTab::takeDueScreenshot()
 {
-    if (!m_screenshotDue)
-        return;
-    const quint64 due = *std::exchange(m_screenshotDue, std::nullopt);
-    m_screenshotBound.stop();
+    const std::optional<quint64> due = m_picture->takeDue();
     // A later load takes its own picture when it ends.
-    if (due != m_load.generation())
+    if (!due || *due != m_load.generation() || !m_model)
         return;
-    takeScreenshot();
-}
-
-void WebViewTab::takeScreenshot()
-{
-    if (!m_controller) {
-        m_model->setScreenshot(std::nullopt);
-        return;
-    }
-    const QImage picture = m_controller->screenshot();
-    if (picture.isNull()) {
-        m_model->setScreenshot(std::nullopt);
-        return;
-    }
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (picture.save(&buffer, "JPG", 20))
-        m_model->setScreenshot(jpeg);
-    else
-        m_model->setScreenshot(std::nullopt);
+    m_model->setScreenshot(SwitcherPicture::jpegOf(m_controller));
 }
 
 void WebViewTab::onWindowRequested(platform::WebWindowRequest& request)
@@ -480,8 +429,7 @@ void WebViewTab::onWindowRequested(platform::WebWindowRequest& request)
         WebViewModelValues values;
         values.url = QUrl(u"about:blank#blocked"_s);
         values.windowId = windowId;
-        AppProvider::registry().of<BrowserModel>().addTab(
-            std::make_unique<WebViewTab>(std::make_unique<WebViewModel>(values)));
+        AppProvider::registry().of<BrowserModel>().addTab(std::make_unique<WebViewModel>(values));
     });
 }
 
@@ -490,7 +438,7 @@ void WebViewTab::onWindowCloseRequested()
     if (m_windowClosed)
         return;
     m_windowClosed = true;
-    if (const std::optional<int> index = m_model->tabIndex())
+    if (const std::optional<int> index = m_model ? m_model->tabIndex() : std::nullopt)
         browser().closeTab(*index);
 }
 
@@ -547,29 +495,4 @@ void WebViewTab::resumeAll()
 {
     if (m_controller)
         m_controller->resume();
-}
-
-QList<QPair<QString, QString>> WebViewTab::getCookiesForUri(const QUrl& url) const
-{
-    QList<QPair<QString, QString>> pairs;
-    if (!m_controller)
-        return pairs;
-    for (const QNetworkCookie& cookie : m_controller->cookiesForUrl(url))
-        pairs.append({ QString::fromUtf8(cookie.name()), QString::fromUtf8(cookie.value()) });
-    return pairs;
-}
-
-QCoro::Task<> WebViewTab::offerEngineDownload(QString path, bool written)
-{
-    FileDownload download(path, nullptr, userAgent(), this, navigatorKey());
-    co_await download.offerWritten(std::move(path), written);
-}
-
-QCoro::Task<> WebViewTab::downloadFile(QString address)
-{
-    // The snack bar and the dialog need a widget of the window, which the tab may leave meanwhile.
-    QPointer<QWidget> fallback = navigatorKey();
-    std::unique_ptr<QNetworkCookieJar> cookies(m_controller ? m_controller->copyCookieJar() : new QNetworkCookieJar);
-    FileDownload download(std::move(address), std::move(cookies), userAgent(), this, fallback);
-    co_await download.run();
 }

@@ -3,11 +3,8 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
-#include <QSet>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
-#include <QUuid>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -15,16 +12,19 @@
 #include <memory>
 #include <optional>
 
+#include "app/providers/vle/web_view_model.h"
 #include "platform/modules/web_view.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_load_state.h"
 
 class BrowserModel;
 class NavigationPolicy;
-class WebViewModel;
+class SwitcherPicture;
+class TabDownloads;
 
-// One tab of the browser: the view of one page, with its own page record and an identity that
-// no other tab has. The browser model owns its tabs; a screen that shows one only borrows it and
-// gives it back (setParent(nullptr)) before the screen goes.
+// The view of one tab of the browser: it shows the page of one of the browser model's tab records
+// and keeps that record up to date. The screen that shows the tabs makes one for each record and
+// owns it; the model owns the record. A record that goes first (every tab closed at once, a
+// logout) takes its view along: the view lets go of the page and is deleted from the event loop.
 //
 // The engine view is made the first time the tab is shown, so a tab that is never looked at costs
 // no page. The tab keeps its record up to date from the view and copies it into the browser's
@@ -38,11 +38,11 @@ class WebViewModel;
 class WebViewTab final : public QWidget {
     Q_OBJECT
 public:
-    explicit WebViewTab(std::unique_ptr<WebViewModel> model, QUuid identity = QUuid::createUuid());
+    WebViewTab(WebViewModel& model, QWidget* parent);
     ~WebViewTab() override;
 
-    WebViewModel& model() const { return *m_model; }
-    const QUuid& identity() const { return m_identity; }
+    // Null once the record has gone.
+    WebViewModel* model() const { return m_model; }
     // The engine view once the tab has been shown, else nullptr.
     platform::WebView* controller() const { return m_controller; }
 
@@ -58,13 +58,8 @@ public:
     void pauseAll();
     void resumeAll();
 
-    // Fetches the file at `address` with the page's cookies into the documents folder (never over a
-    // file there) and offers it in the save dialog; a failure shows a snack bar (FileDownload).
-    QCoro::Task<> downloadFile(QString address);
-    // The names and values of the engine's cookies for `url`; empty without a view.
-    QList<QPair<QString, QString>> getCookiesForUri(const QUrl& url) const;
-    // Offers the document of a page's that the engine wrote (or failed to write) at `path`.
-    QCoro::Task<> offerEngineDownload(QString path, bool written);
+    // The files the page offers.
+    TabDownloads& downloads() const { return *m_downloads; }
 
     // The engine's user agent for the browser's pages.
     static QString userAgent();
@@ -96,17 +91,17 @@ private:
     void onCertificateRejected(const platform::WebCertificateError& error);
     QCoro::Task<> onPermissionRequested(QUrl origin, platform::WebPermission permission);
     QCoro::Task<> offerToSystem(QUrl url);
-    // The picture of the page once the view has drawn its next frame, or at the latest after a
-    // bound (a page that drew all of itself before its load ended draws nothing more).
-    void takeScreenshotAfterNextFrame();
+    // The switcher's picture of the page, when one is due.
     void takeDueScreenshot();
-    void takeScreenshot();
 
     // Leaves the browser for a fresh dashboard on its Home tab.
     static QCoro::Task<> exitBrowser(QPointer<WebViewTab> tab);
 
-    std::unique_ptr<WebViewModel> m_model;
-    QUuid m_identity;
+    void onRecordGone();
+
+    QPointer<WebViewModel> m_model;
+    // The engine's id of the window the tab was opened for, if any (see the destructor).
+    std::optional<qint64> m_windowId;
     QPointer<platform::WebView> m_controller;
     std::unique_ptr<NavigationPolicy> m_policy;
     bool m_windowClosed = false;
@@ -115,11 +110,8 @@ private:
     TabLoadState m_load;
     // An "open in another application" question (or the look-up before it) is under way.
     bool m_askingForAnotherProgram = false;
-    // The load whose picture waits for the view's next frame, and the bound of that wait.
-    std::optional<quint64> m_screenshotDue;
-    QTimer m_screenshotBound;
-    // Where the engine is writing the documents the page made, for the offer once written.
-    QSet<QString> m_engineDownloads;
+    SwitcherPicture* m_picture;
+    TabDownloads* m_downloads;
     QString m_userName;
     QString m_password;
 };

@@ -23,7 +23,6 @@
 #include "platform/widgets/material_icons.h"
 #include "presentation/screens/dashboard/pages/settings/settings_page.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/browser_tab_count.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 #include "presentation/widgets/custom_scaffold_widget.h"
 #include "presentation/widgets/custom_text_widget.h"
 #include "presentation/widgets/global_app_bar.h"
@@ -97,9 +96,8 @@ void WebViewTabAppBar::refresh()
 
 platform::WebView* WebViewTabAppBar::currentView()
 {
-    const int current = m_browserModel.currentTabIndex();
-    const QList<WebViewTab*>& tabs = m_browserModel.webViewTabs();
-    platform::WebView* view = current >= 0 && current < tabs.size() ? tabs.at(current)->model().controller() : nullptr;
+    const WebViewModel* tab = m_browserModel.currentTab();
+    platform::WebView* view = tab ? tab->controller() : nullptr;
     if (!view)
         CustomScaffoldWidget::buildErrorSnackbar(this, viewMissingText);
     return view;
@@ -144,10 +142,8 @@ QCoro::Task<> WebViewTabAppBar::openSwitcher()
         keyboard->hide();
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
-        const int current = browserModel.currentTabIndex();
-        const QList<WebViewTab*>& tabs = browserModel.webViewTabs();
-        QPointer<platform::WebView> view
-            = current >= 0 && current < tabs.size() ? tabs.at(current)->model().controller() : nullptr;
+        const WebViewModel* tab = browserModel.currentTab();
+        QPointer<platform::WebView> view = tab ? tab->controller() : nullptr;
         if (view) {
             QCoro::Task<std::optional<QVariant>> blurred = view->runScript(u"document.activeElement.blur();"_s);
             co_await std::move(blurred);

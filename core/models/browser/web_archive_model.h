@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/models/ordered_json.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/favorite_model.h"
+#include "core/models/browser/favorite_model.h"
 
 // A page saved as an archive file: the page's address, title and icon, the file and when it was
 // saved. The time is kept in whole milliseconds since the epoch, written and read alike.

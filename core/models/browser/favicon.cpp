@@ -1,4 +1,4 @@
-#include "presentation/screens/dashboard/pages/vle/webview_classes/favicon.h"
+#include "core/models/browser/favicon.h"
 
 #include "core/models/json_reader.h"
 

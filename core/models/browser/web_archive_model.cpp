@@ -1,4 +1,4 @@
-#include "presentation/screens/dashboard/pages/vle/webview_classes/web_archive_model.h"
+#include "core/models/browser/web_archive_model.h"
 
 #include "core/models/json_reader.h"
 

@@ -1,4 +1,4 @@
-#include "presentation/screens/dashboard/pages/vle/webview_classes/favorite_model.h"
+#include "core/models/browser/favorite_model.h"
 
 #include "core/models/json_reader.h"
 

@@ -1,4 +1,4 @@
-#include "presentation/screens/dashboard/pages/vle/webview_classes/search_engine_model.h"
+#include "core/models/browser/search_engine_model.h"
 
 #include "build_settings.h"
 

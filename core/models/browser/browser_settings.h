@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/models/ordered_json.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/search_engine_model.h"
+#include "core/models/browser/search_engine_model.h"
 
 // The browser's settings. Nothing in the program changes them; only a restored record can bring
 // other values than these defaults.

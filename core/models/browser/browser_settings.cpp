@@ -1,4 +1,4 @@
-#include "presentation/screens/dashboard/pages/vle/webview_classes/browser_settings.h"
+#include "core/models/browser/browser_settings.h"
 
 #include "core/models/json_reader.h"
 

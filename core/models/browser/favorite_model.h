@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/models/ordered_json.h"
-#include "presentation/screens/dashboard/pages/vle/webview_classes/favicon.h"
+#include "core/models/browser/favicon.h"
 
 class JsonReader;
 
