@@ -37,9 +37,9 @@ const QString kLinkMessage = u"Reason cannot contain web links or URLs."_s;
 QStringList listsOf(const RequestFormState& state)
 {
     QStringList lists;
-    for (int i = 0; i < state.optionListCount(); ++i) {
+    for (const FormOptionList& list : state.optionLists()) {
         QStringList names;
-        for (const FormOption& option : state.optionList(i).options())
+        for (const FormOption& option : list.options())
             names << option.name;
         lists << names.join(u'|');
     }
@@ -364,7 +364,7 @@ void TstRequestForms::fieldsReachTheFormsProvider()
     QCOMPARE(static_cast<NewCardRequestProvider&>(stateOf(u"7"_s)).currentImage(), picture);
     if (updated == u"1") {
         // The campus choice starts on its placeholder.
-        const FormOptionList& campus = stateOf(u"1"_s).optionList(0);
+        const FormOptionList& campus = stateOf(u"1"_s).optionList(OptionListId::campus);
         QCOMPARE(campus.selectedName(), u"Select campus"_s);
         QCOMPARE(campus.selectedKey(), QString());
     }
@@ -412,17 +412,17 @@ void TstRequestForms::aLoadAgainPutsTheTypeChoicesBack()
 
     QCoro::waitFor(formRequests().fetchFormRequestData(nullptr, formId));
     RequestFormState& state = stateOf(formId);
-    QCOMPARE(state.optionListCount(), int(chosen.size()));
-    for (int list = 0; list < state.optionListCount(); ++list) {
-        state.selectOption(list, chosen.at(list));
-        QCOMPARE(state.optionList(list).selectedName(), chosen.at(list));
+    QCOMPARE(state.optionLists().size(), chosen.size());
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        const OptionListId list = state.optionLists().at(i).id();
+        state.selectOption(list, chosen.at(i));
+        QCOMPARE(state.optionList(list).selectedName(), chosen.at(i));
     }
     QCOMPARE(state.attachmentRequired(), state.shape().hasAttachment()); // each chosen type asks for a file
 
     QCoro::waitFor(formRequests().fetchFormRequestData(nullptr, formId));
     QStringList names;
-    for (int list = 0; list < state.optionListCount(); ++list) {
-        const FormOptionList& options = state.optionList(list);
+    for (const FormOptionList& options : state.optionLists()) {
         names << options.selectedName();
         // A choice on its placeholder carries no key; a kept one keeps its own.
         QCOMPARE(options.selectedKey().isEmpty(), options.isPlaceholderSelected());
@@ -500,7 +500,7 @@ void TstRequestForms::sendOutcomes()
     }
     // Not taken: what was entered stays for another try.
     QVERIFY(state.isFormModified());
-    QCOMPARE(state.optionList(0).selectedName(), u"Accounts"_s);
+    QCOMPARE(state.optionList(OptionListId::department).selectedName(), u"Accounts"_s);
     QCOMPARE(state.reason(), u"Please consider it"_s);
     if (!dialog.isEmpty()) {
         QCOMPARE(
@@ -706,21 +706,22 @@ void TstRequestForms::reasonWithALinkIsRefused()
 void TstRequestForms::attachmentRule_data()
 {
     QTest::addColumn<QString>("formId");
-    QTest::addColumn<int>("list"); // the type list
+    QTest::addColumn<OptionListId>("list"); // the type list
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("required");
-    QTest::newRow("leave, sick: a file is needed") << u"3"_s << 0 << u"Sick"_s << true;
-    QTest::newRow("leave, casual") << u"3"_s << 0 << u"Casual"_s << false;
-    QTest::newRow("new card, new photo: a file is needed") << u"7"_s << 0 << u"New photo"_s << true;
-    QTest::newRow("new card, lost") << u"7"_s << 0 << u"Lost"_s << false;
-    QTest::newRow("inquiry, transcript: a file is needed") << u"8"_s << 1 << u"Transcript"_s << true;
-    QTest::newRow("inquiry, fees") << u"8"_s << 1 << u"Fees"_s << false;
+    using List = OptionListId;
+    QTest::newRow("leave, sick: a file is needed") << u"3"_s << List::leaveType << u"Sick"_s << true;
+    QTest::newRow("leave, casual") << u"3"_s << List::leaveType << u"Casual"_s << false;
+    QTest::newRow("new card, new photo: a file is needed") << u"7"_s << List::reasonType << u"New photo"_s << true;
+    QTest::newRow("new card, lost") << u"7"_s << List::reasonType << u"Lost"_s << false;
+    QTest::newRow("inquiry, transcript: a file is needed") << u"8"_s << List::inquiryType << u"Transcript"_s << true;
+    QTest::newRow("inquiry, fees") << u"8"_s << List::inquiryType << u"Fees"_s << false;
 }
 
 void TstRequestForms::attachmentRule()
 {
     QFETCH(QString, formId);
-    QFETCH(int, list);
+    QFETCH(OptionListId, list);
     QFETCH(QString, type);
     QFETCH(bool, required);
     RequestFormPage* page = openLoaded(formId);

@@ -1,7 +1,29 @@
 #include "app/providers/form_requests/form_option_list.h"
 
-FormOptionList::FormOptionList(QString placeholder)
-    : m_placeholder(std::move(placeholder))
+using namespace Qt::StringLiterals;
+
+QString optionListName(OptionListId id)
+{
+    switch (id) {
+    case OptionListId::campus:
+        return u"campus"_s;
+    case OptionListId::section:
+        return u"section"_s;
+    case OptionListId::leaveType:
+        return u"leaveType"_s;
+    case OptionListId::department:
+        return u"department"_s;
+    case OptionListId::reasonType:
+        return u"reasonType"_s;
+    case OptionListId::inquiryType:
+        return u"inquiryType"_s;
+    }
+    return {};
+}
+
+FormOptionList::FormOptionList(OptionListId id, QString placeholder)
+    : m_id(id)
+    , m_placeholder(std::move(placeholder))
 {
     restore();
 }

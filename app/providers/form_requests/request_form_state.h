@@ -37,8 +37,10 @@ public:
     // send. The batch-change page does not show it (its shape has no loading flag).
     bool isLoading() const { return m_submission.isRunning(); }
 
-    int optionListCount() const { return int(m_lists.size()); }
-    const FormOptionList& optionList(int index) const { return m_lists.at(index); }
+    // The form's option lists, in its shape's order.
+    const QList<FormOptionList>& optionLists() const { return m_lists; }
+    // The list `id` of the form; only one its shape names.
+    const FormOptionList& optionList(OptionListId id) const { return m_lists.at(indexOf(id)); }
 
     // The page's reason field writes into reasonController(); this clears the reason's hint once
     // the text is not empty. The argument is not consulted.
@@ -49,7 +51,7 @@ public:
     bool validateFields();
     // The steps of every selection setter: the first option of that name is chosen (an unknown
     // name changes nothing), the list's hint goes unless the placeholder was chosen.
-    void selectOption(int list, const QString& name);
+    void selectOption(OptionListId list, const QString& name);
 
     // The compulsory map of the form's type list holds "1" for a type that needs a file.
     const QMap<QString, QString>& compulsoryMap() const { return m_compulsory; }
@@ -115,13 +117,15 @@ Q_SIGNALS:
 protected:
     explicit RequestFormState(const RequestFormShape& shape);
 
-    FormOptionList& mutableList(int index) { return m_lists[index]; }
+    FormOptionList& mutableList(OptionListId id) { return m_lists[indexOf(id)]; }
     // New options for the lists, in their order; the choices stay as they are.
     void replaceOptions(QList<FormOptions> lists);
     void setCompulsoryMap(QMap<QString, QString> map);
     void setCurrentImage(const QString& address);
 
 private:
+    // Where the list `id` is among the form's lists.
+    qsizetype indexOf(OptionListId id) const;
     // Whether the type chosen in the attachment list needs a file, by the compulsory map.
     void followAttachmentRule();
     QCoro::Task<bool> send(const QWidget* page, FormArguments form, const FilePickerProvider* picker);

@@ -203,15 +203,16 @@ QWidget* RequestFormPage::buildRow(const RequestFormShape::Row& row, QWidget* pa
         break;
     }
     case RequestFormShape::Row::Kind::Dropdown: {
-        holder->setObjectName(u"dropdownRow%1"_s.arg(row.list));
-        const int list = row.list;
+        const OptionListId list = *row.list;
+        const QString listName = optionListName(list);
+        holder->setObjectName(listName + u"DropdownRow"_s);
         FormDropdown* dropdown = buildDropdown(
             true, m_state->optionList(list).options(), [this, list](const QString& name) { choose(list, name); },
             row.label, m_state->optionList(list).selectedName());
         dropdown->setParent(holder);
-        dropdown->setObjectName(u"dropdown%1"_s.arg(list));
+        dropdown->setObjectName(listName + u"Dropdown"_s);
         column->addWidget(dropdown);
-        QLabel* hint = hintLabel(u"dropdownHint%1"_s.arg(list), holder);
+        QLabel* hint = hintLabel(listName + u"DropdownHint"_s, holder);
         column->addWidget(hint);
         m_dropdowns.append({ dropdown, hint, list, row.hint });
         break;
@@ -320,7 +321,7 @@ void RequestFormPage::onReasonChanged(const QString& text)
     }
 }
 
-void RequestFormPage::choose(int list, const QString& name)
+void RequestFormPage::choose(OptionListId list, const QString& name)
 {
     m_state->selectOption(list, name);
 }

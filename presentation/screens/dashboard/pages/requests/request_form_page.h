@@ -60,7 +60,7 @@ private:
     struct DropdownRow {
         FormDropdown* dropdown;
         QLabel* hint;
-        int list;
+        OptionListId list;
         QString hintText;
     };
 
@@ -70,7 +70,7 @@ private:
     QLabel* hintLabel(const QString& objectName, QWidget* parent);
     void refresh();
     void onReasonChanged(const QString& text);
-    void choose(int list, const QString& name);
+    void choose(OptionListId list, const QString& name);
     void resetForm();
     bool isSending() const;
 
