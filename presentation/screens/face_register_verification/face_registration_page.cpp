@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/providers/app_provider.h"
 #include "app/providers/face_registration_provider.h"
 #include "core/data/preference_keys.h"
@@ -31,8 +33,8 @@ PopupState& popupState()
     return AppProvider::registry().of<PopupState>();
 }
 
-// A new file for a capture's photo; an empty path when none can be made.
-QString writeCapture(const QByteArray& jpeg)
+// A new file for a capture's photo, held; none held when none can be made.
+platform::OwnedFile writeCapture(const QByteArray& jpeg)
 {
     const QString dir = FaceRegistrationPage::capturesDir();
     if (dir.isEmpty())
@@ -48,13 +50,14 @@ QString writeCapture(const QByteArray& jpeg)
                 continue;
             return {};
         }
+        // Ours from here on: a photo that cannot be written whole goes with its holder.
+        platform::OwnedFile capture(path);
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (file.write(jpeg) != jpeg.size() || !file.flush()) {
-            file.close();
-            file.remove();
+        const bool written = file.write(jpeg) == jpeg.size() && file.flush();
+        file.close();
+        if (!written)
             return {};
-        }
-        return path;
+        return capture;
     }
     return {};
 }
@@ -85,11 +88,18 @@ FaceRegistrationPage::FaceRegistrationPage(QWidget* parent)
 FaceRegistrationPage::~FaceRegistrationPage()
 {
     // The popup does not outlive the page: a photo left in it would wait there for the next visit.
+    // The photos themselves go with their holders.
     if (auto* popup = AppProvider::registry().find<PopupState>();
-        popup && popup->isVisible() && popup->imageFile() && m_written.contains(*popup->imageFile()))
+        popup && popup->isVisible() && popup->imageFile() && writtenFiles().contains(*popup->imageFile()))
         popup->hidePopup();
-    for (const QString& file : std::as_const(m_written))
-        QFile::remove(file);
+}
+
+QStringList FaceRegistrationPage::writtenFiles() const
+{
+    QStringList paths;
+    for (const platform::OwnedFile& file : m_written)
+        paths << file.path();
+    return paths;
 }
 
 QString FaceRegistrationPage::capturesDir()
@@ -139,8 +149,8 @@ QCoro::Task<> FaceRegistrationPage::takePictureMatchWindows()
     QString error;
     const std::optional<QByteArray> square
         = picture.ok() ? FacePageCamera::cropImageToSquareInMemory(*picture.value, &error) : std::nullopt;
-    const QString path = square ? writeCapture(*square) : QString();
-    if (path.isEmpty()) {
+    platform::OwnedFile capture = square ? writeCapture(*square) : platform::OwnedFile();
+    if (capture.path().isEmpty()) {
         qCDebug(lcFaceRegistrationPage).noquote() << u"[FaceRegistrationPage] no photo: "_s
                 + (!picture.ok()  ? picture.failure.description
                         : !square ? error
@@ -148,7 +158,8 @@ QCoro::Task<> FaceRegistrationPage::takePictureMatchWindows()
         showPageErrorDialog(captureFailedText, cameraErrorTitle);
         co_return;
     }
-    m_written.append(path);
+    const QString path = capture.path();
+    m_written.push_back(std::move(capture));
     popupState().showPopup(path);
 }
 
@@ -166,24 +177,15 @@ QCoro::Task<> FaceRegistrationPage::sendData(QString photoPath)
     const QPointer<QWidget> context(this);
     const QJsonObject loginRecord = record.object();
     co_await AppProvider::registry().of<FaceRegistrationProvider>().sendData(context, photoPath, loginRecord, token);
-    QFile::remove(photoPath);
-    if (!self)
+    if (!self) // the page took its photos with it
         co_return;
-    m_written.removeAll(photoPath);
+    // The photo sent goes, and the others but the one the popup shows.
+    std::erase_if(m_written, [&photoPath](const platform::OwnedFile& file) { return file.path() == photoPath; });
     cleanupTempFiles();
 }
 
 void FaceRegistrationPage::cleanupTempFiles()
 {
     const std::optional<QString> shown = popupState().isVisible() ? popupState().imageFile() : std::nullopt;
-    QStringList kept;
-    for (const QString& file : std::as_const(m_written)) {
-        if (shown && *shown == file) {
-            kept.append(file);
-            continue;
-        }
-        if (!QFile::remove(file) && QFile::exists(file))
-            kept.append(file);
-    }
-    m_written = kept;
+    std::erase_if(m_written, [&shown](const platform::OwnedFile& file) { return !shown || *shown != file.path(); });
 }

@@ -144,8 +144,6 @@ QCoro::Task<> FaceVerificationPage::verify()
             co_return;
         }
         co_await provider->checkImageOpenCV(context, *square, *registered);
-        if (self)
-            cleanupTempFiles();
     } catch (const std::exception& e) {
         qCDebug(lcFaceVerificationPage).noquote()
             << u"[FaceVerificationPage] verification failed: "_s + QString::fromUtf8(e.what());
@@ -153,8 +151,6 @@ QCoro::Task<> FaceVerificationPage::verify()
     }
     if (!unexpected)
         co_return;
-    if (self) {
+    if (self)
         showErrorDialog(u"An unexpected error occurred. Please try again."_s, u"Verification Error"_s);
-        cleanupTempFiles();
-    }
 }
