@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QBuffer>
 #include <QJsonArray>
 #include <QLabel>
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void sentFields();
 
     void noFormChosen();
+    void signedOutOpensTheLogin();
     void cardPicture_data();
     void cardPicture();
     void emptySendShowsTheFormsHints_data();
@@ -344,11 +346,11 @@ void TstRequestForms::fieldsReachTheFormsProvider()
     picture.replace(u"{origin}"_s, m_stub.origin());
 
     if (!before.isEmpty())
-        QCoro::waitFor(formRequests().fetchFormRequestData(nullptr, before));
+        QCoro::waitFor(formRequests().fetchFormRequestData(before));
     if (!reply.isEmpty())
         m_stub.script(kApi, kFields, StubAnswer::json(reply, httpStatus), 1);
     m_stub.clearRequests();
-    QCoro::waitFor(formRequests().fetchFormRequestData(nullptr, requested));
+    QCoro::waitFor(formRequests().fetchFormRequestData(requested));
 
     QVERIFY(!formRequests().isLoading());
     const QList<RecordedRequest> sent = m_stub.requestsTo(kApi, kFields);
@@ -377,8 +379,8 @@ void TstRequestForms::overlappingLoadsKeepTheIndicatorUntilTheLastEnds()
     const StubAnswer answer = StubAnswer::json(forms::fieldsReply(m_stub, u"2"_s));
     m_stub.script(kApi, kFields, answer, 1);
     m_stub.script(kApi, kFields, held(answer), 1); // the second stays out until let go
-    formRequests().fetchFormRequestData(nullptr, u"2"_s);
-    formRequests().fetchFormRequestData(nullptr, u"2"_s);
+    formRequests().fetchFormRequestData(u"2"_s);
+    formRequests().fetchFormRequestData(u"2"_s);
     QTRY_COMPARE(m_stub.requestsTo(kApi, kFields).size(), 2);
     QTRY_VERIFY(!onlyPlaceholders(stateOf(u"2"_s))); // the quick one is in
     QVERIFY(formRequests().isLoading());
@@ -410,7 +412,7 @@ void TstRequestForms::aLoadAgainPutsTheTypeChoicesBack()
     QFETCH(QStringList, chosen);
     QFETCH(QStringList, after);
 
-    QCoro::waitFor(formRequests().fetchFormRequestData(nullptr, formId));
+    QCoro::waitFor(formRequests().fetchFormRequestData(formId));
     RequestFormState& state = stateOf(formId);
     QCOMPARE(state.optionLists().size(), chosen.size());
     for (qsizetype i = 0; i < chosen.size(); ++i) {
@@ -420,7 +422,7 @@ void TstRequestForms::aLoadAgainPutsTheTypeChoicesBack()
     }
     QCOMPARE(state.attachmentRequired(), state.shape().hasAttachment()); // each chosen type asks for a file
 
-    QCoro::waitFor(formRequests().fetchFormRequestData(nullptr, formId));
+    QCoro::waitFor(formRequests().fetchFormRequestData(formId));
     QStringList names;
     for (const FormOptionList& options : state.optionLists()) {
         names << options.selectedName();
@@ -507,6 +509,8 @@ void TstRequestForms::sendOutcomes()
             m_frame.overlay()->findChild<QLabel*>(u"alertDialogMessage"_s)->text(), FormRequestProvider::errorMessage);
         QTest::mouseClick(m_frame.overlay()->findChild<QPushButton*>(u"alertDialogOk"_s), Qt::LeftButton);
         QTRY_VERIFY(m_frame.page() == page);
+        // The focus is back where the student sent from.
+        QTRY_COMPARE(QApplication::focusWidget(), forms::sendButton(page));
     }
 }
 
@@ -593,6 +597,18 @@ void TstRequestForms::noFormChosen()
     // Nothing to lose: back closes it without a question.
     QTest::keyClick(page, Qt::Key_Escape);
     QTRY_COMPARE(m_frame.nav->depth(), 1);
+}
+
+void TstRequestForms::signedOutOpensTheLogin()
+{
+    // Nobody is signed in: the form's page asks for nothing and opens the login screen over itself.
+    forms::signOutPreferences();
+    m_frame.openForm(u"6"_s);
+    QTRY_COMPARE(m_frame.nav->depth(), 3);
+    QCOMPARE(m_frame.nav->currentRoute()->widget()->objectName(), u"loginPage"_s);
+    QVERIFY(m_frame.nav->routeOf(m_frame.window->findChild<RequestFormPage*>()));
+    QCOMPARE(m_stub.requestsTo(kApi, kFields).size(), 0);
+    QVERIFY(!formRequests().isLoading());
 }
 
 void TstRequestForms::cardPicture_data()

@@ -256,14 +256,16 @@ QCoro::Task<std::optional<ApiFields>> RequestFormState::createFormData(
     co_return formData(arguments, attachment);
 }
 
-QCoro::Task<bool> RequestFormState::submit(const QWidget* page, FormArguments form, const FilePickerProvider* picker)
+QCoro::Task<FormSendOutcome> RequestFormState::submit(
+    const QWidget* page, FormArguments form, const FilePickerProvider* picker)
 {
     return m_submission.run(this, &RequestFormState::send, page, std::move(form), picker);
 }
 
 // Runs as the flight's operation: its start and its end notify. After each wait only what the
 // guard allows is touched: a logout or the end of this state may have come meanwhile.
-QCoro::Task<bool> RequestFormState::send(const QWidget* page, FormArguments form, const FilePickerProvider* picker)
+QCoro::Task<FormSendOutcome> RequestFormState::send(
+    const QWidget* page, FormArguments form, const FilePickerProvider* picker)
 {
     const QPointer<const QWidget> context(page);
     const platform::SingleFlight::Guard values = m_submission.guard();
@@ -271,11 +273,11 @@ QCoro::Task<bool> RequestFormState::send(const QWidget* page, FormArguments form
     QCoro::Task<std::optional<ApiFields>> building = createFormData(form, picker);
     std::optional<ApiFields> entries = co_await std::move(building);
     if (!entries || !values.current() || !context)
-        co_return false;
-    QCoro::Task<bool> sending
-        = AppProvider::registry().of<FormRequestProvider>().sendData(context, form.formId, std::move(*entries));
-    const bool accepted = co_await std::move(sending);
-    co_return accepted;
+        co_return FormSendOutcome::nothingToShow;
+    QCoro::Task<FormSendOutcome> sending
+        = AppProvider::registry().of<FormRequestProvider>().sendData(form.formId, std::move(*entries));
+    const FormSendOutcome outcome = co_await std::move(sending);
+    co_return outcome;
 }
 
 ApiFields RequestFormState::formData(const FormArguments& arguments, const std::optional<ApiFile>& attachment) const

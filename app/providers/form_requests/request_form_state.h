@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/providers/form_requests/form_option_list.h"
+#include "app/providers/form_requests/form_outcomes.h"
 #include "app/providers/form_requests/request_form_shape.h"
 #include "core/api/api_fields.h"
 #include "core/models/forms/form_arguments.h"
@@ -95,9 +96,9 @@ public:
     QCoro::Task<std::optional<ApiFields>> createFormData(FormArguments arguments, const FilePickerProvider* picker);
 
     // Builds the request map and sends it through FormRequestProvider for `page`. A press while
-    // one runs waits for that one. True when the backend took it; false when it was not sent
-    // (the file could not be read, the page or this form's values went meanwhile) or not taken.
-    QCoro::Task<bool> submit(const QWidget* page, FormArguments form, const FilePickerProvider* picker);
+    // one runs waits for that one. How the send ended; nothing to show when it was not sent (the
+    // file could not be read, the page or this form's values went meanwhile).
+    QCoro::Task<FormSendOutcome> submit(const QWidget* page, FormArguments form, const FilePickerProvider* picker);
 
     // Whether the student entered anything (a picked file and the hints do not count).
     bool isFormModified() const;
@@ -128,7 +129,7 @@ private:
     qsizetype indexOf(OptionListId id) const;
     // Whether the type chosen in the attachment list needs a file, by the compulsory map.
     void followAttachmentRule();
-    QCoro::Task<bool> send(const QWidget* page, FormArguments form, const FilePickerProvider* picker);
+    QCoro::Task<FormSendOutcome> send(const QWidget* page, FormArguments form, const FilePickerProvider* picker);
     // The request map of the form's shape, `attachment` in its place when given.
     ApiFields formData(const FormArguments& arguments, const std::optional<ApiFile>& attachment) const;
     void addDates(ApiFields& fields) const;

@@ -6,20 +6,25 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "app/providers/app_provider.h"
+#include "app/providers/dashboard_provider.h"
 #include "app/providers/face_registration_provider.h"
+#include "app/routes/app_routes.h"
 #include "core/data/preference_keys.h"
 #include "core/data/shared_preferences_helper.h"
 #include "platform/storage/private_temp_dir.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/widgets/material_icons.h"
 #include "presentation/screens/face_register_verification/face_confirm_popup.h"
 #include "presentation/screens/face_register_verification/face_page_camera.h"
 #include "presentation/screens/face_register_verification/face_panel.h"
+#include "presentation/widgets/custom_dialog.h"
 #include "presentation/widgets/popup_state.h"
 
 using namespace Qt::StringLiterals;
@@ -176,12 +181,63 @@ QCoro::Task<> FaceRegistrationPage::sendData(QString photoPath)
     const std::optional<QString> token = storedToken.isEmpty() ? std::nullopt : std::optional<QString>(storedToken);
     const QPointer<QWidget> context(this);
     const QJsonObject loginRecord = record.object();
-    co_await AppProvider::registry().of<FaceRegistrationProvider>().sendData(context, photoPath, loginRecord, token);
+    QCoro::Task<FaceOutcome> registering
+        = AppProvider::registry().of<FaceRegistrationProvider>().sendData(context, photoPath, loginRecord, token);
+    const FaceOutcome outcome = co_await std::move(registering);
     if (!self) // the page took its photos with it
         co_return;
+    showOutcome(outcome);
     // The photo sent goes, and the others but the one the popup shows.
     std::erase_if(m_written, [&photoPath](const platform::OwnedFile& file) { return file.path() == photoPath; });
     cleanupTempFiles();
+}
+
+void FaceRegistrationPage::showOutcome(const FaceOutcome& outcome)
+{
+    if (outcome.kind == FaceOutcome::Kind::passed) {
+        showSuccessDialog();
+        return;
+    }
+    if (outcome.kind != FaceOutcome::Kind::dialog)
+        return;
+    // The provider's state waits for the dialog: it outlives this page, and so does the timer.
+    QPointer<FaceRegistrationProvider> provider(&AppProvider::registry().of<FaceRegistrationProvider>());
+    CustomDialog::showNextTurn(
+        provider, this, outcome.message, outcome.alert,
+        [provider] {
+            if (provider)
+                provider->dialogClosed();
+        },
+        outcome.title,
+        // No dialog to wait for: nothing holds the state any more.
+        [provider] {
+            if (provider)
+                provider->setRegistrationState(RegistrationState::idle);
+        });
+}
+
+void FaceRegistrationPage::showSuccessDialog()
+{
+    QPointer<FaceRegistrationProvider> provider(&AppProvider::registry().of<FaceRegistrationProvider>());
+    // The navigator is taken now: the dialog itself sits on it while it is shown.
+    QPointer<platform::Navigator> nav(platform::Navigator::of(this));
+    CustomDialog::show(
+        this, FaceRegistrationProvider::successText, platform::AlertKind::Success,
+        [provider, nav] {
+            if (provider)
+                provider->setRegistrationState(RegistrationState::idle);
+            // Inside the VLE tab's flow the Home tab takes the flow (this page, this dialog) off
+            // the screen and deletes it, so the tab changes only once this press has been
+            // handled; a new dashboard is pushed only on the app's own navigator, which outlives
+            // the tab change.
+            const bool onRoot = nav && nav == platform::Navigator::root();
+            QTimer::singleShot(0, QCoreApplication::instance(), [nav, onRoot] {
+                AppProvider::registry().of<DashboardProvider>().setIndex(0);
+                if (onRoot && nav)
+                    nav->pushNamedAndRemoveUntil(AppRoutes::dashboard, platform::removeAllRoutes);
+            });
+        },
+        u"Success"_s);
 }
 
 void FaceRegistrationPage::cleanupTempFiles()

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "app/providers/face_outcome.h"
 #include "platform/storage/owned_file.h"
 #include "presentation/screens/face_register_verification/face_page.h"
 
@@ -15,7 +16,9 @@ class FacePanel;
 
 // Registers this computer with a photo of the student's face: the round live picture of the
 // chosen camera and, below it, "Take Photo", which captures a picture, crops it to a square and
-// asks in the confirm popup whether to register it; "Yes" hands it to FaceRegistrationProvider.
+// asks in the confirm popup whether to register it; "Yes" hands it to FaceRegistrationProvider,
+// whose outcome the page shows: the success dialog, whose OK leads to the dashboard's Home tab, or
+// the dialog that says what went wrong.
 //
 // Its photos go into a folder of their own inside the user's private temporary folder. The page
 // holds each file it wrote, and a photo goes when its holder does: after a registration, all but
@@ -50,6 +53,9 @@ protected:
 
 private:
     void refresh();
+    // A dialog outcome after this turn, a pass at once (the success dialog).
+    void showOutcome(const FaceOutcome& outcome);
+    void showSuccessDialog();
 
     FacePanel* m_panel = nullptr;
     FaceConfirmPopup* m_popup = nullptr;

@@ -143,7 +143,17 @@ QCoro::Task<> FaceVerificationPage::verify()
             });
             co_return;
         }
-        co_await provider->checkImageOpenCV(context, *square, *registered);
+        const FaceOutcome outcome = co_await provider->checkImageOpenCV(context, *square, *registered);
+        if (!self)
+            co_return;
+        if (outcome.kind == FaceOutcome::Kind::passed) {
+            // The browser becomes the flow's only page: this one goes with the others.
+            if (platform::Navigator* nav = platform::Navigator::of(this))
+                nav->pushNamedAndRemoveUntil(VerificationFlowRoutes::vleBrowser, platform::removeAllRoutes);
+            co_return;
+        }
+        if (outcome.kind == FaceOutcome::Kind::dialog)
+            showPageDialog(outcome.alert, outcome.message, outcome.title);
     } catch (const std::exception& e) {
         qCDebug(lcFaceVerificationPage).noquote()
             << u"[FaceVerificationPage] verification failed: "_s + QString::fromUtf8(e.what());
