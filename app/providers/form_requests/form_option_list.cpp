@@ -1,24 +1,17 @@
 #include "app/providers/form_requests/form_option_list.h"
 
-using namespace Qt::StringLiterals;
+#include <array>
+
+namespace {
+// In the order of OptionListId.
+constexpr std::array<QStringView, 6> kListNames { u"campus", u"section", u"leaveType", u"department", u"reasonType",
+    u"inquiryType" };
+static_assert(kListNames.size() == std::size_t(OptionListId::inquiryType) + 1);
+}
 
 QString optionListName(OptionListId id)
 {
-    switch (id) {
-    case OptionListId::campus:
-        return u"campus"_s;
-    case OptionListId::section:
-        return u"section"_s;
-    case OptionListId::leaveType:
-        return u"leaveType"_s;
-    case OptionListId::department:
-        return u"department"_s;
-    case OptionListId::reasonType:
-        return u"reasonType"_s;
-    case OptionListId::inquiryType:
-        return u"inquiryType"_s;
-    }
-    return {};
+    return kListNames.at(std::size_t(id)).toString();
 }
 
 FormOptionList::FormOptionList(OptionListId id, QString placeholder)
