@@ -16,7 +16,6 @@
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/route_observer.h"
 #include "platform/ui/screen_util.h"
-#include "app/api_error_presenter.h"
 #include "app/constants/app_theme.h"
 #include "app/main.h"
 #include "app/providers/app_provider.h"
@@ -24,6 +23,7 @@
 #include "app/routes/app_router.h"
 #include "app/routes/app_routes.h"
 #include "core/notifiers/theme_notifier.h"
+#include "presentation/widgets/api_error_presenter.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -66,14 +65,12 @@ QCoro::Task<> prepareDeviceIdentity()
     }
 }
 
-// After the first frame: the window's size limits, centred on its screen, shown.
-void showWindow(QWidget* window)
+// After the first frame: the window's size limits. The host owns the window: it has centred it on
+// the monitor under the mouse pointer and shows it at that frame.
+void limitWindowSize(QWidget* window)
 {
     window->setMaximumSize(kMaximumWindowSize);
     window->setMinimumSize(kMinimumWindowSize);
-    if (QScreen* screen = window->screen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
-    window->show();
 }
 
 }
@@ -137,7 +134,7 @@ QCoro::Task<> appMain(platform::Engine* engine)
     QPointer<platform::EngineView> guard(view);
     view->addPostFrameCallback([guard] {
         if (guard)
-            showWindow(guard->window());
+            limitWindowSize(guard->window());
     });
 }
 

@@ -12,7 +12,8 @@ struct WebEngineSettings;
 }
 
 // The app's start-up, run by the library's entry: prepares the process-wide services, places the
-// root view and, after its first frame, fixes the window's limits, centres it and shows it.
+// root view and, after its first frame, fixes the window's size limits (the host centres the window
+// and shows it).
 QCoro::Task<> appMain(platform::Engine* engine);
 
 // The root navigator, or nullptr while the app frame does not exist.

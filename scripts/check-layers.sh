@@ -3,6 +3,8 @@
 #   platform/ knows no portal code: nothing of app/, core/ or presentation/;
 #   core/ nothing of app/ or presentation/;
 #   host/ (the launcher) nothing of the app library, which it loads at run time;
+#   app/ (providers, states, models) nothing of presentation/ (screens, widgets): a provider reports
+#   an outcome and the screen shows the dialog or navigates; only the files listed below may;
 #   outside a module's own folder, nothing includes its internals (platform/webview, platform/media,
 #   platform/camera, platform/print, platform/secrets, platform/ciphers, platform/animation): the app
 #   reaches a module through its interface in platform/modules/, or the module's engine would load
@@ -29,6 +31,32 @@ check() {
 check "platform/ includes portal code" 'app/|core/|presentation/' platform
 check "core/ includes app/ or presentation/" 'app/|presentation/' core
 check "host/ includes the app library's code" 'app/|core/|presentation/' host
+
+# The files of app/ that may include presentation/, each with its reason.
+app_knows_screens=(
+    # The route table makes the screens: it is the one place of app/ that knows them, part of the
+    # app frame that composes the program (the host loads the library and includes none of it).
+    app/routes/app_router.cpp
+    # The app frame, the root view: it holds the presenter of the API client's reports.
+    app/core.cpp
+    # Being moved: they still show their dialogs (and the face service's red bar) themselves.
+    app/providers/face_registration_provider.cpp
+    app/providers/face_verification_provider.cpp
+    app/providers/form_requests/form_request_provider.cpp
+    # Being moved: the logout's list of stores empties the popup preloader's caches itself.
+    app/providers/student_stores.cpp
+    # Being moved: the browser's model owns its tab widgets and the browser's own models.
+    app/providers/vle/browser_model.cpp
+    app/providers/vle/browser_model.h
+    app/providers/vle/web_view_model.h
+)
+app_files=$(git ls-files -- app | grep -E '\.(cpp|h)$' | grep -vxF -f <(printf '%s\n' "${app_knows_screens[@]}") || true)
+hits=$(echo "$app_files" | xargs -r grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"presentation/' || true)
+if [ -n "$hits" ]; then
+    echo "app/ includes presentation/ outside the files listed in scripts/check-layers.sh:"
+    echo "$hits" | sed 's/^/  /'
+    failed=1
+fi
 for module in webview media camera camera_test_double print secrets ciphers animation; do
     # The module's own folder and its tests may include its internals.
     others=$(git ls-files -- app core presentation host platform | grep -E '\.(cpp|h)$' | grep -v "^platform/$module/" || true)

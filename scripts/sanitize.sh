@@ -49,7 +49,7 @@ cd "$build"
 web_tests=" tst_modules tst_modules_off_thread tst_web_adapter tst_web_video_player tst_exams_web tst_home_web tst_home_engine
     tst_home_screenshot tst_profile_web tst_browser_tab_web tst_browser_screen tst_browser_dashboard
     tst_popup_preload tst_popup_dialogs tst_video_gallery_players tst_welcome_video tst_native_player
-    tst_logout_leaves_nothing "
+    tst_logout_leaves_nothing tst_host "
 plain=()
 web=()
 for t in "${chosen[@]}"; do

@@ -75,8 +75,8 @@
 #include "core/notifiers/authentication_notifier.h"
 #include "core/notifiers/theme_notifier.h"
 #include "platform/ui/provider_registry.h"
-#include "presentation/widgets/checkbox_provider.h"
-#include "presentation/widgets/popup_state.h"
+#include "app/providers/checkbox_provider.h"
+#include "app/states/popup_state.h"
 
 Q_LOGGING_CATEGORY(lcAppProvider, "velmora.providers")
 

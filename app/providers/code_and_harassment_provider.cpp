@@ -10,15 +10,15 @@
 
 #include "app/providers/app_provider.h"
 #include "app/providers/login_provider.h"
+#include "app/providers/policy_answer_page.h"
 #include "app/routes/app_routes.h"
 #include "core/api/api_provider.h"
 #include "core/data/preference_keys.h"
 #include "core/data/shared_preferences_helper.h"
 #include "core/models/json_reader.h"
 #include "core/utils/app_version.h"
-#include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
-#include "presentation/widgets/popup_state.h"
+#include "app/states/popup_state.h"
 
 using namespace Qt::StringLiterals;
 
@@ -56,13 +56,6 @@ QString storedAnswer(const PolicyKeys& keys)
 QString fieldText(const QJsonValue& value)
 {
     return jsonTextForm(value).value_or(QString());
-}
-
-// Clears the whole stack, the login screen below included, and opens `route`.
-void openAlone(const QWidget* page, const QString& route)
-{
-    if (platform::Navigator* nav = platform::Navigator::of(page))
-        nav->pushNamedAndRemoveUntil(route, platform::removeAllRoutes);
 }
 
 QString statusText(const ApiResponse& response)
@@ -115,13 +108,14 @@ QCoro::Task<bool> CodeAndHarassmentProvider::postAnswer(QString token, QString s
     }
 }
 
-QCoro::Task<> CodeAndHarassmentProvider::sendCodeAndHarassmentData(
-    QPointer<QWidget> context, QString answer, QString type)
+QCoro::Task<> CodeAndHarassmentProvider::sendCodeAndHarassmentData(PolicyAnswerPage* page, QString answer, QString type)
 {
-    return m_answers.run(this, &CodeAndHarassmentProvider::answerPolicy, context, std::move(answer), std::move(type));
+    return m_answers.run(this, &CodeAndHarassmentProvider::answerPolicy, QPointer<QWidget>(page->asWidget()), page,
+        std::move(answer), std::move(type));
 }
 
-QCoro::Task<> CodeAndHarassmentProvider::answerPolicy(QPointer<QWidget> context, QString answer, QString type)
+QCoro::Task<> CodeAndHarassmentProvider::answerPolicy(
+    QPointer<QWidget> context, PolicyAnswerPage* page, QString answer, QString type)
 {
     notifyListeners(); // busy
     const PolicyKeys& keys = keysFor(type);
@@ -165,11 +159,11 @@ QCoro::Task<> CodeAndHarassmentProvider::answerPolicy(QPointer<QWidget> context,
     SharedPreferencesHelper::setBool(keys.pendingSync, !synchronised);
     // On from the page before the flag is lowered: the page is not shown idle in between.
     if (context)
-        handleLoginResponse(context, answer, type);
+        handleLoginResponse(context, page, answer, type);
 }
 
 void CodeAndHarassmentProvider::handleLoginResponse(
-    QPointer<QWidget> context, const QString& answer, const QString& type)
+    QPointer<QWidget> context, PolicyAnswerPage* page, const QString& answer, const QString& type)
 {
     if (!context)
         return;
@@ -190,20 +184,19 @@ void CodeAndHarassmentProvider::handleLoginResponse(
         } catch (const std::exception& e) {
             qCDebug(lcPolicies) << "[CodeAndHarassmentProvider] no login provider:" << e.what();
         }
-        openAlone(context, AppRoutes::login);
+        page->openAlone(AppRoutes::login);
         return;
     }
     const bool otherPolicyOpen = (type == harrasmentPolicy && answer == accepted && codeStatus != accepted)
         || (type == codeConduct && answer == accepted && harassmentStatus != accepted);
     if ((codeStatus == accepted && harassmentStatus == accepted) || !otherPolicyOpen) {
         SharedPreferencesHelper::setBool(PreferenceKeys::isLoggedIn, true);
-        openAlone(context, AppRoutes::dashboard);
+        page->openAlone(AppRoutes::dashboard);
         sendDataInternal(context);
         return;
     }
     // The other policy is still to be answered: it takes this page's place.
-    if (platform::Navigator* nav = platform::Navigator::of(context))
-        nav->pushReplacementNamed(type == harrasmentPolicy ? AppRoutes::codeOfConduct : AppRoutes::harassmentPolicy);
+    page->replaceWith(type == harrasmentPolicy ? AppRoutes::codeOfConduct : AppRoutes::harassmentPolicy);
 }
 
 QCoro::Task<> CodeAndHarassmentProvider::sendDataInternal(QPointer<QWidget> context)

@@ -14,6 +14,8 @@
 #include "core/api/api_service.h"
 #include "platform/ui/single_flight.h"
 
+class PolicyAnswerPage;
+
 // The answers to the two policies: each is recorded on this computer (login record, preference keys,
 // the login provider), reported to the backend, and decides where the student goes next. Accepting
 // both also reports this computer's device details once the dashboard is open.
@@ -33,8 +35,8 @@ public:
     bool isLoading() const { return m_answers.isRunning(); }
 
     // Records `answer` for the policy `type` (any type but "code_conduct" is the harassment policy),
-    // posts it and, while the page `context` still exists, moves on from it. Each call sends its own.
-    QCoro::Task<> sendCodeAndHarassmentData(QPointer<QWidget> context, QString answer, QString type);
+    // posts it and, while `page` still exists, has it move on. Each call sends its own.
+    QCoro::Task<> sendCodeAndHarassmentData(PolicyAnswerPage* page, QString answer, QString type);
     // The device-details post, while the accepting page `context` still exists.
     QCoro::Task<> sendData(QPointer<QWidget> context, QJsonObject loginRecord, QString token);
 
@@ -60,9 +62,11 @@ public:
     void reset() override;
 
 private:
-    QCoro::Task<> answerPolicy(QPointer<QWidget> context, QString answer, QString type);
+    // `page` is used only while `context`, its widget, exists.
+    QCoro::Task<> answerPolicy(QPointer<QWidget> context, PolicyAnswerPage* page, QString answer, QString type);
     // Where the student goes after an answer; nothing when the page is gone.
-    void handleLoginResponse(QPointer<QWidget> context, const QString& answer, const QString& type);
+    void handleLoginResponse(
+        QPointer<QWidget> context, PolicyAnswerPage* page, const QString& answer, const QString& type);
     // Reads the stored record and token and posts the device details through sendData.
     QCoro::Task<> sendDataInternal(QPointer<QWidget> context);
     // The policy-answer post; true when the backend confirmed it.

@@ -55,6 +55,9 @@ public:
     const std::optional<QString>& studentDataLink() const { return m_studentDataLink; }
     // The stored welcome-video preferences ("true"/"false" and the video's address).
     const std::optional<QString>& welcomeVideo() const { return m_welcomeVideo; }
+    // The student has a welcome video: the stored "welcome_video" is "true". The one answer for the
+    // home page's gallery card and the dashboard's welcome dialog.
+    bool isWelcomeVideoWanted() const { return m_welcomeVideo.value_or(QString()) == QStringLiteral("true"); }
     const std::optional<QString>& welcomeVideoLink() const { return m_welcomeVideoLink; }
     bool hasWelcomeVideoLink() const { return m_hasWelcomeVideoLink; }
     // The video categories and the house of the last record that had them.

@@ -18,7 +18,8 @@
 #include "core/models/json_reader.h"
 #include "core/utils/app_version.h"
 #include "platform/ui/provider_registry.h"
-#include "presentation/widgets/popup_state.h"
+#include "app/states/popup_state.h"
+#include "presentation/screens/face_register_verification/face_settings_bar.h"
 
 using namespace Qt::StringLiterals;
 
@@ -123,7 +124,9 @@ QCoro::Task<FaceOutcome> FaceRegistrationProvider::validateFaceWithApi(QPointer<
     QPointer<FaceRegistrationProvider> self(this);
     QPointer<SettingsProvider> settings(&AppProvider::registry().of<SettingsProvider>());
     if (blank(settings->faceVerificationUrl()) || blank(settings->faceVerificationKey())) {
-        co_await fetchFaceServiceSettings(context);
+        const std::optional<QString> failure = co_await fetchFaceServiceSettings();
+        if (failure && context)
+            showFaceSettingsFailure(context, *failure);
         if (!self || !settings)
             co_return FaceOutcome {};
     }

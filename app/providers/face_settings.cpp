@@ -1,6 +1,7 @@
 #include "app/providers/face_settings.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include "app/providers/app_provider.h"
 #include "app/providers/dashboard_provider.h"
@@ -9,19 +10,20 @@
 
 Q_LOGGING_CATEGORY(lcFaceSettings, "velmora.face.settings")
 
-QCoro::Task<> fetchFaceServiceSettings(QPointer<QWidget> context)
+QCoro::Task<std::optional<QString>> fetchFaceServiceSettings()
 {
     QPointer<DashboardProvider> dashboard(&AppProvider::registry().of<DashboardProvider>());
     if (!dashboard->studentId()) {
         // A page shown before the dashboard read the stored login (the route table's own).
         co_await dashboard->getUserSavedData();
         if (!dashboard)
-            co_return;
+            co_return std::nullopt;
     }
     const std::optional<QString> path = SettingsProvider::settingsRequestPath(dashboard->studentId());
     if (!path) {
         qCDebug(lcFaceSettings) << "face-service settings not asked for: no signed-in student";
-        co_return;
+        co_return std::nullopt;
     }
-    co_await AppProvider::registry().of<SettingsProvider>().fetchData(*path, context);
+    const std::optional<QString> failure = co_await AppProvider::registry().of<SettingsProvider>().fetchData(*path);
+    co_return failure;
 }

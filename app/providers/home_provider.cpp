@@ -2,12 +2,7 @@
 
 #include <QJsonArray>
 #include <QLoggingCategory>
-#include <QPointer>
-#include <QWidget>
 
-#include <QCoroTimer>
-
-#include <chrono>
 #include <exception>
 
 #include "app/providers/app_provider.h"
@@ -15,7 +10,6 @@
 #include "app/providers/session_request.h"
 #include "core/models/app_data.h"
 #include "platform/ui/provider_registry.h"
-#include "presentation/widgets/custom_dialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -67,32 +61,20 @@ QCoro::Task<std::optional<QString>> HomeProvider::checkDeviceDetails()
     co_return match.record ? *match.record->status() : u"new"_s;
 }
 
-QCoro::Task<> HomeProvider::checkDeviceStatus(const QWidget* context)
+QCoro::Task<std::optional<HomeProvider::DeviceRefusal>> HomeProvider::checkDeviceStatus()
 {
-    QPointer<const QWidget> page(context);
-    // After the frame being drawn now.
-    const auto nextFrame = std::chrono::milliseconds(0);
-    co_await QCoro::sleepFor(nextFrame);
-    if (!page)
-        co_return;
     const std::optional<QString> status = co_await checkDeviceDetails();
-    if (!page || !status)
-        co_return;
-    QString title;
-    QString message;
-    if (*status == u"denied"_s) {
-        title = deniedTitle;
-        message = deniedMessage;
-    } else if (*status == u"blocked"_s) {
-        title = blockedTitle;
-        message = blockedMessage;
-    } else {
-        co_return;
-    }
+    if (!status)
+        co_return std::nullopt;
+    std::optional<DeviceRefusal> refusal;
+    if (*status == u"denied"_s)
+        refusal = DeviceRefusal { deniedTitle, deniedMessage };
+    else if (*status == u"blocked"_s)
+        refusal = DeviceRefusal { blockedTitle, blockedMessage };
+    else
+        co_return std::nullopt;
     qCDebug(lcHome).noquote() << u"device status: "_s + *status;
-    // A computer the institution turned away signs the student out, as the drawer's logout does.
-    CustomDialog::show(
-        page, message, platform::AlertKind::Info, [] { AppProvider::logout(); }, title, false);
+    co_return refusal;
 }
 
 void HomeProvider::reset()

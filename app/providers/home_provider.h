@@ -10,8 +10,6 @@
 #include "core/notifiers/my_change_notifier.h"
 #include "platform/ui/single_flight.h"
 
-class QWidget;
-
 // The home page's state: the home data load that the dashboard starts, with the loading flag of the
 // home cards, and the check of this computer's device registration.
 class HomeProvider final : public MyChangeNotifier {
@@ -36,9 +34,15 @@ public:
     // arrived after a logout or the provider's reset); otherwise the text of what failed, which
     // is no status.
     QCoro::Task<std::optional<QString>> checkDeviceDetails();
-    // After the next frame: the check above, and for a denied or blocked computer a dialog whose
-    // "OK" signs the student out. Nothing is shown once `context` (the home page) has gone.
-    QCoro::Task<> checkDeviceStatus(const QWidget* context);
+    // What the home page tells a computer the institution turned away, in a dialog whose "OK" signs
+    // the student out.
+    struct DeviceRefusal {
+        QString title;
+        QString message;
+    };
+    // The check above, read for the home page: the refusal of a denied or blocked computer, none
+    // for any other outcome.
+    QCoro::Task<std::optional<DeviceRefusal>> checkDeviceStatus();
 
     // Logout: the flag goes down, without notifying.
     void reset() override;

@@ -36,6 +36,10 @@ public:
     const QString& passwordError() const { return m_passwordError; }
     bool obscurePassword() const { return m_obscurePassword; }
     bool rememberMe() const { return m_rememberMe; }
+    // Whether the login screen has told the student, in this run, that the system's keyring is not
+    // available and nothing will be remembered: it says so once a run, so a logout keeps this.
+    bool toldNothingRemembered() const { return m_toldNothingRemembered; }
+    void setToldNothingRemembered() { m_toldNothingRemembered = true; }
 
     // Values of the signed-in student
     const std::optional<QString>& studentCode() const { return m_studentCode; }
@@ -119,6 +123,7 @@ private:
     std::optional<QString> m_agreeCodeConduct;
     std::optional<QString> m_agreeHarassmentPolicy;
     bool m_preferencesReady = false;
+    bool m_toldNothingRemembered = false;
     platform::FocusNode* m_passwordFocus;
     QString m_passwordError;
     platform::SingleFlight m_restore;

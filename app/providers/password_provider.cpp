@@ -2,15 +2,12 @@
 
 #include <QJsonValue>
 #include <QLoggingCategory>
-#include <QWidget>
 
 #include <exception>
 
-#include "app/providers/app_provider.h"
 #include "app/providers/post_reply.h"
 #include "app/providers/session_request.h"
 #include "core/models/json_reader.h"
-#include "presentation/widgets/custom_dialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -75,12 +72,12 @@ std::optional<QString> PasswordProvider::validateConfirmPassword(const QString& 
     return std::nullopt;
 }
 
-QCoro::Task<> PasswordProvider::changePassword(const QWidget* context)
+QCoro::Task<> PasswordProvider::changePassword()
 {
-    return m_changes.run(this, &PasswordProvider::sendChange, QPointer<const QWidget>(context));
+    return m_changes.run(this, &PasswordProvider::sendChange);
 }
 
-QCoro::Task<> PasswordProvider::sendChange(QPointer<const QWidget> form)
+QCoro::Task<> PasswordProvider::sendChange()
 {
     m_message.clear();
     notifyListeners(); // loading
@@ -118,8 +115,9 @@ QCoro::Task<> PasswordProvider::sendChange(QPointer<const QWidget> form)
     qCDebug(lcPassword).noquote() << "[PasswordProvider] answered:"
                                   << (response.statusCode ? QString::number(*response.statusCode)
                                                           : response.statusMessage);
+    // Told before the change ends, so that the form never shows itself idle before it says so.
     if (!outcome)
-        showSuccess(form);
+        Q_EMIT passwordChanged();
     else
         m_message = *outcome;
 }
@@ -141,19 +139,6 @@ std::optional<QString> PasswordProvider::judge(const ApiResponse& response)
     // Any refusal is said, in the backend's words where it gave some.
     const QString message = body.value(u"message"_s).toString();
     return message.isEmpty() ? failedText : message;
-}
-
-void PasswordProvider::showSuccess(const QWidget* context)
-{
-    CustomDialog::show(
-        context, successMessage, platform::AlertKind::Success,
-        [this] {
-            clearTextFields();
-            // The whole logout, not only the stored login: nothing of this student may stay for the
-            // one who signs in next with the new password.
-            AppProvider::logout();
-        },
-        successTitle, false);
 }
 
 void PasswordProvider::cancelChangePassword()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QJsonObject>
-#include <QPointer>
 #include <QString>
 
 #include <QCoroTask>
@@ -15,8 +14,6 @@
 #include "platform/ui/focus_node.h"
 #include "platform/ui/single_flight.h"
 #include "platform/ui/text_editing_controller.h"
-
-class QWidget;
 
 // The change-password form of the profile page: the three typed passwords with their focus and
 // visibility, the message under the fields, and the change sent to the backend. The typed
@@ -57,10 +54,9 @@ public:
     // Compared exactly with the new password as typed.
     std::optional<QString> validateConfirmPassword(const QString& text) const;
 
-    // Sends the change; each call sends its own. On success a dialog over `context` (or the root
-    // navigator when `context` has gone) says so, and its OK signs the student out; every other
-    // outcome ends in message().
-    QCoro::Task<> changePassword(const QWidget* context);
+    // Sends the change; each call sends its own. A success is told by passwordChanged() while the
+    // change still counts as under way; every other outcome ends in message().
+    QCoro::Task<> changePassword();
     // Cancels the change under way; it then ends as a failure.
     void cancelChangePassword();
     // Empties the message and the three fields; no notification.
@@ -69,11 +65,14 @@ public:
     // Logout: no message, empty fields, not loading, no cancel token; the visibility flags stay.
     void reset() override;
 
+Q_SIGNALS:
+    // The backend took the new password: the form says so, and its OK signs the student out.
+    void passwordChanged();
+
 private:
     // What a change's answer leaves under the fields; none for a success.
-    QCoro::Task<> sendChange(QPointer<const QWidget> form);
+    QCoro::Task<> sendChange();
     static std::optional<QString> judge(const ApiResponse& response);
-    void showSuccess(const QWidget* context);
 
     ApiService m_api;
     QString m_message;

@@ -7,8 +7,6 @@
 #include "build_settings.h"
 #include "core/data/session_guard.h"
 #include "core/models/json_reader.h"
-#include "platform/ui/material_colors.h"
-#include "platform/ui/snack_bar.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +40,7 @@ std::optional<QString> SettingsProvider::settingsRequestPath(const std::optional
         + encoded(BuildSettings::SETTINGS_AUTH_TOKEN()) + u"&type="_s;
 }
 
-QCoro::Task<> SettingsProvider::fetchData(QString path, QPointer<QWidget> context)
+QCoro::Task<std::optional<QString>> SettingsProvider::fetchData(QString path)
 {
     m_errorMessage.reset();
     notifyListeners();
@@ -52,9 +50,11 @@ QCoro::Task<> SettingsProvider::fetchData(QString path, QPointer<QWidget> contex
     if (session.expired()) {
         // The previous student's settings: the logout has cleared what they gave.
         qCDebug(lcSettings) << "[SettingsProvider] settings reply dropped: asked for before the last logout";
-        co_return;
+        co_return std::nullopt;
     }
 
+    // This request's own failure: another one may have ended meanwhile with its own.
+    std::optional<QString> failure;
     if (reply.statusCode == 200) {
         QJsonValue body = reply.body;
         QString problem;
@@ -65,23 +65,28 @@ QCoro::Task<> SettingsProvider::fetchData(QString path, QPointer<QWidget> contex
                 body = QJsonValue(QJsonValue::Undefined);
         }
         if (!problem.isEmpty()) {
-            fail(unexpectedErrorPrefix + u"the reply is not JSON: "_s + problem, context);
+            failure = unexpectedErrorPrefix + u"the reply is not JSON: "_s + problem;
         } else if (body.isObject()) {
             const QJsonObject object = body.toObject();
             const QJsonValue status = object.value(u"status"_s);
             if (status.isDouble() && status.toDouble() == 401) {
-                fail(unauthorizedText, context);
+                failure = unauthorizedText;
             } else {
                 m_settingsData = object;
                 if (!extractKeys(object, &problem))
-                    fail(unexpectedErrorPrefix + problem, context);
+                    failure = unexpectedErrorPrefix + problem;
             }
         }
         // A list, a number or null holds no settings: nothing is taken and nothing is said.
     } else {
-        fail(reply.statusMessage.isEmpty() ? serverErrorText : reply.statusMessage, context);
+        failure = reply.statusMessage.isEmpty() ? serverErrorText : reply.statusMessage;
+    }
+    if (failure) {
+        m_errorMessage = failure;
+        qCDebug(lcSettings).noquote() << u"[SettingsProvider] settings not loaded: "_s + *failure;
     }
     notifyListeners();
+    co_return failure;
 }
 
 bool SettingsProvider::extractKeys(const QJsonObject& reply, QString* error)
@@ -90,7 +95,7 @@ bool SettingsProvider::extractKeys(const QJsonObject& reply, QString* error)
         const std::optional<QJsonArray> services = listAt(reply, u"face_verification"_s, error);
         if (!services)
             return false;
-        for (const QJsonValue& element : *services) {
+        for (const auto& element : *services) {
             if (!element.isObject())
                 continue;
             const QJsonObject service = element.toObject();
@@ -104,7 +109,7 @@ bool SettingsProvider::extractKeys(const QJsonObject& reply, QString* error)
         const std::optional<QJsonArray> contacts = listAt(reply, u"contact_information"_s, error);
         if (!contacts)
             return false;
-        for (const QJsonValue& element : *contacts) {
+        for (const auto& element : *contacts) {
             if (!element.isObject())
                 continue;
             const QJsonObject contact = element.toObject();
@@ -119,22 +124,6 @@ bool SettingsProvider::extractKeys(const QJsonObject& reply, QString* error)
         }
     }
     return true;
-}
-
-void SettingsProvider::showSnackBar(const QWidget* context, const QString& text)
-{
-    platform::SnackBarOptions options;
-    options.message = text;
-    options.background = platform::MaterialColors::red;
-    platform::SnackBar::show(context, options);
-}
-
-void SettingsProvider::fail(const QString& text, const QWidget* context)
-{
-    m_errorMessage = text;
-    qCDebug(lcSettings).noquote() << u"[SettingsProvider] settings not loaded: "_s + text;
-    if (context)
-        showSnackBar(context, text);
 }
 
 void SettingsProvider::reset()

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <QCoroTask>
 
@@ -40,22 +38,17 @@ public:
     // settings are never asked for in another student's name.
     static std::optional<QString> settingsRequestPath(const std::optional<QString>& studentId);
 
-    // Sends the settings request `path` and keeps what the reply holds; a failure is kept in
-    // errorMessage and shown in a snack bar on the message host of `context` (while it exists).
+    // Sends the settings request `path` and keeps what the reply holds. A failure is kept in
+    // errorMessage and returned, for the page that asked to show; none when there was none.
     // Notifies at the end in every case. A reply that comes after a logout is dropped.
-    QCoro::Task<> fetchData(QString path, QPointer<QWidget> context);
+    QCoro::Task<std::optional<QString>> fetchData(QString path);
     // Fills the service and contact fields from a reply. False, with the reason, when a part of it
     // is not of its kind (the fields read before stay set).
     bool extractKeys(const QJsonObject& reply, QString* error = nullptr);
-    // A red bar with `text` on the message host of `context`.
-    static void showSnackBar(const QWidget* context, const QString& text);
-
     // Logout: the reply and every field but the error text go; no request, no notification.
     void reset() override;
 
 private:
-    void fail(const QString& text, const QWidget* context);
-
     ApiService m_api;
     std::optional<QJsonObject> m_settingsData;
     std::optional<QString> m_errorMessage;

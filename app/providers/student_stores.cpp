@@ -13,7 +13,6 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/private_temp_dir.h"
 #include "platform/widgets/image_loader.h"
-#include "presentation/screens/dashboard/pages/home/popups/popup_preloader.h"
 
 Q_LOGGING_CATEGORY(lcStudentStores, "velmora.logout")
 
@@ -52,6 +51,8 @@ void forgetTemporaryFiles()
     }
 }
 
+void (*popupMediaClear)() = nullptr;
+
 struct Store {
     const char* what;
     void (*forget)();
@@ -71,7 +72,11 @@ const Store kStores[] = {
     // start when the engine holds it open.
     { "the web environments", [] { platform::ModuleLoader::endWebSession(); } },
     // Media opened, links resolved and pages warmed for this student's popups.
-    { "the popups' preloaded media", [] { PopupPreloader::clear(); } },
+    { "the popups' preloaded media",
+        [] {
+            if (popupMediaClear)
+                popupMediaClear();
+        } },
     { "the private temporary files", forgetTemporaryFiles },
 };
 
@@ -92,6 +97,11 @@ QStringList StudentStores::preferenceKeys()
         PreferenceKeys::codeConductPendingSync,
         PreferenceKeys::harassmentPendingSync,
     };
+}
+
+void StudentStores::setPopupMediaClear(void (*clear)())
+{
+    popupMediaClear = clear;
 }
 
 void StudentStores::forgetAll()

@@ -21,4 +21,9 @@ QStringList preferenceKeys();
 // Runs the list.
 void forgetAll();
 
+// The popups' preloaded media (open clips, resolved links, a warm web view) are held by the screens
+// that play them, and only in memory: the first time they keep something they hand over how to drop
+// it, which the list calls in its place. Until then there is nothing to drop.
+void setPopupMediaClear(void (*clear)());
+
 }

@@ -8,6 +8,7 @@
 
 #include "platform/ui/focus_traversal.h"
 #include "platform/widgets/page_from_text.h"
+#include "platform/widgets/player_page_parts.h"
 #include "platform/widgets/web_page_text.h"
 #include "platform/widgets/web_view_frame.h"
 
@@ -72,29 +73,18 @@ const QString kControls = QStringLiteral(R"(<div id="bar">
 <button id="fullBtn" type="button" title="Full screen"></button>
 </div>)");
 
-// %1 the settings as a string of JSON.
+// %1 the settings as a string of JSON, %2 the glyphs (an object of their markup by name), %3 the
+// call to the app.
 const QString kScript = QStringLiteral(R"JS((function () {
   var config = JSON.parse(%1);
-  function icon(path) { return '<svg viewBox="0 0 24 24"><path d="' + path + '"/></svg>'; }
-  var ICONS = {
-    play: icon('M8 5v14l11-7z'),
-    pause: icon('M6 19h4V5H6v14zm8-14v14h4V5h-4z'),
-    replay: icon('M12 5V1L7 6l5 5V7c3.31 0 6 2.69 6 6s-2.69 6-6 6-6-2.69-6-6H4c0 4.42 3.58 8 8 8s8-3.58 8-8-3.58-8-8-8z'),
-    full: icon('M7 14H5v5h5v-2H7v-3zm-2-4h2V7h3V5H5v5zm12 7h-3v2h5v-5h-2v3zM14 5v2h3v3h2V5h-5z'),
-    exit: icon('M5 16h3v3h2v-5H5v2zm3-8H5v2h5V5H8v3zm6 11h2v-3h3v-2h-5v5zm2-11V5h-2v5h5V8h-3z')
-  };
+  var ICONS = %2;
   function byId(id) { return document.getElementById(id); }
   var cover = byId('cover'), message = byId('message'), shield = byId('shield'), bar = byId('bar');
   var playBtn = byId('playBtn'), fullBtn = byId('fullBtn'), timeText = byId('time');
   var progress = byId('progress'), played = byId('played'), handle = byId('handle');
   var player = null, state = -1, fullScreen = false, dragging = false, fraction = 0, hideTimer = 0;
 
-  function callApp(name, args) {
-    try {
-      if (window.appBridge && window.appBridge.callHandler)
-        window.appBridge.callHandler.apply(window.appBridge, [name].concat(args));
-    } catch (e) {}
-  }
+  %3
   function attempt(f, fallback) {
     try { return f(); } catch (e) { return fallback; }
   }
@@ -325,7 +315,11 @@ QString YoutubePlayer::pageHtml(
         + kStyle + QStringLiteral("</head><body>\n<div id=\"wrap\"><div id=\"player\"></div><div id=\"shield\"></div>")
         + QStringLiteral("<div id=\"cover\"><div id=\"message\">") + failedText.toHtmlEscaped()
         + QStringLiteral("</div></div>") + (flags.hideControls ? QString() : kControls)
-        + QStringLiteral("</div>\n<script>\n") + kScript.arg(scriptStringLiteral(json))
+        + QStringLiteral("</div>\n<script>\n")
+        + kScript.arg(scriptStringLiteral(json),
+            playerGlyphsLiteral({ QStringLiteral("play"), QStringLiteral("pause"), QStringLiteral("replay"),
+                QStringLiteral("full"), QStringLiteral("exit") }),
+            appBridgeCallFunction())
         + QStringLiteral("</script>\n</body></html>\n");
 }
 
@@ -342,6 +336,12 @@ void YoutubePlayer::play()
 void YoutubePlayer::pause()
 {
     command(QStringLiteral("pause()"));
+}
+
+PlaybackGate::Player YoutubePlayer::gateControls()
+{
+    return { [this] { return m_state == State::Playing || m_state == State::Buffering; }, [this] { pause(); },
+        [this] { play(); } };
 }
 
 void YoutubePlayer::seekTo(double seconds)

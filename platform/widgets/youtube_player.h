@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/modules/web_view.h"
+#include "platform/ui/playback_gate.h"
 
 namespace platform {
 
@@ -90,6 +91,8 @@ public:
     void play();
     void pause();
     void seekTo(double seconds);
+    // The player as a playback gate holds it: playing while it plays or buffers.
+    PlaybackGate::Player gateControls();
     // Switches full-screen mode without a word back, so that the button shows what the owner
     // shows (a full-screen view it entered or left by other means).
     void setFullScreen(bool fullScreen);

@@ -9,7 +9,7 @@
 #include "app/providers/app_provider.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
-#include "presentation/widgets/checkbox_provider.h"
+#include "app/providers/checkbox_provider.h"
 #include "presentation/widgets/custom_text_widget.h"
 #include "presentation/widgets/responsive_dimension.h"
 

@@ -28,7 +28,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/route.h"
-#include "app/api_error_presenter.h"
+#include "presentation/widgets/api_error_presenter.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/dashboard_provider.h"
 #include "core/data/session_generation.h"

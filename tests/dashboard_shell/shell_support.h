@@ -145,6 +145,10 @@ struct ShellFixture {
         prefs.setString(
             PreferenceKeys::loginResponse, QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
         prefs.setString(PreferenceKeys::authToken, record.value(u"token"_s).toString());
+        // The sign-in keeps the record's welcome_video as text beside it.
+        const QJsonValue welcome = record.value(u"welcome_video"_s);
+        prefs.setString(
+            PreferenceKeys::welcomeVideo, welcome.isBool() ? (welcome.toBool() ? u"true"_s : u"false"_s) : QString());
         prefs.setBool(PreferenceKeys::isLoggedIn, true);
     }
 

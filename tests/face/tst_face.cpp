@@ -28,7 +28,7 @@
 #include "presentation/screens/face_register_verification/face_verification_page.h"
 #include "presentation/screens/face_register_verification/instruction_screen.h"
 #include "presentation/widgets/custom_main_button.h"
-#include "presentation/widgets/popup_state.h"
+#include "app/states/popup_state.h"
 #include "build_settings.h"
 #include "face_service_stub.h"
 #include "log_capture.h"

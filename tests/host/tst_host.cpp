@@ -4,7 +4,9 @@
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QSet>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -263,6 +265,10 @@ void TstHost::showsOneWindowAtTheMonitorScale()
     const X11Window w = programWindows().first();
     const WindowRect expected = windowsystem::scaleToDpi(kMainWindow, dpi);
     QCOMPARE(w.geometry.size(), QSize(expected.width, expected.height));
+    // Centred on the monitor under the mouse pointer (the one monitor here), by the host alone.
+    const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
+    QVERIFY2((w.geometry.center() - centre).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("window at %1,%2").arg(w.geometry.x()).arg(w.geometry.y())));
 
     // Start-up, the registration of the platform's services included, loads none of the heavy
     // engines, nor the OpenGL driver only they draw with, nor a multimedia back end; nor the image
@@ -635,9 +641,11 @@ void TstHost::windowSystemCallsFollowEachNativeWindow()
     QCOMPARE(QSet<quint64>(hooked.cbegin(), hooked.cend()).size(), hooked.size());
 
     QVERIFY(closeProgram(host, window));
-    // What the program said last names why it did not end well (a sanitizer's report, for one).
+    // What the program said names why it did not end well: a sanitizer's report from its first line,
+    // else the program's last words.
     err += host.readAllStandardError();
-    QVERIFY2(host.exitCode() == 0, err.right(3000).constData());
+    const qsizetype report = err.indexOf("==ERROR: ");
+    QVERIFY2(host.exitCode() == 0, (report >= 0 ? err.mid(report, 3000) : err.right(3000)).constData());
 }
 
 QTEST_MAIN(TstHost)

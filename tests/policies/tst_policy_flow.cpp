@@ -22,7 +22,7 @@
 #include "platform/widgets/network_image.h"
 #include "platform/widgets/svg_picture.h"
 #include "policy_support.h"
-#include "presentation/widgets/checkbox_provider.h"
+#include "app/providers/checkbox_provider.h"
 #include "presentation/widgets/custom_main_button.h"
 
 using namespace Qt::StringLiterals;

@@ -9,7 +9,7 @@
 #include "platform/ui/provider_registry.h"
 #include "policy_support.h"
 #include "presentation/screens/dashboard/pages/settings/html_dialog_widget.h"
-#include "presentation/widgets/checkbox_provider.h"
+#include "app/providers/checkbox_provider.h"
 #include "app/constants/policy_texts.h"
 #include "../widgets_shell/screenshot.h"
 

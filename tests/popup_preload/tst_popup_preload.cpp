@@ -18,6 +18,7 @@
 #include "../dashboard_shell/shell_support.h"
 #include "../widgets_shell/screenshot.h"
 #include "app/providers/dashboard_provider.h"
+#include "app/providers/student_stores.h"
 #include "backend_stub.h"
 #include "core/data/session_generation.h"
 #include "log_capture.h"
@@ -296,7 +297,7 @@ void TstPopupPreload::preload()
     loadPopups(list);
     m_stub.clearRequests();
     for (int pass = 0; pass < passes; ++pass) {
-        PopupManager::preload(nullptr);
+        PopupManager::preload();
         for (const QJsonValue popup : list)
             QTRY_VERIFY_WITH_TIMEOUT(!PopupPreloader::isPreparing(popup[u"pop_des"_s].toString()), 15000);
     }
@@ -355,7 +356,7 @@ void TstPopupPreload::slowInspectionWarmsBlankView()
             4000));
     const QString link = at(u"/pages/slow.html"_s);
     loadPopups(QJsonArray { QJsonObject { { u"popup_type"_s, u"video"_s }, { u"pop_des"_s, link } } });
-    PopupManager::preload(nullptr);
+    PopupManager::preload();
     QVERIFY(PopupPreloader::isPreparing(link));
     // The preparation gives up waiting: the engine is warmed with the blank page, no clip opened.
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPreloader::isPreparing(link), 3000);
@@ -408,7 +409,7 @@ void TstPopupPreload::logoutDropsLateResults()
         QJsonObject { { u"popup_type"_s, u"video"_s }, { u"pop_des"_s, slow } },
         QJsonObject { { u"popup_type"_s, u"video"_s }, { u"pop_des"_s, clip } },
     });
-    PopupManager::preload(nullptr);
+    PopupManager::preload();
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPreloader::isPreparing(clip), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPreloader::isPreparing(slow), 3000);
     const std::shared_ptr<NativePreload> prepared = PopupPreloader::native().value(clip);
@@ -420,9 +421,10 @@ void TstPopupPreload::logoutDropsLateResults()
     const platform::SharedResult<ResolvedVideo> late = PopupPreloader::resolve(slow);
     QVERIFY(!late.isDone());
 
-    // As the logout does it: a new session, then the popups' caches emptied.
+    // As the logout does it: a new session, then the list of the student's stores, which empties
+    // the popups' caches.
     SessionGeneration::advance();
-    PopupPreloader::clear();
+    StudentStores::forgetAll();
     QVERIFY(PopupPreloader::native().isEmpty());
     QVERIFY(prepared->isDisposed());
     QVERIFY(!PopupPreloader::warmView());

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "app/constants/app_assets.h"
-#include "app/api_error_presenter.h"
+#include "presentation/widgets/api_error_presenter.h"
 #include "app/constants/app_fonts.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/form_requests/file_picker_provider.h"

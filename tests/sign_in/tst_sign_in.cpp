@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "app/api_error_presenter.h"
+#include "presentation/widgets/api_error_presenter.h"
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "build_settings.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "../dashboard_shell/shell_support.h"
-#include "app/api_error_presenter.h"
+#include "presentation/widgets/api_error_presenter.h"
 #include "app/providers/attendance_provider.h"
 #include "app/providers/courses_model_provider.h"
 #include "app/providers/dashboard_provider.h"

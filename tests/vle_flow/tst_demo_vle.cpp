@@ -73,7 +73,7 @@ void TstDemoVle::settingsOfTheDemoStudentOnly()
     QCoro::waitFor(dashboard.getUserSavedData());
     QVERIFY(dashboard.studentId());
     SettingsProvider& settings = AppProvider::registry().of<SettingsProvider>();
-    QCoro::waitFor(settings.fetchData(*SettingsProvider::settingsRequestPath(dashboard.studentId()), nullptr));
+    QCoro::waitFor(settings.fetchData(*SettingsProvider::settingsRequestPath(dashboard.studentId())));
     QCOMPARE(settings.errorMessage(), std::nullopt);
     QVERIFY(settings.faceVerificationUrl()
         && settings.faceVerificationUrl()->startsWith(m_backend->stub().origin() + u'/'));
@@ -81,7 +81,7 @@ void TstDemoVle::settingsOfTheDemoStudentOnly()
     QVERIFY(settings.whatsappNumber() && settings.supportEmail() && settings.supportPhone());
 
     SettingsProvider other;
-    QCoro::waitFor(other.fetchData(*SettingsProvider::settingsRequestPath(u"99999"_s), nullptr));
+    QCoro::waitFor(other.fetchData(*SettingsProvider::settingsRequestPath(u"99999"_s)));
     QCOMPARE(other.errorMessage(), std::optional<QString>(SettingsProvider::unauthorizedText));
     QVERIFY(!other.faceVerificationKey());
 }

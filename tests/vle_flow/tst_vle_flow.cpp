@@ -92,6 +92,7 @@ private Q_SLOTS:
     void settingsRequestTarget_data();
     void settingsRequestTarget();
     void settingsResetKeepsTheErrorText();
+    void settingsFailureShowsOnTheFacePage();
 
     void camerasShown_data();
     void camerasShown();
@@ -435,14 +436,11 @@ void TstVleFlow::settingsReplies()
     if (refusedPort)
         base.emplace("VELMORA_BASE_URL", u"http://127.0.0.1:%1/velmora/pages/apis"_s.arg(closedLocalPort()).toUtf8());
     SettingsProvider provider; // its client takes the address it is made with
-    QWidget host;
-    host.resize(400, 300);
-    host.show();
     QSignalSpy changed(&provider, &platform::ChangeNotifier::changed);
 
     const std::optional<QString> path = SettingsProvider::settingsRequestPath(u"10452"_s);
     QVERIFY(path);
-    QCoro::waitFor(provider.fetchData(*path, &host));
+    const std::optional<QString> failure = QCoro::waitFor(provider.fetchData(*path));
 
     QCOMPARE(changed.count(), 2); // when it starts and when it ends
     if (error && error->endsWith(u": "_s)) {
@@ -452,12 +450,8 @@ void TstVleFlow::settingsReplies()
     } else {
         QCOMPARE(provider.errorMessage(), error);
     }
-    platform::SnackBar* bar = platform::SnackBar::current(&host);
-    QCOMPARE(bar != nullptr, error.has_value());
-    if (bar) {
-        QCOMPARE(bar->message(), *provider.errorMessage());
-        QCOMPARE(bar->options().background, platform::MaterialColors::red);
-    }
+    // What the page that asked shows in its red bar (settingsFailureShowsOnTheFacePage).
+    QCOMPARE(failure, provider.errorMessage());
     QCOMPARE(provider.settingsData().has_value(), stored);
     QCOMPARE(provider.faceVerificationUrl(), url);
     QCOMPARE(provider.faceVerificationKey(), key);
@@ -489,7 +483,7 @@ void TstVleFlow::settingsRequestTarget()
     // As it reaches the backend: the values in order, the id whole, the build's token, not the
     // student's.
     SettingsProvider provider;
-    QCoro::waitFor(provider.fetchData(*path, nullptr));
+    QCoro::waitFor(provider.fetchData(*path));
     const QList<RecordedRequest> sent = m_shell.stub.requestsTo(kApis, u"getsetting"_s);
     QCOMPARE(sent.size(), 1);
     QStringList names;
@@ -512,10 +506,10 @@ void TstVleFlow::settingsRequestTarget()
 void TstVleFlow::settingsResetKeepsTheErrorText()
 {
     SettingsProvider provider;
-    QCoro::waitFor(provider.fetchData(*SettingsProvider::settingsRequestPath(u"10452"_s), nullptr));
+    QCoro::waitFor(provider.fetchData(*SettingsProvider::settingsRequestPath(u"10452"_s)));
     QVERIFY(provider.faceVerificationUrl());
     m_shell.stub.script(kApis, u"getsetting"_s, StubAnswer::raw(R"({"status": 401})"));
-    QCoro::waitFor(provider.fetchData(*SettingsProvider::settingsRequestPath(u"10452"_s), nullptr));
+    QCoro::waitFor(provider.fetchData(*SettingsProvider::settingsRequestPath(u"10452"_s)));
     // A refusal keeps what an earlier reply gave.
     QCOMPARE(provider.faceVerificationKey(), OptText(u"fixture-face-key"_s));
     QSignalSpy changed(&provider, &platform::ChangeNotifier::changed);
@@ -525,6 +519,18 @@ void TstVleFlow::settingsResetKeepsTheErrorText()
     QVERIFY(!provider.faceVerificationUrl() && !provider.faceVerificationKey());
     QVERIFY(!provider.whatsappNumber() && !provider.supportEmail() && !provider.supportPhone());
     QCOMPARE(provider.errorMessage(), OptText(SettingsProvider::unauthorizedText));
+}
+
+void TstVleFlow::settingsFailureShowsOnTheFacePage()
+{
+    // The verification page asks for the settings as it opens; the refusal is the page's to say.
+    m_shell.stub.script(kApis, u"getsetting"_s, StubAnswer::raw(R"({"status": 401})"));
+    auto* page = openFacePage<FaceVerificationPage>();
+    QTRY_VERIFY(platform::SnackBar::current(page));
+    const platform::SnackBar* bar = platform::SnackBar::current(page);
+    QCOMPARE(bar->message(), SettingsProvider::unauthorizedText);
+    QCOMPARE(bar->options().background, platform::MaterialColors::red);
+    QCOMPARE(m_shell.stub.requestsTo(kApis, u"getsetting"_s).size(), 1);
 }
 
 // ---------------------------------------------------------------------------------------------

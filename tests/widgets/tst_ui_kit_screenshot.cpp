@@ -30,7 +30,7 @@
 #include "presentation/widgets/decorations.h"
 #include "presentation/widgets/global_app_bar.h"
 #include "presentation/widgets/global_svg_widget.h"
-#include "presentation/widgets/checkbox_provider.h"
+#include "app/providers/checkbox_provider.h"
 #include "screen_capture.h"
 #include "ui_kit_support.h"
 

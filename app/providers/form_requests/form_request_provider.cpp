@@ -12,7 +12,7 @@
 #include "app/providers/session_request.h"
 #include "core/api/api_provider.h"
 #include "platform/ui/provider_registry.h"
-#include "presentation/widgets/popup_state.h"
+#include "app/states/popup_state.h"
 
 using namespace Qt::StringLiterals;
 

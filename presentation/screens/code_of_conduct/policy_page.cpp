@@ -18,6 +18,7 @@
 #include "app/providers/code_and_harassment_provider.h"
 #include "core/data/preference_keys.h"
 #include "core/data/shared_preferences_helper.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/screen_util.h"
 #include "platform/ui/text_style.h"
@@ -26,7 +27,7 @@
 #include "platform/widgets/network_image.h"
 #include "platform/widgets/rich_html_view.h"
 #include "platform/widgets/svg_picture.h"
-#include "presentation/widgets/checkbox_provider.h"
+#include "app/providers/checkbox_provider.h"
 #include "presentation/widgets/custom_check_box.h"
 #include "presentation/widgets/custom_main_button.h"
 #include "presentation/widgets/decorations.h"
@@ -356,4 +357,16 @@ void PolicyPage::answer(const QString& value)
             focused->clearFocus();
     }
     provider.sendCodeAndHarassmentData(this, value, m_type);
+}
+
+void PolicyPage::openAlone(const QString& route)
+{
+    if (platform::Navigator* nav = platform::Navigator::of(this))
+        nav->pushNamedAndRemoveUntil(route, platform::removeAllRoutes);
+}
+
+void PolicyPage::replaceWith(const QString& route)
+{
+    if (platform::Navigator* nav = platform::Navigator::of(this))
+        nav->pushReplacementNamed(route);
 }

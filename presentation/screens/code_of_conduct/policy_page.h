@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/providers/policy_answer_page.h"
 #include "platform/widgets/html_prepass.h"
 
 class CustomCheckBox;
@@ -26,10 +27,15 @@ class SvgPicture;
 // A policy to accept: the built-in text filled with the school's names from the login record and
 // the school's logo above it, the box by which the student agrees, Accept (only while the box is
 // ticked) and Decline. The code-of-conduct and harassment pages differ only in what they pass here.
-class PolicyPage : public QWidget {
+class PolicyPage : public QWidget, public PolicyAnswerPage {
     Q_OBJECT
 public:
     ~PolicyPage() override;
+
+    // Where the answer leads, as the provider decides.
+    QWidget* asWidget() override { return this; }
+    void openAlone(const QString& route) override;
+    void replaceWith(const QString& route) override;
 
     // The decoded login record; none until read (or when it does not decode).
     const std::optional<QJsonObject>& loginData() const { return m_loginData; }

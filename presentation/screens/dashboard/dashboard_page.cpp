@@ -1,7 +1,6 @@
 #include "presentation/screens/dashboard/dashboard_page.h"
 
 #include <QApplication>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -64,15 +63,6 @@ platform::ProviderRegistry& registry()
 QCoro::Task<bool> refusePop()
 {
     co_return false;
-}
-
-bool welcomeVideoAskedFor()
-{
-    const auto record = SharedPreferencesHelper::loginRecord();
-    if (!record)
-        return false;
-    const QJsonValue value = record->value(u"welcome_video"_s);
-    return value.toBool() || value.toString() == u"true"_s;
 }
 
 }
@@ -392,7 +382,7 @@ QCoro::Task<> DashboardPage::startupFlow()
     platform::benchMark("dashboard_filled");
     if (!goesOn())
         co_return;
-    PopupManager::preload(this);
+    PopupManager::preload();
     co_await isWatchWelcomeVideo();
     if (!goesOn())
         co_return;
@@ -407,8 +397,8 @@ QCoro::Task<> DashboardPage::isWatchWelcomeVideo()
 {
     QPointer self(this);
     try {
-        // Due when the login record asks for it and it has not been watched.
-        if (!welcomeVideoAskedFor())
+        // Due when the student has one and it has not been watched.
+        if (!m_navProvider.isWelcomeVideoWanted())
             co_return;
         SharedPreferencesProvider& preferences = registry().of<SharedPreferencesProvider>();
         const bool watchedNow = co_await preferences.loadIsWatched();
@@ -447,7 +437,7 @@ QCoro::Task<> DashboardPage::popupsAgain(QString reason)
 {
     Q_UNUSED(reason)
     QPointer self(this);
-    PopupManager::preload(this);
+    PopupManager::preload();
     co_await m_navProvider.getDashboardData();
     if (!self)
         co_return;

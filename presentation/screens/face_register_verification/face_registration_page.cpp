@@ -24,8 +24,8 @@
 #include "presentation/screens/face_register_verification/face_confirm_popup.h"
 #include "presentation/screens/face_register_verification/face_page_camera.h"
 #include "presentation/screens/face_register_verification/face_panel.h"
+#include "app/states/popup_state.h"
 #include "presentation/widgets/custom_dialog.h"
-#include "presentation/widgets/popup_state.h"
 
 using namespace Qt::StringLiterals;
 

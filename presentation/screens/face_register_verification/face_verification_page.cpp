@@ -21,6 +21,7 @@
 #include "presentation/screens/dashboard/pages/vle/verification_flow_page.h"
 #include "presentation/screens/face_register_verification/face_page_camera.h"
 #include "presentation/screens/face_register_verification/face_panel.h"
+#include "presentation/screens/face_register_verification/face_settings_bar.h"
 #include "presentation/widgets/custom_dialog.h"
 
 using namespace Qt::StringLiterals;
@@ -66,9 +67,10 @@ bool FaceVerificationPage::isExemptEmail(const QString& email)
 QCoro::Task<> FaceVerificationPage::getFaceIDKeys()
 {
     QPointer<FaceVerificationPage> self(this);
-    const QPointer<QWidget> context(this);
     try {
-        co_await fetchFaceServiceSettings(context);
+        const std::optional<QString> failure = co_await fetchFaceServiceSettings();
+        if (failure && self)
+            showFaceSettingsFailure(this, *failure);
     } catch (const std::exception& e) {
         const QString failure = QString::fromUtf8(e.what());
         if (self)
@@ -100,7 +102,9 @@ QCoro::Task<> FaceVerificationPage::verify()
     bool unexpected = false;
     try {
         if (!settings->faceVerificationUrl() || !settings->faceVerificationKey()) {
-            co_await fetchFaceServiceSettings(context);
+            const std::optional<QString> failure = co_await fetchFaceServiceSettings();
+            if (failure && self)
+                showFaceSettingsFailure(this, *failure);
             if (!provider || !settings)
                 co_return;
             if (!settings->faceVerificationUrl() || !settings->faceVerificationKey()) {

@@ -23,7 +23,7 @@
 #include "platform/widgets/material_icons.h"
 #include "platform/widgets/update_prompt.h"
 #include "presentation/widgets/centered_scroll_column.h"
-#include "presentation/widgets/checkbox_provider.h"
+#include "app/providers/checkbox_provider.h"
 #include "presentation/widgets/custom_check_box.h"
 #include "presentation/widgets/custom_dialog.h"
 #include "presentation/widgets/custom_main_button.h"
@@ -198,10 +198,9 @@ void LoginPage::showEvent(QShowEvent* event)
 
 void LoginPage::tellIfNothingIsRemembered()
 {
-    static bool told = false;
-    if (told || !isVisible() || platform::ProtectedStore::instance().isAvailable())
+    if (m_provider.toldNothingRemembered() || !isVisible() || platform::ProtectedStore::instance().isAvailable())
         return;
-    told = true;
+    m_provider.setToldNothingRemembered();
     platform::SnackBarOptions options;
     options.message = kNothingRemembered;
     options.textStyle.color = AppColors::white;

@@ -7,6 +7,10 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <QCoroTimer>
+
+#include <chrono>
+
 #include "app/constants/app_colors.h"
 #include "app/providers/app_provider.h"
 #include "app/providers/attendance_provider.h"
@@ -37,6 +41,7 @@
 #include "presentation/screens/dashboard/pages/new_students/orientation_image_web_view.h"
 #include "presentation/screens/dashboard/pages/new_students/scoreboard_web_view.h"
 #include "presentation/screens/dashboard/pages/video_gallery/video_categories_screen.h"
+#include "presentation/widgets/custom_dialog.h"
 #include "presentation/widgets/custom_text_widget.h"
 
 using namespace Qt::StringLiterals;
@@ -250,7 +255,7 @@ HomePage::CardSet HomePage::dueCards() const
 {
     return {
         m_dashboard.preoriration().value_or(QString()) == u"1"_s,
-        m_dashboard.welcomeVideo().value_or(QString()) == u"true"_s,
+        m_dashboard.isWelcomeVideoWanted(),
         m_dashboard.studentId().value_or(QString()),
     };
 }
@@ -336,7 +341,21 @@ void HomePage::afterFirstFrame()
 {
     initializeHomeData();
     // One check per start of the page: a second one would only stack a second dialog.
-    m_home.checkDeviceStatus(this);
+    checkDeviceStatus();
+}
+
+QCoro::Task<> HomePage::checkDeviceStatus()
+{
+    QPointer self(this);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!self)
+        co_return;
+    HomeProvider& home = m_home;
+    const std::optional<HomeProvider::DeviceRefusal> refusal = co_await home.checkDeviceStatus();
+    if (!self || !refusal)
+        co_return;
+    CustomDialog::show(
+        this, refusal->message, platform::AlertKind::Info, [] { AppProvider::logout(); }, refusal->title, false);
 }
 
 QCoro::Task<> HomePage::initializeHomeData()

@@ -74,6 +74,9 @@ private:
     void buildMainGrid(const CardSet& set);
     void applyMetrics();
     void afterFirstFrame();
+    // After the frame being drawn now, this computer's registration looked up; a computer turned
+    // away gets the provider's dialog, whose "OK" signs the student out.
+    QCoro::Task<> checkDeviceStatus();
     CardSet dueCards() const;
 
     DashboardProvider& m_dashboard;

@@ -17,6 +17,7 @@
 #include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/material_icons.h"
 #include "presentation/widgets/centered_scroll_column.h"
+#include "presentation/widgets/custom_dialog.h"
 #include "presentation/widgets/custom_password_field.h"
 #include "presentation/widgets/custom_text_widget.h"
 
@@ -109,6 +110,7 @@ ChangePasswordDialog::ChangePasswordDialog(PasswordProvider& provider, QWidget* 
     // While the change is sent the spinner holds the focus: Enter must not reach Cancel.
     platform::keepFocusWhileBusy(m_change, m_spinner);
     connect(&m_provider, &platform::ChangeNotifier::changed, this, &ChangePasswordDialog::refresh);
+    connect(&m_provider, &PasswordProvider::passwordChanged, this, &ChangePasswordDialog::showChanged);
     refresh();
 }
 
@@ -130,7 +132,21 @@ void ChangePasswordDialog::onChangePressed()
     const bool fresh = m_new->validate();
     const bool confirm = m_confirm->validate();
     if (current && fresh && confirm)
-        m_provider.changePassword(this);
+        m_provider.changePassword();
+}
+
+void ChangePasswordDialog::showChanged()
+{
+    PasswordProvider* const provider = &m_provider;
+    CustomDialog::show(
+        this, PasswordProvider::successMessage, platform::AlertKind::Success,
+        [provider] {
+            provider->clearTextFields();
+            // The whole logout, not only the stored login: nothing of this student may stay for the
+            // one who signs in next with the new password.
+            AppProvider::logout();
+        },
+        PasswordProvider::successTitle, false);
 }
 
 void ChangePasswordDialog::onCancelPressed()

@@ -33,6 +33,8 @@ private:
     void refresh();
     void onChangePressed();
     void onCancelPressed();
+    // The backend took the new password: a dialog says so, and its OK signs the student out.
+    void showChanged();
 
     PasswordProvider& m_provider;
     CustomPasswordField* m_current = nullptr;

@@ -1,7 +1,5 @@
 #include "presentation/screens/dashboard/pages/video_gallery/static_video_item.h"
 
-#include <QEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -26,7 +24,7 @@ StaticVideoItem::StaticVideoItem(QWidget* parent)
     m_video = new IntroVideoDialog(BuildSettings::WELCOME_VIDEO_URL(), false, false, this);
     layout->addWidget(m_video);
     // The view makes its player after its first frame.
-    m_video->installEventFilter(this);
+    connect(m_video, &IntroVideoDialog::controllerCreated, this, &StaticVideoItem::gatePlayer);
     setFixedHeight(int(itemHeight()));
     connect(platform::ScreenMetrics::instance(), &platform::ScreenMetrics::changed, this,
         [this] { setFixedHeight(int(itemHeight())); });
@@ -37,24 +35,14 @@ double StaticVideoItem::itemHeight()
     return platform::ScreenUtil::h(150);
 }
 
-bool StaticVideoItem::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_video && event->type() == QEvent::ChildAdded && !m_gated)
-        QTimer::singleShot(0, this, &StaticVideoItem::gatePlayer); // once the child is made
-    return QWidget::eventFilter(watched, event);
-}
-
 void StaticVideoItem::gatePlayer()
 {
     using State = platform::YoutubePlayer::State;
     platform::YoutubePlayer* player = m_video->controller();
-    if (!player || m_gated)
+    if (!player)
         return;
-    m_gated = true;
     const VideoProvider* welcome = &AppProvider::registry().of<VideoProvider>();
-    auto* gate = new platform::PlaybackGate(this,
-        { [player] { return player->state() == State::Playing || player->state() == State::Buffering; },
-            [player] { player->pause(); }, [player] { player->play(); } });
+    auto* gate = new platform::PlaybackGate(this, player->gateControls());
     const auto onPlaying = [this, gate, player, welcome] {
         // The first start is the player's own; the student has seen the video in this run already.
         if (!std::exchange(m_started, true) && welcome->isVideoEnded()) {

@@ -17,14 +17,10 @@ public:
     IntroVideoDialog* video() const { return m_video; }
     static double itemHeight();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void gatePlayer();
 
     IntroVideoDialog* m_video = nullptr;
-    bool m_gated = false;
     // The player has started once: its autoplay is behind it.
     bool m_started = false;
 };

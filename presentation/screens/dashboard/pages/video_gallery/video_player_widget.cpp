@@ -5,6 +5,7 @@
 #include "build_settings.h"
 #include "platform/ui/exposure_watch.h"
 #include "platform/ui/playback_gate.h"
+#include "platform/ui/widescreen.h"
 #include "platform/widgets/vimeo_player.h"
 #include "presentation/screens/dashboard/pages/home/popups/local_player_page.h"
 
@@ -125,14 +126,7 @@ void VideoPlayerWidget::initPlayer(const QString& videoUrl)
         m_youtube = new platform::YoutubePlayer(m_videoId, platform::YoutubePlayerFlags {},
             youtubePlayerSources(m_videoId), platform::WebEnvironment::Popup, this);
         m_youtube->setObjectName(u"youtubePlayer"_s);
-        platform::YoutubePlayer* player = m_youtube;
-        m_youtubeGate = new platform::PlaybackGate(this,
-            { [player] {
-                 const auto state = player->state();
-                 return state == platform::YoutubePlayer::State::Playing
-                     || state == platform::YoutubePlayer::State::Buffering;
-             },
-                [player] { player->pause(); }, [player] { player->play(); } });
+        m_youtubeGate = new platform::PlaybackGate(this, m_youtube->gateControls());
         connect(m_youtube, &platform::YoutubePlayer::stateChanged, this, [this](platform::YoutubePlayer::State state) {
             if (state == platform::YoutubePlayer::State::Playing && m_youtubeGate)
                 m_youtubeGate->started();
@@ -161,9 +155,6 @@ void VideoPlayerWidget::place()
         m_vimeo->setGeometry(rect());
     if (m_youtube) {
         // The YouTube player keeps 16:9, centred on the black.
-        QSize size(width(), width() * 9 / 16);
-        if (size.height() > height())
-            size = QSize(height() * 16 / 9, height());
-        m_youtube->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+        m_youtube->setGeometry(platform::widescreenIn(rect()));
     }
 }

@@ -2,10 +2,13 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QTimer>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -82,6 +85,66 @@ QWidget* gap()
 
 }
 
+// The status text: centred lines wrapped at word boundaries, each a share of the font's line
+// spacing below the one before it (a label alone cannot space its lines).
+class DeviceStatusHandlerPage::SpacedText final : public QLabel {
+public:
+    void setLineHeightPercent(int percent)
+    {
+        m_percent = percent;
+        updateGeometry();
+        update();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        QTextLayout layout;
+        const QMargins m = contentsMargins();
+        return qCeil(lineCount(layout, width - m.left() - m.right()) * pitch()) + m.top() + m.bottom();
+    }
+    QSize sizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        const int width = fontMetrics().horizontalAdvance(text()) + 1 + m.left() + m.right();
+        return QSize(width, heightForWidth(width));
+    }
+    QSize minimumSizeHint() const override { return QSize(0, heightForWidth(0)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect area = contentsRect();
+        QTextLayout layout;
+        lineCount(layout, area.width());
+        layout.draw(&painter, area.topLeft());
+    }
+
+private:
+    // Qt's own rule for a line height given in percent: of the line's whole height, rounded up.
+    double pitch() const { return qCeil(QFontMetricsF(font()).lineSpacing()) * m_percent / 100.0; }
+    // Lays the text out in `layout` in lines of `width`, each centred.
+    qsizetype lineCount(QTextLayout& layout, int width) const
+    {
+        layout.setText(text());
+        layout.setFont(font());
+        const double step = pitch();
+        qsizetype count = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(qMax(0, width));
+            line.setPosition(QPointF((width - line.naturalTextWidth()) / 2, double(count) * step));
+            ++count;
+        }
+        layout.endLayout();
+        return count;
+    }
+
+    int m_percent = 100;
+};
+
 DeviceStatusHandlerPage::Sizes DeviceStatusHandlerPage::sizesFor(double width)
 {
     if (width > 1200)
@@ -144,11 +207,11 @@ DeviceStatusHandlerPage::DeviceStatusHandlerPage(QWidget* parent)
     m_rows->addWidget(m_title);
     m_titleGap = gap();
     m_rows->addWidget(m_titleGap);
-    m_text = new QLabel;
+    m_text = new SpacedText;
     m_text->setObjectName(u"deviceStatusText"_s);
     m_text->setAlignment(Qt::AlignHCenter);
     m_text->setWordWrap(true);
-    m_text->setTextFormat(Qt::RichText);
+    m_text->setTextFormat(Qt::PlainText);
     m_rows->addWidget(m_text);
     m_progressGap = gap();
     m_rows->addWidget(m_progressGap);
@@ -224,8 +287,8 @@ void DeviceStatusHandlerPage::buildStatusContent()
     m_title->setText(look.title);
     platform::TextStyle { {}, {}, look.textSize * textScale, inkAt(138) }.applyTo(m_text);
     m_text->setContentsMargins(px(20 * d), 0, px(20 * d), 0);
-    m_text->setText(u"<div align=\"center\" style=\"line-height:%1%;\">%2</div>"_s.arg(
-        QString::number(look.lineHeightPercent), look.text.toHtmlEscaped()));
+    m_text->setLineHeightPercent(look.lineHeightPercent);
+    m_text->setText(look.text);
 
     m_progressGap->setVisible(m_isChecking);
     m_progress->setVisible(m_isChecking);

@@ -49,6 +49,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class SpacedText;
+
     // Sizes the column to the scroll area's viewport: at most 600 wide above 800, and as high as
     // its wrapped texts need at that width (the scroll area does not ask for it itself).
     void placeColumn();
@@ -62,7 +64,7 @@ private:
     QVBoxLayout* m_rows = nullptr;
     QLabel* m_icon = nullptr;
     QLabel* m_title = nullptr;
-    QLabel* m_text = nullptr;
+    SpacedText* m_text = nullptr;
     QWidget* m_progressGap = nullptr;
     platform::CircularProgressIndicator* m_progress = nullptr;
     QWidget* m_iconGap = nullptr;

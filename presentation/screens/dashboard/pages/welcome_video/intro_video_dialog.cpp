@@ -12,6 +12,7 @@
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
+#include "platform/ui/widescreen.h"
 #include "platform/widgets/circular_progress_indicator.h"
 #include "platform/widgets/material_icons.h"
 #include "presentation/screens/dashboard/pages/home/popups/local_player_page.h"
@@ -46,15 +47,6 @@ IconButton* closeIcon(QWidget* parent, const QString& name)
 }
 
 // `area` less a centred rectangle of 16:9 as large as fits.
-QRect widescreenIn(const QRect& area)
-{
-    QSize size(area.width(), area.width() * 9 / 16);
-    if (size.height() > area.height())
-        size = QSize(area.height() * 16 / 9, area.height());
-    return QRect(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2,
-        size.width(), size.height());
-}
-
 QCoro::Task<bool> refuseBack()
 {
     co_return false;
@@ -90,7 +82,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        m_player->setGeometry(widescreenIn(rect()));
+        m_player->setGeometry(platform::widescreenIn(rect()));
         m_close->move(width() - kPopupCloseInset - m_close->width(), kPopupCloseInset);
         m_close->raise();
     }
@@ -221,6 +213,7 @@ void IntroVideoDialog::initializeVideo()
             m_close->setFocus(Qt::OtherFocusReason);
     }
     layoutChildren();
+    Q_EMIT controllerCreated();
 }
 
 void IntroVideoDialog::onPlayerStateChanged(platform::YoutubePlayer::State state)
@@ -309,7 +302,7 @@ void IntroVideoDialog::resizeEvent(QResizeEvent* event)
 
 QRect IntroVideoDialog::playerRect() const
 {
-    return widescreenIn(rect());
+    return platform::widescreenIn(rect());
 }
 
 void IntroVideoDialog::layoutChildren()

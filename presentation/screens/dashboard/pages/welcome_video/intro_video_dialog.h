@@ -62,6 +62,10 @@ public:
     int heightForWidth(int width) const override { return width * 7 / 16; }
     QSize sizeHint() const override;
 
+Q_SIGNALS:
+    // The inline player has been made (controller() is set), once, after the view's first frame.
+    void controllerCreated();
+
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

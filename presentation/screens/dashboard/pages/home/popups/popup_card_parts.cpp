@@ -1,5 +1,6 @@
 #include "presentation/screens/dashboard/pages/home/popups/popup_card_parts.h"
 
+#include <QEvent>
 #include <QPainterPath>
 
 #include "app/constants/app_colors.h"
@@ -14,6 +15,27 @@ PopupCard::PopupCard(int radius, QWidget* parent)
     , m_radius(radius)
 {
     setObjectName(u"popupCard"_s);
+}
+
+void PopupCard::clipToCorners(QWidget* media, bool top, bool bottom)
+{
+    m_media = media;
+    m_top = top;
+    m_bottom = bottom;
+    media->installEventFilter(this);
+    clip();
+}
+
+bool PopupCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_media && event->type() == QEvent::Resize)
+        clip();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PopupCard::clip()
+{
+    m_media->setMask(roundedRegion(m_media->size(), m_radius, m_top, m_bottom));
 }
 
 void PopupCard::paintEvent(QPaintEvent*)

@@ -18,12 +18,21 @@ class PopupCard final : public QWidget {
 public:
     PopupCard(int radius, QWidget* parent);
     int radius() const { return m_radius; }
+    // Keeps `media` (a child that reaches the card's sides) clipped to the card's rounded top
+    // and/or bottom corners, whatever size its layout gives it.
+    void clipToCorners(QWidget* media, bool top, bool bottom);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void clip();
+
     int m_radius;
+    QWidget* m_media = nullptr;
+    bool m_top = false;
+    bool m_bottom = false;
 };
 
 // The region of a `size` box whose top and/or bottom corners are rounded by `radius`.

@@ -33,9 +33,8 @@ void precacheImage(const QString& address)
 
 }
 
-void PopupManager::preload(const QWidget* context)
+void PopupManager::preload()
 {
-    Q_UNUSED(context)
     qCDebug(lcPopupManager).noquote() << u"POPUP: preparing the popups"_s;
     try {
         const QList<PopupItem> popups = AppProvider::registry().of<DashboardProvider>().popups();
@@ -125,7 +124,7 @@ QCoro::Task<> PopupManager::showAll(const QWidget* context)
         qCDebug(lcPopupManager).noquote() << u"POPUP: skipped, dashboard is not the visible screen"_s;
         co_return;
     }
-    preload(page);
+    preload();
     ShowingRun& state = showingRun();
     if (state.showing && state.context) {
         qCDebug(lcPopupManager).noquote() << u"POPUP: skipped, popups are already showing"_s;
@@ -140,7 +139,7 @@ QCoro::Task<> PopupManager::showAll(const QWidget* context)
             if (!page || !isOnTop(page))
                 break;
             const platform::DialogOptions options = DesktopPopupDialog::dialogOptions(popup);
-            std::function<QWidget*()> build = [popup] { return new DesktopPopupDialog(popup); };
+            std::function<QWidget*()> build = [popup] { return DesktopPopupDialog::create(popup); };
             QCoro::Task<QVariant> closed = platform::showDialog(page, std::move(build), options);
             co_await std::move(closed);
         }

@@ -14,7 +14,7 @@ public:
     PopupManager() = delete;
 
     // Prepares the active popups in the background; returns at once.
-    static void preload(const QWidget* context);
+    static void preload();
     // Shows the active popups over the dashboard `context`, one dialog after another (forms first);
     // ends when the last one is closed, or early once the dashboard is covered or gone. A call while
     // a run is on only prepares.

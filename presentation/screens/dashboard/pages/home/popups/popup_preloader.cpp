@@ -11,6 +11,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/providers/student_stores.h"
 #include "build_settings.h"
 #include "core/data/session_guard.h"
 #include "platform/modules/deferred_web_view.h"
@@ -67,6 +68,8 @@ Caches& caches()
     static Caches store;
     static const bool registered = [] {
         qAddPostRoutine(disposeMediaAtExit);
+        // What is kept here from now on is the student's: a logout drops it.
+        StudentStores::setPopupMediaClear(&PopupPreloader::clear);
         return true;
     }();
     Q_UNUSED(registered)

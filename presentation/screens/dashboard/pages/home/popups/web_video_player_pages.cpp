@@ -2,9 +2,7 @@
 // video site's embed address and the YouTube page with its own cover, controls and start protocol.
 #include "presentation/screens/dashboard/pages/home/popups/web_video_player.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
+#include "platform/widgets/player_page_parts.h"
 #include "platform/widgets/web_page_text.h"
 #include "presentation/screens/dashboard/pages/home/popups/local_player_page.h"
 
@@ -52,26 +50,6 @@ html, body { margin: 0; padding: 0; width: 100%; height: 100%; background: #000;
 #seek { flex: 1; accent-color: #fff; }
 </style>)"_s;
 
-// The player's glyphs as shapes of their own: a font's symbols and emoji are not on every desktop
-// (the speakers draw as empty boxes without an emoji font). Each names itself in data-glyph.
-QString glyph(const QString& name, const QString& path)
-{
-    return uR"(<svg data-glyph="%1" viewBox="0 0 24 24" aria-hidden="true"><path d="%2"/></svg>)"_s.arg(name, path);
-}
-
-const QString kPauseGlyph = glyph(u"pause"_s, u"M6 19h4V5H6v14zm8-14v14h4V5h-4z"_s);
-const QString kPlayGlyph = glyph(u"play"_s, u"M8 5v14l11-7z"_s);
-const QString kReplayGlyph = glyph(u"replay"_s,
-    u"M12 5V1L7 6l5 5V7c3.31 0 6 2.69 6 6s-2.69 6-6 6-6-2.69-6-6H4c0 4.42 3.58 8 8 8s8-3.58 8-8-3.58-8-8-8z"_s);
-const QString kSpeakerGlyph = glyph(u"speaker"_s,
-    u"M3 9v6h4l5 5V4L7 9H3zm13.5 3c0-1.77-1.02-3.29-2.5-4.03v8.05c1.48-.73 2.5-2.25 2.5-4.02zM14 3.23v2.06"
-    "c2.89.86 5 3.54 5 6.71s-2.11 5.85-5 6.71v2.06c4.01-.91 7-4.49 7-8.77s-2.99-7.86-7-8.77z"_s);
-const QString kMutedGlyph = glyph(u"muted"_s,
-    u"M16.5 12c0-1.77-1.02-3.29-2.5-4.03v2.21l2.45 2.45c.03-.2.05-.41.05-.63zm2.5 0c0 .94-.2 1.82-.54 2.64l1.51 1.51"
-    "C20.63 14.91 21 13.5 21 12c0-4.28-2.99-7.86-7-8.77v2.06c2.89.86 5 3.54 5 6.71zM4.27 3L3 4.27 7.73 9H3v6h4l5 5"
-    "v-6.73l4.25 4.25c-.67.52-1.42.93-2.25 1.18v2.06c1.38-.31 2.63-.95 3.69-1.81L19.73 21 21 19.73l-9-9L4.27 3z"
-    "M12 4L9.91 6.09 12 8.18V4z"_s);
-
 QString playerBody()
 {
     return uR"(<div id="wrap">
@@ -79,11 +57,11 @@ QString playerBody()
 <div id="shield"></div>
 <div id="cover"><div id="big"></div></div>
 <div id="bar"><button id="playBtn" type="button">%1</button><input id="seek" type="range" min="0" max="1000" value="0"><button id="muteBtn" type="button">%2</button></div>
-</div>)"_s.arg(kPauseGlyph, kSpeakerGlyph);
+</div>)"_s.arg(platform::playerGlyph(u"pause"_s), platform::playerGlyph(u"speaker"_s));
 }
 
 // The page's script; %1 the id, %2 the interface script's address, %3 the poster's address, %4 the
-// glyphs (an object of their markup by name), each as a script literal.
+// glyphs (an object of their markup by name), each as a script literal; %5 the call to the app.
 const QString kPlayerScript = uR"JS((function () {
   var videoId = %1;
   var apiAddress = %2;
@@ -100,12 +78,7 @@ const QString kPlayerScript = uR"JS((function () {
   var seek = document.getElementById('seek');
   var shield = document.getElementById('shield');
 
-  function callApp(name, args) {
-    try {
-      if (window.appBridge && window.appBridge.callHandler)
-        window.appBridge.callHandler.apply(window.appBridge, [name].concat(args));
-    } catch (e) {}
-  }
+  %5
   function reportFailure(code) { callApp('ytError', [String(code)]); }
   function notifyShown() {
     if (notified) return;
@@ -292,12 +265,11 @@ QString WebVideoPlayer::playerHtml(const QString& youtubeId)
 
 QString WebVideoPlayer::script(const QString& youtubeId)
 {
-    const QJsonObject glyphs { { u"pause"_s, kPauseGlyph }, { u"play"_s, kPlayGlyph }, { u"replay"_s, kReplayGlyph },
-        { u"speaker"_s, kSpeakerGlyph }, { u"muted"_s, kMutedGlyph } };
     return kPlayerScript.arg(platform::scriptStringLiteral(youtubeId),
         platform::scriptStringLiteral(youtubeServiceAddress(u"/iframe_api"_s)),
         platform::scriptStringLiteral(youtubeThumbnailAddress(youtubeId)),
-        QString::fromUtf8(QJsonDocument(glyphs).toJson(QJsonDocument::Compact)));
+        platform::playerGlyphsLiteral({ u"pause"_s, u"play"_s, u"replay"_s, u"speaker"_s, u"muted"_s }),
+        platform::appBridgeCallFunction());
 }
 
 QString WebVideoPlayer::watchAddress(const QString& youtubeId)

@@ -1,4 +1,4 @@
-#include "app/api_error_presenter.h"
+#include "presentation/widgets/api_error_presenter.h"
 
 #include <QLoggingCategory>
 #include <QPushButton>

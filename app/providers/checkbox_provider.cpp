@@ -1,4 +1,4 @@
-#include "presentation/widgets/checkbox_provider.h"
+#include "app/providers/checkbox_provider.h"
 
 CheckboxProvider::CheckboxProvider(ChangeCallback onChanged)
     : m_onChanged(std::move(onChanged))

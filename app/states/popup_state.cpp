@@ -1,4 +1,4 @@
-#include "presentation/widgets/popup_state.h"
+#include "app/states/popup_state.h"
 
 void PopupState::showPopup(const QString& imageFile)
 {
