@@ -19,7 +19,6 @@
 #include "core/utils/app_version.h"
 #include "platform/ui/provider_registry.h"
 #include "app/states/popup_state.h"
-#include "presentation/screens/face_register_verification/face_settings_bar.h"
 
 using namespace Qt::StringLiterals;
 
@@ -125,10 +124,10 @@ QCoro::Task<FaceOutcome> FaceRegistrationProvider::validateFaceWithApi(QPointer<
     QPointer<SettingsProvider> settings(&AppProvider::registry().of<SettingsProvider>());
     if (blank(settings->faceVerificationUrl()) || blank(settings->faceVerificationKey())) {
         const std::optional<QString> failure = co_await fetchFaceServiceSettings();
-        if (failure && context)
-            showFaceSettingsFailure(context, *failure);
         if (!self || !settings)
             co_return FaceOutcome {};
+        if (failure && context)
+            Q_EMIT faceSettingsFailed(context, *failure);
     }
     if (blank(settings->faceVerificationUrl()) || blank(settings->faceVerificationKey())) {
         if (!context)

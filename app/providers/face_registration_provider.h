@@ -85,6 +85,11 @@ public:
     // Nothing of the student is kept here: the photo's path belongs to the page.
     void clearSessionData() override { }
 
+Q_SIGNALS:
+    // The face service's settings could not be read for the registration `page` runs, which says
+    // so in its red bar while the registration goes on.
+    void faceSettingsFailed(const QWidget* page, const QString& failure);
+
 private:
     // Where a registration stops because its page has gone: idle, nothing to show.
     FaceOutcome endWithoutPage(const char* where);

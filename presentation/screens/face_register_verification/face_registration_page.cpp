@@ -24,6 +24,7 @@
 #include "presentation/screens/face_register_verification/face_confirm_popup.h"
 #include "presentation/screens/face_register_verification/face_page_camera.h"
 #include "presentation/screens/face_register_verification/face_panel.h"
+#include "presentation/screens/face_register_verification/face_settings_bar.h"
 #include "app/states/popup_state.h"
 #include "presentation/widgets/custom_dialog.h"
 
@@ -86,6 +87,11 @@ FaceRegistrationPage::FaceRegistrationPage(QWidget* parent)
         this);
     m_popup->hide();
     connect(&provider, &platform::ChangeNotifier::changed, this, &FaceRegistrationPage::refresh);
+    connect(&provider, &FaceRegistrationProvider::faceSettingsFailed, this,
+        [this](const QWidget* page, const QString& failure) {
+            if (page == this)
+                showFaceSettingsFailure(this, failure);
+        });
     connect(&popupState(), &platform::ChangeNotifier::changed, this, &FaceRegistrationPage::refresh);
     refresh();
 }
