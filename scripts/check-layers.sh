@@ -39,12 +39,6 @@ app_knows_screens=(
     app/routes/app_router.cpp
     # The app frame, the root view: it holds the presenter of the API client's reports.
     app/core.cpp
-    # Being moved: they still show their dialogs (and the face service's red bar) themselves.
-    app/providers/face_registration_provider.cpp
-    app/providers/face_verification_provider.cpp
-    app/providers/form_requests/form_request_provider.cpp
-    # Being moved: the logout's list of stores empties the popup preloader's caches itself.
-    app/providers/student_stores.cpp
 )
 app_files=$(git ls-files -- app | grep -E '\.(cpp|h)$' | grep -vxF -f <(printf '%s\n' "${app_knows_screens[@]}") || true)
 hits=$(echo "$app_files" | xargs -r grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"presentation/' || true)

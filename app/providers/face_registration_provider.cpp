@@ -4,14 +4,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QTimer>
 
 #include "app/providers/app_provider.h"
 #include "app/providers/dashboard_provider.h"
 #include "app/providers/face_replies.h"
 #include "app/providers/face_settings.h"
 #include "app/providers/settings_provider.h"
-#include "app/routes/app_routes.h"
 #include "build_settings.h"
 #include "core/api/api_provider.h"
 #include "core/api/api_service.h"
@@ -19,10 +17,7 @@
 #include "core/data/shared_preferences_helper.h"
 #include "core/models/json_reader.h"
 #include "core/utils/app_version.h"
-#include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
-#include "presentation/screens/face_register_verification/face_settings_bar.h"
-#include "presentation/widgets/custom_dialog.h"
 #include "app/states/popup_state.h"
 
 using namespace Qt::StringLiterals;
@@ -64,41 +59,38 @@ void FaceRegistrationProvider::hidePopup(const QPointer<QWidget>& context)
         popup->hidePopup();
 }
 
-void FaceRegistrationProvider::endWithoutPage(const char* where)
+FaceOutcome FaceRegistrationProvider::endWithoutPage(const char* where)
 {
     qCDebug(lcFaceRegistration) << "[FaceRegistrationProvider] registration ended: the page closed" << where;
     setRegistrationState(RegistrationState::idle);
+    return {};
 }
 
-QCoro::Task<> FaceRegistrationProvider::sendData(
+QCoro::Task<FaceOutcome> FaceRegistrationProvider::sendData(
     QPointer<QWidget> context, QString photoPath, QJsonObject loginRecord, std::optional<QString> authToken)
 {
     if (m_registrationState == RegistrationState::loading)
-        co_return;
+        co_return FaceOutcome {};
     QPointer<FaceRegistrationProvider> self(this);
     setRegistrationState(RegistrationState::loading);
 
-    const bool valid = co_await validateFaceWithApi(context, photoPath);
+    const FaceOutcome check = co_await validateFaceWithApi(context, photoPath);
     if (!self)
-        co_return;
-    if (!valid) {
+        co_return FaceOutcome {};
+    if (check.kind != FaceOutcome::Kind::passed) {
         setRegistrationState(RegistrationState::idle);
         hidePopup(context);
-        co_return;
+        co_return check;
     }
-    if (!context) {
-        endWithoutPage("after the face check");
-        co_return;
-    }
+    if (!context)
+        co_return endWithoutPage("after the face check");
 
     QPointer<DashboardProvider> dashboard(&AppProvider::registry().of<DashboardProvider>());
     const std::optional<QString> status = co_await dashboard->checkDeviceDetails();
     if (!self)
-        co_return;
-    if (!context || !dashboard) {
-        endWithoutPage("during the device lookup");
-        co_return;
-    }
+        co_return FaceOutcome {};
+    if (!context || !dashboard)
+        co_return endWithoutPage("during the device lookup");
     const std::optional<QString> picStatus = dashboard->devicePicStatus();
     const std::optional<QString> photo = dashboard->deviceProfileImage();
     // Only a record still being processed that has no photo yet is updated; every other case
@@ -116,33 +108,33 @@ QCoro::Task<> FaceRegistrationProvider::sendData(
         stored = co_await handleNewDeviceRegistration(context, photoPath);
     }
     if (!self)
-        co_return;
-    if (stored == Stored::pageGone || (stored == Stored::failed && !context)) {
-        endWithoutPage("while the record was stored");
-        co_return;
-    }
+        co_return FaceOutcome {};
+    if (stored == Stored::pageGone || (stored == Stored::failed && !context))
+        co_return endWithoutPage("while the record was stored");
+    FaceOutcome outcome = FaceOutcome::passed();
     if (stored == Stored::failed)
-        handleRegistrationError(context, u"the device record was not stored"_s);
+        outcome = handleRegistrationError(u"the device record was not stored"_s);
     hidePopup(context);
+    co_return outcome;
 }
 
-QCoro::Task<bool> FaceRegistrationProvider::validateFaceWithApi(QPointer<QWidget> context, QString photoPath)
+QCoro::Task<FaceOutcome> FaceRegistrationProvider::validateFaceWithApi(QPointer<QWidget> context, QString photoPath)
 {
     QPointer<FaceRegistrationProvider> self(this);
     QPointer<SettingsProvider> settings(&AppProvider::registry().of<SettingsProvider>());
     if (blank(settings->faceVerificationUrl()) || blank(settings->faceVerificationKey())) {
         const std::optional<QString> failure = co_await fetchFaceServiceSettings();
-        if (failure && context)
-            showFaceSettingsFailure(context, *failure);
         if (!self || !settings)
-            co_return false;
+            co_return FaceOutcome {};
+        if (failure && context)
+            Q_EMIT faceSettingsFailed(context, *failure);
     }
     if (blank(settings->faceVerificationUrl()) || blank(settings->faceVerificationKey())) {
-        if (context)
-            showCustomWarningDialog(context,
-                u"Face verification settings could not be retrieved from the server. Please try again later."_s,
-                u"Configuration Error"_s);
-        co_return false;
+        if (!context)
+            co_return FaceOutcome {};
+        co_return customWarning(
+            u"Face verification settings could not be retrieved from the server. Please try again later."_s,
+            u"Configuration Error"_s);
     }
     const QString url = settings->faceVerificationUrl()->trimmed();
     const QString key = settings->faceVerificationKey()->trimmed();
@@ -150,9 +142,9 @@ QCoro::Task<bool> FaceRegistrationProvider::validateFaceWithApi(QPointer<QWidget
     QFile file(photoPath);
     if (!file.open(QIODevice::ReadOnly)) {
         qCDebug(lcFaceRegistration) << "[FaceRegistrationProvider] face check failed: the photo does not read";
-        if (context)
-            showCustomWarningDialog(context, connectionErrorText, u"Connection Error"_s);
-        co_return false;
+        if (!context)
+            co_return FaceOutcome {};
+        co_return customWarning(connectionErrorText, u"Connection Error"_s);
     }
     const QString photo = QString::fromLatin1(file.readAll().toBase64());
     file.close();
@@ -160,43 +152,32 @@ QCoro::Task<bool> FaceRegistrationProvider::validateFaceWithApi(QPointer<QWidget
     const int timeoutMs = faceTimeoutSetting(BuildSettings::FACE_REGISTRATION_TIMEOUT_MS(), kDefaultTimeoutMs);
     const FaceServiceReply reply = co_await m_client.compare(url, key, photo, photo, timeoutMs);
     if (!self || !context)
-        co_return false;
+        co_return FaceOutcome {};
 
     if (!reply.answered() || *reply.status >= 500) {
         qCDebug(lcFaceRegistration).noquote() << u"[FaceRegistrationProvider] face check failed: "_s
                 + (reply.answered() ? u"status "_s + QString::number(*reply.status) : reply.failure);
-        showCustomWarningDialog(context, connectionErrorText, u"Connection Error"_s);
-        co_return false;
+        co_return customWarning(connectionErrorText, u"Connection Error"_s);
     }
-    if (*reply.status != 200) {
-        showCustomWarningDialog(
-            context, face_replies::refusalReason(reply.body, validationFailedText), u"Verification Failed"_s);
-        co_return false;
-    }
+    if (*reply.status != 200)
+        co_return customWarning(
+            face_replies::refusalReason(reply.body, validationFailedText), u"Verification Failed"_s);
     const face_replies::FaceCheck check = face_replies::readFaceCheck(reply.body);
     if (!check.readable) {
         qCDebug(lcFaceRegistration) << "[FaceRegistrationProvider] face check failed: the answer does not read";
-        showCustomWarningDialog(context, connectionErrorText, u"Connection Error"_s);
-        co_return false;
+        co_return customWarning(connectionErrorText, u"Connection Error"_s);
     }
-    if (check.probeFaces == 0) {
-        showCustomWarningDialog(context,
-            u"No face was detected in the photo. Please frame your face clearly and try again."_s,
+    if (check.probeFaces == 0)
+        co_return customWarning(u"No face was detected in the photo. Please frame your face clearly and try again."_s,
             u"No Face Detected"_s);
-        co_return false;
-    }
-    if (check.probeFaces > 1) {
-        showCustomWarningDialog(context,
+    if (check.probeFaces > 1)
+        co_return customWarning(
             u"Multiple faces were found. Please ensure only one person is in front of the camera."_s,
             u"Multiple Faces Detected"_s);
-        co_return false;
-    }
     if (check.verified)
-        co_return true;
-    showCustomWarningDialog(context,
-        u"Face verification could not validate the image. Please retake with good lighting."_s,
+        co_return FaceOutcome::passed();
+    co_return customWarning(u"Face verification could not validate the image. Please retake with good lighting."_s,
         u"Face Quality Issue"_s);
-    co_return false;
 }
 
 QCoro::Task<FaceRegistrationProvider::Stored> FaceRegistrationProvider::handleExistingDeviceUpdate(
@@ -230,7 +211,7 @@ QCoro::Task<FaceRegistrationProvider::Stored> FaceRegistrationProvider::handleEx
     saveDeviceStatus(uniqueKey);
     if (!context)
         co_return Stored::pageGone;
-    showSuccessDialog(context);
+    registrationSucceeded();
     co_return Stored::done;
 }
 
@@ -244,7 +225,7 @@ QCoro::Task<FaceRegistrationProvider::Stored> FaceRegistrationProvider::handleNe
         co_return Stored::pageGone;
     if (!posted)
         co_return Stored::failed;
-    showSuccessDialog(context);
+    registrationSucceeded();
     co_return Stored::done;
 }
 
@@ -314,69 +295,27 @@ QCoro::Task<QString> FaceRegistrationProvider::getAppVersion()
     co_return version;
 }
 
-void FaceRegistrationProvider::showSuccessDialog(QPointer<QWidget> context)
+void FaceRegistrationProvider::registrationSucceeded()
 {
     setRegistrationState(RegistrationState::success);
     setDialogShowing();
-    if (!context)
-        return;
-    QPointer<FaceRegistrationProvider> self(this);
-    // The navigator is taken now: the dialog itself sits on it while it is shown.
-    QPointer<platform::Navigator> nav(platform::Navigator::of(context));
-    CustomDialog::show(
-        context, successText, platform::AlertKind::Success,
-        [self, nav] {
-            if (self)
-                self->setRegistrationState(RegistrationState::idle);
-            // Inside the VLE tab's flow the Home tab takes the flow (this page, this dialog) off
-            // the screen and deletes it, so the tab changes only once this press has been
-            // handled; a new dashboard is pushed only on the app's own navigator, which outlives
-            // the tab change.
-            const bool onRoot = nav && nav == platform::Navigator::root();
-            QTimer::singleShot(0, QCoreApplication::instance(), [nav, onRoot] {
-                AppProvider::registry().of<DashboardProvider>().setIndex(0);
-                if (onRoot && nav)
-                    nav->pushNamedAndRemoveUntil(AppRoutes::dashboard, platform::removeAllRoutes);
-            });
-        },
-        u"Success"_s);
 }
 
-void FaceRegistrationProvider::showCustomWarningDialog(
-    QPointer<QWidget> context, const QString& message, const QString& title)
+FaceOutcome FaceRegistrationProvider::customWarning(const QString& message, const QString& title)
 {
-    showDialog(context, message, platform::AlertKind::Warning, title);
+    return FaceOutcome::dialog(platform::AlertKind::Warning, title, message);
 }
 
-void FaceRegistrationProvider::showDialog(
-    const QPointer<QWidget>& context, const QString& message, platform::AlertKind kind, const QString& title)
-{
-    QPointer<FaceRegistrationProvider> self(this);
-    CustomDialog::showNextTurn(
-        this, context, message, kind,
-        [self] {
-            if (!self)
-                return;
-            self->setRegistrationState(RegistrationState::idle);
-            self->setDialogShowing();
-        },
-        title,
-        // No dialog to wait for: nothing holds the state any more.
-        [self] {
-            if (self)
-                self->setRegistrationState(RegistrationState::idle);
-        });
-}
-
-void FaceRegistrationProvider::handleRegistrationError(QPointer<QWidget> context, const QString& failure)
+FaceOutcome FaceRegistrationProvider::handleRegistrationError(const QString& failure)
 {
     qCDebug(lcFaceRegistration).noquote() << u"[FaceRegistrationProvider] registration failed: "_s + failure;
     setRegistrationState(RegistrationState::error);
     setDialogShowing();
-    showErrorDialog(context);
+    return FaceOutcome::dialog(platform::AlertKind::Error, u"Registration Error"_s, registrationErrorText);
 }
 
-void FaceRegistrationProvider::showErrorDialog(QPointer<QWidget> context)
+void FaceRegistrationProvider::dialogClosed()
 {
-    showDialog(context, registrationErrorText, platform::AlertKind::Error, u"Registration Error"_s);
+    setRegistrationState(RegistrationState::idle);
+    setDialogShowing();
 }

@@ -9,10 +9,10 @@
 
 #include <optional>
 
+#include "app/providers/face_outcome.h"
 #include "core/api/face_service_client.h"
 #include "core/notifiers/session_data_holder.h"
 #include "platform/ui/change_notifier.h"
-#include "platform/widgets/animated_alert_dialog.h"
 
 enum class RegistrationState { idle, loading, success, error };
 
@@ -21,8 +21,13 @@ enum class RegistrationState { idle, loading, success, error };
 // updated on the backend with the photo. Created on its first lookup; the logout does not reset
 // it, so its state carries over from one visit of the page to the next.
 //
+// A registration ends with its outcome, which the page shows: passed (the state is success; the
+// page's success dialog leads to the Home tab), or a dialog (a warning of the face check, the state
+// then idle; "Registration Error", the state then error). Each dialog's OK, or the page gone before
+// it showed, returns the state to idle (dialogClosed, setRegistrationState).
+//
 // `context` is the registration page: once it has gone, the registration ends at its next step
-// without a post still to come and without a dialog, and the state returns to idle.
+// without a post still to come and with nothing to show, and the state returns to idle.
 class FaceRegistrationProvider final : public platform::ChangeNotifier, public SessionDataHolder {
     Q_OBJECT
 public:
@@ -37,12 +42,13 @@ public:
 
     RegistrationState registrationState() const { return m_registrationState; }
 
-    // The whole registration of the photo at `photoPath` for the stored login record `loginRecord`;
-    // nothing while one runs.
-    QCoro::Task<> sendData(
+    // The whole registration of the photo at `photoPath` for the stored login record `loginRecord`,
+    // and its outcome; nothing while one runs.
+    QCoro::Task<FaceOutcome> sendData(
         QPointer<QWidget> context, QString photoPath, QJsonObject loginRecord, std::optional<QString> authToken);
-    // The face check with its dialogs: true when the photo may be registered.
-    QCoro::Task<bool> validateFaceWithApi(QPointer<QWidget> context, QString photoPath);
+    // The face check: passed when the photo may be registered, else the warning that says why
+    // (nothing once the page has gone).
+    QCoro::Task<FaceOutcome> validateFaceWithApi(QPointer<QWidget> context, QString photoPath);
 
     // How a device record was stored.
     enum class Stored { done, pageGone, failed };
@@ -63,14 +69,14 @@ public:
     // The application's version, "Unknown" when it cannot be told.
     static QCoro::Task<QString> getAppVersion();
 
-    void showSuccessDialog(QPointer<QWidget> context);
-    void showCustomWarningDialog(QPointer<QWidget> context, const QString& message, const QString& title);
-    void showErrorDialog(QPointer<QWidget> context);
-    // A dialog after this turn; its OK (or a page gone by then) leaves the state idle.
-    void showDialog(
-        const QPointer<QWidget>& context, const QString& message, platform::AlertKind kind, const QString& title);
-    // The error dialog for a failure of storing the record; the failure's own text is only logged.
-    void handleRegistrationError(QPointer<QWidget> context, const QString& failure);
+    // A record stored: the state is success while its dialog shows.
+    void registrationSucceeded();
+    static FaceOutcome customWarning(const QString& message, const QString& title);
+    // A failure of storing the record: the state is error, and the outcome the error dialog; the
+    // failure's own text is only logged.
+    FaceOutcome handleRegistrationError(const QString& failure);
+    // The OK of an outcome's dialog: idle again, and one more notification.
+    void dialogClosed();
     void setRegistrationState(RegistrationState state);
     // Notifies once more, as after a dialog.
     void setDialogShowing();
@@ -79,9 +85,14 @@ public:
     // Nothing of the student is kept here: the photo's path belongs to the page.
     void clearSessionData() override { }
 
+Q_SIGNALS:
+    // The face service's settings could not be read for the registration `page` runs, which says
+    // so in its red bar while the registration goes on.
+    void faceSettingsFailed(const QWidget* page, const QString& failure);
+
 private:
-    // Where a registration stops because its page has gone.
-    void endWithoutPage(const char* where);
+    // Where a registration stops because its page has gone: idle, nothing to show.
+    FaceOutcome endWithoutPage(const char* where);
 
     FaceServiceClient m_client;
     RegistrationState m_registrationState = RegistrationState::idle;

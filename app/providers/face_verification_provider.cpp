@@ -16,10 +16,7 @@
 #include "app/providers/settings_provider.h"
 #include "build_settings.h"
 #include "core/models/json_reader.h"
-#include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
-#include "presentation/screens/dashboard/pages/vle/verification_flow_page.h"
-#include "presentation/widgets/custom_dialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,12 +34,13 @@ struct Failure {
 
 }
 
-void FaceVerificationProvider::endWithoutPage()
+FaceOutcome FaceVerificationProvider::endWithoutPage()
 {
     qCDebug(lcFaceVerification) << "[FaceVerificationProvider] comparison ended: the page closed";
+    return {};
 }
 
-QCoro::Task<> FaceVerificationProvider::checkImageOpenCV(
+QCoro::Task<FaceOutcome> FaceVerificationProvider::checkImageOpenCV(
     QPointer<QWidget> context, QByteArray square, QString registeredPhoto)
 {
     QPointer<FaceVerificationProvider> self(this);
@@ -55,31 +53,26 @@ QCoro::Task<> FaceVerificationProvider::checkImageOpenCV(
     } else {
         const std::optional<QString> gallery = co_await networkImageToBase64(registeredPhoto);
         if (!self)
-            co_return;
-        if (!context) {
-            endWithoutPage();
-            co_return;
-        }
+            co_return FaceOutcome {};
+        if (!context)
+            co_return endWithoutPage();
         if (!gallery) {
             failure = Failure { referenceMissingText };
         } else {
             const QByteArray compressed = co_await compressCurrentImage(square);
             if (!self)
-                co_return;
-            if (!context) {
-                endWithoutPage();
-                co_return;
-            }
+                co_return FaceOutcome {};
+            if (!context)
+                co_return endWithoutPage();
             const QString probe = cleanBase64(QString::fromLatin1(compressed.toBase64()));
             const int timeoutMs = faceTimeoutSetting(BuildSettings::FACE_VERIFICATION_TIMEOUT_MS(), kDefaultTimeoutMs);
             const FaceServiceReply reply = co_await m_client.compare(*url, *key, *gallery, probe, timeoutMs);
             if (!self)
-                co_return;
+                co_return FaceOutcome {};
             if (!reply.answered() || *reply.status > 599) {
                 failure = Failure { reply.answered() ? u"Server error (%1)."_s.arg(*reply.status) : reply.failure };
             } else if (*reply.status != 200) {
-                handleErrorResponse(context, *reply.status, reply.body);
-                co_return;
+                co_return handleErrorResponse(*reply.status, reply.body);
             } else {
                 const face_replies::Score score = face_replies::readScore(reply.body);
                 if (!score.value) {
@@ -87,23 +80,18 @@ QCoro::Task<> FaceVerificationProvider::checkImageOpenCV(
                 } else {
                     const double value = *score.value;
                     qCDebug(lcFaceVerification).noquote() << u"[FaceVerificationProvider] score "_s + scoreText(value);
-                    if (value > passScore) {
-                        if (platform::Navigator* nav = context ? platform::Navigator::of(context) : nullptr)
-                            nav->pushNamedAndRemoveUntil(VerificationFlowRoutes::vleBrowser, platform::removeAllRoutes);
-                    } else {
-                        showErrorDialog(context,
-                            u"The verification score was "_s + scoreText(value)
-                                + u". Please ensure good lighting and try again."_s,
-                            u"Face Not Matched"_s);
-                    }
-                    co_return;
+                    if (value > passScore)
+                        co_return FaceOutcome::passed();
+                    co_return errorDialog(u"The verification score was "_s + scoreText(value)
+                            + u". Please ensure good lighting and try again."_s,
+                        u"Face Not Matched"_s);
                 }
             }
         }
     }
     qCDebug(lcFaceVerification).noquote() << u"[FaceVerificationProvider] comparison failed: "_s + failure->text;
     QString text = failure->text;
-    showErrorDialog(context, u"Details: "_s + text.remove(u"Exception: "_s), u"Verification Error"_s);
+    co_return errorDialog(u"Details: "_s + text.remove(u"Exception: "_s), u"Verification Error"_s);
 }
 
 QCoro::Task<std::optional<QString>> FaceVerificationProvider::networkImageToBase64(QString address)
@@ -184,22 +172,18 @@ QString FaceVerificationProvider::scoreText(double score)
     return QString::number(score, 'g', QLocale::FloatingPointShortest);
 }
 
-void FaceVerificationProvider::handleErrorResponse(QPointer<QWidget> context, int status, const QByteArray& body)
+FaceOutcome FaceVerificationProvider::handleErrorResponse(int status, const QByteArray& body)
 {
     QString message = u"Server error ("_s + QString::number(status) + u")."_s;
     const face_replies::RefusalMessage reason = face_replies::refusalMessage(body);
-    if (reason.malformed) {
-        // A reason that is not a text is a malformed answer.
-        showErrorDialog(context, u"Details: "_s + *reason.malformed, u"Verification Error"_s);
-        return;
-    }
+    if (reason.malformed) // a reason that is not a text is a malformed answer
+        return errorDialog(u"Details: "_s + *reason.malformed, u"Verification Error"_s);
     if (reason.text)
         message = *reason.text;
-    showErrorDialog(context, message, u"Server Issue"_s);
+    return errorDialog(message, u"Server Issue"_s);
 }
 
-void FaceVerificationProvider::showErrorDialog(QPointer<QWidget> context, const QString& message, const QString& title)
+FaceOutcome FaceVerificationProvider::errorDialog(const QString& message, const QString& title)
 {
-    CustomDialog::showNextTurn(
-        this, context, message, platform::AlertKind::Warning, [] {}, title);
+    return FaceOutcome::dialog(platform::AlertKind::Warning, title, message);
 }

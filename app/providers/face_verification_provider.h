@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "app/providers/face_outcome.h"
 #include "core/api/face_service_client.h"
 #include "core/notifiers/session_data_holder.h"
 #include "platform/ui/change_notifier.h"
@@ -16,10 +17,10 @@
 
 // Compares a fresh photo of the student's face with the one registered for this computer: the
 // registered photo is downloaded, the new one shrunk off the UI thread, and the outside face
-// service scores the two; above 0.6 the learning-environment browser opens. Created on its first
-// lookup; the logout does not reset it.
+// service scores the two; above 0.6 the comparison has passed, and the page opens the
+// learning-environment browser. Created on its first lookup; the logout does not reset it.
 //
-// `context` is the verification page: once it has gone, no dialog and no route follow.
+// `context` is the verification page: once it has gone, the comparison stops with nothing to show.
 class FaceVerificationProvider final : public platform::ChangeNotifier, public SessionDataHolder {
     Q_OBJECT
 public:
@@ -42,9 +43,9 @@ public:
         return run;
     }
 
-    // The comparison of `square` (the new photo, JPEG) with the photo at `registeredPhoto`, with
-    // its outcome: the browser, or a dialog.
-    QCoro::Task<> checkImageOpenCV(QPointer<QWidget> context, QByteArray square, QString registeredPhoto);
+    // The comparison of `square` (the new photo, JPEG) with the photo at `registeredPhoto`: passed,
+    // or the warning dialog that says why not.
+    QCoro::Task<FaceOutcome> checkImageOpenCV(QPointer<QWidget> context, QByteArray square, QString registeredPhoto);
     // The registered photo's bytes in base64; none when it cannot be downloaded or is a web page.
     QCoro::Task<std::optional<QString>> networkImageToBase64(QString address);
     // A share address of the file-sharing service ("…/d/<id>…") as its direct-view address.
@@ -59,15 +60,15 @@ public:
     static QString scoreText(double score);
 
     // "Server Issue" with the answer's message, or "Server error (<status>).".
-    void handleErrorResponse(QPointer<QWidget> context, int status, const QByteArray& body);
-    // A warning dialog after this turn, while `context` is shown.
-    void showErrorDialog(QPointer<QWidget> context, const QString& message, const QString& title);
+    static FaceOutcome handleErrorResponse(int status, const QByteArray& body);
+    // The warning dialog the page shows after this turn.
+    static FaceOutcome errorDialog(const QString& message, const QString& title);
 
     void clearSessionData() override { }
 
 private:
-    // Where a comparison stops because its page has gone.
-    void endWithoutPage();
+    // Where a comparison stops because its page has gone: nothing to show.
+    static FaceOutcome endWithoutPage();
 
     FaceServiceClient m_client;
     platform::SingleFlight m_verification { platform::SingleFlight::Mode::EachRuns, [this] { notifyListeners(); } };

@@ -100,6 +100,7 @@ private Q_SLOTS:
     void pressAtTheTopOfThePageLetsGoOfTheKeyboard();
     void switcherByTheKeyboard();
     void freshTabsInTheSwitcher();
+    void switcherShowsThePageAsItWasLeft();
     void toolbarTakesTheFirstClickAfterEscape();
     void firstTabWaitEndsWithTheScreen();
     void tabCountReadable();
@@ -626,6 +627,32 @@ void TstBrowserScreen::freshTabsInTheSwitcher()
 
     m_window.reset();
     QTRY_VERIFY(!model().showTabScroller());
+}
+
+// The picture after the load is of the page as it was then; the page changes afterwards, and the
+// switcher shows it as the student left it.
+void TstBrowserScreen::switcherShowsThePageAsItWasLeft()
+{
+    m_stub->clearScripts();
+    m_stub->script(u"vle_apis.php"_s, u"getvle"_s, StubAnswer::json(enciphered(stubAddress(u"/vle/green/"_s))));
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
+    QTRY_VERIFY(model().currentWebViewModel().url());
+    QTRY_VERIFY(clockUntilTabs(1));
+    WebViewModel* tab = model().webViewTabs().first();
+    QTRY_VERIFY_WITH_TIMEOUT(tab->screenshot(), 15000);
+    QCoro::waitFor(tab->controller()->runScript(
+        u"document.documentElement.style.background = document.body.style.background = '#c62828'; 1"_s));
+    const QColor red(0xc62828);
+    const QImage shown = screen::waitForImage(
+        *tabAt(0), [red](const QImage& image) { return screen::mostly(image, red, 0.5, 8); });
+    QVERIFY2(screen::mostly(shown, red, 0.5, 8), qPrintable(screen::commonColours(shown)));
+
+    QTest::mouseClick(browser->appBar()->toolbar()->tabCount(), Qt::LeftButton);
+    QTRY_VERIFY(browser->tabViewerPage() && browser->tabViewerPage()->isVisible());
+    const QImage card = QImage::fromData(*tab->screenshot(), "JPG");
+    QVERIFY2(screen::mostly(card, red, 0.5, 40), qPrintable(screen::commonColours(card)));
 }
 
 // Escape closes the switcher, and the very next click on the toolbar does what it says.

@@ -281,9 +281,11 @@ void TstBrowserTabWeb::failedAddressShownAsText()
     QVERIFY(screen::saveScreenshot(*tab, u"browser_tab_error_page"_s));
     QCOMPARE(text(view, u"String(document.querySelectorAll('b').length)"_s), u"0"_s);
     QVERIFY(!tab->model()->isSecure());
-    // The switcher's card: the failed address as its title, and a picture of the error page.
+    // The switcher's card: the failed address as its title, and a picture of the error page as the
+    // tab shows it when the switcher opens over it.
     QCOMPARE(tab->model()->title().value_or(QString()), address);
-    QTRY_VERIFY_WITH_TIMEOUT(tab->model()->screenshot(), 10000);
+    tab->pictureForTheSwitcher();
+    QVERIFY(tab->model()->screenshot());
     const QImage card = QImage::fromData(*tab->model()->screenshot(), "JPG");
     QVERIFY2(screen::pixelsOf(card, Qt::black, 90) >= 100, qPrintable(screen::commonColours(card)));
 }

@@ -19,6 +19,8 @@
 #include "core/data/preference_keys.h"
 #include "platform/storage/private_temp_dir.h"
 #include "platform/ui/dialog_route.h"
+#include "platform/ui/material_colors.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/widgets/circular_progress_indicator.h"
 #include "presentation/screens/dashboard/pages/vle/verification_flow_page.h"
 #include "presentation/screens/face_register_verification/face_confirm_popup.h"
@@ -141,6 +143,7 @@ private Q_SLOTS:
     void registrationAnswers_data();
     void registrationAnswers();
     void blankServiceAddressAsksAgainThenSaysSo();
+    void settingsFailureShowsOnTheRegistrationPage();
     void updateOrCreate_data();
     void updateOrCreate();
     void captureFailures_data();
@@ -411,6 +414,22 @@ void TstFace::blankServiceAddressAsksAgainThenSaysSo()
     QCOMPARE(m_shell.stub.requestsTo(kApis, u"getsetting"_s).size(), 1);
     QVERIFY(m_face->calls().isEmpty());
     QCOMPARE(provider<FaceRegistrationProvider>().registrationState(), RegistrationState::idle);
+}
+
+void TstFace::settingsFailureShowsOnTheRegistrationPage()
+{
+    // The registration asks for the missing settings itself; the refusal is its page's to say, in
+    // the red bar, before the registration ends for want of them.
+    m_shell.stub.script(kApis, u"getsetting"_s, StubAnswer::raw(R"({"status": 401})"));
+    auto* page = openPage<FaceRegistrationPage>(VerificationFlowRoutes::faceRegistration);
+    QVERIFY(page);
+    registerPhoto(page);
+    QTRY_VERIFY(platform::SnackBar::current(page));
+    const platform::SnackBar* bar = platform::SnackBar::current(page);
+    QCOMPARE(bar->message(), SettingsProvider::unauthorizedText);
+    QCOMPARE(bar->options().background, platform::MaterialColors::red);
+    QTRY_COMPARE(dialogTitle(flowNavigator()), u"Configuration Error"_s);
+    QVERIFY(m_face->calls().isEmpty());
 }
 
 void TstFace::updateOrCreate_data()

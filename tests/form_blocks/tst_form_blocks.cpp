@@ -122,6 +122,15 @@ const FormCase& formCase(const QString& id)
     return cases.find(id).value();
 }
 
+// Where the form's type list (the one that decides on the attachment) is among its lists.
+int typeListOf(const RequestFormState& form)
+{
+    for (int i = 0; i < int(form.optionLists().size()); ++i)
+        if (form.optionLists().at(i).id() == form.shape().attachmentList)
+            return i;
+    return -1;
+}
+
 QString optionName(int list, const QString& which)
 {
     return u"Name %1 %2"_s.arg(list).arg(which);
@@ -132,15 +141,15 @@ QString optionName(int list, const QString& which)
 void giveOptions(RequestFormState& form, const FormCase& c)
 {
     QList<FormOptions> lists;
-    for (int i = 0; i < form.optionListCount(); ++i)
-        lists << FormOptions { { QString(), form.optionList(i).placeholder() },
+    for (int i = 0; i < int(form.optionLists().size()); ++i)
+        lists << FormOptions { { QString(), form.optionLists().at(i).placeholder() },
             { u"k%1a"_s.arg(i), optionName(i, u"A"_s) }, { u"k%1b"_s.arg(i), optionName(i, u"B"_s) } };
     c.setOptions(form, lists);
 }
 
 void chooseAll(RequestFormState& form, const FormCase& c, const QString& which)
 {
-    for (int i = 0; i < form.optionListCount(); ++i)
+    for (int i = 0; i < int(form.optionLists().size()); ++i)
         c.choose[i](form, optionName(i, which));
 }
 
@@ -159,8 +168,8 @@ QDateTime day(int year, int month, int d)
 QStringList flagsOf(const RequestFormState& form)
 {
     QStringList flags;
-    for (int i = 0; i < form.optionListCount(); ++i)
-        if (form.optionList(i).hasError())
+    for (int i = 0; i < int(form.optionLists().size()); ++i)
+        if (form.optionLists().at(i).hasError())
             flags << u"list %1"_s.arg(i);
     if (form.reasonError())
         flags << u"reason"_s;
@@ -636,7 +645,7 @@ void TstFormBlocks::attachmentRule()
     std::unique_ptr<RequestFormState> form = c.make();
     const RequestFormState& attachments = *form;
     giveOptions(*form, c);
-    const int list = form->shape().attachmentList;
+    const int list = typeListOf(*form);
     QMap<QString, QString> compulsory { { optionName(list, u"A"_s), u"1"_s } };
     if (entry != u"none")
         compulsory.insert(optionName(list, u"B"_s), entry);
@@ -645,11 +654,11 @@ void TstFormBlocks::attachmentRule()
     c.choose[list](*form, optionName(list, u"B"_s));
     QCOMPARE(attachments.attachmentRequired(), required);
     // Back on the placeholder: the placeholder's own entry decides, and there is none.
-    c.choose[list](*form, form->optionList(list).placeholder());
+    c.choose[list](*form, form->optionLists().at(list).placeholder());
     QCOMPARE(attachments.attachmentRequired(), false);
     // Only the type list decides (the inquiry form's department does not).
     c.choose[list](*form, optionName(list, u"A"_s));
-    for (int other = 0; other < form->optionListCount(); ++other)
+    for (int other = 0; other < int(form->optionLists().size()); ++other)
         if (other != list)
             c.choose[other](*form, optionName(other, u"B"_s));
     QCOMPARE(attachments.attachmentRequired(), true);
@@ -737,7 +746,7 @@ void TstFormBlocks::isFormModified()
     if (change == u"reason") {
         typeReason(*form, u"x"_s);
     } else if (change == u"last list") {
-        c.choose.last()(*form, optionName(form->optionListCount() - 1, u"A"_s));
+        c.choose.last()(*form, optionName(int(form->optionLists().size()) - 1, u"A"_s));
     } else if (change == u"first list") {
         c.choose.first()(*form, optionName(0, u"A"_s));
     } else if (change == u"hints") {
@@ -780,7 +789,9 @@ void TstFormBlocks::resetFields()
     giveOptions(*form, c);
     RequestFormState* attachments = form->shape().hasAttachment() ? form.get() : nullptr;
     auto* leave = dynamic_cast<LeaveRequestProvider*>(form.get());
-    const QMap<QString, QString> compulsory { { optionName(qMax(0, form->shape().attachmentList), u"B"_s), u"1"_s } };
+    const QMap<QString, QString> compulsory {
+        { optionName(form->shape().hasAttachment() ? typeListOf(*form) : 0, u"B"_s), u"1"_s }
+    };
     if (attachments)
         c.setCompulsory(*form, compulsory);
     if (auto* card = dynamic_cast<NewCardRequestProvider*>(form.get()))
@@ -813,10 +824,10 @@ void TstFormBlocks::resetFields()
     if (attachments)
         QVERIFY(attachments->attachmentRequired());
     form->resetFields();
-    for (int i = 0; i < form->optionListCount(); ++i) {
-        QCOMPARE(form->optionList(i).selectedName(), form->optionList(i).placeholder());
-        QCOMPARE(form->optionList(i).selectedKey(), QString());
-        QCOMPARE(form->optionList(i).options().size(), 3);
+    for (int i = 0; i < int(form->optionLists().size()); ++i) {
+        QCOMPARE(form->optionLists().at(i).selectedName(), form->optionLists().at(i).placeholder());
+        QCOMPARE(form->optionLists().at(i).selectedKey(), QString());
+        QCOMPARE(form->optionLists().at(i).options().size(), 3);
     }
     QCOMPARE(form->reason(), QString());
     QVERIFY(!form->isFormModified());
@@ -1153,7 +1164,7 @@ void TstFormBlocks::logoutLeavesNothingOfTheStudent()
         const FormCase& c = formCase(id);
         giveOptions(*form, c);
         if (form->shape().hasAttachment()) {
-            c.setCompulsory(*form, { { optionName(form->shape().attachmentList, u"A"_s), u"1"_s } });
+            c.setCompulsory(*form, { { optionName(typeListOf(*form), u"A"_s), u"1"_s } });
             form->validateAttachments(FilePickerProvider());
         }
         form->validateFields();
@@ -1194,8 +1205,8 @@ void TstFormBlocks::logoutLeavesNothingOfTheStudent()
         QVERIFY2(flagsOf(*form).isEmpty(), qPrintable(id));
         QCOMPARE(form->reason(), QString());
         QCOMPARE(form->isLoading(), false);
-        for (int i = 0; i < form->optionListCount(); ++i) {
-            const FormOptionList& list = form->optionList(i);
+        for (int i = 0; i < int(form->optionLists().size()); ++i) {
+            const FormOptionList& list = form->optionLists().at(i);
             QCOMPARE(list.options(), (FormOptions { { QString(), list.placeholder() } }));
             QCOMPARE(list.selectedName(), list.placeholder());
             QCOMPARE(list.selectedKey(), QString());

@@ -104,8 +104,8 @@ inline RequestFormState& stateOf(const QString& formId)
 // Whether every option list of the form is its placeholder alone, as before any load.
 inline bool onlyPlaceholdersIn(const RequestFormState& state)
 {
-    for (int i = 0; i < state.optionListCount(); ++i)
-        if (state.optionList(i).options().size() != 1)
+    for (const FormOptionList& list : state.optionLists())
+        if (list.options().size() != 1)
             return false;
     return true;
 }
@@ -199,9 +199,9 @@ inline void typeReason(RequestFormPage* page, const QString& text)
     QTest::keyClicks(editor, text);
 }
 
-inline FormDropdown* dropdown(RequestFormPage* page, int list)
+inline FormDropdown* dropdown(RequestFormPage* page, OptionListId list)
 {
-    return page->findChild<FormDropdown*>(u"dropdown%1"_s.arg(list));
+    return page->findChild<FormDropdown*>(optionListName(list) + u"Dropdown"_s);
 }
 
 // Chooses `name` in the dropdown as a student does, through its list.
@@ -224,7 +224,7 @@ inline bool chooseIn(FormDropdown* d, const QString& name)
     return QTest::qWaitFor([box] { return !box->view()->isVisible(); }, 2000);
 }
 
-inline bool choose(RequestFormPage* page, int list, const QString& name)
+inline bool choose(RequestFormPage* page, OptionListId list, const QString& name)
 {
     return chooseIn(dropdown(page, list), name);
 }
@@ -262,8 +262,8 @@ inline void attach(RequestFormPage* page, platform::FileDialogTestDouble& dialog
 inline void fillIn(RequestFormPage* page, const QString& formId, const QString& reason)
 {
     RequestFormState& state = stateOf(formId);
-    for (int list = 0; list < state.optionListCount(); ++list)
-        QVERIFY(choose(page, list, state.optionList(list).options().value(1).name));
+    for (const FormOptionList& list : state.optionLists())
+        QVERIFY(choose(page, list.id(), list.options().value(1).name));
     if (state.shape().hasDates()) {
         const QDateTime today(QDate::currentDate(), QTime(0, 0));
         state.setStartDate(today.addDays(2));
@@ -276,8 +276,11 @@ inline void fillIn(RequestFormPage* page, const QString& formId, const QString& 
 inline QStringList shownHints(RequestFormPage* page)
 {
     QStringList hints;
-    for (const QString& name :
-        { u"dropdownHint0"_s, u"dropdownHint1"_s, u"reasonHint"_s, u"attachmentHint"_s, u"dateHintLabel"_s }) {
+    QStringList names;
+    for (const FormOptionList& list : page->formState().optionLists())
+        names << optionListName(list.id()) + u"DropdownHint"_s;
+    names << u"reasonHint"_s << u"attachmentHint"_s << u"dateHintLabel"_s;
+    for (const QString& name : std::as_const(names)) {
         auto* label = page->findChild<QLabel*>(name);
         if (label && label->isVisibleTo(page))
             hints << label->text();

@@ -79,7 +79,7 @@ void TstDemoForms::eachFormIsSentAndKept()
     forms::fillIn(page, formId, reason);
     RequestFormState& state = forms::stateOf(formId);
     if (!type.isEmpty())
-        QVERIFY(forms::choose(page, state.optionListCount() - 1, type));
+        QVERIFY(forms::choose(page, *state.shape().attachmentList, type));
     attachIfRequired(page, dialogs, formId);
     const qsizetype before = m_backend->submissions().size();
     QVERIFY(forms::pressSend(page));
@@ -142,7 +142,7 @@ void TstDemoForms::sentFromTheGridAndFoundUnderMyRequests()
     QTRY_VERIFY(!forms::formRequests().isLoading());
     const QString reason = u"Family wedding out of town"_s;
     forms::fillIn(page, u"3"_s, reason);
-    QVERIFY(forms::choose(page, forms::stateOf(u"3"_s).optionListCount() - 1, u"Sick Leave"_s));
+    QVERIFY(forms::choose(page, OptionListId::leaveType, u"Sick Leave"_s));
     attachIfRequired(page, dialogs, u"3"_s);
     QVERIFY(forms::pressSend(page));
     QTRY_COMPARE_WITH_TIMEOUT(frame.dialogTitle(), FormRequestProvider::successTitle, 10000);

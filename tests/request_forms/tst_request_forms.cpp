@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QBuffer>
 #include <QJsonArray>
 #include <QLabel>
@@ -37,9 +38,9 @@ const QString kLinkMessage = u"Reason cannot contain web links or URLs."_s;
 QStringList listsOf(const RequestFormState& state)
 {
     QStringList lists;
-    for (int i = 0; i < state.optionListCount(); ++i) {
+    for (const FormOptionList& list : state.optionLists()) {
         QStringList names;
-        for (const FormOption& option : state.optionList(i).options())
+        for (const FormOption& option : list.options())
             names << option.name;
         lists << names.join(u'|');
     }
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void sentFields();
 
     void noFormChosen();
+    void signedOutOpensTheLogin();
     void cardPicture_data();
     void cardPicture();
     void emptySendShowsTheFormsHints_data();
@@ -344,11 +346,11 @@ void TstRequestForms::fieldsReachTheFormsProvider()
     picture.replace(u"{origin}"_s, m_stub.origin());
 
     if (!before.isEmpty())
-        QCoro::waitFor(formRequests().fetchFormRequestData(nullptr, before));
+        QCoro::waitFor(formRequests().fetchFormRequestData(before));
     if (!reply.isEmpty())
         m_stub.script(kApi, kFields, StubAnswer::json(reply, httpStatus), 1);
     m_stub.clearRequests();
-    QCoro::waitFor(formRequests().fetchFormRequestData(nullptr, requested));
+    QCoro::waitFor(formRequests().fetchFormRequestData(requested));
 
     QVERIFY(!formRequests().isLoading());
     const QList<RecordedRequest> sent = m_stub.requestsTo(kApi, kFields);
@@ -364,7 +366,7 @@ void TstRequestForms::fieldsReachTheFormsProvider()
     QCOMPARE(static_cast<NewCardRequestProvider&>(stateOf(u"7"_s)).currentImage(), picture);
     if (updated == u"1") {
         // The campus choice starts on its placeholder.
-        const FormOptionList& campus = stateOf(u"1"_s).optionList(0);
+        const FormOptionList& campus = stateOf(u"1"_s).optionList(OptionListId::campus);
         QCOMPARE(campus.selectedName(), u"Select campus"_s);
         QCOMPARE(campus.selectedKey(), QString());
     }
@@ -377,8 +379,8 @@ void TstRequestForms::overlappingLoadsKeepTheIndicatorUntilTheLastEnds()
     const StubAnswer answer = StubAnswer::json(forms::fieldsReply(m_stub, u"2"_s));
     m_stub.script(kApi, kFields, answer, 1);
     m_stub.script(kApi, kFields, held(answer), 1); // the second stays out until let go
-    formRequests().fetchFormRequestData(nullptr, u"2"_s);
-    formRequests().fetchFormRequestData(nullptr, u"2"_s);
+    formRequests().fetchFormRequestData(u"2"_s);
+    formRequests().fetchFormRequestData(u"2"_s);
     QTRY_COMPARE(m_stub.requestsTo(kApi, kFields).size(), 2);
     QTRY_VERIFY(!onlyPlaceholders(stateOf(u"2"_s))); // the quick one is in
     QVERIFY(formRequests().isLoading());
@@ -410,19 +412,19 @@ void TstRequestForms::aLoadAgainPutsTheTypeChoicesBack()
     QFETCH(QStringList, chosen);
     QFETCH(QStringList, after);
 
-    QCoro::waitFor(formRequests().fetchFormRequestData(nullptr, formId));
+    QCoro::waitFor(formRequests().fetchFormRequestData(formId));
     RequestFormState& state = stateOf(formId);
-    QCOMPARE(state.optionListCount(), int(chosen.size()));
-    for (int list = 0; list < state.optionListCount(); ++list) {
-        state.selectOption(list, chosen.at(list));
-        QCOMPARE(state.optionList(list).selectedName(), chosen.at(list));
+    QCOMPARE(state.optionLists().size(), chosen.size());
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        const OptionListId list = state.optionLists().at(i).id();
+        state.selectOption(list, chosen.at(i));
+        QCOMPARE(state.optionList(list).selectedName(), chosen.at(i));
     }
     QCOMPARE(state.attachmentRequired(), state.shape().hasAttachment()); // each chosen type asks for a file
 
-    QCoro::waitFor(formRequests().fetchFormRequestData(nullptr, formId));
+    QCoro::waitFor(formRequests().fetchFormRequestData(formId));
     QStringList names;
-    for (int list = 0; list < state.optionListCount(); ++list) {
-        const FormOptionList& options = state.optionList(list);
+    for (const FormOptionList& options : state.optionLists()) {
         names << options.selectedName();
         // A choice on its placeholder carries no key; a kept one keeps its own.
         QCOMPARE(options.selectedKey().isEmpty(), options.isPlaceholderSelected());
@@ -500,13 +502,15 @@ void TstRequestForms::sendOutcomes()
     }
     // Not taken: what was entered stays for another try.
     QVERIFY(state.isFormModified());
-    QCOMPARE(state.optionList(0).selectedName(), u"Accounts"_s);
+    QCOMPARE(state.optionList(OptionListId::department).selectedName(), u"Accounts"_s);
     QCOMPARE(state.reason(), u"Please consider it"_s);
     if (!dialog.isEmpty()) {
         QCOMPARE(
             m_frame.overlay()->findChild<QLabel*>(u"alertDialogMessage"_s)->text(), FormRequestProvider::errorMessage);
         QTest::mouseClick(m_frame.overlay()->findChild<QPushButton*>(u"alertDialogOk"_s), Qt::LeftButton);
         QTRY_VERIFY(m_frame.page() == page);
+        // The focus is back where the student sent from.
+        QTRY_COMPARE(QApplication::focusWidget(), forms::sendButton(page));
     }
 }
 
@@ -593,6 +597,18 @@ void TstRequestForms::noFormChosen()
     // Nothing to lose: back closes it without a question.
     QTest::keyClick(page, Qt::Key_Escape);
     QTRY_COMPARE(m_frame.nav->depth(), 1);
+}
+
+void TstRequestForms::signedOutOpensTheLogin()
+{
+    // Nobody is signed in: the form's page asks for nothing and opens the login screen over itself.
+    forms::signOutPreferences();
+    m_frame.openForm(u"6"_s);
+    QTRY_COMPARE(m_frame.nav->depth(), 3);
+    QCOMPARE(m_frame.nav->currentRoute()->widget()->objectName(), u"loginPage"_s);
+    QVERIFY(m_frame.nav->routeOf(m_frame.window->findChild<RequestFormPage*>()));
+    QCOMPARE(m_stub.requestsTo(kApi, kFields).size(), 0);
+    QVERIFY(!formRequests().isLoading());
 }
 
 void TstRequestForms::cardPicture_data()
@@ -706,21 +722,22 @@ void TstRequestForms::reasonWithALinkIsRefused()
 void TstRequestForms::attachmentRule_data()
 {
     QTest::addColumn<QString>("formId");
-    QTest::addColumn<int>("list"); // the type list
+    QTest::addColumn<OptionListId>("list"); // the type list
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("required");
-    QTest::newRow("leave, sick: a file is needed") << u"3"_s << 0 << u"Sick"_s << true;
-    QTest::newRow("leave, casual") << u"3"_s << 0 << u"Casual"_s << false;
-    QTest::newRow("new card, new photo: a file is needed") << u"7"_s << 0 << u"New photo"_s << true;
-    QTest::newRow("new card, lost") << u"7"_s << 0 << u"Lost"_s << false;
-    QTest::newRow("inquiry, transcript: a file is needed") << u"8"_s << 1 << u"Transcript"_s << true;
-    QTest::newRow("inquiry, fees") << u"8"_s << 1 << u"Fees"_s << false;
+    using List = OptionListId;
+    QTest::newRow("leave, sick: a file is needed") << u"3"_s << List::leaveType << u"Sick"_s << true;
+    QTest::newRow("leave, casual") << u"3"_s << List::leaveType << u"Casual"_s << false;
+    QTest::newRow("new card, new photo: a file is needed") << u"7"_s << List::reasonType << u"New photo"_s << true;
+    QTest::newRow("new card, lost") << u"7"_s << List::reasonType << u"Lost"_s << false;
+    QTest::newRow("inquiry, transcript: a file is needed") << u"8"_s << List::inquiryType << u"Transcript"_s << true;
+    QTest::newRow("inquiry, fees") << u"8"_s << List::inquiryType << u"Fees"_s << false;
 }
 
 void TstRequestForms::attachmentRule()
 {
     QFETCH(QString, formId);
-    QFETCH(int, list);
+    QFETCH(OptionListId, list);
     QFETCH(QString, type);
     QFETCH(bool, required);
     RequestFormPage* page = openLoaded(formId);

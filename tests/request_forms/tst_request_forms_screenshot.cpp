@@ -103,7 +103,7 @@ void TstRequestFormsScreenshot::eachForm()
     QVERIFY(page);
     // Chosen, typed and sent without a choice: the hints show beside what was entered.
     if (formId == u"8") {
-        QVERIFY(forms::choose(page, 1, u"Transcript request"_s));
+        QVERIFY(forms::choose(page, OptionListId::inquiryType, u"Transcript request"_s));
         forms::typeReason(page, u"I need an official transcript for a scholarship application."_s);
     }
     if (formId == u"2")
@@ -127,7 +127,7 @@ void TstRequestFormsScreenshot::leaveWithAFileAndADateError()
     const QDateTime today(QDate::currentDate(), QTime(0, 0));
     leave.setStartDate(today.addDays(5));
     leave.setEndDate(today.addDays(3));
-    QVERIFY(forms::choose(page, 0, u"Sick Leave"_s));
+    QVERIFY(forms::choose(page, OptionListId::leaveType, u"Sick Leave"_s));
     forms::typeReason(page, u"Fever since Monday, the doctor's note is attached."_s);
     const QString path = m_files.filePath(u"medical_certificate.pdf"_s);
     QFile file(path);
@@ -150,7 +150,7 @@ void TstRequestFormsScreenshot::unsavedChanges()
     QFETCH(QSize, size);
     RequestFormPage* page = open(u"6"_s, size);
     QVERIFY(page);
-    QVERIFY(forms::choose(page, 0, u"Student Counselling"_s));
+    QVERIFY(forms::choose(page, OptionListId::department, u"Student Counselling"_s));
     forms::typeReason(page, u"I would like to talk about my course load."_s);
     QTest::keyClick(forms::reasonEditor(page), Qt::Key_Escape);
     QTRY_COMPARE(m_frame.overlayName(), u"unsavedChangesDialog"_s);

@@ -448,8 +448,10 @@ void TstResumeWizard::previewFollowsLongTypingCalmly()
     const qint64 elapsed = typing.elapsed();
     QCOMPARE(resume().resumeData()->entries(u"extraCurricular"_s).last()->text(u"description"_s), description + typed);
     QTRY_VERIFY(previewShows(u"regional finals twice, and we won"_s));
-    // One rebuild for each wait the typing spanned, and the one at its end; not one a key.
-    const qint64 bound = 2 + elapsed / PreviewStep::kSheetRebuildMs;
+    // One rebuild for each wait the typing spanned, and the one at its end (and one still due from
+    // opening the step); not one a key. Qt's timers of this kind may fire up to 5 % early, so a wait
+    // counts from 95 % of its length (a slow machine's long typing spans more of them).
+    const qint64 bound = 2 + elapsed * 100 / (PreviewStep::kSheetRebuildMs * 95);
     QVERIFY2(
         count.made >= 1 && count.made <= bound, qPrintable(u"%1 rebuilds in %2 ms"_s.arg(count.made).arg(elapsed)));
     // The preview stayed where the reader was.

@@ -11,8 +11,8 @@ public:
         : RequestFormState(RequestFormShape::batchChange)
     { }
 
-    const FormOptionList& section() const { return optionList(0); }
+    const FormOptionList& section() const { return optionList(OptionListId::section); }
 
-    void setSelectedSection(const QString& name) { selectOption(0, name); }
+    void setSelectedSection(const QString& name) { selectOption(OptionListId::section, name); }
     void setDropdownOptions(FormOptions sections) { replaceOptions({ std::move(sections) }); }
 };

@@ -10,16 +10,16 @@ public:
         : RequestFormState(RequestFormShape::campusChange)
     { }
 
-    const FormOptionList& campus() const { return optionList(0); }
-    const FormOptionList& section() const { return optionList(1); }
+    const FormOptionList& campus() const { return optionList(OptionListId::campus); }
+    const FormOptionList& section() const { return optionList(OptionListId::section); }
 
     void setSelectedKeyCampus(const QString& key)
     {
-        mutableList(0).setSelectedKey(key);
+        mutableList(OptionListId::campus).setSelectedKey(key);
         notifyListeners();
     }
-    void setSelectedCampus(const QString& name) { selectOption(0, name); }
-    void setSelectedSection(const QString& name) { selectOption(1, name); }
+    void setSelectedCampus(const QString& name) { selectOption(OptionListId::campus, name); }
+    void setSelectedSection(const QString& name) { selectOption(OptionListId::section, name); }
     void setDropdownOptions(FormOptions campuses, FormOptions sections)
     {
         replaceOptions({ std::move(campuses), std::move(sections) });

@@ -61,7 +61,7 @@ QCoro::Task<> FilePickerProvider::pickFile(QStringList allowedExtensions)
         fail(u"No file was selected."_s);
         co_return;
     }
-    const quint64 pick = ++m_latestPick;
+    ++m_latestPick;
     const QFileInfo info(*path);
     if (!info.isFile()) {
         fail(u"Unexpected error: The file could not be found."_s);
@@ -76,37 +76,37 @@ QCoro::Task<> FilePickerProvider::pickFile(QStringList allowedExtensions)
         co_return;
     }
 
+    QCoro::Task<Compressed> compressing
+        = compressImage(PickedFile { info.fileName(), info.size(), info.absoluteFilePath() });
+    const Compressed compressed = co_await std::move(compressing);
+    if (compressed.copy)
+        select(*compressed.copy, true);
+    else if (!compressed.superseded)
+        fail(u"Unexpected error: "_s + compressed.error);
+}
+
+QCoro::Task<FilePickerProvider::Compressed> FilePickerProvider::compressImage(PickedFile file)
+{
+    // The pick this copy is for: one that is no longer the latest (or outlived a logout) writes
+    // nothing, so that it cannot replace the copy of a later pick of the same name.
+    const quint64 pick = m_latestPick;
+    const SessionGuard session;
     // Decoding and encoding a camera photo takes long enough to freeze the window.
-    QFuture<Encoded> encoding = QtConcurrent::run(&FilePickerProvider::encode, info.absoluteFilePath());
+    QFuture<Encoded> encoding = QtConcurrent::run(&FilePickerProvider::encode, file.path);
     const Encoded encoded = co_await encoding;
     if (pick != m_latestPick || session.expired()) {
         qCDebug(lcFilePicker) << "[FilePickerProvider] a later pick replaced this one";
-        co_return;
+        Compressed superseded;
+        superseded.superseded = true;
+        co_return superseded;
     }
-    if (!encoded.error.isEmpty()) {
-        fail(u"Unexpected error: "_s + encoded.error);
-        co_return;
-    }
-    QString error;
-    std::optional<PickedFile> copy = writeCopy(info.fileName(), encoded.jpeg, &error);
-    if (!copy) {
-        fail(u"Unexpected error: "_s + error);
-        co_return;
-    }
-    select(std::move(*copy), true);
-}
-
-QCoro::Task<std::optional<PickedFile>> FilePickerProvider::compressImage(PickedFile file)
-{
-    QFuture<Encoded> encoding = QtConcurrent::run(&FilePickerProvider::encode, file.path);
-    const Encoded encoded = co_await encoding;
-    QString error = encoded.error;
-    std::optional<PickedFile> copy;
-    if (error.isEmpty())
-        copy = writeCopy(QFileInfo(file.path).fileName(), encoded.jpeg, &error);
-    if (!copy)
-        qCDebug(lcFilePicker).noquote() << "[FilePickerProvider] picture not re-encoded:" << error;
-    co_return copy;
+    Compressed compressed;
+    compressed.error = encoded.error;
+    if (compressed.error.isEmpty())
+        compressed.copy = writeCopy(QFileInfo(file.path).fileName(), encoded.jpeg, &compressed.error);
+    if (!compressed.copy)
+        qCDebug(lcFilePicker).noquote() << "[FilePickerProvider] picture not re-encoded:" << compressed.error;
+    co_return compressed;
 }
 
 FilePickerProvider::Encoded FilePickerProvider::encode(const QString& path)

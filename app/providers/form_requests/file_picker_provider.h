@@ -38,9 +38,17 @@ public:
     // failure ends as the error message; the file selected before stays. When picks overlap,
     // the one whose dialog answered last decides.
     QCoro::Task<> pickFile(QStringList allowedExtensions);
-    // The picture re-encoded as a 1200 by 800 JPEG at quality 70, written to the private folder
-    // under the picked file's name; none (with a log line) when it cannot be read or decoded.
-    QCoro::Task<std::optional<PickedFile>> compressImage(PickedFile file);
+
+    // What compressImage gave: the copy, or why there is none.
+    struct Compressed {
+        std::optional<PickedFile> copy = {};
+        QString error = {};
+        // A later pick or a logout came while the picture was encoded: nothing was written.
+        bool superseded = false;
+    };
+    // The picture re-encoded as a 1200 by 800 JPEG at quality 70 off the UI thread, written to the
+    // private folder under the picked file's name.
+    QCoro::Task<Compressed> compressImage(PickedFile file);
     void removeFile();
 
     // Logout: the selection, the message and the copy on disk go; a pick under way is dropped.

@@ -1,7 +1,22 @@
 #include "app/providers/form_requests/form_option_list.h"
 
-FormOptionList::FormOptionList(QString placeholder)
-    : m_placeholder(std::move(placeholder))
+#include <array>
+
+namespace {
+// In the order of OptionListId.
+constexpr std::array<QStringView, 6> kListNames { u"campus", u"section", u"leaveType", u"department", u"reasonType",
+    u"inquiryType" };
+static_assert(kListNames.size() == std::size_t(OptionListId::inquiryType) + 1);
+}
+
+QString optionListName(OptionListId id)
+{
+    return kListNames.at(std::size_t(id)).toString();
+}
+
+FormOptionList::FormOptionList(OptionListId id, QString placeholder)
+    : m_id(id)
+    , m_placeholder(std::move(placeholder))
 {
     restore();
 }

@@ -4,12 +4,20 @@
 
 #include "core/models/forms/form_option.h"
 
+// Which option list of a request form, by the name the backend's select fields fill it under. A
+// form holds each at most once; its shape names the ones it has.
+enum class OptionListId { campus, section, leaveType, department, reasonType, inquiryType };
+
+// "campus", "section", "leaveType", "department", "reasonType", "inquiryType".
+QString optionListName(OptionListId id);
+
 // One dropdown of a request form: its options (the placeholder first), the chosen name and key,
 // and the flag that shows its hint.
 class FormOptionList {
 public:
-    explicit FormOptionList(QString placeholder);
+    FormOptionList(OptionListId id, QString placeholder);
 
+    OptionListId id() const { return m_id; }
     const QString& placeholder() const { return m_placeholder; }
     const FormOptions& options() const { return m_options; }
     const QString& selectedName() const { return m_selectedName; }
@@ -30,6 +38,7 @@ public:
     void restore();
 
 private:
+    OptionListId m_id;
     QString m_placeholder;
     FormOptions m_options;
     QString m_selectedName;

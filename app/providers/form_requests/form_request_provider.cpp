@@ -2,8 +2,6 @@
 
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QPointer>
-#include <QWidget>
 
 #include <exception>
 
@@ -12,12 +10,8 @@
 #include "app/providers/form_requests/request_form_shape.h"
 #include "app/providers/form_requests/request_form_state.h"
 #include "app/providers/session_request.h"
-#include "app/routes/app_routes.h"
 #include "core/api/api_provider.h"
-#include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
-#include "platform/ui/route.h"
-#include "presentation/widgets/custom_dialog.h"
 #include "app/states/popup_state.h"
 
 using namespace Qt::StringLiterals;
@@ -58,24 +52,18 @@ void FormRequestProvider::setSelectedForm(const FormArguments& form)
     notifyListeners();
 }
 
-QCoro::Task<> FormRequestProvider::fetchFormRequestData(const QWidget* context, QString formId)
+QCoro::Task<FormFieldsLoad> FormRequestProvider::fetchFormRequestData(QString formId)
 {
-    return m_work.run(this, &FormRequestProvider::loadFields, context, std::move(formId));
+    return m_work.run(this, &FormRequestProvider::loadFields, std::move(formId));
 }
 
 // Runs on the flight, as send() does: its start and its end notify, and its request goes stale
 // once a logout forgot it or the provider is gone.
-QCoro::Task<> FormRequestProvider::loadFields(const QWidget* context, QString formId)
+QCoro::Task<FormFieldsLoad> FormRequestProvider::loadFields(QString formId)
 {
     const std::optional<SessionRequest> request = SessionRequest::begin(m_work);
-    if (!request) {
-        platform::Navigator* nav = context ? platform::Navigator::of(context) : nullptr;
-        if (!nav)
-            nav = platform::Navigator::root();
-        if (nav)
-            nav->pushNamed(AppRoutes::login);
-        co_return;
-    }
+    if (!request)
+        co_return FormFieldsLoad::signedOut;
     notifyListeners(); // loading
     ApiQuery query {
         { u"what_data"_s, u"get_form_field"_s },
@@ -86,7 +74,7 @@ QCoro::Task<> FormRequestProvider::loadFields(const QWidget* context, QString fo
     const SessionReply reply = co_await request->get(m_api, u"vle_apis.php"_s, std::move(query));
     if (reply.stale) { // the previous student's form: the logout already emptied everything
         qCDebug(lcFormRequest) << "[FormRequestProvider] fields dropped: asked for before the last logout";
-        co_return;
+        co_return FormFieldsLoad::asked;
     }
     if (!reply.body)
         qCDebug(lcFormRequest).noquote() << u"[FormRequestProvider] fields not loaded: "_s + reply.failure;
@@ -94,6 +82,7 @@ QCoro::Task<> FormRequestProvider::loadFields(const QWidget* context, QString fo
         qCDebug(lcFormRequest) << "[FormRequestProvider] fields not loaded: the reply is empty";
     else
         handleResponse(*reply.body);
+    co_return FormFieldsLoad::asked;
 }
 
 bool FormRequestProvider::handleResponse(const QJsonObject& reply)
@@ -175,19 +164,16 @@ ApiFields FormRequestProvider::prepareDataForForm(
     return fields;
 }
 
-QCoro::Task<bool> FormRequestProvider::sendData(const QWidget* context, QString formId, ApiFields formMap)
+QCoro::Task<FormSendOutcome> FormRequestProvider::sendData(QString formId, ApiFields formMap)
 {
-    return m_work.run(this, &FormRequestProvider::send, context, std::move(formId), std::move(formMap));
+    return m_work.run(this, &FormRequestProvider::send, std::move(formId), std::move(formMap));
 }
 
-QCoro::Task<bool> FormRequestProvider::send(const QWidget* context, QString formId, ApiFields formMap)
+QCoro::Task<FormSendOutcome> FormRequestProvider::send(QString formId, ApiFields formMap)
 {
-    // The focus stays where the student is (on the send button): the result's dialog takes it and
-    // gives it back there when it closes.
-    QPointer<const QWidget> page(context);
     const std::optional<SessionRequest> request = SessionRequest::begin(m_work);
     if (!request)
-        co_return false;
+        co_return FormSendOutcome::nothingToShow;
     notifyListeners(); // sending
     bool accepted = false;
     bool failed = false;
@@ -200,7 +186,7 @@ QCoro::Task<bool> FormRequestProvider::send(const QWidget* context, QString form
         if (request->stale()) {
             // Sent for the previous student: nothing of it shows over the next one's screens.
             qCDebug(lcFormRequest) << "[FormRequestProvider] answer dropped: sent before the last logout";
-            co_return false;
+            co_return FormSendOutcome::nothingToShow;
         }
         accepted = isAccepted(response);
         told = response && response->shownToUser;
@@ -222,32 +208,10 @@ QCoro::Task<bool> FormRequestProvider::send(const QWidget* context, QString form
         failed = true;
     }
     if (request->stale())
-        co_return false;
+        co_return FormSendOutcome::nothingToShow;
     if (accepted && !failed)
-        showSuccessDialog(page);
-    else if (failed || !told)
-        showErrorDialog(page); // the entries stay for another try
-    co_return accepted && !failed;
-}
-
-void FormRequestProvider::showSuccessDialog(const QWidget* context)
-{
-    // OK closes the form's page too: its entries are sent, and the page is empty now.
-    QPointer<QWidget> page(const_cast<QWidget*>(context));
-    CustomDialog::show(
-        context, successMessage, platform::AlertKind::Success,
-        [page] {
-            platform::Navigator* nav = page ? platform::Navigator::of(page) : nullptr;
-            platform::Route* route = nav ? nav->routeOf(page) : nullptr;
-            if (route && nav->isCurrent(route))
-                nav->maybePop(true);
-        },
-        successTitle, false);
-}
-
-void FormRequestProvider::showErrorDialog(const QWidget* context)
-{
-    CustomDialog::show(context, errorMessage, platform::AlertKind::Error, {}, errorTitle, true);
+        co_return FormSendOutcome::taken;
+    co_return failed || !told ? FormSendOutcome::notTaken : FormSendOutcome::nothingToShow;
 }
 
 void FormRequestProvider::clearSessionData()

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "app/providers/form_requests/form_outcomes.h"
 #include "core/notifiers/session_data_holder.h"
 #include "platform/ui/change_notifier.h"
 #include "core/api/api_fields.h"
@@ -16,14 +17,13 @@
 #include "core/models/forms/form_field.h"
 #include "platform/ui/single_flight.h"
 
-class QWidget;
 struct RequestFormShape;
 
 // The request form the student is working on: the form chosen on the grid, the field list of the
 // last reply, the card picture of the student. Loading a form's fields fills the option lists,
 // attachment rules and card picture of that form's provider; sending adds the student's identity
-// and place to the form's entries, posts them and, once the backend took them, empties the form
-// and confirms. It keeps its values from one visit to the next; logout empties them.
+// and place to the form's entries, posts them and, once the backend took them, empties the form;
+// the page shows how it ended. It keeps its values from one visit to the next; logout empties them.
 class FormRequestProvider final : public platform::ChangeNotifier, public SessionDataHolder {
     Q_OBJECT
 public:
@@ -43,16 +43,13 @@ public:
     void setSelectedForm(const FormArguments& form);
 
     // Loads the fields of `formId` and hands their options, attachment rules and card picture to
-    // the provider of the form the reply names. Says nothing of a failure. Signed out, it opens the
-    // login screen over `context`'s navigator.
-    QCoro::Task<> fetchFormRequestData(const QWidget* context, QString formId);
+    // the provider of the form the reply names. Says nothing of a failure; signed out, asks for
+    // nothing.
+    QCoro::Task<FormFieldsLoad> fetchFormRequestData(QString formId);
 
     // Sends `formMap` (the entries the form's provider built) with the student's id, token and
-    // place. Taken by the backend: the form is emptied and "Submission Successful" shown, whose
-    // OK closes `context`'s page. Not taken: the entries stay and "Something Went Wrong" is shown,
-    // unless the app's own popup already tells why (an expired session, a lost connection). True
-    // when the backend took it. Signed out, or after a logout while it ran, nothing is shown.
-    QCoro::Task<bool> sendData(const QWidget* context, QString formId, ApiFields formMap);
+    // place. Taken by the backend: the form is emptied. Not taken: the entries stay.
+    QCoro::Task<FormSendOutcome> sendData(QString formId, ApiFields formMap);
 
     // Logout: no chosen form, no fields, no picture; nothing under way counts any more (those
     // waiting for it are released with nothing).
@@ -66,15 +63,13 @@ private:
         QMap<QString, QString> rules;
     };
 
-    QCoro::Task<> loadFields(const QWidget* context, QString formId);
-    QCoro::Task<bool> send(const QWidget* context, QString formId, ApiFields formMap);
+    QCoro::Task<FormFieldsLoad> loadFields(QString formId);
+    QCoro::Task<FormSendOutcome> send(QString formId, ApiFields formMap);
     bool handleResponse(const QJsonObject& reply);
     static Options optionsOf(const RequestFormShape& form, const QList<FormField>& fields);
     bool updateState(const RequestFormShape& form, Options options);
     ApiFields prepareDataForForm(
         const QString& formId, ApiFields formMap, const QString& token, const QString& studentId) const;
-    void showSuccessDialog(const QWidget* context);
-    void showErrorDialog(const QWidget* context);
 
     ApiService m_api;
     std::optional<FormArguments> m_selectedForm;

@@ -10,11 +10,11 @@ public:
         : RequestFormState(RequestFormShape::inquiryForm)
     { }
 
-    const FormOptionList& department() const { return optionList(0); }
-    const FormOptionList& inquiryType() const { return optionList(1); }
+    const FormOptionList& department() const { return optionList(OptionListId::department); }
+    const FormOptionList& inquiryType() const { return optionList(OptionListId::inquiryType); }
 
-    void setSelectedDepartment(const QString& name) { selectOption(0, name); }
-    void setSelectedInquiryType(const QString& name) { selectOption(1, name); }
+    void setSelectedDepartment(const QString& name) { selectOption(OptionListId::department, name); }
+    void setSelectedInquiryType(const QString& name) { selectOption(OptionListId::inquiryType, name); }
     void setDropdownOptions(FormOptions departments, FormOptions inquiryTypes)
     {
         replaceOptions({ std::move(departments), std::move(inquiryTypes) });

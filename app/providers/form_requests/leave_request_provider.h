@@ -11,8 +11,8 @@ public:
         : RequestFormState(RequestFormShape::leaveRequest)
     { }
 
-    const FormOptionList& leaveType() const { return optionList(0); }
-    void setSelectedLeaveType(const QString& name) { selectOption(0, name); }
+    const FormOptionList& leaveType() const { return optionList(OptionListId::leaveType); }
+    void setSelectedLeaveType(const QString& name) { selectOption(OptionListId::leaveType, name); }
     void setDropdownOptions(FormOptions leaveTypes) { replaceOptions({ std::move(leaveTypes) }); }
     void setLeaveTypeCompulsoryMap(QMap<QString, QString> map) { setCompulsoryMap(std::move(map)); }
 };

@@ -10,8 +10,8 @@ public:
         : RequestFormState(RequestFormShape::meetingCounseling)
     { }
 
-    const FormOptionList& department() const { return optionList(0); }
+    const FormOptionList& department() const { return optionList(OptionListId::department); }
 
-    void setSelectedDepartment(const QString& name) { selectOption(0, name); }
+    void setSelectedDepartment(const QString& name) { selectOption(OptionListId::department, name); }
     void setDropdownOptions(FormOptions departments) { replaceOptions({ std::move(departments) }); }
 };

@@ -11,9 +11,9 @@ public:
         : RequestFormState(RequestFormShape::newCardRequest)
     { }
 
-    const FormOptionList& reasonType() const { return optionList(0); }
+    const FormOptionList& reasonType() const { return optionList(OptionListId::reasonType); }
 
-    void setSelectedReasonType(const QString& name) { selectOption(0, name); }
+    void setSelectedReasonType(const QString& name) { selectOption(OptionListId::reasonType, name); }
     void setDropdownOptions(FormOptions reasonTypes) { replaceOptions({ std::move(reasonTypes) }); }
     void setReasonTypeCompulsoryMap(QMap<QString, QString> map) { setCompulsoryMap(std::move(map)); }
     using RequestFormState::setCurrentImage;

@@ -17,6 +17,7 @@ using namespace Qt::StringLiterals;
 namespace {
 using Source = RequestFormShape::Entry::Source;
 using Kind = RequestFormShape::Row::Kind;
+using List = OptionListId;
 
 template <class State> RequestFormState& lookUp()
 {
@@ -40,7 +41,7 @@ const RequestFormShape::Row kAttachmentRow { Kind::Attachment };
 
 RequestFormShape::Row reasonRow(const QString& label, int lines = 10)
 {
-    return { Kind::Reason, label, -1, {}, lines };
+    return { Kind::Reason, label, std::nullopt, {}, lines };
 }
 }
 
@@ -52,15 +53,16 @@ const RequestFormShape RequestFormShape::campusChange {
     .identity = IdentityFields::BranchAndSection,
     .state = &lookUp<CampusChangeProvider>,
     // The campus choice starts on the list's first entry, its placeholder; the section stays.
-    .lists = { { u"Select campus"_s, kCampusField, true }, { kSelectSection, kSectionField } },
-    .resetClearsListErrors = { 0, 1 },
+    .lists = { { List::campus, u"Select campus"_s, kCampusField, true },
+        { List::section, kSelectSection, kSectionField } },
+    .resetClearsListErrors = { List::campus, List::section },
     .resetClearsReasonError = true,
-    .entries = { kFormId, { kCampusField, Source::SelectedKey, 0 },
-        { kSectionField, Source::SelectedKey, 1 }, kReason },
+    .entries = { kFormId, { kCampusField, Source::SelectedKey, List::campus },
+        { kSectionField, Source::SelectedKey, List::section }, kReason },
     .pageName = u"campusChangePage"_s,
     .rows = {
-        { Kind::Dropdown, u"Transfer to campus"_s, 0, u"Please select a campus"_s },
-        { Kind::Dropdown, u"Transfer to section"_s, 1, kSectionHint },
+        { Kind::Dropdown, u"Transfer to campus"_s, List::campus, u"Please select a campus"_s },
+        { Kind::Dropdown, u"Transfer to section"_s, List::section, kSectionHint },
         reasonRow(u"Specify the reason to change the campus"_s),
     },
     .reasonEmptyMessage = u"Specify the reason to change the campus"_s,
@@ -72,12 +74,12 @@ const RequestFormShape RequestFormShape::batchChange {
     .fieldsKey = u"batch_change_request"_s,
     .identity = IdentityFields::BranchAndSection,
     .state = &lookUp<BatchChangeProvider>,
-    .lists = { { kSelectSection, kSectionField } },
+    .lists = { { List::section, kSelectSection, kSectionField } },
     .hasLoadingFlag = false,
-    .entries = { kFormId, { kSectionField, Source::SelectedKey, 0 }, kReason },
+    .entries = { kFormId, { kSectionField, Source::SelectedKey, List::section }, kReason },
     .pageName = u"batchChangePage"_s,
     .rows = {
-        { Kind::Dropdown, u"Transfer to section"_s, 0, kSectionHint },
+        { Kind::Dropdown, u"Transfer to section"_s, List::section, kSectionHint },
         reasonRow(u"Specify the reason to change the campus"_s),
     },
     .reasonEmptyMessage = kSpecifyReason,
@@ -88,17 +90,17 @@ const RequestFormShape RequestFormShape::leaveRequest {
     .route = AppRoutes::leaveRequestPage,
     .fieldsKey = u"leave_request_form"_s,
     .state = &lookUp<LeaveRequestProvider>,
-    .lists = { { u"Select leave type"_s, u"leave_type"_s, true } },
+    .lists = { { List::leaveType, u"Select leave type"_s, u"leave_type"_s, true } },
     .ruleField = u"leave_type_check"_s,
-    .attachmentList = 0,
-    .resetClearsListErrors = { 0 },
+    .attachmentList = List::leaveType,
+    .resetClearsListErrors = { List::leaveType },
     .resetClearsReasonError = true,
     .resetClearsAttachmentError = true,
-    .entries = { kFormId, kDates, { u"leave_type"_s, Source::SelectedName, 0 }, kAttachment, kReason },
+    .entries = { kFormId, kDates, { u"leave_type"_s, Source::SelectedName, List::leaveType }, kAttachment, kReason },
     .pageName = u"leaveRequestPage"_s,
     .rows = {
         { Kind::DateRange },
-        { Kind::Dropdown, u"Leave type"_s, 0, u"Please select leave type"_s },
+        { Kind::Dropdown, u"Leave type"_s, List::leaveType, u"Please select leave type"_s },
         reasonRow(u"Specify the reason to leave request"_s),
         kAttachmentRow,
     },
@@ -111,11 +113,11 @@ const RequestFormShape RequestFormShape::meetingCounseling {
     .route = AppRoutes::meetingRequestPage,
     .fieldsKey = u"meeting_counseling_request"_s,
     .state = &lookUp<MeetingCounselingProvider>,
-    .lists = { { kSelectDepartment, kDepartmentField } },
-    .entries = { kFormId, { u"deparment"_s, Source::SelectedKey, 0 }, kReason },
+    .lists = { { List::department, kSelectDepartment, kDepartmentField } },
+    .entries = { kFormId, { u"deparment"_s, Source::SelectedKey, List::department }, kReason },
     .pageName = u"meetingCounselingPage"_s,
     .rows = {
-        { Kind::Dropdown, u"Department"_s, 0, kDepartmentHint },
+        { Kind::Dropdown, u"Department"_s, List::department, kDepartmentHint },
         reasonRow(u"Specify the reason to meeting"_s),
     },
     .reasonEmptyMessage = kSpecifyReason,
@@ -127,17 +129,17 @@ const RequestFormShape RequestFormShape::newCardRequest {
     .route = AppRoutes::newCardRequestRoute,
     .fieldsKey = u"new_id_card_request"_s,
     .state = &lookUp<NewCardRequestProvider>,
-    .lists = { { u"Select reason type"_s, u"reason_type"_s, true } },
+    .lists = { { List::reasonType, u"Select reason type"_s, u"reason_type"_s, true } },
     .ruleField = u"reason_type_check"_s,
-    .attachmentList = 0,
-    .resetClearsListErrors = { 0 },
+    .attachmentList = List::reasonType,
+    .resetClearsListErrors = { List::reasonType },
     .resetClearsReasonError = true,
     .resetClearsAttachmentError = true,
-    .entries = { kFormId, { u"leave_type"_s, Source::SelectedKey, 0 }, kAttachment, kReason },
+    .entries = { kFormId, { u"leave_type"_s, Source::SelectedKey, List::reasonType }, kAttachment, kReason },
     .pageName = u"newCardRequestPage"_s,
     .rows = {
         { Kind::CurrentPicture },
-        { Kind::Dropdown, u"Reason type"_s, 0, u"Please select reason type"_s },
+        { Kind::Dropdown, u"Reason type"_s, List::reasonType, u"Please select reason type"_s },
         reasonRow(u"Specify the reason to request new card"_s, 6),
         kAttachmentRow,
     },
@@ -150,17 +152,18 @@ const RequestFormShape RequestFormShape::inquiryForm {
     .route = AppRoutes::inquiryFormRoute,
     .fieldsKey = u"inquiry"_s,
     .state = &lookUp<InquiryFormProvider>,
-    .lists = { { kSelectDepartment, kDepartmentField, true }, { u"Select inquiry type"_s, u"inquiry_type"_s, true } },
+    .lists = { { List::department, kSelectDepartment, kDepartmentField, true },
+        { List::inquiryType, u"Select inquiry type"_s, u"inquiry_type"_s, true } },
     .ruleField = u"inquiry_type_check"_s,
-    .attachmentList = 1,
+    .attachmentList = List::inquiryType,
     .resetClearsReasonError = true,
     .resetClearsAttachmentError = true,
-    .entries = { kFormId, { u"deparment"_s, Source::SelectedName, 0 }, { u"leave_type"_s, Source::SelectedName, 1 },
-        kAttachment, kReason },
+    .entries = { kFormId, { u"deparment"_s, Source::SelectedName, List::department },
+        { u"leave_type"_s, Source::SelectedName, List::inquiryType }, kAttachment, kReason },
     .pageName = u"inquiryFormPage"_s,
     .rows = {
-        { Kind::Dropdown, u"Department"_s, 0, kDepartmentHint },
-        { Kind::Dropdown, u"Inquiry type"_s, 1, u"Please select inquiry type"_s },
+        { Kind::Dropdown, u"Department"_s, List::department, kDepartmentHint },
+        { Kind::Dropdown, u"Inquiry type"_s, List::inquiryType, u"Please select inquiry type"_s },
         reasonRow(kSpecifyReason),
         kAttachmentRow,
     },

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "app/providers/form_requests/form_option_list.h"
+
 class RequestFormState;
 
 // What a submission adds of the student's place besides their id and token.
@@ -20,15 +24,15 @@ struct RequestFormShape {
     struct Entry {
         enum class Source {
             FormId, // the chosen form's id
-            SelectedKey, // the key chosen in `list`
-            SelectedName, // the name chosen in `list`
+            SelectedKey, // the key chosen in the list `list`
+            SelectedName, // the name chosen in the list `list`
             Dates, // start_date, end_date, number_of_days (the leave form)
             Attachment, // files_images, when a file is picked
             Reason, // cmnt: the reason with its commas and apostrophes escaped
         };
         QString name;
         Source source;
-        int list = -1;
+        std::optional<OptionListId> list = {};
     };
 
     // One row of the form's card, top to bottom.
@@ -42,7 +46,7 @@ struct RequestFormShape {
         };
         Kind kind;
         QString label = {};
-        int list = -1;
+        std::optional<OptionListId> list = {};
         QString hint = {};
         int lines = 10;
     };
@@ -56,10 +60,11 @@ struct RequestFormShape {
     // The registry's state of the form.
     RequestFormState& (*state)() = nullptr;
 
-    // One option list of the form: the entry it starts with (an empty key), the backend's select
-    // field whose options follow it, and whether a load of the form's fields puts the choice back
-    // on that first entry (the other lists keep theirs).
+    // One option list of the form: which it is, the entry it starts with (an empty key), the
+    // backend's select field whose options follow it, and whether a load of the form's fields puts
+    // the choice back on that first entry (the other lists keep theirs).
     struct OptionList {
+        OptionListId id;
         QString placeholder;
         QString field;
         bool loadResetsChoice = false;
@@ -70,10 +75,10 @@ struct RequestFormShape {
     QString ruleField {};
     // Without one (batch change), the page follows the form request's loading instead.
     bool hasLoadingFlag = true;
-    // The list whose choice decides whether a file must be attached; -1: the form carries none.
-    int attachmentList = -1;
+    // The list whose choice decides whether a file must be attached; none: the form carries none.
+    std::optional<OptionListId> attachmentList {};
     // What resetFields clears besides the reason text and the selections.
-    QList<int> resetClearsListErrors {};
+    QList<OptionListId> resetClearsListErrors {};
     bool resetClearsReasonError = false;
     bool resetClearsAttachmentError = false;
     QList<Entry> entries {};
@@ -86,7 +91,7 @@ struct RequestFormShape {
     QStringList attachmentTypes {};
 
     // The leave, new-card and inquiry forms carry the one attachment of FilePickerProvider.
-    bool hasAttachment() const { return attachmentList >= 0; }
+    bool hasAttachment() const { return attachmentList.has_value(); }
     // The leave form asks for the first and the last day.
     bool hasDates() const;
     // The new-card form shows the picture the card replaces, and is not offered without one.

@@ -48,7 +48,16 @@ RequestFormState::RequestFormState(const RequestFormShape& shape)
     : m_shape(shape)
 {
     for (const RequestFormShape::OptionList& list : shape.lists)
-        m_lists << FormOptionList(list.placeholder);
+        m_lists << FormOptionList(list.id, list.placeholder);
+}
+
+qsizetype RequestFormState::indexOf(OptionListId id) const
+{
+    for (qsizetype i = 0; i < m_lists.size(); ++i)
+        if (m_lists.at(i).id() == id)
+            return i;
+    // Each form's own calls name only the lists of its shape.
+    qFatal("request form %s has no option list %s", qPrintable(m_shape.formId), qPrintable(optionListName(id)));
 }
 
 void RequestFormState::setReason(const QString&)
@@ -58,9 +67,9 @@ void RequestFormState::setReason(const QString&)
     notifyListeners();
 }
 
-void RequestFormState::selectOption(int list, const QString& name)
+void RequestFormState::selectOption(OptionListId list, const QString& name)
 {
-    FormOptionList& options = m_lists[list];
+    FormOptionList& options = mutableList(list);
     if (!options.select(name))
         return;
     if (list == m_shape.attachmentList)
@@ -73,7 +82,7 @@ void RequestFormState::selectOption(int list, const QString& name)
 void RequestFormState::followAttachmentRule()
 {
     if (m_shape.hasAttachment())
-        m_attachmentRequired = isAttachmentRequired(m_lists.at(m_shape.attachmentList).selectedName());
+        m_attachmentRequired = isAttachmentRequired(optionList(*m_shape.attachmentList).selectedName());
 }
 
 void RequestFormState::takeLoadedFields(
@@ -189,8 +198,8 @@ void RequestFormState::resetFields()
     m_reason.clear();
     for (FormOptionList& list : m_lists)
         list.clearSelection();
-    for (int index : m_shape.resetClearsListErrors)
-        m_lists[index].setError(false);
+    for (const OptionListId list : m_shape.resetClearsListErrors)
+        mutableList(list).setError(false);
     if (m_shape.resetClearsReasonError)
         m_reasonError = false;
     if (m_shape.resetClearsAttachmentError)
@@ -247,14 +256,16 @@ QCoro::Task<std::optional<ApiFields>> RequestFormState::createFormData(
     co_return formData(arguments, attachment);
 }
 
-QCoro::Task<bool> RequestFormState::submit(const QWidget* page, FormArguments form, const FilePickerProvider* picker)
+QCoro::Task<FormSendOutcome> RequestFormState::submit(
+    const QWidget* page, FormArguments form, const FilePickerProvider* picker)
 {
     return m_submission.run(this, &RequestFormState::send, page, std::move(form), picker);
 }
 
 // Runs as the flight's operation: its start and its end notify. After each wait only what the
 // guard allows is touched: a logout or the end of this state may have come meanwhile.
-QCoro::Task<bool> RequestFormState::send(const QWidget* page, FormArguments form, const FilePickerProvider* picker)
+QCoro::Task<FormSendOutcome> RequestFormState::send(
+    const QWidget* page, FormArguments form, const FilePickerProvider* picker)
 {
     const QPointer<const QWidget> context(page);
     const platform::SingleFlight::Guard values = m_submission.guard();
@@ -262,11 +273,11 @@ QCoro::Task<bool> RequestFormState::send(const QWidget* page, FormArguments form
     QCoro::Task<std::optional<ApiFields>> building = createFormData(form, picker);
     std::optional<ApiFields> entries = co_await std::move(building);
     if (!entries || !values.current() || !context)
-        co_return false;
-    QCoro::Task<bool> sending
-        = AppProvider::registry().of<FormRequestProvider>().sendData(context, form.formId, std::move(*entries));
-    const bool accepted = co_await std::move(sending);
-    co_return accepted;
+        co_return FormSendOutcome::nothingToShow;
+    QCoro::Task<FormSendOutcome> sending
+        = AppProvider::registry().of<FormRequestProvider>().sendData(form.formId, std::move(*entries));
+    const FormSendOutcome outcome = co_await std::move(sending);
+    co_return outcome;
 }
 
 ApiFields RequestFormState::formData(const FormArguments& arguments, const std::optional<ApiFile>& attachment) const
@@ -279,10 +290,10 @@ ApiFields RequestFormState::formData(const FormArguments& arguments, const std::
             fields.append({ entry.name, arguments.formId });
             break;
         case Source::SelectedKey:
-            fields.append({ entry.name, m_lists.at(entry.list).selectedKey() });
+            fields.append({ entry.name, optionList(*entry.list).selectedKey() });
             break;
         case Source::SelectedName:
-            fields.append({ entry.name, m_lists.at(entry.list).selectedName() });
+            fields.append({ entry.name, optionList(*entry.list).selectedName() });
             break;
         case Source::Dates:
             addDates(fields);

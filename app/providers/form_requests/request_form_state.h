@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/providers/form_requests/form_option_list.h"
+#include "app/providers/form_requests/form_outcomes.h"
 #include "app/providers/form_requests/request_form_shape.h"
 #include "core/api/api_fields.h"
 #include "core/models/forms/form_arguments.h"
@@ -37,8 +38,10 @@ public:
     // send. The batch-change page does not show it (its shape has no loading flag).
     bool isLoading() const { return m_submission.isRunning(); }
 
-    int optionListCount() const { return int(m_lists.size()); }
-    const FormOptionList& optionList(int index) const { return m_lists.at(index); }
+    // The form's option lists, in its shape's order.
+    const QList<FormOptionList>& optionLists() const { return m_lists; }
+    // The list `id` of the form; only one its shape names.
+    const FormOptionList& optionList(OptionListId id) const { return m_lists.at(indexOf(id)); }
 
     // The page's reason field writes into reasonController(); this clears the reason's hint once
     // the text is not empty. The argument is not consulted.
@@ -49,7 +52,7 @@ public:
     bool validateFields();
     // The steps of every selection setter: the first option of that name is chosen (an unknown
     // name changes nothing), the list's hint goes unless the placeholder was chosen.
-    void selectOption(int list, const QString& name);
+    void selectOption(OptionListId list, const QString& name);
 
     // The compulsory map of the form's type list holds "1" for a type that needs a file.
     const QMap<QString, QString>& compulsoryMap() const { return m_compulsory; }
@@ -93,9 +96,9 @@ public:
     QCoro::Task<std::optional<ApiFields>> createFormData(FormArguments arguments, const FilePickerProvider* picker);
 
     // Builds the request map and sends it through FormRequestProvider for `page`. A press while
-    // one runs waits for that one. True when the backend took it; false when it was not sent
-    // (the file could not be read, the page or this form's values went meanwhile) or not taken.
-    QCoro::Task<bool> submit(const QWidget* page, FormArguments form, const FilePickerProvider* picker);
+    // one runs waits for that one. How the send ended; nothing to show when it was not sent (the
+    // file could not be read, the page or this form's values went meanwhile).
+    QCoro::Task<FormSendOutcome> submit(const QWidget* page, FormArguments form, const FilePickerProvider* picker);
 
     // Whether the student entered anything (a picked file and the hints do not count).
     bool isFormModified() const;
@@ -115,16 +118,18 @@ Q_SIGNALS:
 protected:
     explicit RequestFormState(const RequestFormShape& shape);
 
-    FormOptionList& mutableList(int index) { return m_lists[index]; }
+    FormOptionList& mutableList(OptionListId id) { return m_lists[indexOf(id)]; }
     // New options for the lists, in their order; the choices stay as they are.
     void replaceOptions(QList<FormOptions> lists);
     void setCompulsoryMap(QMap<QString, QString> map);
     void setCurrentImage(const QString& address);
 
 private:
+    // Where the list `id` is among the form's lists.
+    qsizetype indexOf(OptionListId id) const;
     // Whether the type chosen in the attachment list needs a file, by the compulsory map.
     void followAttachmentRule();
-    QCoro::Task<bool> send(const QWidget* page, FormArguments form, const FilePickerProvider* picker);
+    QCoro::Task<FormSendOutcome> send(const QWidget* page, FormArguments form, const FilePickerProvider* picker);
     // The request map of the form's shape, `attachment` in its place when given.
     ApiFields formData(const FormArguments& arguments, const std::optional<ApiFile>& attachment) const;
     void addDates(ApiFields& fields) const;

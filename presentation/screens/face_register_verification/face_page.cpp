@@ -36,7 +36,13 @@ double FacePage::windowHeight()
     return configured > 0 ? configured : platform::ScreenUtil::screenHeight();
 }
 
+void FacePage::showPageDialog(
+    platform::AlertKind kind, const QString& message, const QString& title, std::function<void()> onOk)
+{
+    CustomDialog::showNextTurn(this, this, message, kind, std::move(onOk), title);
+}
+
 void FacePage::showPageErrorDialog(const QString& message, const QString& title, std::function<void()> onOk)
 {
-    CustomDialog::showNextTurn(this, this, message, platform::AlertKind::Error, std::move(onOk), title);
+    showPageDialog(platform::AlertKind::Error, message, title, std::move(onOk));
 }

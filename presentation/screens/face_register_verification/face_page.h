@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "platform/widgets/animated_alert_dialog.h"
+
 class FaceCameraPart;
 class FacePageCamera;
 class QVBoxLayout;
@@ -31,7 +33,10 @@ protected:
 
     // The page's own panel goes below the camera part.
     QVBoxLayout* pageLayout() const { return m_layout; }
-    // An error dialog after this turn, while the page is still there; its OK runs `onOk`.
+    // A dialog of `kind` after this turn, while the page is still there; its OK runs `onOk`.
+    void showPageDialog(
+        platform::AlertKind kind, const QString& message, const QString& title, std::function<void()> onOk = {});
+    // showPageDialog of the error kind.
     void showPageErrorDialog(const QString& message, const QString& title, std::function<void()> onOk = {});
 
 private:

@@ -6,19 +6,27 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/providers/app_provider.h"
+#include "app/providers/dashboard_provider.h"
 #include "app/providers/face_registration_provider.h"
+#include "app/routes/app_routes.h"
 #include "core/data/preference_keys.h"
 #include "core/data/shared_preferences_helper.h"
 #include "platform/storage/private_temp_dir.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/widgets/material_icons.h"
 #include "presentation/screens/face_register_verification/face_confirm_popup.h"
 #include "presentation/screens/face_register_verification/face_page_camera.h"
 #include "presentation/screens/face_register_verification/face_panel.h"
+#include "presentation/screens/face_register_verification/face_settings_bar.h"
 #include "app/states/popup_state.h"
+#include "presentation/widgets/custom_dialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,8 +39,8 @@ PopupState& popupState()
     return AppProvider::registry().of<PopupState>();
 }
 
-// A new file for a capture's photo; an empty path when none can be made.
-QString writeCapture(const QByteArray& jpeg)
+// A new file for a capture's photo, held; none held when none can be made.
+platform::OwnedFile writeCapture(const QByteArray& jpeg)
 {
     const QString dir = FaceRegistrationPage::capturesDir();
     if (dir.isEmpty())
@@ -48,13 +56,14 @@ QString writeCapture(const QByteArray& jpeg)
                 continue;
             return {};
         }
+        // Ours from here on: a photo that cannot be written whole goes with its holder.
+        platform::OwnedFile capture(path);
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (file.write(jpeg) != jpeg.size() || !file.flush()) {
-            file.close();
-            file.remove();
+        const bool written = file.write(jpeg) == jpeg.size() && file.flush();
+        file.close();
+        if (!written)
             return {};
-        }
-        return path;
+        return capture;
     }
     return {};
 }
@@ -78,6 +87,11 @@ FaceRegistrationPage::FaceRegistrationPage(QWidget* parent)
         this);
     m_popup->hide();
     connect(&provider, &platform::ChangeNotifier::changed, this, &FaceRegistrationPage::refresh);
+    connect(&provider, &FaceRegistrationProvider::faceSettingsFailed, this,
+        [this](const QWidget* page, const QString& failure) {
+            if (page == this)
+                showFaceSettingsFailure(this, failure);
+        });
     connect(&popupState(), &platform::ChangeNotifier::changed, this, &FaceRegistrationPage::refresh);
     refresh();
 }
@@ -85,11 +99,18 @@ FaceRegistrationPage::FaceRegistrationPage(QWidget* parent)
 FaceRegistrationPage::~FaceRegistrationPage()
 {
     // The popup does not outlive the page: a photo left in it would wait there for the next visit.
+    // The photos themselves go with their holders.
     if (auto* popup = AppProvider::registry().find<PopupState>();
-        popup && popup->isVisible() && popup->imageFile() && m_written.contains(*popup->imageFile()))
+        popup && popup->isVisible() && popup->imageFile() && writtenFiles().contains(*popup->imageFile()))
         popup->hidePopup();
-    for (const QString& file : std::as_const(m_written))
-        QFile::remove(file);
+}
+
+QStringList FaceRegistrationPage::writtenFiles() const
+{
+    QStringList paths;
+    for (const platform::OwnedFile& file : m_written)
+        paths << file.path();
+    return paths;
 }
 
 QString FaceRegistrationPage::capturesDir()
@@ -139,8 +160,8 @@ QCoro::Task<> FaceRegistrationPage::takePictureMatchWindows()
     QString error;
     const std::optional<QByteArray> square
         = picture.ok() ? FacePageCamera::cropImageToSquareInMemory(*picture.value, &error) : std::nullopt;
-    const QString path = square ? writeCapture(*square) : QString();
-    if (path.isEmpty()) {
+    platform::OwnedFile capture = square ? writeCapture(*square) : platform::OwnedFile();
+    if (capture.path().isEmpty()) {
         qCDebug(lcFaceRegistrationPage).noquote() << u"[FaceRegistrationPage] no photo: "_s
                 + (!picture.ok()  ? picture.failure.description
                         : !square ? error
@@ -148,7 +169,8 @@ QCoro::Task<> FaceRegistrationPage::takePictureMatchWindows()
         showPageErrorDialog(captureFailedText, cameraErrorTitle);
         co_return;
     }
-    m_written.append(path);
+    const QString path = capture.path();
+    m_written.push_back(std::move(capture));
     popupState().showPopup(path);
 }
 
@@ -165,25 +187,67 @@ QCoro::Task<> FaceRegistrationPage::sendData(QString photoPath)
     const std::optional<QString> token = storedToken.isEmpty() ? std::nullopt : std::optional<QString>(storedToken);
     const QPointer<QWidget> context(this);
     const QJsonObject loginRecord = record.object();
-    co_await AppProvider::registry().of<FaceRegistrationProvider>().sendData(context, photoPath, loginRecord, token);
-    QFile::remove(photoPath);
-    if (!self)
+    QCoro::Task<FaceOutcome> registering
+        = AppProvider::registry().of<FaceRegistrationProvider>().sendData(context, photoPath, loginRecord, token);
+    const FaceOutcome outcome = co_await std::move(registering);
+    if (!self) // the page took its photos with it
         co_return;
-    m_written.removeAll(photoPath);
+    showOutcome(outcome);
+    // The photo sent goes, and the others but the one the popup shows.
+    std::erase_if(m_written, [&photoPath](const platform::OwnedFile& file) { return file.path() == photoPath; });
     cleanupTempFiles();
+}
+
+void FaceRegistrationPage::showOutcome(const FaceOutcome& outcome)
+{
+    if (outcome.kind == FaceOutcome::Kind::passed) {
+        showSuccessDialog();
+        return;
+    }
+    if (outcome.kind != FaceOutcome::Kind::dialog)
+        return;
+    // The provider's state waits for the dialog: it outlives this page, and so does the timer.
+    QPointer<FaceRegistrationProvider> provider(&AppProvider::registry().of<FaceRegistrationProvider>());
+    CustomDialog::showNextTurn(
+        provider, this, outcome.message, outcome.alert,
+        [provider] {
+            if (provider)
+                provider->dialogClosed();
+        },
+        outcome.title,
+        // No dialog to wait for: nothing holds the state any more.
+        [provider] {
+            if (provider)
+                provider->setRegistrationState(RegistrationState::idle);
+        });
+}
+
+void FaceRegistrationPage::showSuccessDialog()
+{
+    QPointer<FaceRegistrationProvider> provider(&AppProvider::registry().of<FaceRegistrationProvider>());
+    // The navigator is taken now: the dialog itself sits on it while it is shown.
+    QPointer<platform::Navigator> nav(platform::Navigator::of(this));
+    CustomDialog::show(
+        this, FaceRegistrationProvider::successText, platform::AlertKind::Success,
+        [provider, nav] {
+            if (provider)
+                provider->setRegistrationState(RegistrationState::idle);
+            // Inside the VLE tab's flow the Home tab takes the flow (this page, this dialog) off
+            // the screen and deletes it, so the tab changes only once this press has been
+            // handled; a new dashboard is pushed only on the app's own navigator, which outlives
+            // the tab change.
+            const bool onRoot = nav && nav == platform::Navigator::root();
+            QTimer::singleShot(0, QCoreApplication::instance(), [nav, onRoot] {
+                AppProvider::registry().of<DashboardProvider>().setIndex(0);
+                if (onRoot && nav)
+                    nav->pushNamedAndRemoveUntil(AppRoutes::dashboard, platform::removeAllRoutes);
+            });
+        },
+        u"Success"_s);
 }
 
 void FaceRegistrationPage::cleanupTempFiles()
 {
     const std::optional<QString> shown = popupState().isVisible() ? popupState().imageFile() : std::nullopt;
-    QStringList kept;
-    for (const QString& file : std::as_const(m_written)) {
-        if (shown && *shown == file) {
-            kept.append(file);
-            continue;
-        }
-        if (!QFile::remove(file) && QFile::exists(file))
-            kept.append(file);
-    }
-    m_written = kept;
+    std::erase_if(m_written, [&shown](const platform::OwnedFile& file) { return !shown || *shown != file.path(); });
 }

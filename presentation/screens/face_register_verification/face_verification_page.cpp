@@ -147,9 +147,17 @@ QCoro::Task<> FaceVerificationPage::verify()
             });
             co_return;
         }
-        co_await provider->checkImageOpenCV(context, *square, *registered);
-        if (self)
-            cleanupTempFiles();
+        const FaceOutcome outcome = co_await provider->checkImageOpenCV(context, *square, *registered);
+        if (!self)
+            co_return;
+        if (outcome.kind == FaceOutcome::Kind::passed) {
+            // The browser becomes the flow's only page: this one goes with the others.
+            if (platform::Navigator* nav = platform::Navigator::of(this))
+                nav->pushNamedAndRemoveUntil(VerificationFlowRoutes::vleBrowser, platform::removeAllRoutes);
+            co_return;
+        }
+        if (outcome.kind == FaceOutcome::Kind::dialog)
+            showPageDialog(outcome.alert, outcome.message, outcome.title);
     } catch (const std::exception& e) {
         qCDebug(lcFaceVerificationPage).noquote()
             << u"[FaceVerificationPage] verification failed: "_s + QString::fromUtf8(e.what());
@@ -157,8 +165,6 @@ QCoro::Task<> FaceVerificationPage::verify()
     }
     if (!unexpected)
         co_return;
-    if (self) {
+    if (self)
         showErrorDialog(u"An unexpected error occurred. Please try again."_s, u"Verification Error"_s);
-        cleanupTempFiles();
-    }
 }

@@ -27,8 +27,6 @@ public:
     QCoro::Task<> takePicture();
     // An error dialog after this turn, while the page is shown.
     void showErrorDialog(const QString& message, const QString& title);
-    // The page writes no file of its own: nothing to delete.
-    void cleanupTempFiles() { }
     // Whether `email` (as typed at the login) is the exempt address: the build's setting in small
     // letters, or with a capital first letter. Nobody is exempt while the setting is empty.
     static bool isExemptEmail(const QString& email);

@@ -10,8 +10,11 @@
 #include "app/providers/form_requests/file_picker_provider.h"
 #include "app/providers/form_requests/form_request_provider.h"
 #include "app/providers/form_requests/request_form_state.h"
+#include "app/routes/app_routes.h"
 #include "core/utils/input_sanitizer.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
+#include "platform/ui/route.h"
 #include "platform/ui/screen_util.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/widgets/circular_progress_indicator.h"
@@ -203,15 +206,16 @@ QWidget* RequestFormPage::buildRow(const RequestFormShape::Row& row, QWidget* pa
         break;
     }
     case RequestFormShape::Row::Kind::Dropdown: {
-        holder->setObjectName(u"dropdownRow%1"_s.arg(row.list));
-        const int list = row.list;
+        const OptionListId list = *row.list;
+        const QString listName = optionListName(list);
+        holder->setObjectName(listName + u"DropdownRow"_s);
         FormDropdown* dropdown = buildDropdown(
             true, m_state->optionList(list).options(), [this, list](const QString& name) { choose(list, name); },
             row.label, m_state->optionList(list).selectedName());
         dropdown->setParent(holder);
-        dropdown->setObjectName(u"dropdown%1"_s.arg(list));
+        dropdown->setObjectName(listName + u"Dropdown"_s);
         column->addWidget(dropdown);
-        QLabel* hint = hintLabel(u"dropdownHint%1"_s.arg(list), holder);
+        QLabel* hint = hintLabel(listName + u"DropdownHint"_s, holder);
         column->addWidget(hint);
         m_dropdowns.append({ dropdown, hint, list, row.hint });
         break;
@@ -269,7 +273,21 @@ void RequestFormPage::showEvent(QShowEvent* event)
     m_shownOnce = true;
     // Every opening loads the form's fields and lists anew.
     if (const std::optional<FormArguments>& form = m_forms->selectedForm())
-        m_forms->fetchFormRequestData(this, form->formId);
+        loadFields(form->formId);
+}
+
+QCoro::Task<> RequestFormPage::loadFields(QString formId)
+{
+    QPointer<RequestFormPage> self(this);
+    QCoro::Task<FormFieldsLoad> loading = m_forms->fetchFormRequestData(std::move(formId));
+    const FormFieldsLoad load = co_await std::move(loading);
+    if (!self || load != FormFieldsLoad::signedOut)
+        co_return;
+    platform::Navigator* nav = platform::Navigator::of(this);
+    if (!nav)
+        nav = platform::Navigator::root();
+    if (nav)
+        nav->pushNamed(AppRoutes::login);
 }
 
 void RequestFormPage::refresh()
@@ -320,7 +338,7 @@ void RequestFormPage::onReasonChanged(const QString& text)
     }
 }
 
-void RequestFormPage::choose(int list, const QString& name)
+void RequestFormPage::choose(OptionListId list, const QString& name)
 {
     m_state->selectOption(list, name);
 }
@@ -346,9 +364,35 @@ QCoro::Task<> RequestFormPage::sendRequest()
         co_return;
 
     // The form's state holds the submission and its flag, and tells this page when it ends: once
-    // it is awaited nothing here touches a provider, which may be gone by then.
-    QCoro::Task<bool> submitting = m_state->submit(this, *m_forms->selectedForm(), m_picker);
-    co_await std::move(submitting);
+    // it is awaited nothing here touches a provider, which may be gone by then, nor the page.
+    QPointer<RequestFormPage> self(this);
+    QCoro::Task<FormSendOutcome> submitting = m_state->submit(this, *m_forms->selectedForm(), m_picker);
+    const FormSendOutcome outcome = co_await std::move(submitting);
+    showSendOutcome(self, outcome);
+}
+
+void RequestFormPage::showSendOutcome(QPointer<RequestFormPage> page, FormSendOutcome outcome)
+{
+    switch (outcome) {
+    case FormSendOutcome::nothingToShow:
+        break;
+    case FormSendOutcome::taken:
+        // OK closes the form's page too: its entries are sent, and the page is empty now.
+        CustomDialog::show(
+            page, FormRequestProvider::successMessage, platform::AlertKind::Success,
+            [page] {
+                platform::Navigator* nav = page ? platform::Navigator::of(page) : nullptr;
+                platform::Route* route = nav ? nav->routeOf(page) : nullptr;
+                if (route && nav->isCurrent(route))
+                    nav->maybePop(true);
+            },
+            FormRequestProvider::successTitle, false);
+        break;
+    case FormSendOutcome::notTaken:
+        CustomDialog::show(page, FormRequestProvider::errorMessage, platform::AlertKind::Error, {},
+            FormRequestProvider::errorTitle, true);
+        break;
+    }
 }
 
 QCoro::Task<bool> RequestFormPage::confirmLeaving()

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "app/providers/form_requests/form_outcomes.h"
 #include "app/providers/form_requests/request_form_shape.h"
 
 class CustomMainButton;
@@ -29,9 +30,9 @@ class NetworkImage;
 
 // The frame the six request forms share: the form chosen on the grid, loaded when the page is
 // first shown; its rows in a card under an app bar titled with the form's name; the reason filter;
-// "Send Request" with its checks; and the leaving rule (ask when something was entered, then empty
-// the form), which every request to close the page runs. With no form chosen it only says
-// "No form fields are available".
+// "Send Request" with its checks and the dialog of how the send ended; and the leaving rule (ask when something was
+// entered, then empty the form), which every request to close the page runs. With no form chosen it only says "No form
+// fields are available".
 class RequestFormPage : public QWidget {
     Q_OBJECT
 public:
@@ -42,9 +43,9 @@ public:
     // The last message of the input filter for the reason text; none at start.
     const std::optional<QString>& reasonMessage() const { return m_reasonMessage; }
 
-    // "Send Request": the filter, the form's checks, the attachment, then the form's submission.
-    // Does nothing while a submission of the form (or, for batch change, the form request's
-    // loading) is under way.
+    // "Send Request": the filter, the form's checks, the attachment, then the form's submission
+    // and its outcome's dialog. Does nothing while a submission of the form (or, for batch change,
+    // the form request's loading) is under way.
     QCoro::Task<> sendRequest();
     // The leaving rule: true when the page may close (the form is then emptied).
     QCoro::Task<bool> confirmLeaving();
@@ -60,17 +61,21 @@ private:
     struct DropdownRow {
         FormDropdown* dropdown;
         QLabel* hint;
-        int list;
+        OptionListId list;
         QString hintText;
     };
 
+    // Loads the form's fields; signed out, opens the login screen over the page.
+    QCoro::Task<> loadFields(QString formId);
+    // The dialog of a send's outcome, over `page` (or over the app when the page went meanwhile).
+    static void showSendOutcome(QPointer<RequestFormPage> page, FormSendOutcome outcome);
     void buildEmptyPage();
     void buildForm();
     QWidget* buildRow(const RequestFormShape::Row& row, QWidget* parent);
     QLabel* hintLabel(const QString& objectName, QWidget* parent);
     void refresh();
     void onReasonChanged(const QString& text);
-    void choose(int list, const QString& name);
+    void choose(OptionListId list, const QString& name);
     void resetForm();
     bool isSending() const;
 

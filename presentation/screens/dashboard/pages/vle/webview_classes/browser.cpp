@@ -177,6 +177,8 @@ void Browser::refresh()
     const QWidget* focused = QApplication::focusWidget();
     if (switcherShown()) {
         if (!m_tabViewerPage) {
+            if (auto* shown = qobject_cast<WebViewTab*>(m_tabStack->currentWidget()))
+                shown->pictureForTheSwitcher();
             m_tabViewerPage = new TabViewerPage(m_browserModel, m_clock, this);
             m_pages->addWidget(m_tabViewerPage);
         }

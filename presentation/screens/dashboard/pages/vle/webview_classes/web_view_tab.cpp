@@ -420,6 +420,14 @@ void WebViewTab::takeDueScreenshot()
     m_model->setScreenshot(SwitcherPicture::jpegOf(m_controller));
 }
 
+void WebViewTab::pictureForTheSwitcher()
+{
+    if (!m_model || !m_model->loaded() || !isVisible())
+        return;
+    m_picture->forget();
+    m_model->setScreenshot(SwitcherPicture::jpegOf(m_controller));
+}
+
 void WebViewTab::onWindowRequested(platform::WebWindowRequest& request)
 {
     request.accept();

@@ -58,6 +58,11 @@ public:
     void pauseAll();
     void resumeAll();
 
+    // The switcher opens over this tab, which is still on screen: its card shows the page as the
+    // student leaves it (the picture after the load can be from before the page drew itself on a
+    // slow machine, and the page can have changed since; once hidden, the view pictures nothing).
+    void pictureForTheSwitcher();
+
     // The files the page offers.
     TabDownloads& downloads() const { return *m_downloads; }
 
