@@ -98,15 +98,14 @@ QCoro::Task<> ResumeBuilderProvider::fetchFormOptions(QString type)
 {
     m_optionsLoading.insert(type, true);
     notifyListeners();
-    const std::optional<QJsonObject> record = SharedPreferencesHelper::loginRecord();
-    const QString studentId = record ? StoredStudentId::ofRecord(*record).value_or(QString()) : QString();
+    const std::optional<QString> studentId = StoredStudentId::read(StudentIdLookup::LoginRecord).id;
     QList<FormOptionItem> options;
-    if (record && record->contains(u"student_id"_s) && !record->value(u"student_id"_s).isNull()) {
+    if (studentId) {
         QString token = SharedPreferencesHelper::authToken();
         if (token.isEmpty())
             token = BuildSettings::RESUME_OPTIONS_AUTH_TOKEN();
         ApiQuery query {
-            { u"std_id"_s, studentId },
+            { u"std_id"_s, *studentId },
             { u"what_data"_s, u"get_form_options"_s },
             { u"auth_token"_s, token },
             { u"type"_s, type },

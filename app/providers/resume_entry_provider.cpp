@@ -28,6 +28,8 @@ const QList<QStringList> kSaved { { u"success"_s }, { u"successful"_s }, { u"suc
     { u"updated"_s }, { u"nothing"_s, u"to"_s, u"update"_s } };
 const QList<QStringList> kDeleted { { u"success"_s }, { u"successful"_s }, { u"successfully"_s }, { u"deleted"_s },
     { u"nothing"_s, u"to"_s, u"update"_s } };
+// For the kinds whose deletion only a numeric status confirms.
+const QList<QStringList> kNoWords;
 
 // Whether the message reports what `phrases` name and says nothing against it: "not updated",
 // "Record was not inserted" or "no record deleted" report a failure.
@@ -89,6 +91,13 @@ QCoro::Task<bool> nothingToDelete()
     co_return true;
 }
 
+}
+
+bool ResumeEntryProvider::Reply::succeeded(const QList<QStringList>& words) const
+{
+    if (status)
+        return *status == 200;
+    return message && reports(*message, words);
 }
 
 ResumeEntryProvider::ResumeEntryProvider(ResumeEntryType type)
@@ -215,8 +224,7 @@ QCoro::Task<ResumeEntryProvider::EntryOutcome> ResumeEntryProvider::saveEntry(
         // Before the answer is judged: a refused entry that the backend stored keeps its id too.
         if (const QString newId = returnedId(reply.body); !newId.isEmpty())
             entry->insert(u"id"_s, newId);
-        const bool numeric = reply.status.has_value();
-        outcome.accepted = numeric ? *reply.status == 200 : reply.message && reports(*reply.message, kSaved);
+        outcome.accepted = reply.succeeded(kSaved);
         if (!outcome.accepted)
             m_message = reply.message.value_or(m_kind.saveFailureText);
         outcome.insertedWithoutId = isInsert && outcome.accepted && !isSaved(m_kind.entryId(*entry));
@@ -252,10 +260,7 @@ QCoro::Task<bool> ResumeEntryProvider::sendDelete(QString id)
             if (reply.serverError) {
                 m_message = *reply.serverError;
             } else {
-                const bool numeric = reply.status.has_value();
-                deleted = numeric || !m_kind.deleteAcceptedByMessage
-                    ? reply.status == 200
-                    : reply.message && reports(*reply.message, kDeleted);
+                deleted = reply.succeeded(m_kind.deleteAcceptedByMessage ? kDeleted : kNoWords);
                 if (!deleted)
                     m_message = reply.message.value_or(u"Failed to delete entry."_s);
             }

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -49,6 +50,10 @@ private:
         QJsonObject body;
         std::optional<qint64> status; // the body's status when it is a number or a number's text
         std::optional<QString> message; // the body's message as the server wrote it
+
+        // The one rule of success: a status the body gives as a number decides (200 is success);
+        // without one, the message does, when it says one of `words` and nothing against it.
+        bool succeeded(const QList<QStringList>& words) const;
     };
     struct EntryOutcome {
         bool accepted = false;

@@ -19,6 +19,7 @@
 #include "core/api/multipart_form.h"
 #include "core/api/off_thread.h"
 #include "core/api/owned_wait.h"
+#include "core/api/reply_watch.h"
 #include "core/api/secure_address.h"
 #include "core/data/session_guard.h"
 #include "core/models/json_reader.h"
@@ -32,9 +33,6 @@ namespace {
 
 constexpr int kDefaultTimeoutMs = 60000;
 constexpr qint64 kDefaultMaxReplyBytes = 8 * 1024 * 1024;
-// What a reply holds of its answer before it is taken from it: how far the client reads past the
-// size bound at most.
-constexpr qint64 kReadBufferBytes = 256 * 1024;
 
 // The manager every client sends through.
 QNetworkAccessManager* g_manager = nullptr;
@@ -156,6 +154,71 @@ std::optional<QJsonValue> decodeBody(const QByteArray& data, bool json)
     return parseJsonText(data);
 }
 
+// Plain http would carry the credential and the student's token in the clear.
+ApiFailure refusedAddress(const QUrl& url)
+{
+    qCDebug(lcApi).noquote() << u"Refused a request to a non-https address on host"_s << url.host();
+    return ApiFailure { ApiFailureKind::Unknown, std::nullopt, u"address refused"_s };
+}
+
+// Deletes the reply from the event loop as the request's frame ends: a reply may finish inside its
+// own abort(), and must not be deleted there. The client's destructor may have taken it over
+// meanwhile; past the manager's end it is left to the ending process, as the destructor leaves it.
+auto deletedWhenDone(QNetworkReply* raw)
+{
+    return qScopeGuard([reply = QPointer<QNetworkReply>(raw)] {
+        if (reply && g_manager)
+            reply->deleteLater();
+    });
+}
+
+// How the transfer itself ended, judged first: an answer refused by the size bound, the student's
+// cancel, or the transfer time-out (a send time-out while the request was still going out, a
+// receive time-out while the answer was awaited). None when it ran to its end.
+std::optional<ApiFailure> transferFailure(const ReplyWatch& watch, QNetworkReply::NetworkError error, qint64 limit)
+{
+    if (watch.tooLarge) {
+        platform::releaseFreedMemorySoon(); // what came of it before the refusal
+        return ApiFailure { ApiFailureKind::Unknown, std::nullopt,
+            u"the answer is larger than "_s + QString::number(limit) + u" bytes"_s };
+    }
+    if (watch.cancelledByUser)
+        return ApiFailure { ApiFailureKind::Cancelled, std::nullopt, {} };
+    // Aborted with no user cancel asked for: the transfer time-out did.
+    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
+        const ApiFailureKind kind
+            = watch.stoppedWhileSending() ? ApiFailureKind::SendTimeout : ApiFailureKind::ReceiveTimeout;
+        return ApiFailure { kind, std::nullopt, {} };
+    }
+    return std::nullopt;
+}
+
+// What the finished reply's status says: no answer at all (a network error, by its kind), an
+// answer outside 2xx, or a success whose body broke off. None for a whole success.
+std::optional<ApiFailure> answerFailure(const QNetworkReply& reply)
+{
+    const QNetworkReply::NetworkError error = reply.error();
+    const QVariant statusAttribute = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttribute.isValid())
+        return ApiFailure { kindOfNetworkError(error), std::nullopt, u"network error "_s + QString::number(error) };
+    const int status = statusAttribute.toInt();
+    if (status < 200 || status > 299)
+        return ApiFailure { ApiFailureKind::BadResponse, status, {} };
+    if (error != QNetworkReply::NoError)
+        return ApiFailure { ApiFailureKind::Unknown, status, u"network error "_s + QString::number(error) };
+    return std::nullopt;
+}
+
+// The record of a successful answer, before its body is decoded.
+ApiResponse answerHead(const QNetworkReply& reply, QByteArray method, QString path)
+{
+    ApiResponse response;
+    response.statusCode = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    response.statusMessage = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    response.requestOptions = { std::move(method), std::move(path) };
+    return response;
+}
+
 }
 QString ApiFailure::userText() const
 {
@@ -230,84 +293,14 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
     std::unique_ptr<QHttpMultiPart> form, std::shared_ptr<ApiCancelToken> cancelToken)
 {
     const QUrl url = requestUrl(m_baseUrl, path, query);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || !(scheme == u"https" || (scheme == u"http" && isLoopbackHost(url.host())))) {
-        // Plain http would carry the credential and the student's token in the clear.
-        qCDebug(lcApi).noquote() << u"Refused a request to a non-https address on host"_s << url.host();
-        co_return ApiFailure { ApiFailureKind::Unknown, std::nullopt, u"address refused"_s };
-    }
+    if (!isSecureRequestUrl(url))
+        co_return refusedAddress(url);
     if (cancelToken && cancelToken->isCancelled())
         co_return ApiFailure { ApiFailureKind::Cancelled, std::nullopt, {} };
 
-    QNetworkRequest request(url);
-    request.setRawHeader("Authorization", m_authorization);
-    if (!form)
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-    request.setTransferTimeout(m_timeoutMs);
-
-    QNetworkAccessManager& manager = networkManager();
-    QNetworkReply* raw = form ? manager.post(request, form.get()) : manager.get(request);
-    raw->setParent(m_scope.get());
-    // Deleted from the event loop: a reply may finish inside its own abort(), and must not be
-    // deleted there. The client's destructor may have taken it over meanwhile; past the
-    // manager's end it is left to the ending process, as the destructor leaves it.
-    const QPointer<QNetworkReply> reply(raw);
-    const auto release = qScopeGuard([reply] {
-        if (reply && g_manager)
-            reply->deleteLater();
-    });
-    if (form)
-        form.release()->setParent(raw);
-
-    // What happened to the reply, kept apart from this frame: the reply outlives it briefly.
-    struct State {
-        bool requestSent = false; // the headers are out
-        bool uploadIncomplete = false; // a body is still going out
-        bool cancelledByUser = false;
-        bool tooLarge = false;
-        QByteArray body; // what has come of the answer so far
-    };
-    auto state = std::make_shared<State>();
-    QObject::connect(raw, &QNetworkReply::requestSent, raw, [state] { state->requestSent = true; });
-    QObject::connect(raw, &QNetworkReply::uploadProgress, raw, [state](qint64 sent, qint64 total) {
-        if (total > 0) // an aborted reply reports 0 of 0 at its end
-            state->uploadIncomplete = sent < total;
-    });
-    // An answer above the bound is refused while it comes, as soon as it says how long it is or once
-    // more than that has come: the client never reads more than the bound and one read buffer. The
-    // reply holds at most a read buffer that has not been taken from it (the network thread stops
-    // reading from the connection until it has been), so the answer is taken as it comes and counted
-    // here, and the refusal aborts the reply from inside its own signal: a refusal that waited for a
-    // later turn of the event loop would leave the network thread reading on meanwhile.
-    raw->setReadBufferSize(kReadBufferBytes);
-    const qint64 limit = m_maxReplyBytes;
-    const auto refuse = [state, raw] {
-        state->tooLarge = true;
-        state->body = QByteArray();
-        raw->abort();
-    };
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [state, raw, limit, refuse] {
-        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-        if (!length.isValid() || state->tooLarge)
-            return;
-        if (length.toLongLong() > limit)
-            refuse();
-        else
-            state->body.reserve(length.toLongLong());
-    });
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, [state, raw, limit, refuse] {
-        if (state->tooLarge)
-            return;
-        state->body += raw->readAll();
-        if (state->body.size() > limit)
-            refuse();
-    });
-    if (cancelToken) {
-        QObject::connect(cancelToken.get(), &ApiCancelToken::cancelled, raw, [state, raw] {
-            state->cancelledByUser = true;
-            raw->abort();
-        });
-    }
+    QNetworkReply* raw = start(url, std::move(form));
+    const auto release = deletedWhenDone(raw);
+    const std::shared_ptr<ReplyWatch> watch = ReplyWatch::attach(raw, m_maxReplyBytes, cancelToken.get());
 
     const SessionGuard session;
     // The wait belongs to the client's scope: when the client goes first, it ends with
@@ -315,51 +308,49 @@ QCoro::Task<ApiService::Outcome> ApiService::send(QByteArray method, QString pat
     if (!raw->isFinished())
         co_await OwnedWait(m_scope.get(), raw, &QNetworkReply::finished);
     const bool sessionEnded = session.expired();
-    auto fail = [sessionEnded](ApiFailure failure) {
-        failure.sessionEnded = sessionEnded;
-        return failure;
-    };
 
-    const QNetworkReply::NetworkError error = raw->error();
-    if (state->tooLarge) {
-        platform::releaseFreedMemorySoon();
-        co_return fail(ApiFailure { ApiFailureKind::Unknown, std::nullopt,
-            u"the answer is larger than "_s + QString::number(limit) + u" bytes"_s });
-    }
-    if (state->cancelledByUser)
-        co_return fail(ApiFailure { ApiFailureKind::Cancelled, std::nullopt, {} });
-    // Aborted by the transfer time-out (no user cancel was asked for): a send time-out while the
-    // request was still going out, a receive time-out while waiting for the answer.
-    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
-        const bool sending = !state->requestSent || state->uploadIncomplete;
-        co_return fail(
-            ApiFailure { sending ? ApiFailureKind::SendTimeout : ApiFailureKind::ReceiveTimeout, std::nullopt, {} });
+    std::optional<ApiFailure> failure = transferFailure(*watch, raw->error(), m_maxReplyBytes);
+    if (!failure)
+        failure = answerFailure(*raw);
+    if (failure) {
+        failure->sessionEnded = sessionEnded;
+        co_return *failure;
     }
 
-    const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid())
-        co_return fail(
-            ApiFailure { kindOfNetworkError(error), std::nullopt, u"network error "_s + QString::number(error) });
-    const int status = statusAttribute.toInt();
-    if (status < 200 || status > 299)
-        co_return fail(ApiFailure { ApiFailureKind::BadResponse, status, {} });
-    if (error != QNetworkReply::NoError) // the answer broke off
-        co_return fail(ApiFailure { ApiFailureKind::Unknown, status, u"network error "_s + QString::number(error) });
-
-    ApiResponse response;
-    response.statusCode = status;
-    response.statusMessage = raw->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    response.requestOptions = { method, path };
+    ApiResponse response = answerHead(*raw, std::move(method), std::move(path));
+    QByteArray data = watch->takeBody(*raw);
     const bool json = declaresJson(raw->header(QNetworkRequest::ContentTypeHeader).toByteArray());
-    QByteArray data = std::exchange(state->body, {});
-    data += raw->readAll();
+    Outcome outcome = co_await decode(std::move(response), std::move(data), json);
+    if (ApiFailure* undecoded = std::get_if<ApiFailure>(&outcome))
+        undecoded->sessionEnded = sessionEnded;
+    co_return outcome;
+}
+
+QNetworkReply* ApiService::start(const QUrl& url, std::unique_ptr<QHttpMultiPart> form)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Authorization", m_authorization);
+    if (!form)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    request.setTransferTimeout(m_timeoutMs);
+
+    QNetworkAccessManager& manager = networkManager();
+    QNetworkReply* reply = form ? manager.post(request, form.get()) : manager.get(request);
+    reply->setParent(m_scope.get());
+    if (form)
+        form.release()->setParent(reply);
+    return reply;
+}
+
+QCoro::Task<ApiService::Outcome> ApiService::decode(ApiResponse response, QByteArray data, bool json)
+{
     response.size = data.size();
-    auto decode = [data = std::exchange(data, {}), json] { return decodeBody(data, json); };
-    std::optional<QJsonValue> body = co_await offThreadIfLarge(m_scope.get(), response.size, std::move(decode));
+    auto work = [data = std::move(data), json] { return decodeBody(data, json); };
+    std::optional<QJsonValue> body = co_await offThreadIfLarge(m_scope.get(), response.size, std::move(work));
     if (response.size >= kLargeBodyBytes)
         platform::releaseFreedMemorySoon();
     if (!body)
-        co_return fail(ApiFailure { ApiFailureKind::Unknown, status, u"the JSON body could not be read"_s });
+        co_return ApiFailure { ApiFailureKind::Unknown, response.statusCode, u"the JSON body could not be read"_s };
     response.body = std::move(*body);
     co_return response;
 }

@@ -23,7 +23,9 @@
 
 class QHttpMultiPart;
 class QNetworkAccessManager;
+class QNetworkReply;
 class QObject;
+class QUrl;
 
 struct ApiFailure {
     ApiFailureKind kind = ApiFailureKind::Unknown;
@@ -86,8 +88,16 @@ public:
 private:
     using Outcome = std::variant<ApiResponse, ApiFailure>;
 
+    // One request from its address to its decoded answer, step by step: the address rule, the
+    // sending, the watch of the reply (size bound, cancel), the wait, the failures of the transfer
+    // and of the status, the decoding.
     QCoro::Task<Outcome> send(QByteArray method, QString path, ApiQuery query, std::unique_ptr<QHttpMultiPart> form,
         std::shared_ptr<ApiCancelToken> cancelToken);
+    // Sends the request to `url` (a multipart POST of `form`, else a GET); the reply belongs to
+    // this client's scope.
+    QNetworkReply* start(const QUrl& url, std::unique_ptr<QHttpMultiPart> form);
+    // The answer's body decoded into `response` (off the GUI thread when it is large).
+    QCoro::Task<Outcome> decode(ApiResponse response, QByteArray data, bool json);
     ApiResponse handleError(const ApiFailure& failure, const ApiRequestOptions& options);
     // Reports the failure where one is due; true when the student is being told of it.
     bool report(const ApiFailure& failure);

@@ -10,6 +10,11 @@
 
 namespace platform {
 
+namespace {
+// The widest card: a wide alert asks for it, and the overlay narrows it to the window's room.
+constexpr int kWidestWidth = 560;
+}
+
 AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent)
     : QWidget(parent)
     , m_background(content.background)
@@ -18,7 +23,6 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent)
     setObjectName(QStringLiteral("alertDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
     setMinimumWidth(280);
-    setMaximumWidth(560);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 12);
     layout->setSpacing(16);
@@ -86,7 +90,7 @@ QSize AlertDialog::sizeHint() const
 {
     QSize hint = QWidget::sizeHint();
     if (m_widest)
-        hint.setWidth(maximumWidth());
+        hint.setWidth(kWidestWidth);
     return hint;
 }
 

@@ -149,7 +149,7 @@ QRect DialogOverlay::dialogGeometry() const
         return {};
     const int margin = m_options.margin;
     const bool foot = m_options.placement == DialogPlacement::Foot;
-    const int maxWidth = qMax(1, foot ? width() : width() - 2 * margin);
+    const int maxWidth = qMax(1, qMin(m_options.maxWidth, foot ? width() : width() - 2 * margin));
     int maxHeight = qMax(1, foot ? height() - margin : height() - 2 * margin);
     if (m_options.maxHeightFactor < 1.0)
         maxHeight = qMax(1, qMin(maxHeight, int(height() * m_options.maxHeightFactor)));

@@ -23,6 +23,11 @@ enum class DialogTransition { Fade, SlideFromRight, SlideFromBottom, SlideFromTo
 // bottom edge and centred side to side.
 enum class DialogPlacement { Centre, Foot };
 
+// The widest a dialog's card grows, whatever the window: lines of text past it are hard to read.
+// It is the width of the widest cards (a bottom sheet, a video card), and leaves the dialogs that
+// their screens size in parts of the window as they are at 1280 wide.
+inline constexpr int kReadableDialogWidth = 720;
+
 struct DialogOptions {
     QColor barrierColor = QColor(0, 0, 0, 138); // black at 54 %
     // A tap on the barrier or Escape closes the dialog with no result.
@@ -35,11 +40,17 @@ struct DialogOptions {
     // The share of the navigator's height the dialog may take at most; a bottom sheet keeps to
     // 9/16 and scrolls what it holds beyond that.
     double maxHeightFactor = 1.0;
+    // The widest the dialog may be; the overlay fits it inside the margins too. A card wider by
+    // design raises it; a dialog that shows a page or a video sized by the window lifts it
+    // (QWIDGETSIZE_MAX).
+    int maxWidth = kReadableDialogWidth;
     QString name = QStringLiteral("dialog");
 };
 
 // The base of every dialog of the program: a modal dialog route's widget that dims the page below
-// with the barrier and centres the dialog. For the keyboard it behaves the same for all dialogs:
+// with the barrier and centres the dialog. It alone bounds the dialog's width: the dialog asks
+// for its width (its size hint, or a fixed width), the overlay caps it at the options' maxWidth and
+// at the room inside the margins. For the keyboard it behaves the same for all dialogs:
 // when it comes in, its default control has the focus (the one marked with setDefaultControl, else
 // a default push button, else its first control in reading order); Tab stays inside it; nothing
 // behind it takes the focus while it is up (a press on what lies outside its barrier gives the focus

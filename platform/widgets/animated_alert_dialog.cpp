@@ -41,18 +41,13 @@ QLabel* makeLabel(const QString& text, const TextStyle& style, const QString& na
 }
 }
 
-int AnimatedAlertDialog::defaultWidth(int navigatorWidth)
-{
-    return qMax(200, qMin(400, navigatorWidth - 48));
-}
-
 AnimatedAlertDialog::AnimatedAlertDialog(AlertDialogOptions options, int width, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
+    , m_width(width)
 {
     setObjectName(m_options.name);
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedWidth(width);
 
     auto* layout = new QVBoxLayout(this);
     // The header picture is twice headerSize() high: its upper half stands above the white card.
@@ -163,6 +158,11 @@ void AnimatedAlertDialog::paintEvent(QPaintEvent*)
     p.drawRoundedRect(QRectF(rect()).adjusted(0, headerSize(), 0, 0), kRadius, kRadius);
 }
 
+QSize AnimatedAlertDialog::sizeHint() const
+{
+    return { m_width, hasHeightForWidth() ? heightForWidth(m_width) : QWidget::sizeHint().height() };
+}
+
 void AnimatedAlertDialog::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -175,7 +175,7 @@ void AnimatedAlertDialog::resizeEvent(QResizeEvent* event)
 QCoro::Task<AlertResult> AnimatedAlertDialog::show(const QWidget* context, AlertDialogOptions options)
 {
     Navigator* nav = dialogNavigatorFor(context);
-    const int width = options.width.value_or(defaultWidth(nav ? nav->width() : 400));
+    const int width = options.width.value_or(kDefaultWidth);
     DialogOptions route;
     route.barrierDismissible = options.dismissOnTouchOutside;
     route.transition = options.animation;

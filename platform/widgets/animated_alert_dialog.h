@@ -60,8 +60,10 @@ public:
     AnimatedAlertDialog(AlertDialogOptions options, int width, QWidget* parent = nullptr);
 
     const AlertDialogOptions& options() const { return m_options; }
-    // The default width for a navigator `navigatorWidth` wide.
-    static int defaultWidth(int navigatorWidth);
+    // The width of an alert that is given none.
+    static constexpr int kDefaultWidth = 400;
+    // The width asked for: the overlay narrows it to the window's room and the readable cap.
+    QSize sizeHint() const override;
     // A button of the alert's look, for a body view that has buttons of its own.
     static QPushButton* button(const QString& label, const QColor& color, const TextStyle& style, QWidget* parent);
 
@@ -75,6 +77,7 @@ private:
     int headerSize() const;
 
     AlertDialogOptions m_options;
+    int m_width;
     SvgPicture* m_header = nullptr;
     QPushButton* m_close = nullptr;
 };

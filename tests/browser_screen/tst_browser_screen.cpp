@@ -645,8 +645,8 @@ void TstBrowserScreen::switcherShowsThePageAsItWasLeft()
     QCoro::waitFor(tab->controller()->runScript(
         u"document.documentElement.style.background = document.body.style.background = '#c62828'; 1"_s));
     const QColor red(0xc62828);
-    const QImage shown = screen::waitForImage(
-        *tabAt(0), [red](const QImage& image) { return screen::mostly(image, red, 0.5, 8); });
+    const QImage shown
+        = screen::waitForImage(*tabAt(0), [red](const QImage& image) { return screen::mostly(image, red, 0.5, 8); });
     QVERIFY2(screen::mostly(shown, red, 0.5, 8), qPrintable(screen::commonColours(shown)));
 
     QTest::mouseClick(browser->appBar()->toolbar()->tabCount(), Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 
 #include "platform/ui/url_launcher.h"
+#include "platform/widgets/material_icons.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/console_line.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/download_target.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/error_page.h"
@@ -338,17 +339,17 @@ void TstBrowserTabPolicy::consoleLevels()
     QCOMPARE(error.message, u"boom"_s);
     QCOMPARE(error.textColor, QColor::fromRgba(0xFFF44336));
     QCOMPARE(error.iconColor, std::optional<QColor>(QColor::fromRgba(0xFFF44336)));
-    QCOMPARE(error.icon, std::optional<char16_t>(0xe8b2));
+    QCOMPARE(error.icon, std::optional<char16_t>(platform::MaterialIcons::reportProblem));
     QCOMPARE(error.backgroundColor.alpha(), 0);
 
     const JavaScriptConsoleResult tip = consoleLine(ConsoleMessageLevel::Tip, u"t"_s);
     QCOMPARE(tip.textColor, QColor::fromRgba(0xFF2196F3));
-    QCOMPARE(tip.icon, std::optional<char16_t>(0xe88e));
+    QCOMPARE(tip.icon, std::optional<char16_t>(platform::MaterialIcons::info));
     QCOMPARE(tip.iconColor, std::optional<QColor>(QColor::fromRgba(0xFF448AFF)));
 
     const JavaScriptConsoleResult warning = consoleLine(ConsoleMessageLevel::Warning, u"w"_s);
     QCOMPARE(warning.textColor, QColor(Qt::black));
-    QCOMPARE(warning.icon, std::optional<char16_t>(0xe8b2));
+    QCOMPARE(warning.icon, std::optional<char16_t>(platform::MaterialIcons::reportProblem));
     QCOMPARE(warning.iconColor, std::optional<QColor>(QColor::fromRgba(0xFFFFAB40)));
     QCOMPARE(warning.backgroundColor, QColor::fromRgba(0xFFFFFBE3));
 

@@ -20,6 +20,7 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/url_launcher.h"
 #include "platform/widgets/calendar.h"
+#include "platform/widgets/material_icons.h"
 #include "presentation/screens/career/career.h"
 #include "presentation/screens/career/career_widgets.h"
 #include "presentation/screens/career/card_grid_layout.h"
@@ -350,7 +351,8 @@ void TstCareer::cardGridColumns()
     auto* layout = new CardGridLayout(&grid);
     QList<QWidget*> cards;
     for (int i = 0; i < 3; ++i) {
-        cards << buildRecommendedCard(CareerIcons::work, u"sub"_s, u"Active"_s, Qt::white, Qt::black, u"Card"_s);
+        cards << buildRecommendedCard(
+            platform::MaterialIcons::work, u"sub"_s, u"Active"_s, Qt::white, Qt::black, u"Card"_s);
         layout->addWidget(cards.last());
     }
     grid.resize(width, layout->heightForWidth(width));

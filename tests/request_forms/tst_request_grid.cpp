@@ -18,6 +18,7 @@
 #include "app/providers/form_requests/view_request_provider.h"
 #include "core/models/forms/submitted_show_data.h"
 #include "log_capture.h"
+#include "platform/widgets/material_icons.h"
 #include "platform/widgets/network_image.h"
 #include "presentation/screens/dashboard/pages/requests/request_forms_page.h"
 #include "presentation/screens/dashboard/pages/requests/view_request_page.h"
@@ -358,7 +359,7 @@ void TstRequestGrid::cardTap()
     if (page.isEmpty()) {
         QCOMPARE(m_frame.nav->depth(), depth);
         QVERIFY(!forms::formRequests().selectedForm());
-        QCOMPARE(card->icon(), char16_t(0xe873)); // the document of a form without a page
+        QCOMPARE(card->icon(), platform::MaterialIcons::description); // the document of a form without a page
         return;
     }
     // The form's page, which finds the form chosen in the provider (the route passes nothing on).

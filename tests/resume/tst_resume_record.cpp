@@ -299,6 +299,8 @@ void TstResumeRecord::optionRequests_data()
     QTest::newRow("record not JSON") << std::optional(u"[1]"_s) << std::optional(kToken) << QByteArray() << QString();
     QTest::newRow("record without student id")
         << std::optional(uR"({"name": "Amara"})"_s) << std::optional(kToken) << QByteArray() << QString();
+    QTest::newRow("student id empty: nobody")
+        << std::optional(uR"({"student_id": ""})"_s) << std::optional(kToken) << QByteArray() << QString();
 }
 
 void TstResumeRecord::optionRequests()

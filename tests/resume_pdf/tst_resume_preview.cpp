@@ -163,7 +163,7 @@ void TstResumePreview::chooseExport(const QString& choice)
     QTest::mouseClick(exportButton, Qt::LeftButton);
     QWidget* dialog = nullptr;
     QTRY_VERIFY((dialog = optionsDialog()));
-    QVERIFY(dialog->maximumWidth() <= 450);
+    QVERIFY(platform::DialogOverlay::of(dialog)->dialogGeometry().width() <= 450);
     QStringList texts;
     for (QLabel* label : dialog->findChildren<QLabel*>())
         if (!label->text().isEmpty())

@@ -182,9 +182,9 @@ void TstThemeContrast::textIsReadable_data()
     QTest::addColumn<QString>("control");
     for (const bool dark : { false, true }) {
         const char* theme = dark ? "dark" : "light";
-        for (const char* control : { "answer review: course and teacher", "answer review: open course list",
-                 "request form: open list", "date picker", "career calendar", "fees", "device status",
-                 "home: video gallery" })
+        for (const char* control :
+            { "answer review: course and teacher", "answer review: open course list", "request form: open list",
+                "date picker", "career calendar", "fees", "device status", "home: video gallery" })
             QTest::addRow("%s theme, %s", theme, control) << dark << QString::fromLatin1(control);
     }
 }
@@ -272,7 +272,8 @@ void TstThemeContrast::textIsReadable()
         QTRY_VERIFY(!screen::windowImage(*column).isNull());
         const QImage picture = screen::windowImage(*column);
         const QRect below = inWindow(column, QRect(4, grid->geometry().bottom() + 8, column->width() - 8, 30));
-        QVERIFY2(screen::mostly(picture.copy(below), Qt::white, 0.9), qPrintable(screen::commonColours(picture.copy(below))));
+        QVERIFY2(screen::mostly(picture.copy(below), Qt::white, 0.9),
+            qPrintable(screen::commonColours(picture.copy(below))));
     } else if (control == u"fees"_s) {
         // A voucher that does not read (its amount a number) brings the red line under the cards.
         const auto voucher = [](const QString& challan, const QJsonValue& amount) {

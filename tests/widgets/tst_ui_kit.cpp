@@ -219,6 +219,8 @@ private Q_SLOTS:
     void errorPopupShowsItsWholeMessage();
     void focusRingOnlyFromTheKeyboard();
     void snackBarsWaitTheirTurn();
+    void dialogWidthIsCappedByTheOverlay_data();
+    void dialogWidthIsCappedByTheOverlay();
     void floatingSnackBar_data();
     void floatingSnackBar();
     void backControls();
@@ -1008,6 +1010,43 @@ void TstUiKit::snackBarsWaitTheirTurn()
     QTRY_VERIFY(
         platform::SnackBar::current(m_nav.get()) && platform::SnackBar::current(m_nav.get())->message() == u"second");
     QTRY_VERIFY(!platform::SnackBar::current(m_nav.get()));
+}
+
+void TstUiKit::dialogWidthIsCappedByTheOverlay_data()
+{
+    // The window's width, the width the alert asks for (0: none), and the card's width.
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("card");
+    QTest::newRow("none asked: the default") << 1280 << 0 << 400;
+    QTest::newRow("asked, under the cap") << 1280 << 711 << 711;
+    QTest::newRow("asked past the readable cap") << 1920 << 1067 << platform::kReadableDialogWidth;
+    QTest::newRow("a window narrower: its room less the margins") << 380 << 0 << 380 - 2 * 8;
+    QTest::newRow("asked past a narrow window") << 500 << 711 << 500 - 2 * 8;
+}
+
+void TstUiKit::dialogWidthIsCappedByTheOverlay()
+{
+    QFETCH(int, window);
+    QFETCH(int, asked);
+    QFETCH(int, card);
+    m_nav->resize(window, kWindow.height());
+    platform::AlertDialogOptions options;
+    options.name = u"widthAlert"_s;
+    options.message = u"A message long enough to wrap over more than one line of the card."_s;
+    if (asked > 0)
+        options.width = asked;
+    QCoro::Task<platform::AlertResult> shown = platform::AnimatedAlertDialog::show(m_nav.get(), options);
+    DialogOverlay* overlay = overlayOf(*m_nav);
+    QVERIFY(overlay);
+    QWidget* dialog = overlay->dialog();
+    QTRY_COMPARE(dialog->geometry(), overlay->dialogGeometry());
+    QCOMPARE(dialog->width(), card);
+    QCOMPARE(dialog->geometry().center().x(), overlay->rect().center().x());
+    // As high as its text needs at that width.
+    QCOMPARE(dialog->height(), dialog->heightForWidth(card));
+    overlay->dismiss();
+    QTRY_VERIFY(shown.isReady());
 }
 
 void TstUiKit::floatingSnackBar_data()

@@ -27,10 +27,10 @@ struct TabSpec {
 };
 
 const TabSpec kTabs[] = {
-    { CareerIcons::dashboard, u"Dashboard"_s },
-    { CareerIcons::bubbleChart, u"Workshops"_s },
-    { CareerIcons::description, u"Resume Builder"_s },
-    { CareerIcons::work, u"Jobs"_s },
+    { platform::MaterialIcons::dashboard, u"Dashboard"_s },
+    { platform::MaterialIcons::bubbleChart, u"Workshops"_s },
+    { platform::MaterialIcons::description, u"Resume Builder"_s },
+    { platform::MaterialIcons::work, u"Jobs"_s },
 };
 
 constexpr int kBarPadding = 16; // left and right of the row, at scale 1

@@ -76,7 +76,7 @@ QWidget* buildRecommendedCard(char16_t icon, const QString& subtitle, const QStr
     column->addWidget(subtitleLabel);
     auto* arrowRow = new QHBoxLayout;
     arrowRow->addStretch(1);
-    arrowRow->addWidget(iconLabel(CareerIcons::arrowForward, 18, CareerColors::teal, card));
+    arrowRow->addWidget(iconLabel(platform::MaterialIcons::arrowForward, 18, CareerColors::teal, card));
     column->addLayout(arrowRow);
     return card;
 }

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "presentation/screens/career/career_colors.h"
-#include "presentation/screens/career/career_icons.h"
 
 class QLabel;
 

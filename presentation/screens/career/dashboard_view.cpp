@@ -263,7 +263,7 @@ void DashboardView::buildDynamicWorkshops()
         const std::optional<OverallTotal>& total = workshop.overallTotal();
         const QString subtitle
             = total ? u"Score: %1/%2"_s.arg(total->obtained()).arg(total->total()) : u"No scores recorded"_s;
-        cards << buildRecommendedCard(CareerIcons::bubbleChart, subtitle,
+        cards << buildRecommendedCard(platform::MaterialIcons::bubbleChart, subtitle,
             workshop.testTypes().isEmpty() ? u"Upcoming"_s : u"Active"_s, CareerColors::lightTeal,
             CareerColors::darkTeal, workshop.title());
     }

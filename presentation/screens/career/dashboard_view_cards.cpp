@@ -74,8 +74,8 @@ QWidget* buildJobCard(const CareerJobItem& job, QWidget* parent)
     tile->setFixedSize(40, 40);
     tile->setAlignment(Qt::AlignCenter);
     tile->setStyleSheet(u"QLabel { background: %1; border-radius: 10px; }"_s.arg(CareerColors::lightTeal.name()));
-    tile->setPixmap(
-        platform::MaterialIcons::pixmap(CareerIcons::work, 22, CareerColors::darkTeal, tile->devicePixelRatioF()));
+    tile->setPixmap(platform::MaterialIcons::pixmap(
+        platform::MaterialIcons::work, 22, CareerColors::darkTeal, tile->devicePixelRatioF()));
     top->addWidget(tile);
     top->addStretch(1);
     top->addWidget(chip(job.jobType(), CareerColors::chipGrey, CareerColors::grey, card), 0, Qt::AlignTop);
@@ -91,7 +91,7 @@ QWidget* buildJobCard(const CareerJobItem& job, QWidget* parent)
     arrow->setAutoRaise(true);
     arrow->setCursor(Qt::PointingHandCursor);
     arrow->setToolTip(u"Details"_s);
-    arrow->setIcon(platform::MaterialIcons::icon(CareerIcons::arrowForward, 20, CareerColors::teal));
+    arrow->setIcon(platform::MaterialIcons::icon(platform::MaterialIcons::arrowForward, 20, CareerColors::teal));
     bottom->addWidget(arrow);
     column->addLayout(bottom);
 

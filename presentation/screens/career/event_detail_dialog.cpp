@@ -86,8 +86,8 @@ QWidget* buildEventDetailDialog(const CareerEventItem& item)
     head->addWidget(title);
     column->addLayout(head);
 
-    column->addWidget(iconLine(CareerIcons::accessTime, item.date() + u" • "_s + item.time(), dialog));
-    column->addWidget(iconLine(CareerIcons::flag, u"Status: "_s + item.statusFlag(), dialog));
+    column->addWidget(iconLine(platform::MaterialIcons::accessTime, item.date() + u" • "_s + item.time(), dialog));
+    column->addWidget(iconLine(platform::MaterialIcons::flag, u"Status: "_s + item.statusFlag(), dialog));
     column->addWidget(divider(dialog));
     QLabel* detail = careerLabel(
         item.detail().isEmpty() ? u"No details available."_s : item.detail(), 32, 400, CareerColors::ink, dialog, true);
@@ -97,7 +97,7 @@ QWidget* buildEventDetailDialog(const CareerEventItem& item)
     if (item.googleLinkFlag() == 1 && !item.googleLink().isEmpty()) {
         auto* join = new QPushButton(u"Join Google Meeting"_s, dialog);
         join->setObjectName(u"joinMeetingButton"_s);
-        join->setIcon(platform::MaterialIcons::icon(CareerIcons::link, 18, Qt::white));
+        join->setIcon(platform::MaterialIcons::icon(platform::MaterialIcons::link, 18, Qt::white));
         join->setCursor(Qt::PointingHandCursor);
         join->setStyleSheet(
             u"QPushButton { background: %1; color: white; border: none; border-radius: 8px;"

@@ -44,8 +44,8 @@ public:
         tile->setFixedSize(44, 44);
         tile->setAlignment(Qt::AlignCenter);
         tile->setStyleSheet(u"QLabel { background: %1; border-radius: 10px; }"_s.arg(CareerColors::lightTeal.name()));
-        tile->setPixmap(
-            platform::MaterialIcons::pixmap(CareerIcons::work, 24, CareerColors::darkTeal, devicePixelRatioF()));
+        tile->setPixmap(platform::MaterialIcons::pixmap(
+            platform::MaterialIcons::work, 24, CareerColors::darkTeal, devicePixelRatioF()));
         header->addWidget(tile, 0, Qt::AlignTop);
         auto* names = new QVBoxLayout;
         names->setSpacing(2);
@@ -67,11 +67,11 @@ public:
 
         auto* facts = new QHBoxLayout;
         facts->setSpacing(8);
-        facts->addWidget(iconLabel(CareerIcons::payments, 18, CareerColors::darkTeal, this));
+        facts->addWidget(iconLabel(platform::MaterialIcons::payments, 18, CareerColors::darkTeal, this));
         facts->addWidget(careerLabel(u"Salary: PKR "_s + job.salary(), 32, 600, CareerColors::ink, this));
         facts->addStretch(1);
         if (!job.applyBy().isEmpty()) {
-            facts->addWidget(iconLabel(CareerIcons::calendar, 18, CareerColors::darkTeal, this));
+            facts->addWidget(iconLabel(platform::MaterialIcons::dateRange, 18, CareerColors::darkTeal, this));
             QLabel* applyBy = careerLabel(u"Apply By: "_s + job.applyBy(), 32, 600, CareerColors::ink, this);
             applyBy->setObjectName(u"jobDialogApplyBy"_s);
             facts->addWidget(applyBy);

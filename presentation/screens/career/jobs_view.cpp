@@ -288,8 +288,8 @@ QWidget* JobsView::buildJobDetailPane(const CareerJobItem& job)
     styleApplyButton(apply, applied);
     connect(apply, &QPushButton::clicked, this, [this, job] { showResumeSelectionDialog(this, job); });
     buttons->addWidget(apply);
-    for (const auto& [icon, tip] :
-        { std::pair { CareerIcons::bookmark, u"Save"_s }, std::pair { CareerIcons::share, u"Share"_s } }) {
+    for (const auto& [icon, tip] : { std::pair { platform::MaterialIcons::bookmarkBorder, u"Save"_s },
+             std::pair { platform::MaterialIcons::share, u"Share"_s } }) {
         auto* button = new QToolButton(panel);
         button->setAutoRaise(true);
         button->setToolTip(tip);
@@ -302,9 +302,12 @@ QWidget* JobsView::buildJobDetailPane(const CareerJobItem& job)
 
     column->addWidget(line(panel));
     column->addWidget(careerLabel(u"Job Details"_s, 40, 700, CareerColors::ink, panel));
-    column->addWidget(factLine(CareerIcons::payments, u"Salary: PKR "_s + job.salary(), u"paneSalary"_s, panel));
-    column->addWidget(factLine(CareerIcons::location, u"Location: "_s + job.location(), u"paneLocation"_s, panel));
-    column->addWidget(factLine(CareerIcons::calendar, u"Deadline: "_s + job.applyBy(), u"paneDeadline"_s, panel));
+    column->addWidget(
+        factLine(platform::MaterialIcons::payments, u"Salary: PKR "_s + job.salary(), u"paneSalary"_s, panel));
+    column->addWidget(
+        factLine(platform::MaterialIcons::locationOn, u"Location: "_s + job.location(), u"paneLocation"_s, panel));
+    column->addWidget(
+        factLine(platform::MaterialIcons::dateRange, u"Deadline: "_s + job.applyBy(), u"paneDeadline"_s, panel));
 
     column->addWidget(line(panel));
     column->addWidget(careerLabel(u"Job Description"_s, 40, 700, CareerColors::ink, panel));

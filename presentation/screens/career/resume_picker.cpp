@@ -91,7 +91,8 @@ public:
             auto* preview = new QPushButton(u"Preview"_s, this);
             preview->setObjectName(u"resumePreview"_s);
             preview->setCursor(Qt::PointingHandCursor);
-            preview->setIcon(platform::MaterialIcons::icon(CareerIcons::eye, 16, CareerColors::darkTeal));
+            preview->setIcon(
+                platform::MaterialIcons::icon(platform::MaterialIcons::visibility, 16, CareerColors::darkTeal));
             preview->setStyleSheet(u"QPushButton { background: white; color: %1; border: 1px solid %1;"
                                    " border-radius: 6px; padding: 5px 10px; font-weight: 600; }"
                                    " QPushButton:hover { background: %2; }"_s.arg(

@@ -23,6 +23,7 @@
 #include "platform/ui/provider_registry.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/widgets/circular_progress_indicator.h"
+#include "platform/widgets/material_icons.h"
 #include "presentation/screens/career/career_widgets.h"
 #include "presentation/widgets/custom_scaffold_widget.h"
 #include "presentation/widgets/global_app_bar.h"
@@ -56,7 +57,7 @@ public:
         column->setSpacing(14);
         auto* title = new QHBoxLayout;
         title->setSpacing(10);
-        title->addWidget(iconLabel(CareerIcons::warningAmber, 26, kAmber, this));
+        title->addWidget(iconLabel(platform::MaterialIcons::warning, 26, kAmber, this));
         QLabel* text = careerLabel(u"No Attempts Remaining"_s, 44, 700, CareerColors::ink, this, true);
         text->setObjectName(u"noAttemptsTitle"_s);
         title->addWidget(text, 1);

@@ -42,7 +42,7 @@ QPushButton* testTypeChip(const TestTypeItem& type, QWidget* parent)
     auto* button = new QPushButton(type.type() + u" ("_s + QString::number(type.titles().size()) + u')', parent);
     button->setObjectName(u"testTypeChip"_s);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(platform::MaterialIcons::icon(CareerIcons::assignment, 16, CareerColors::darkTeal));
+    button->setIcon(platform::MaterialIcons::icon(platform::MaterialIcons::assignment, 16, CareerColors::darkTeal));
     button->setIconSize(QSize(16, 16));
     button->setStyleSheet(u"QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
                           " padding: 5px 12px; font-family: Inter; font-weight: 600; }"
@@ -82,7 +82,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(10);
-        row->addWidget(iconLabel(CareerIcons::assignment, 20, CareerColors::teal, this));
+        row->addWidget(iconLabel(platform::MaterialIcons::assignment, 20, CareerColors::teal, this));
         QLabel* name = careerLabel(title.title(), 34, 700, CareerColors::ink, this, true);
         name->setObjectName(u"testTitle"_s);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -194,7 +194,7 @@ QWidget* WorkshopsView::buildWorkshopCard(const WorkshopItem& workshop)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 14);
     column->setSpacing(12);
-    QWidget* info = buildRecommendedCard(CareerIcons::palette,
+    QWidget* info = buildRecommendedCard(platform::MaterialIcons::palette,
         workshop.campus() + u", "_s + workshop.city() + u" • Date: "_s + workshop.date(),
         u"Remaining Attempts: "_s + QString::number(workshop.remainingAttempts()), CareerColors::chipGrey, kSlate,
         workshop.title());
@@ -242,8 +242,6 @@ TestTypesSheet::TestTypesSheet(const WorkshopItem& workshop, QWidget* parent)
 {
     setObjectName(u"testTypesSheet"_s);
     setAttribute(Qt::WA_TranslucentBackground);
-    // Wide windows get a sheet of a readable width, centred at the foot.
-    setMaximumWidth(720);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 12, 24, 20);
     column->setSpacing(0);

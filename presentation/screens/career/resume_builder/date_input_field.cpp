@@ -14,7 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr char16_t kCalendarIcon = 0xe935; // calendar_today
 constexpr int kIconSize = 18;
 const QColor kDisabledFill(0xE9, 0xEB, 0xEE);
 const QColor kDisabledText(0x9A, 0xA0, 0xA6);
@@ -94,6 +93,6 @@ void DateInputField::applyLook()
     d.fill = enabled ? FormStyle::inputFill : kDisabledFill;
     m_frame->setDecoration(d);
     m_frame->setEditorTextStyle(FormStyle::text(14, 400, enabled ? FormStyle::textColor : kDisabledText));
-    m_icon->setPixmap(platform::MaterialIcons::pixmap(
-        kCalendarIcon, kIconSize, enabled ? FormStyle::accentColor : kDisabledText, devicePixelRatioF()));
+    m_icon->setPixmap(platform::MaterialIcons::pixmap(platform::MaterialIcons::calendarToday, kIconSize,
+        enabled ? FormStyle::accentColor : kDisabledText, devicePixelRatioF()));
 }

@@ -31,8 +31,6 @@ Q_LOGGING_CATEGORY(lcResumeSteps, "velmora.resume.steps")
 namespace {
 
 constexpr int kGap = 12;
-constexpr char16_t kAddIcon = 0xe145; // add
-constexpr char16_t kBinIcon = 0xe92e; // delete_outline
 const QColor kRed(0xD3, 0x2F, 0x2F);
 
 // The red bin at a card's top right.
@@ -53,7 +51,8 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         if (isEnabled() && (isHovered() || isDown()))
             p.fillRect(box, QColor(kRed.red(), kRed.green(), kRed.blue(), isDown() ? 40 : 20));
-        platform::MaterialIcons::paint(p, box, kBinIcon, 22, isEnabled() ? kRed : QColor(0xC4, 0xC8, 0xCD));
+        platform::MaterialIcons::paint(
+            p, box, platform::MaterialIcons::deleteOutline, 22, isEnabled() ? kRed : QColor(0xC4, 0xC8, 0xCD));
         if (showsFocusRing())
             paintFocusRing(p, box, 6, kRed);
     }
@@ -138,7 +137,7 @@ EntryStep::EntryStep(EntryStepSpec spec, ResumeEntryProvider& provider, EntrySav
     m_cardColumn->setSpacing(0);
     layout->addLayout(m_cardColumn);
 
-    auto* add = new FormButton(m_spec.addLabel, FormButton::Kind::Outlined, kAddIcon, this);
+    auto* add = new FormButton(m_spec.addLabel, FormButton::Kind::Outlined, platform::MaterialIcons::add, this);
     add->setObjectName(u"addButton"_s);
     add->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(add, &QAbstractButton::clicked, this, &EntryStep::addEntry);

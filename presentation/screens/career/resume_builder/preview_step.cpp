@@ -43,7 +43,6 @@ namespace {
 
 constexpr int kPhotoSize = 85;
 constexpr int kSheetMaxWidth = 800;
-constexpr char16_t kPdfIcon = 0xe415; // picture_as_pdf
 const QColor kAreaGrey(0xEE, 0xF0, 0xF3);
 
 }
@@ -102,7 +101,8 @@ PreviewStep::PreviewStep(std::shared_ptr<ResumeRecord> record, bool isCompact, R
             if (onBack)
                 onBack();
         });
-        m_export = new FormButton(u"Export PDF"_s, FormButton::Kind::Filled, kPdfIcon, this);
+        m_export
+            = new FormButton(u"Export PDF"_s, FormButton::Kind::Filled, platform::MaterialIcons::pictureAsPdf, this);
         m_export->setObjectName(u"exportButton"_s);
         connect(m_export, &QAbstractButton::clicked, this, [this] { showPdfOptionsModal(); });
         m_uploading = new platform::CircularProgressIndicator(FormStyle::accentColor, this);
@@ -396,6 +396,7 @@ QCoro::Task<> PreviewStep::showPdfOptionsModal()
     options.name = u"resumeOptions"_s;
     options.transition = platform::DialogTransition::Scale;
     options.margin = 24;
+    options.maxWidth = 450;
     QCoro::Task<QVariant> shown = platform::showDialog(this, buildResumeOptionsDialog, options);
     const QVariant choice = co_await std::move(shown);
     if (!self || choice.isNull() || m_exporting)

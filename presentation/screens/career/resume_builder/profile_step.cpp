@@ -35,7 +35,6 @@ namespace {
 
 constexpr int kPhotoSize = 100;
 constexpr int kCameraSize = 32;
-constexpr char16_t kCameraIcon = 0xe412; // photo_camera
 const QColor kPhotoGrey(0xE0, 0xE3, 0xE7);
 const QColor kPersonGrey(0x9E, 0xA4, 0xAC);
 
@@ -101,7 +100,7 @@ protected:
         p.setPen(QPen(Qt::white, 2));
         p.setBrush(isDown() ? FormStyle::accentColor.darker(120) : FormStyle::accentColor);
         p.drawEllipse(circle);
-        platform::MaterialIcons::paint(p, circle, kCameraIcon, 17, Qt::white);
+        platform::MaterialIcons::paint(p, circle, platform::MaterialIcons::photoCamera, 17, Qt::white);
         if (showsFocusRing())
             paintFocusRing(p, circle, circle.width() / 2, FormStyle::accentColor);
     }

@@ -18,9 +18,6 @@ using resume_sheet::label;
 
 namespace {
 
-constexpr char16_t kDownloadIcon = 0xf090; // download
-constexpr char16_t kPrintIcon = 0xe8ad; // print
-
 // A choice of the options dialog: its icon, title and line under it.
 class OptionRow final : public QWidget {
 public:
@@ -83,15 +80,14 @@ QWidget* buildResumeOptionsDialog()
     dialog->setObjectName(u"resumeOptionsDialog"_s);
     dialog->setAttribute(Qt::WA_StyledBackground);
     dialog->setStyleSheet(u"QWidget#resumeOptionsDialog { background: white; border-radius: 14px; }"_s);
-    dialog->setMaximumWidth(450);
     dialog->setMinimumWidth(400);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(22, 20, 22, 22);
     column->setSpacing(12);
     column->addWidget(label(u"Resume Options"_s, FormStyle::text(18, 700), u"dialogTitle"_s));
+    column->addWidget(new OptionRow(platform::MaterialIcons::download, u"Download / Save PDF"_s,
+        u"Save PDF file to device storage"_s, u"save"_s, dialog));
     column->addWidget(new OptionRow(
-        kDownloadIcon, u"Download / Save PDF"_s, u"Save PDF file to device storage"_s, u"save"_s, dialog));
-    column->addWidget(
-        new OptionRow(kPrintIcon, u"Print PDF"_s, u"Send document directly to a printer"_s, u"print"_s, dialog));
+        platform::MaterialIcons::print, u"Print PDF"_s, u"Send document directly to a printer"_s, u"print"_s, dialog));
     return dialog;
 }

@@ -36,7 +36,6 @@ namespace {
 
 constexpr int kMaxListWidth = 1000;
 constexpr int kCardGap = 12;
-constexpr char16_t kAddIcon = 0xe145;
 // Under the last card, room for the floating button.
 constexpr int kRoomForButton = 88;
 
@@ -112,7 +111,7 @@ AnswerReviewListPage::AnswerReviewListPage(QWidget* parent)
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, this, &AnswerReviewListPage::loadData);
 
-    m_createButton = new platform::FloatingActionButton(u"Create New Review"_s, kAddIcon, bodyArea);
+    m_createButton = new platform::FloatingActionButton(u"Create New Review"_s, platform::MaterialIcons::add, bodyArea);
     m_createButton->setObjectName(u"createReviewButton"_s);
     m_createButton->setColors(AppColors::primaryColor, AppColors::white);
     platform::applyScaledStyle(m_createButton, [] { return CustomTextWidget::bodyTextBold(AppColors::white, 9); });

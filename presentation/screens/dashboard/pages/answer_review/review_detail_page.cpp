@@ -9,6 +9,7 @@
 #include "platform/ui/material_colors.h"
 #include "platform/ui/screen_util.h"
 #include "platform/ui/snack_bar.h"
+#include "platform/widgets/material_icons.h"
 #include "presentation/screens/dashboard/pages/answer_review/widgets/collapsible_section.h"
 #include "presentation/screens/dashboard/pages/answer_review/widgets/review_progress_line.h"
 #include "presentation/widgets/custom_text_widget.h"
@@ -21,8 +22,6 @@ using platform::MaterialColors::grey;
 namespace {
 
 constexpr int kMaxWidth = 1000;
-constexpr char16_t kQuestionIcon = 0xe8fd; // help_outline
-constexpr char16_t kWritingIcon = 0xe745; // edit_note
 
 }
 
@@ -51,13 +50,13 @@ ReviewDetailPage::ReviewDetailPage(const AnswerReviewListModel& review, QWidget*
 
     m_progress = new ReviewProgressLine(review.isChecked(), columnWidget);
     column->addWidget(m_progress);
-    m_question = new CollapsibleSection(
-        u"HOMEWORK / QUESTION"_s, kQuestionIcon, review.nameHomewrk().value_or(QString()), {}, columnWidget);
+    m_question = new CollapsibleSection(u"HOMEWORK / QUESTION"_s, platform::MaterialIcons::helpOutline,
+        review.nameHomewrk().value_or(QString()), {}, columnWidget);
     m_question->setObjectName(u"questionSection"_s);
     column->addWidget(m_question);
     m_submission = new CollapsibleSection(
-        u"YOUR SUBMISSION"_s, kWritingIcon, review.des().value_or(QString()), [this] { copySubmission(); },
-        columnWidget);
+        u"YOUR SUBMISSION"_s, platform::MaterialIcons::editNote, review.des().value_or(QString()),
+        [this] { copySubmission(); }, columnWidget);
     m_submission->setObjectName(u"submissionSection"_s);
     column->addWidget(m_submission);
 

@@ -23,9 +23,6 @@ namespace {
 
 constexpr double kRadius = 5;
 constexpr int kInnerMargin = 8;
-constexpr char16_t kClockIcon = 0xe8b5;
-constexpr char16_t kCalendarIcon = 0xe935;
-constexpr char16_t kPlaceIcon = 0xe0c8;
 
 // The tile's panel: white, rounded, with a faint border of the primary colour.
 void paintPanel(QPainter& p, const QRectF& rect)
@@ -108,13 +105,14 @@ void EventTile::buildTextSection()
     // The date is shown only beside a time.
     if (!m_event.time().value_or(QString()).isEmpty()) {
         m_textLayout->addSpacing(8);
-        m_textLayout->addWidget(iconRow(kClockIcon, *m_event.time(), false, 9));
+        m_textLayout->addWidget(iconRow(platform::MaterialIcons::schedule, *m_event.time(), false, 9));
         m_textLayout->addSpacing(int(platform::ScreenUtil::h(10)));
-        m_textLayout->addWidget(iconRow(kCalendarIcon, m_event.date().value_or(noDateText), false, 9));
+        m_textLayout->addWidget(
+            iconRow(platform::MaterialIcons::calendarToday, m_event.date().value_or(noDateText), false, 9));
     }
     if (!m_event.location().value_or(QString()).isEmpty()) {
         m_textLayout->addSpacing(8);
-        m_textLayout->addWidget(iconRow(kPlaceIcon, *m_event.location(), true, 12));
+        m_textLayout->addWidget(iconRow(platform::MaterialIcons::locationOn, *m_event.location(), true, 12));
     }
     m_textLayout->addStretch(1);
 }

@@ -205,6 +205,7 @@ QCoro::Task<> FeeList::showWebViewPopup(const QWidget* context, QString voucherU
     const QSize room = nav ? nav->size() : QSize(800, 700);
     platform::DialogOptions options;
     options.name = u"feeVoucher"_s;
+    options.maxWidth = QWIDGETSIZE_MAX; // sized by the window, no card
     // A dialog keeps 40 pixels free at each side and 24 above and below.
     const int width = qMax(280, room.width() - 80);
     const int height = qMin(kVoucherHeight, room.height() - 48);

@@ -28,6 +28,7 @@
 #include "platform/ui/route.h"
 #include "platform/ui/screen_util.h"
 #include "platform/ui/snack_bar.h"
+#include "platform/widgets/material_icons.h"
 #include "platform/widgets/update_prompt.h"
 #include "presentation/screens/dashboard/dashboard_loads.h"
 #include "presentation/screens/dashboard/pages/home/event_widget.h"
@@ -49,14 +50,6 @@ using namespace Qt::StringLiterals;
 Q_LOGGING_CATEGORY(lcHomePage, "velmora.home.page")
 
 namespace {
-
-constexpr char16_t kAnalyticsIcon = 0xef3e;
-constexpr char16_t kVideoCallIcon = 0xe070;
-constexpr char16_t kVideoCollectionIcon = 0xe04a;
-constexpr char16_t kAnnouncementIcon = 0xe85a;
-constexpr char16_t kCheckInIcon = 0xe174;
-constexpr char16_t kScheduleIcon = 0xe8b5;
-constexpr char16_t kEventIcon = 0xe878;
 const QColor kOrange = QColor::fromRgba(0xFFFF9800);
 // 20 steps a second.
 constexpr qint64 kVeilStepMs = 50;
@@ -285,17 +278,20 @@ void HomePage::buildMainGrid(const CardSet& set)
         m_grid->addCard(card);
     };
     if (set.orientation) {
-        add(new HomeCard(
-            u"ScoreCard"_s, AppColors::primaryColor, kAnalyticsIcon, new ScoreboardWebView(set.studentId)));
-        add(new HomeCard(
-            u"Video Upload"_s, AppColors::mediumPurple, kVideoCallIcon, new OrientationImageWebView(set.studentId)));
+        add(new HomeCard(u"ScoreCard"_s, AppColors::primaryColor, platform::MaterialIcons::analytics,
+            new ScoreboardWebView(set.studentId)));
+        add(new HomeCard(u"Video Upload"_s, AppColors::mediumPurple, platform::MaterialIcons::videoCall,
+            new OrientationImageWebView(set.studentId)));
     }
     if (set.videoGallery)
-        add(new HomeCard(u"Video Gallery"_s, AppColors::green, kVideoCollectionIcon, new VideoCategoriesScreen));
-    add(new HomeCard(u"Noticeboard"_s, kOrange, kAnnouncementIcon, new UpdatesWidget));
-    add(new HomeCard(u"Attendance"_s, AppColors::green, kCheckInIcon, new AttendanceWidget, AppRoutes::attendancePage));
-    add(new HomeCard(u"Timetable"_s, AppColors::mediumPurple, kScheduleIcon, new TimetableWidget));
-    add(new HomeCard(u"Events"_s, AppColors::red, kEventIcon, new EventWidget, AppRoutes::eventsPage));
+        add(new HomeCard(
+            u"Video Gallery"_s, AppColors::green, platform::MaterialIcons::videoLibrary, new VideoCategoriesScreen));
+    add(new HomeCard(u"Noticeboard"_s, kOrange, platform::MaterialIcons::announcement, new UpdatesWidget));
+    add(new HomeCard(u"Attendance"_s, AppColors::green, platform::MaterialIcons::howToReg, new AttendanceWidget,
+        AppRoutes::attendancePage));
+    add(new HomeCard(u"Timetable"_s, AppColors::mediumPurple, platform::MaterialIcons::schedule, new TimetableWidget));
+    add(new HomeCard(
+        u"Events"_s, AppColors::red, platform::MaterialIcons::event, new EventWidget, AppRoutes::eventsPage));
     m_body->relayout();
     if (m_veil)
         m_veil->raise();

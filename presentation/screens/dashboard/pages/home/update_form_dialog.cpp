@@ -73,6 +73,7 @@ QCoro::Task<bool> UpdateFormDialog::show(const QWidget* context, QUrl address)
     options.transition = platform::DialogTransition::Fade;
     options.transitionMs = kTransitionMs;
     options.margin = 0;
+    options.maxWidth = QWIDGETSIZE_MAX; // sized by the window, no card
     std::function<QWidget*()> build = [address] { return new UpdateFormDialog(address); };
     const QVariant result = co_await platform::showDialog(context, std::move(build), options);
     co_return result.toBool();

@@ -28,9 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char16_t kImageNotSupportedIcon = 0xf116;
-constexpr int kDialogMaxWidth = 480;
-
 QLabel* noticeLabel(const QString& text, StyledText::Style style, Qt::Alignment alignment, QWidget* parent)
 {
     QLabel* label = StyledText::label(text, std::move(style), parent);
@@ -55,8 +52,8 @@ QWidget* noticeBody(const Noticeboard& notice)
         picture->setFit(platform::NetworkImage::Fit::Cover);
         picture->setLoadingPlaceholder(new platform::Shimmer(
             platform::MaterialColors::grey.shade(300), platform::MaterialColors::grey.shade(100)));
-        picture->setErrorPlaceholder(
-            platform::MaterialIcons::icon(kImageNotSupportedIcon, 100, platform::MaterialColors::grey.shade(600)),
+        picture->setErrorPlaceholder(platform::MaterialIcons::icon(platform::MaterialIcons::imageNotSupported, 100,
+                                         platform::MaterialColors::grey.shade(600)),
             qMin(1.0, 100.0 / side));
         picture->setUrl(QUrl(address));
         column->addSpacing(8);
@@ -158,7 +155,7 @@ QCoro::Task<> UpdatesWidget::showUpdateDialog(const QWidget* context, Noticeboar
     options.okColor = AppColors::primaryColor;
     options.okAction = [] {};
     options.buttonsTextStyle = CustomTextWidget::bodyTextNormal(AppColors::white, 10);
-    options.width = qMin(kDialogMaxWidth, int(std::lround(platform::ScreenUtil::w(250))));
+    options.width = int(std::lround(platform::ScreenUtil::w(250)));
     options.animation = platform::DialogTransition::SlideFromTop;
     options.dismissOnTouchOutside = true;
     co_await platform::AnimatedAlertDialog::show(context, std::move(options));

@@ -25,7 +25,6 @@ constexpr int kArrowSize = 25;
 constexpr int kIconSize = 24;
 constexpr int kPaddingH = 16;
 constexpr int kPaddingV = 8;
-constexpr char16_t kArrowForward = 0xe5c8;
 }
 
 ProfileMenuWidget::ProfileMenuWidget(
@@ -100,7 +99,8 @@ void ProfileMenuWidget::paintEvent(QPaintEvent*)
         grey.setAlphaF(0.1f);
         p.setBrush(grey);
         p.drawEllipse(arrow);
-        platform::MaterialIcons::paint(p, arrow, kArrowForward, kArrowSize, AppColors::primaryColor);
+        platform::MaterialIcons::paint(
+            p, arrow, platform::MaterialIcons::arrowForward, kArrowSize, AppColors::primaryColor);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/provider_registry.h"
 #include "platform/widgets/circular_progress_indicator.h"
+#include "platform/widgets/material_icons.h"
 #include "platform/widgets/network_image.h"
 #include "presentation/screens/dashboard/pages/profile/change_password_dialog.h"
 #include "presentation/screens/dashboard/pages/profile/ecard_dialog.h"
@@ -34,15 +35,8 @@ namespace {
 
 constexpr int kPhotoSize = 150;
 
-// Icons of the menu, code points of the Material icon font.
-constexpr char16_t kSettingsIcon = 0xe8b8;
-constexpr char16_t kCreditCardIcon = 0xe870;
-constexpr char16_t kPasswordIcon = 0xf042;
-constexpr char16_t kPolicyIcon = 0xea17;
 // The icon font has the policy shield filled only; its outlined form is a picture of ours.
 const QString kPolicyOutlinedIcon = QStringLiteral("assets/svgs/icons/policy_outlined.svg");
-constexpr char16_t kSupportIcon = 0xef73;
-constexpr char16_t kPowerIcon = 0xe8ac;
 
 const DashboardProvider& dashboard()
 {
@@ -143,25 +137,27 @@ void ProfilePage::buildMenu(QVBoxLayout* column)
                    bool arrow = true) {
         place(new ProfileMenuWidget(title, icon, std::move(action), arrow, content), name);
     };
-    add(u"settingsRow"_s, u"Settings"_s, kSettingsIcon, [this] {
+    add(u"settingsRow"_s, u"Settings"_s, platform::MaterialIcons::settings, [this] {
         if (platform::Navigator* nav = platform::Navigator::of(this))
             nav->pushNamed(AppRoutes::settingsPage);
     });
-    add(u"ecardRow"_s, u"E-Card"_s, kCreditCardIcon, [this] { showWebViewPopup(); });
+    add(u"ecardRow"_s, u"E-Card"_s, platform::MaterialIcons::creditCard, [this] { showWebViewPopup(); });
     m_ecardRow = m_rows.last();
     m_ecardRow->installEventFilter(this);
-    add(u"changePasswordRow"_s, u"Change password"_s, kPasswordIcon, [this] { showChangePasswordDialog(); });
+    add(u"changePasswordRow"_s, u"Change password"_s, platform::MaterialIcons::password,
+        [this] { showChangePasswordDialog(); });
     column->addWidget(ProfileMenuWidget::divider(content));
-    add(u"harassmentPolicyRow"_s, u"Harassment Policy"_s, kPolicyIcon,
+    add(u"harassmentPolicyRow"_s, u"Harassment Policy"_s, platform::MaterialIcons::policy,
         [this] { HtmlDialogWidget::show(this, PolicyTexts::harassmentPolicy()); });
     place(new ProfileMenuWidget(
               u"Student Code of Conduct"_s, kPolicyOutlinedIcon,
               [this] { HtmlDialogWidget::show(this, PolicyTexts::codeOfConduct()); }, true, content),
         u"codeOfConductRow"_s);
     column->addWidget(ProfileMenuWidget::divider(content));
-    add(u"supportRow"_s, u"Support Center"_s, kSupportIcon, [this] { showSupportCenterDialog(); });
+    add(u"supportRow"_s, u"Support Center"_s, platform::MaterialIcons::support, [this] { showSupportCenterDialog(); });
     add(
-        u"logoutRow"_s, u"Logout"_s, kPowerIcon, [this] { CustomDialog::showLogoutDialog(this); }, false);
+        u"logoutRow"_s, u"Logout"_s, platform::MaterialIcons::powerSettingsNew,
+        [this] { CustomDialog::showLogoutDialog(this); }, false);
 }
 
 void ProfilePage::showWebViewPopup()

@@ -144,8 +144,9 @@ SupportCenterDialog::SupportCenterDialog(const SupportContacts& contacts, QWidge
         any = true;
     }
     if (hasValue(m_contacts.phone)) {
-        column->addWidget(row(u"supportPhone"_s, glyph(0xe0cd, platform::MaterialColors::blue, 24, nullptr),
-            m_contacts.phone, &SupportCenterDialog::openPhone));
+        column->addWidget(
+            row(u"supportPhone"_s, glyph(platform::MaterialIcons::phone, platform::MaterialColors::blue, 24, nullptr),
+                m_contacts.phone, &SupportCenterDialog::openPhone));
         any = true;
     }
     if (!any) {

@@ -28,11 +28,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr char16_t kAssignmentIcon = 0xe85d;
-constexpr char16_t kSearchIcon = 0xe8b6;
-constexpr char16_t kArrowForwardIcon = 0xe5c8;
-constexpr char16_t kInboxIcon = 0xe156;
 const QColor kBackground = QColor(0xF8, 0xFA, 0xFC);
 const QColor kSlate = QColor(0x64, 0x74, 0x8B);
 
@@ -90,7 +85,8 @@ void RequestFormsPage::buildUi()
     m_search->setObjectName(u"requestSearchField"_s);
     m_search->setPlaceholderText(u"Search for requests..."_s);
     m_search->setClearButtonEnabled(false);
-    m_search->addAction(platform::MaterialIcons::icon(kSearchIcon, 22, kSlate), QLineEdit::TrailingPosition);
+    m_search->addAction(
+        platform::MaterialIcons::icon(platform::MaterialIcons::search, 22, kSlate), QLineEdit::TrailingPosition);
     m_search->setStyleSheet(u"QLineEdit { background: white; border: 1px solid #E2E8F0; border-radius: 14px;"
                             " padding: 10px 14px; color: #1E293B; }"
                             " QLineEdit:focus { border: 1px solid #204184; }"_s);
@@ -112,7 +108,7 @@ void RequestFormsPage::buildUi()
         u"View My Requests"_s, [] { return CustomTextWidget::headingTextBold(Qt::white, 11); },
         u"viewMyRequestsText"_s));
     row->addStretch(1);
-    row->addWidget(iconLabel(kArrowForwardIcon, 22, Qt::white));
+    row->addWidget(iconLabel(platform::MaterialIcons::arrowForward, 22, Qt::white));
     for (QWidget* child : m_viewRequests->findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_viewRequests, &QAbstractButton::clicked, this, [this] {
@@ -148,7 +144,7 @@ QWidget* RequestFormsPage::buildBanner()
     square->setFixedSize(60, 60);
     auto* inSquare = new QHBoxLayout(square);
     inSquare->setContentsMargins(0, 0, 0, 0);
-    inSquare->addWidget(iconLabel(kAssignmentIcon, 32, Qt::white), 0, Qt::AlignCenter);
+    inSquare->addWidget(iconLabel(platform::MaterialIcons::assignment, 32, Qt::white), 0, Qt::AlignCenter);
     row->addWidget(square, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
@@ -171,7 +167,7 @@ QWidget* RequestFormsPage::buildEmptyState()
     auto* column = new QVBoxLayout(empty);
     column->setContentsMargins(0, 40, 0, 40);
     column->setSpacing(12);
-    column->addWidget(iconLabel(kInboxIcon, 64, QColor(0x94, 0xA3, 0xB8)), 0, Qt::AlignHCenter);
+    column->addWidget(iconLabel(platform::MaterialIcons::inbox, 64, QColor(0x94, 0xA3, 0xB8)), 0, Qt::AlignHCenter);
     QLabel* title = styledLabel(
         emptyTitle, [] { return CustomTextWidget::headingTextBold(QColor(0x33, 0x41, 0x55), 13); }, u"emptyTitle"_s);
     title->setAlignment(Qt::AlignCenter);

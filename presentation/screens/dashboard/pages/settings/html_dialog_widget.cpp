@@ -98,6 +98,7 @@ QCoro::Task<> HtmlDialogWidget::show(const QWidget* context, QString htmlContent
 {
     platform::DialogOptions options;
     options.name = u"htmlDialog"_s;
+    options.maxWidth = QWIDGETSIZE_MAX; // sized by the window, no card
     options.barrierDismissible = true;
     const std::function<QWidget*()> build = [htmlContent] { return new HtmlDialogWidget(htmlContent); };
     QCoro::Task<QVariant> shown = platform::showDialog(context, build, options);

@@ -8,6 +8,7 @@
 #include "core/utils/app_version.h"
 #include "platform/ui/screen_util.h"
 #include "platform/widgets/circular_progress_indicator.h"
+#include "platform/widgets/material_icons.h"
 #include "presentation/screens/dashboard/pages/profile/profile_menu_widget.h"
 #include "presentation/widgets/custom_dialog.h"
 #include "presentation/widgets/custom_text_widget.h"
@@ -15,9 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-constexpr char16_t kPowerIcon = 0xe8ac;
-}
+namespace { }
 
 SettingsPage::SettingsPage(QWidget* parent)
     : QWidget(parent)
@@ -29,7 +28,8 @@ SettingsPage::SettingsPage(QWidget* parent)
     column->setSpacing(0);
     column->addWidget(ProfileMenuWidget::divider(content));
     auto* logout = new ProfileMenuWidget(
-        u"Logout"_s, kPowerIcon, [this] { CustomDialog::showLogoutDialog(this); }, false, content);
+        u"Logout"_s, platform::MaterialIcons::powerSettingsNew, [this] { CustomDialog::showLogoutDialog(this); }, false,
+        content);
     logout->setObjectName(u"logoutRow"_s);
     column->addWidget(logout);
     column->addWidget(ProfileMenuWidget::divider(content));

@@ -22,7 +22,6 @@ namespace {
 
 constexpr double kRadius = 10;
 constexpr int kShadow = 4;
-constexpr char16_t kMeetingRoomIcon = 0xeb4f;
 
 void showSnack(const QWidget* context, const QString& text)
 {
@@ -123,7 +122,8 @@ TimetableEntryCard::TimetableEntryCard(const TimetableResult& entry, QWidget* pa
         row->setObjectName(u"teacherRow"_s);
         right->addWidget(row);
     }
-    auto* room = new InfoRow(kMeetingRoomIcon, u"Room: "_s + m_entry.roomNumber().value_or(QString()), this);
+    auto* room = new InfoRow(
+        platform::MaterialIcons::meetingRoom, u"Room: "_s + m_entry.roomNumber().value_or(QString()), this);
     room->setObjectName(u"roomRow"_s);
     right->addWidget(room);
     right->addStretch(1);

@@ -124,6 +124,7 @@ QCoro::Task<> IntroVideoDialog::showWelcome(const QWidget* context, QString vide
     options.name = u"welcomeVideoDialog"_s;
     options.barrierDismissible = false;
     options.barrierColor = QColor(0, 0, 0, 138);
+    options.maxWidth = QWIDGETSIZE_MAX; // sized by the window, no card
     const int margin = options.margin;
     std::function<QWidget*()> build = [videoUrl, margin] {
         auto* view = new IntroVideoDialog(videoUrl, true, true);

@@ -21,9 +21,6 @@ namespace {
 
 constexpr int kPadding = 16;
 constexpr qreal kRadius = 12;
-constexpr char16_t kCopyIcon = 0xe14d;
-constexpr char16_t kExpandMore = 0xe5cf;
-constexpr char16_t kExpandLess = 0xe5ce;
 
 }
 
@@ -46,7 +43,7 @@ CollapsibleSection::CollapsibleSection(
     m_headingLabel->setObjectName(u"sectionHeading"_s);
     header->addWidget(m_headingLabel, 1);
     if (onCopy) {
-        m_copy = new QPushButton(QString(QChar(kCopyIcon)), this);
+        m_copy = new QPushButton(QString(QChar(platform::MaterialIcons::contentCopy)), this);
         m_copy->setObjectName(u"sectionCopy"_s);
         m_copy->setAccessibleName(u"Copy"_s);
         m_copy->setToolTip(u"Copy"_s);
@@ -106,7 +103,8 @@ void CollapsibleSection::updateToggle()
 {
     m_toggle->setText(m_expanded ? u"Show Less"_s : u"Read More"_s);
     const int size = m_toggle->fontMetrics().height();
-    m_toggle->setIcon(platform::MaterialIcons::icon(m_expanded ? kExpandLess : kExpandMore, size, blue.shade(700)));
+    m_toggle->setIcon(platform::MaterialIcons::icon(
+        m_expanded ? platform::MaterialIcons::expandLess : platform::MaterialIcons::expandMore, size, blue.shade(700)));
     m_toggle->setIconSize(QSize(size, size));
 }
 

@@ -17,7 +17,6 @@ namespace {
 constexpr int kCircle = 32;
 constexpr int kLineWidth = 3;
 constexpr int kGap = 6; // between a circle and its label
-constexpr char16_t kClockIcon = 0xe192;
 
 }
 
@@ -78,5 +77,6 @@ void ReviewProgressLine::paintEvent(QPaintEvent*)
         p.drawText(text, Qt::AlignHCenter | Qt::AlignTop, label);
     };
     step(first, done, platform::MaterialIcons::check, u"Submitted"_s);
-    step(second, secondColour, m_reviewed ? platform::MaterialIcons::check : kClockIcon, u"Reviewed"_s);
+    step(second, secondColour, m_reviewed ? platform::MaterialIcons::check : platform::MaterialIcons::accessTime,
+        u"Reviewed"_s);
 }

@@ -29,6 +29,7 @@ platform::DialogOptions DesktopPopupDialog::dialogOptions(const PopupItem& popup
     options.barrierDismissible = true;
     // The card keeps its own distance from the window's edges.
     options.margin = 0;
+    options.maxWidth = QWIDGETSIZE_MAX; // sized by the window, no card
     return options;
 }
 

@@ -64,6 +64,7 @@ platform::DialogOptions InAppFormView::dialogOptions()
 {
     platform::DialogOptions options;
     options.name = u"popupFormDialog"_s;
+    options.maxWidth = QWIDGETSIZE_MAX; // sized by the window, no card
     options.barrierDismissible = false;
     options.margin = 0;
     return options;

@@ -38,7 +38,7 @@ VideoFallback::VideoFallback(QString message, QString link, std::optional<QStrin
     m_button = new QPushButton(label.value_or(defaultLabel), this);
     m_button->setObjectName(u"videoFallbackButton"_s);
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setIcon(platform::MaterialIcons::icon(VideoFallback::openInNewIcon, 18, Qt::white));
+    m_button->setIcon(platform::MaterialIcons::icon(platform::MaterialIcons::openInNew, 18, Qt::white));
     m_button->setIconSize(QSize(18, 18));
     CustomTextWidget::plainText(Qt::white, 14).applyTo(m_button);
     m_button->setStyleSheet(u"QPushButton { background: #204184; color: #fff; border: 0; border-radius: 8px;"

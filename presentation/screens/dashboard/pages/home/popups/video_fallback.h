@@ -14,9 +14,6 @@ class VideoFallback final : public QWidget {
     Q_OBJECT
 public:
     static inline const QString defaultLabel = QStringLiteral("Open in browser");
-    // The Material icon "open in new" (a box with an arrow leaving it).
-    static constexpr char16_t openInNewIcon = 0xe89e;
-
     VideoFallback(
         QString message, QString link, std::optional<QString> label = std::nullopt, QWidget* parent = nullptr);
 

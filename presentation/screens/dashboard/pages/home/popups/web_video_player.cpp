@@ -62,7 +62,7 @@ protected:
         painter.setBrush(QColor(0, 0, 0, isHovered() ? 184 : 138));
         painter.drawRoundedRect(shape, radius, radius);
         const QRectF icon(kPadX, (height() - kIcon) / 2.0, kIcon, kIcon);
-        platform::MaterialIcons::paint(painter, icon, VideoFallback::openInNewIcon, kIcon, Qt::white);
+        platform::MaterialIcons::paint(painter, icon, platform::MaterialIcons::openInNew, kIcon, Qt::white);
         painter.setPen(Qt::white);
         painter.setFont(font());
         painter.drawText(QRectF(icon.right() + kGap, 0, width() - icon.right() - kGap, height()),

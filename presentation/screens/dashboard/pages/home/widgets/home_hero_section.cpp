@@ -18,8 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char16_t kSchoolIcon = 0xe80c;
-
 platform::TextStyle progressLabelStyle()
 {
     return CustomTextWidget::bodyTextBold(Qt::white, 9);
@@ -39,7 +37,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 46));
         p.drawRoundedRect(r, r.height() * 0.25, r.height() * 0.25);
-        platform::MaterialIcons::paint(p, r, kSchoolIcon, r.height() * 0.6, Qt::white);
+        platform::MaterialIcons::paint(p, r, platform::MaterialIcons::school, r.height() * 0.6, Qt::white);
     }
 };
 

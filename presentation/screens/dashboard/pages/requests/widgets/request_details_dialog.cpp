@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kPicture = 100;
-constexpr int kMaxWidth = 560;
+constexpr int kWidth = 560;
 constexpr int kInset = 24;
 
 QLabel* plainLabel(const QString& text, std::function<platform::TextStyle()> style)
@@ -184,10 +184,8 @@ QWidget* RequestDetailsDialog::buildRows(const SubmittedShowData& request)
 
 QSize RequestDetailsDialog::sizeHint() const
 {
-    const QWidget* around = parentWidget();
-    const QSize room = around ? around->size() : QSize(800, 600);
-    const int width = qMin(kMaxWidth, room.width() - 2 * kInset);
-    return { width, qMin(room.height() - 2 * kInset, heightForWidth(width)) };
+    // The overlay narrows it to the window's room, and its height follows (heightForWidth).
+    return { kWidth, heightForWidth(kWidth) };
 }
 
 int RequestDetailsDialog::heightForWidth(int width) const
@@ -231,6 +229,7 @@ QCoro::Task<> RequestDetailsDialog::showPicture(const QWidget* context, QString 
     platform::DialogOptions options;
     options.name = u"requestPictureDialog"_s;
     options.margin = 10;
+    options.maxWidth = QWIDGETSIZE_MAX; // sized by the window, no card
     const std::function<QWidget*()> build = [url] {
         auto* picture = new WholePicture;
         picture->setObjectName(u"wholePicture"_s);

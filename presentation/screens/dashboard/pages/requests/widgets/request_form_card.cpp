@@ -57,18 +57,18 @@ QColor RequestFormCard::accentColor(int index)
 char16_t RequestFormCard::iconFor(const QString& formId)
 {
     if (formId == u"1")
-        return 0xe80c; // school
+        return platform::MaterialIcons::school;
     if (formId == u"2")
-        return 0xe7fc; // people outline
+        return platform::MaterialIcons::peopleOutline;
     if (formId == u"3")
-        return 0xe935; // calendar today
+        return platform::MaterialIcons::calendarToday;
     if (formId == u"6")
-        return 0xeb4f; // meeting room
+        return platform::MaterialIcons::meetingRoom;
     if (formId == u"7")
-        return 0xe870; // credit card
+        return platform::MaterialIcons::creditCard;
     if (formId == u"8")
         return platform::MaterialIcons::helpOutline;
-    return 0xe873; // description
+    return platform::MaterialIcons::description;
 }
 
 RequestFormCard::RequestFormCard(

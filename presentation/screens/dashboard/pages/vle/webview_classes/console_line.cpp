@@ -2,10 +2,9 @@
 
 #include "platform/modules/web_view.h"
 #include "platform/ui/material_colors.h"
+#include "platform/widgets/material_icons.h"
 
 namespace {
-constexpr char16_t kReportProblem = 0xe8b2; // Material "report_problem"
-constexpr char16_t kInfo = 0xe88e; // Material "info"
 const QColor kBlueAccent = QColor::fromRgba(0xFF448AFF);
 const QColor kOrangeAccent = QColor::fromRgba(0xFFFFAB40);
 const QColor kWarningBackground = QColor::fromRgba(0xFFFFFBE3);
@@ -33,16 +32,16 @@ JavaScriptConsoleResult consoleLine(ConsoleMessageLevel level, const QString& me
     switch (level) {
     case ConsoleMessageLevel::Error:
         line.textColor = platform::MaterialColors::red.color();
-        line.icon = kReportProblem;
+        line.icon = platform::MaterialIcons::reportProblem;
         line.iconColor = platform::MaterialColors::red.color();
         break;
     case ConsoleMessageLevel::Tip:
         line.textColor = platform::MaterialColors::blue.color();
-        line.icon = kInfo;
+        line.icon = platform::MaterialIcons::info;
         line.iconColor = kBlueAccent;
         break;
     case ConsoleMessageLevel::Warning:
-        line.icon = kReportProblem;
+        line.icon = platform::MaterialIcons::reportProblem;
         line.iconColor = kOrangeAccent;
         line.backgroundColor = kWarningBackground;
         break;
