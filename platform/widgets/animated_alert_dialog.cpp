@@ -181,6 +181,7 @@ QCoro::Task<AlertResult> AnimatedAlertDialog::show(const QWidget* context, Alert
     route.transition = options.animation;
     route.transitionMs = options.animationMs;
     route.name = options.name;
+    route.maxWidth = options.maxWidth;
     // Built outside the co_await: GCC 12 mishandles temporaries inside co_await expressions.
     std::function<QWidget*()> build = [options, width] { return new AnimatedAlertDialog(options, width); };
     QCoro::Task<QVariant> shown = showDialog(nav, std::move(build), route);

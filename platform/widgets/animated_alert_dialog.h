@@ -41,6 +41,7 @@ struct AlertDialogOptions {
     std::function<void()> cancelAction;
     std::optional<TextStyle> buttonsTextStyle;
     std::optional<int> width; // logical pixels; none: the component's default
+    int maxWidth = kReadableDialogWidth; // the dialog base's bound of the width
     bool showCloseIcon = false;
     bool dismissOnTouchOutside = true;
     DialogTransition animation = DialogTransition::Scale;

@@ -248,6 +248,8 @@ void TstNotices::noticeDialog()
     auto* dialog = m_fixture.shell.window->findChild<platform::AnimatedAlertDialog*>();
     QCOMPARE(dialog->findChild<QLabel*>(u"noticeDialogTitle"_s)->text(), u"Exam week"_s);
     QCOMPARE(dialog->findChild<QLabel*>(u"noticeDialogText"_s)->text(), u"Rooms are on the board."_s);
+    // A narrow card in a wide window.
+    QTRY_COMPARE(dialog->width(), 480);
     auto* image = dialog->findChild<platform::NetworkImage*>(u"noticePicture"_s);
     if (state < 0) {
         QVERIFY(!image);

@@ -156,6 +156,7 @@ QCoro::Task<> UpdatesWidget::showUpdateDialog(const QWidget* context, Noticeboar
     options.okAction = [] {};
     options.buttonsTextStyle = CustomTextWidget::bodyTextNormal(AppColors::white, 10);
     options.width = int(std::lround(platform::ScreenUtil::w(250)));
+    options.maxWidth = 480; // a notice reads as a narrow card, also in a wide window
     options.animation = platform::DialogTransition::SlideFromTop;
     options.dismissOnTouchOutside = true;
     co_await platform::AnimatedAlertDialog::show(context, std::move(options));
