@@ -258,7 +258,10 @@ void TstThemeContrast::textIsReadable()
             StubAnswer::json(home::dashboardRecord(QJsonObject { { u"vle_video"_s,
                 QJsonArray { QJsonObject { { u"codee"_s, 11 }, { u"cate_name"_s, u"Orientation Week"_s } } } } })));
         m_window.openPage(
-            [] { return new HomeCard(u"Video Gallery"_s, AppColors::green, {}, new VideoCategoriesScreen); },
+            [] {
+                return new HomeCard(u"Video Gallery"_s, AppColors::green, platform::MaterialIcons::videoLibrary,
+                    new VideoCategoriesScreen);
+            },
             QSize(600, 500));
         auto* screen = m_window.window->findChild<VideoCategoriesScreen*>();
         QVERIFY(screen);
