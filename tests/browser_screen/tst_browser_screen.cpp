@@ -109,6 +109,9 @@ private Q_SLOTS:
 
 private:
     Browser* openBrowser(QSize size = QSize(1280, 720));
+    // The browser on the green start page, its first tab loaded and pictured; nullptr when that
+    // does not come.
+    Browser* openOnTheGreenPage();
     BrowserModel& model() const { return AppProvider::registry().of<BrowserModel>(); }
     // The first tab's flow arms its 2-second wait only once the start address is read: the clock
     // moves on until the tab comes.
@@ -591,20 +594,30 @@ void TstBrowserScreen::switcherByTheKeyboard()
     QVERIFY(!home->hasFocus());
 }
 
+Browser* TstBrowserScreen::openOnTheGreenPage()
+{
+    m_stub->clearScripts();
+    m_stub->script(u"vle_apis.php"_s, u"getvle"_s, StubAnswer::json(enciphered(stubAddress(u"/vle/green/"_s))));
+    Browser* browser = openBrowser();
+    const bool asked = browser && QTest::qWaitFor([this] {
+        return m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size() == 2
+            && model().currentWebViewModel().url().has_value();
+    });
+    if (!asked || !QTest::qWaitFor([this] { return clockUntilTabs(1); }))
+        return nullptr;
+    const bool pictured
+        = QTest::qWaitFor([this] { return model().webViewTabs().first()->screenshot().has_value(); }, 15000);
+    return pictured ? browser : nullptr;
+}
+
 // Two tabs just opened: each card shows its page's picture, taken once the page had drawn itself
 // (not the white of a view that had not drawn yet). Leaving the browser with the switcher open
 // closes the switcher: the next visit starts on the page.
 void TstBrowserScreen::freshTabsInTheSwitcher()
 {
-    m_stub->clearScripts();
-    m_stub->script(u"vle_apis.php"_s, u"getvle"_s, StubAnswer::json(enciphered(stubAddress(u"/vle/green/"_s))));
-    Browser* browser = openBrowser();
+    Browser* browser = openOnTheGreenPage();
     QVERIFY(browser);
-    QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
-    QTRY_VERIFY(model().currentWebViewModel().url());
-    QTRY_VERIFY(clockUntilTabs(1));
     WebViewModel* green = model().webViewTabs().first();
-    QTRY_VERIFY_WITH_TIMEOUT(green->screenshot(), 15000);
     addTabAt(stubAddress(u"/vle/red/"_s));
     WebViewModel* red = model().webViewTabs().last();
     QTRY_VERIFY_WITH_TIMEOUT(red->screenshot(), 15000);
@@ -633,15 +646,9 @@ void TstBrowserScreen::freshTabsInTheSwitcher()
 // switcher shows it as the student left it.
 void TstBrowserScreen::switcherShowsThePageAsItWasLeft()
 {
-    m_stub->clearScripts();
-    m_stub->script(u"vle_apis.php"_s, u"getvle"_s, StubAnswer::json(enciphered(stubAddress(u"/vle/green/"_s))));
-    Browser* browser = openBrowser();
+    Browser* browser = openOnTheGreenPage();
     QVERIFY(browser);
-    QTRY_COMPARE(m_stub->requestsTo(u"vle_apis.php"_s, u"getvle"_s).size(), 2);
-    QTRY_VERIFY(model().currentWebViewModel().url());
-    QTRY_VERIFY(clockUntilTabs(1));
     WebViewModel* tab = model().webViewTabs().first();
-    QTRY_VERIFY_WITH_TIMEOUT(tab->screenshot(), 15000);
     QCoro::waitFor(tab->controller()->runScript(
         u"document.documentElement.style.background = document.body.style.background = '#c62828'; 1"_s));
     const QColor red(0xc62828);
