@@ -89,6 +89,27 @@ bool closeProgram(QProcess& host, quint32 window)
     return host.state() == QProcess::NotRunning;
 }
 
+// Why a program that was asked to close still runs: whether its window is still up (the close was
+// not taken) or gone (its exit waits), and where each of its threads waits.
+QString stillRunning(const QProcess& host, quint32 window)
+{
+    if (host.state() == QProcess::NotRunning)
+        return QStringLiteral("ended");
+    bool shown = false;
+    for (const X11Window& w : programWindows())
+        shown = shown || w.id == window;
+    QStringList threads;
+    const QString task = QStringLiteral("/proc/%1/task").arg(host.processId());
+    for (const QString& id : QDir(task).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const auto read = [&](const char* name) {
+            QFile f(task + u'/' + id + u'/' + QLatin1String(name));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+        };
+        threads << read("comm") + u" in "_qs + read("wchan");
+    }
+    return (shown ? u"window still shown; "_qs : u"window gone; "_qs) + threads.join(u", "_qs);
+}
+
 // A copy of the program beside a data folder whose app library is `appLibrary` (none when empty).
 // The platform library comes from the build tree.
 bool placeProgram(const QTemporaryDir& dir, const QString& appLibrary, QProcess& host)
@@ -289,7 +310,7 @@ void TstHost::showsOneWindowAtTheMonitorScale()
              "libcrypto.so", "libvelmora_ciphers" })
         QVERIFY2(!m.contains(heavy), qPrintable(mappedNames(m, heavy)));
 
-    QVERIFY(closeProgram(host, w.id));
+    QVERIFY2(closeProgram(host, w.id), qPrintable(stillRunning(host, w.id)));
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
     QCOMPARE(host.exitCode(), 0);
 }
@@ -332,7 +353,7 @@ void TstHost::windowShowsTheProgramIcon()
         // The window system gets premultiplied colours back as plain ones: edges may differ a little.
         QVERIFY2(largestDifference(*same, picture) <= 3, qPrintable(QString::number(picture.width())));
     }
-    QVERIFY(closeProgram(host, w.id));
+    QVERIFY2(closeProgram(host, w.id), qPrintable(stillRunning(host, w.id)));
 }
 
 void TstHost::appReceivesTheArgumentsAfterTheProgramPath_data()
@@ -640,7 +661,7 @@ void TstHost::windowSystemCallsFollowEachNativeWindow()
     const QList<quint64> hooked = hookedWindows(err);
     QCOMPARE(QSet<quint64>(hooked.cbegin(), hooked.cend()).size(), hooked.size());
 
-    QVERIFY(closeProgram(host, window));
+    QVERIFY2(closeProgram(host, window), qPrintable(stillRunning(host, window)));
     // What the program said names why it did not end well: a sanitizer's report from its first line,
     // else the program's last words.
     err += host.readAllStandardError();
