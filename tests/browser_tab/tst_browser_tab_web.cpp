@@ -39,6 +39,7 @@
 #include "presentation/screens/dashboard/pages/home/home_page.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/http_auth_dialog.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/tab_downloads.h"
+#include "presentation/screens/dashboard/pages/vle/webview_classes/switcher_picture.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab.h"
 #include "presentation/screens/dashboard/pages/vle/webview_classes/web_view_tab_stack.h"
 
@@ -127,6 +128,7 @@ private Q_SLOTS:
     void windowOpenAddsTheCurrentTab();
     void selfClosingPageClosesItsTabOnce();
     void failedAddressShownAsText();
+    void tabHiddenAsItsLoadEndsKeepsNoPicture();
     void selfSignedCertificateNotLoaded();
     void logIn();
     void logInCancelled();
@@ -288,6 +290,28 @@ void TstBrowserTabWeb::failedAddressShownAsText()
     QVERIFY(tab->model()->screenshot());
     const QImage card = QImage::fromData(*tab->model()->screenshot(), "JPG");
     QVERIFY2(screen::pixelsOf(card, Qt::black, 90) >= 100, qPrintable(screen::commonColours(card)));
+}
+
+// A tab that goes out of sight as its load ends (another tab comes) draws nothing more, and a
+// hidden view pictures a blank: its card keeps no picture rather than a blank one.
+void TstBrowserTabWeb::tabHiddenAsItsLoadEndsKeepsNoPicture()
+{
+    WebViewTab* tab = openTab(at(u"/demo/vle/index.html"_s));
+    QVERIFY(viewOf(tab));
+    auto* picture = tab->findChild<SwitcherPicture*>();
+    QVERIFY(picture);
+    QSignalSpy due(picture, &SwitcherPicture::dueNow);
+    WebViewModel* model = tab->model();
+    QMetaObject::Connection hideOnLoad = connect(model, &WebViewModel::changed, tab, [model, tab] {
+        if (model->loaded())
+            tab->hide();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(tab->isHidden(), 20000);
+    disconnect(hideOnLoad);
+    // Hidden, the view draws no frame: the picture is due at the bound.
+    QVERIFY(due.wait(10000));
+    QVERIFY2(!model->screenshot(),
+        qPrintable(screen::commonColours(QImage::fromData(model->screenshot().value_or(QByteArray()), "JPG"))));
 }
 
 void TstBrowserTabWeb::selfSignedCertificateNotLoaded()

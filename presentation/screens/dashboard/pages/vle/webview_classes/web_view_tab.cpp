@@ -138,8 +138,7 @@ void WebViewTab::requestFocus()
 
 void WebViewTab::hideEvent(QHideEvent* event)
 {
-    // Hidden (the switcher opens, say), the page draws nothing more: the picture is taken of what
-    // it shows now.
+    // Hidden (another tab shows, or the switcher), the page draws nothing more.
     takeDueScreenshot();
     QWidget::hideEvent(event);
 }
@@ -417,7 +416,8 @@ void WebViewTab::takeDueScreenshot()
     // A later load takes its own picture when it ends.
     if (!due || *due != m_load.generation() || !m_model)
         return;
-    m_model->setScreenshot(SwitcherPicture::jpegOf(m_controller));
+    // A view out of sight (or being hidden) pictures a blank: the card goes without a picture then.
+    m_model->setScreenshot(isVisible() ? SwitcherPicture::jpegOf(m_controller) : std::nullopt);
 }
 
 void WebViewTab::pictureForTheSwitcher()
