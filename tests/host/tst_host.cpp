@@ -77,16 +77,11 @@ QStringList mappedFiles(qint64 pid, const QByteArray& suffix)
     return out;
 }
 
-// Closes the program's window the way a window manager's close button does. A close sent while the
-// window is still being mapped can be missed: ask again until the program has gone.
+// Closes the program's window the way a window manager's close button does, once, as a student
+// does, and waits for the program to end.
 bool closeProgram(QProcess& host, quint32 window)
 {
-    for (int attempt = 0; attempt < 10 && host.state() != QProcess::NotRunning; ++attempt) {
-        if (!x11CloseWindow(window))
-            return false;
-        host.waitForFinished(2000);
-    }
-    return host.state() == QProcess::NotRunning;
+    return x11CloseWindow(window) && (host.waitForFinished(20000) || host.state() == QProcess::NotRunning);
 }
 
 // Why a program that was asked to close still runs: whether its window is still up (the close was

@@ -79,10 +79,15 @@ bool x11CloseWindow(quint32 id)
     ev.type = atom(c, "WM_PROTOCOLS");
     ev.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
     ev.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
+    // Waits until the server has sent the message on: a server that finds a client gone drops
+    // the requests of its that it has not read yet, so a flush alone, then leaving, loses the
+    // close whenever the server is slower than this process.
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_send_event_checked(c, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev)));
+    const bool sent = error == nullptr;
+    std::free(error);
     xcb_disconnect(c);
-    return true;
+    return sent;
 }
 
 QList<QImage> x11WindowIcons(quint32 id)

@@ -14,7 +14,8 @@ struct X11Window {
 };
 
 QList<X11Window> x11TopLevelWindows();
-// Asks a window to close the way a window manager's close button does (WM_DELETE_WINDOW).
+// Asks a window to close the way a window manager's close button does (WM_DELETE_WINDOW). True
+// once the server has handed the message to the window's program.
 bool x11CloseWindow(quint32 id);
 // The pictures a window offers the desktop as its icon (_NET_WM_ICON), one per size.
 QList<QImage> x11WindowIcons(quint32 id);
