@@ -11,7 +11,8 @@
 namespace platform {
 
 namespace {
-// The widest card: a wide alert asks for it, and the overlay narrows it to the window's room.
+// The widest an alert grows: a wide alert asks for it, a long text wraps at it, and the overlay
+// narrows it to the window's room.
 constexpr int kWidestWidth = 560;
 }
 
@@ -82,6 +83,7 @@ QCoro::Task<QVariant> AlertDialog::show(const QWidget* context, AlertContent con
 {
     // Built outside the co_await: GCC 12 mishandles temporaries inside co_await expressions.
     std::function<QWidget*()> build = [content] { return new AlertDialog(content); };
+    options.maxWidth = qMin(options.maxWidth, kWidestWidth);
     QCoro::Task<QVariant> shown = showDialog(context, std::move(build), options);
     co_return co_await std::move(shown);
 }

@@ -23,6 +23,7 @@
 #include "presentation/widgets/api_error_popup.h"
 #include "presentation/widgets/gradient_icon.h"
 #include "core/utils/string_utils.h"
+#include "platform/ui/alert_dialog.h"
 #include "platform/ui/back_keys.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/provider_registry.h"
@@ -221,6 +222,8 @@ private Q_SLOTS:
     void snackBarsWaitTheirTurn();
     void dialogWidthIsCappedByTheOverlay_data();
     void dialogWidthIsCappedByTheOverlay();
+    void alertWrapsAtItsWidest_data();
+    void alertWrapsAtItsWidest();
     void floatingSnackBar_data();
     void floatingSnackBar();
     void backControls();
@@ -1043,6 +1046,49 @@ void TstUiKit::dialogWidthIsCappedByTheOverlay()
     QTRY_COMPARE(dialog->geometry(), overlay->dialogGeometry());
     QCOMPARE(dialog->width(), card);
     QCOMPARE(dialog->geometry().center().x(), overlay->rect().center().x());
+    // As high as its text needs at that width.
+    QCOMPARE(dialog->height(), dialog->heightForWidth(card));
+    overlay->dismiss();
+    QTRY_VERIFY(shown.isReady());
+}
+
+void TstUiKit::alertWrapsAtItsWidest_data()
+{
+    // The window's width, whether the alert asks for its widest width, its text, and its width then.
+    QTest::addColumn<int>("window");
+    QTest::addColumn<bool>("widest");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("card");
+    const QString longText = u"A message long enough to fill more than one line of the card, "_s.repeated(10);
+    QTest::newRow("a long text wraps at the widest") << 1600 << false << longText << 560;
+    QTest::newRow("a wide alert with a short text") << 1600 << true << u"Saved."_s << 560;
+    QTest::newRow("a window narrower: its room less the margins") << 420 << false << longText << 420 - 2 * 8;
+}
+
+void TstUiKit::alertWrapsAtItsWidest()
+{
+    QFETCH(int, window);
+    QFETCH(bool, widest);
+    QFETCH(QString, text);
+    QFETCH(int, card);
+    m_nav->resize(window, kWindow.height());
+    platform::AlertContent content;
+    content.title = u"Notice"_s;
+    content.content = text;
+    // Large text, as a large window draws it: a line of it as long as a label likes is wider than
+    // the alert's widest.
+    content.contentStyle.fontSize = 16;
+    content.contentStyle.applyTextScale = false;
+    content.widest = widest;
+    platform::AlertAction ok;
+    ok.label = u"OK"_s;
+    content.actions = { ok };
+    QCoro::Task<QVariant> shown = platform::AlertDialog::show(m_nav.get(), content);
+    DialogOverlay* overlay = overlayOf(*m_nav);
+    QVERIFY(overlay);
+    QWidget* dialog = overlay->dialog();
+    QTRY_COMPARE(dialog->geometry(), overlay->dialogGeometry());
+    QCOMPARE(dialog->width(), card);
     // As high as its text needs at that width.
     QCOMPARE(dialog->height(), dialog->heightForWidth(card));
     overlay->dismiss();
