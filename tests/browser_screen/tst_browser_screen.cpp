@@ -95,6 +95,7 @@ private Q_SLOTS:
     void exitQuestion();
     void backGoesThroughThePageHistory();
     void aPageClosingItsTabLeavesTheFocusOnTheNextPage();
+    void closingShowsATabNeverShownBefore();
     void switcher();
     void tabGoesRoundThePageAndTheToolbar();
     void pressAtTheTopOfThePageLetsGoOfTheKeyboard();
@@ -395,6 +396,33 @@ void TstBrowserScreen::aPageClosingItsTabLeavesTheFocusOnTheNextPage()
     QVERIFY(focused != home);
     QVERIFY2(focused && (focused == first || first->isAncestorOf(focused)),
         focused ? focused->metaObject()->className() : "no focus");
+}
+
+void TstBrowserScreen::closingShowsATabNeverShownBefore()
+{
+    // Tabs that come together, as a restored session's do: only the last is shown and makes its
+    // page. Closing it shows the one before, which makes its page as it comes, while the views
+    // are still being brought in line with the tabs.
+    Browser* browser = openBrowser();
+    QVERIFY(browser);
+    std::vector<std::unique_ptr<WebViewModel>> tabs;
+    for (const QString& path : { u"/vle/course/"_s, u"/vle/grades/"_s, kStartPath }) {
+        WebViewModelValues values;
+        values.url = QUrl(stubAddress(path));
+        tabs.push_back(std::make_unique<WebViewModel>(std::move(values)));
+    }
+    model().addTabs(std::move(tabs));
+    lastTabLoaded();
+    QVERIFY(!model().webViewTabs().at(1)->controller());
+    model().closeTab(2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(model().currentTabIndex(), 1);
+    lastTabLoaded();
+    // One view for each tab, the current one shown.
+    QCOMPARE(browser->tabPage()->findChildren<WebViewTab*>().size(), 2);
+    QVERIFY(tabAt(0) && tabAt(1) && tabAt(0) != tabAt(1));
+    QTRY_VERIFY(tabAt(1)->isVisible());
+    QVERIFY(!tabAt(0)->isVisible());
 }
 
 void TstBrowserScreen::switcher()
