@@ -26,6 +26,7 @@
 #include "app/providers/vle/browser_model.h"
 #include "app/providers/vle/web_view_model.h"
 #include "app/routes/dashboard_tab.h"
+#include "core/data/session_generation.h"
 #include "learning_environment.h"
 #include "log_capture.h"
 #include "platform/modules/module_loader.h"
@@ -142,6 +143,7 @@ private Q_SLOTS:
     void downloads_data();
     void downloads();
     void secondDownloadKeepsTheFirst();
+    void downloadOnItsWayAtALogoutEndsThere();
 
 private:
     WebViewTab* openTab(const QString& address);
@@ -705,6 +707,28 @@ void TstBrowserTabWeb::secondDownloadKeepsTheFirst()
     QFile copy(QDir(documents).filePath(u"report (1).pdf"_s));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), LearningEnvironment::report());
+}
+
+// A download still on its way when the student logs out is neither kept nor offered to whoever
+// signs in next; a download of the new session comes as usual.
+void TstBrowserTabWeb::downloadOnItsWayAtALogoutEndsThere()
+{
+    m_shell.stub.setPathHandler(u"/demo/vle/slow.pdf"_s, [](const RecordedRequest&) {
+        return held(StubAnswer::raw(LearningEnvironment::report(), 200, "application/pdf"));
+    });
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    m_dialogs->answerCancel();
+    WebViewTab* tab = openTab(at(u"/demo/vle/index.html"_s));
+    QVERIFY(waitForTitle(viewOf(tab), u"Learning environment"_s));
+    tab->downloads().downloadFile(at(u"/demo/vle/slow.pdf"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(m_shell.stub.heldCount(), 1, 20000);
+    SessionGeneration::advance();
+    QCOMPARE(m_shell.stub.releaseHeld(), 1);
+    // The next session's download, asked after the old one's answer has been sent.
+    tab->downloads().downloadFile(at(u"/demo/vle/my%20report.pdf"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->requests().size(), 1, 20000);
+    QCOMPARE(QDir(documents).entryList(QDir::Files), QStringList { u"my report.pdf"_s });
+    QVERIFY(!platform::SnackBar::current(tab));
 }
 
 QTEST_MAIN(TstBrowserTabWeb)

@@ -99,6 +99,8 @@ FileDownload::~FileDownload() = default;
 
 QWidget* FileDownload::context() const
 {
+    if (m_session.expired())
+        return nullptr;
     return m_context ? m_context.data() : m_fallback.data();
 }
 
@@ -152,6 +154,8 @@ QCoro::Task<> FileDownload::run()
         request.setTransferTimeout(kTransferTimeoutMs);
         reply.reset(network->get(request));
         co_await qCoro(reply.get()).waitForFinished();
+        if (m_session.expired())
+            co_return;
         const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QUrl next = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
         if (code < 300 || code >= 400 || !next.isValid())
@@ -196,6 +200,8 @@ QCoro::Task<> FileDownload::run()
 
 QCoro::Task<> FileDownload::offer(QByteArray bytes, QString localPath)
 {
+    if (m_session.expired())
+        co_return;
     const QString folder = QFileInfo(localPath).absolutePath();
     const QString suggested = DownloadTarget::suggestedName(QDateTime::currentDateTime());
     const QString extension = DownloadTarget::extension(QFileInfo(localPath).fileName());
@@ -206,7 +212,7 @@ QCoro::Task<> FileDownload::offer(QByteArray bytes, QString localPath)
     options.extensions = { extension };
     options.filterName = DownloadTarget::fileType(extension);
     const std::optional<QString> chosen = co_await platform::FileDialog::saveFile(context(), options);
-    if (!chosen)
+    if (!chosen || m_session.expired())
         co_return; // the copy in the documents folder stays
     QSaveFile out(*chosen);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "core/data/session_guard.h"
+
 class QNetworkCookieJar;
 
 // The download of a file that a page offers: fetched with the page's cookies (each request taking
@@ -16,7 +18,8 @@ class QNetworkCookieJar;
 // address, and offered in the save dialog. A document the page made itself (a "blob:" or "data:"
 // address) only the engine can read: the engine writes it into the documents folder, and it is
 // offered from there the same way. A failure is said in a snack bar, "Failed to download file: "
-// and why.
+// and why. A logout while it is on its way ends it: what comes after is neither kept nor offered,
+// and nothing is said over the next student's screen.
 class FileDownload {
 public:
     // `cookies` are a copy of the page's (taken now: the page may go on meanwhile); `context` is the
@@ -38,7 +41,8 @@ public:
     static QString pathForEngine(const QString& suggestedName);
 
 private:
-    // The tab while it is there, else the fallback; nullptr when both have gone.
+    // The tab while it is there, else the fallback; nullptr when both have gone or the session has
+    // ended.
     QWidget* context() const;
     void fail(const QString& why) const;
     // The save dialog for `bytes`, kept already at `localPath`.
@@ -49,4 +53,5 @@ private:
     QString m_userAgent;
     QPointer<QWidget> m_context;
     QPointer<QWidget> m_fallback;
+    SessionGuard m_session; // the session the download was started in
 };
