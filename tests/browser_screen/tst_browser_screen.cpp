@@ -102,6 +102,7 @@ private Q_SLOTS:
     void switcherByTheKeyboard();
     void freshTabsInTheSwitcher();
     void switcherShowsThePageAsItWasLeft();
+    void openSwitcherFollowsAHiddenTabsLoad();
     void toolbarTakesTheFirstClickAfterEscape();
     void firstTabWaitEndsWithTheScreen();
     void tabCountReadable();
@@ -690,7 +691,26 @@ void TstBrowserScreen::switcherShowsThePageAsItWasLeft()
     QVERIFY2(screen::mostly(card, red, 0.5, 40), qPrintable(screen::commonColours(card)));
 }
 
-// Escape closes the switcher, and the very next click on the toolbar does what it says.
+// The switcher open over the second tab while the first, out of sight, loads another page: its
+// card gives up the picture of the page it showed before as the load ends.
+void TstBrowserScreen::openSwitcherFollowsAHiddenTabsLoad()
+{
+    Browser* browser = openOnTheGreenPage();
+    QVERIFY(browser);
+    WebViewModel* first = model().webViewTabs().first();
+    addTabAt(stubAddress(u"/vle/red/"_s));
+    lastTabLoaded();
+    QVERIFY(first->screenshot());
+    QTest::mouseClick(browser->appBar()->toolbar()->tabCount(), Qt::LeftButton);
+    QTRY_VERIFY(browser->tabViewerPage() && browser->tabViewerPage()->isVisible());
+    TabViewer* viewer = browser->tabViewerPage()->tabViewer();
+    QVERIFY(viewer->cards().first().screenshot);
+    first->controller()->load(QUrl(stubAddress(u"/vle/course/"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT(first->title() == u"Course: Data Structures"_s && first->loaded(), 15000);
+    QTRY_VERIFY(!viewer->cards().first().screenshot);
+    QCOMPARE(viewer->cards().first().title, u"Course: Data Structures"_s);
+}
+
 // A press near the top of the page (where the toolbar's band goes on into it) lets go of the
 // keyboard; one further down is the page's own. The press reaches the engine's drawing widget,
 // which the page makes after the screen.
@@ -716,6 +736,7 @@ void TstBrowserScreen::pressAtTheTopOfThePageLetsGoOfTheKeyboard()
     QTRY_VERIFY(holds(view, QApplication::focusWidget()));
 }
 
+// Escape closes the switcher, and the very next click on the toolbar does what it says.
 void TstBrowserScreen::toolbarTakesTheFirstClickAfterEscape()
 {
     Browser* browser = openBrowser();

@@ -58,6 +58,10 @@ void WebViewModel::setLoaded(bool loaded)
 {
     assign(*this, m_loaded, loaded);
 }
+void WebViewModel::setScreenshot(const std::optional<QByteArray>& jpeg)
+{
+    assign(*this, m_screenshot, jpeg);
+}
 void WebViewModel::setIsDesktopMode(bool isDesktopMode)
 {
     assign(*this, m_isDesktopMode, isDesktopMode);

@@ -83,9 +83,10 @@ public:
     platform::WebView* controller() const { return m_controller; }
     void setController(platform::WebView* controller) { m_controller = controller; }
     std::optional<qint64> windowId() const { return m_windowId; }
-    // The JPEG picture of the page for the tab switcher.
+    // The JPEG picture of the page for the tab switcher; a new one is told like the page's other
+    // changes, as an open switcher shows it.
     const std::optional<QByteArray>& screenshot() const { return m_screenshot; }
-    void setScreenshot(const std::optional<QByteArray>& jpeg) { m_screenshot = jpeg; }
+    void setScreenshot(const std::optional<QByteArray>& jpeg);
 
     // Takes over `other`'s values, all but its screenshot and window id, and notifies once.
     void updateWithValue(const WebViewModel& other);
