@@ -51,12 +51,17 @@ std::optional<double> openTab(BrowserModel& browser, WebViewTabStack& tabs, QSta
     browser.addTab(std::make_unique<WebViewModel>(values));
     WebViewTab* tab = tabs.follow(browser).current;
     std::optional<double> drawn;
-    QObject::connect(tab, &WebViewTab::controllerCreated, tab, [&drawn](platform::WebView* view) {
+    const auto watch = [&drawn](platform::WebView* view) {
         QObject::connect(view, &platform::WebView::titleChanged, view, [&drawn](const QString& title) {
             if (!drawn && title.endsWith(u" drawn"_s))
                 drawn = monotonicMs();
         });
-    });
+    };
+    // The first tab of an empty stack is shown as it joins, and has made its page already.
+    if (platform::WebView* view = tab->controller())
+        watch(view);
+    else
+        QObject::connect(tab, &WebViewTab::controllerCreated, tab, watch);
     stack.setCurrentWidget(tab);
     QElapsedTimer wait;
     wait.start();
