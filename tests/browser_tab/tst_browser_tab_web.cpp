@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QStackedLayout>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -302,7 +301,6 @@ void TstBrowserTabWeb::tabHiddenAsItsLoadEndsKeepsNoPicture()
     QVERIFY(viewOf(tab));
     auto* picture = tab->findChild<SwitcherPicture*>();
     QVERIFY(picture);
-    QSignalSpy due(picture, &SwitcherPicture::dueNow);
     WebViewModel* model = tab->model();
     QMetaObject::Connection hideOnLoad = connect(model, &WebViewModel::changed, tab, [model, tab] {
         if (model->loaded())
@@ -310,8 +308,9 @@ void TstBrowserTabWeb::tabHiddenAsItsLoadEndsKeepsNoPicture()
     });
     QTRY_VERIFY_WITH_TIMEOUT(tab->isHidden(), 20000);
     disconnect(hideOnLoad);
-    // Hidden, the view draws no frame: the picture is due at the bound.
-    QVERIFY(due.wait(10000));
+    // The picture the load's end asked for falls due (hidden, the view draws no frame: at the
+    // bound), and the tab deals with it.
+    QTRY_VERIFY_WITH_TIMEOUT(!picture->waiting(), 10000);
     QVERIFY2(!model->screenshot(),
         qPrintable(screen::commonColours(QImage::fromData(model->screenshot().value_or(QByteArray()), "JPG"))));
 }

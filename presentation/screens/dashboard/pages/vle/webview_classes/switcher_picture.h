@@ -26,6 +26,8 @@ public:
     // when none waits.
     std::optional<quint64> takeDue();
     void forget();
+    // A load's picture waits for its frame or its bound.
+    bool waiting() const { return m_due.has_value(); }
 
     // The view's picture as the switcher keeps it (a small JPEG); none without a picture.
     static std::optional<QByteArray> jpegOf(platform::WebView* view);
