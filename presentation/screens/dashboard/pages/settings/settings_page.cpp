@@ -16,8 +16,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace { }
-
 SettingsPage::SettingsPage(QWidget* parent)
     : QWidget(parent)
 {

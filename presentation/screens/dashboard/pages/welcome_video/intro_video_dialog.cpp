@@ -46,7 +46,7 @@ IconButton* closeIcon(QWidget* parent, const QString& name)
     return button;
 }
 
-// `area` less a centred rectangle of 16:9 as large as fits.
+// The answer to the system's back: the dialog stays.
 QCoro::Task<bool> refuseBack()
 {
     co_return false;
