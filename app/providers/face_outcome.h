@@ -21,4 +21,9 @@ struct FaceOutcome {
     {
         return { Kind::dialog, alert, std::move(title), std::move(message) };
     }
+    // The warning dialog the checks' failures show: the message first, as their callers word it.
+    static FaceOutcome warning(QString message, QString title)
+    {
+        return dialog(platform::AlertKind::Warning, std::move(title), std::move(message));
+    }
 };

@@ -132,7 +132,7 @@ QCoro::Task<FaceOutcome> FaceRegistrationProvider::validateFaceWithApi(QPointer<
     if (blank(settings->faceVerificationUrl()) || blank(settings->faceVerificationKey())) {
         if (!context)
             co_return FaceOutcome {};
-        co_return customWarning(
+        co_return FaceOutcome::warning(
             u"Face verification settings could not be retrieved from the server. Please try again later."_s,
             u"Configuration Error"_s);
     }
@@ -144,7 +144,7 @@ QCoro::Task<FaceOutcome> FaceRegistrationProvider::validateFaceWithApi(QPointer<
         qCDebug(lcFaceRegistration) << "[FaceRegistrationProvider] face check failed: the photo does not read";
         if (!context)
             co_return FaceOutcome {};
-        co_return customWarning(connectionErrorText, u"Connection Error"_s);
+        co_return FaceOutcome::warning(connectionErrorText, u"Connection Error"_s);
     }
     const QString photo = QString::fromLatin1(file.readAll().toBase64());
     file.close();
@@ -157,26 +157,28 @@ QCoro::Task<FaceOutcome> FaceRegistrationProvider::validateFaceWithApi(QPointer<
     if (!reply.answered() || *reply.status >= 500) {
         qCDebug(lcFaceRegistration).noquote() << u"[FaceRegistrationProvider] face check failed: "_s
                 + (reply.answered() ? u"status "_s + QString::number(*reply.status) : reply.failure);
-        co_return customWarning(connectionErrorText, u"Connection Error"_s);
+        co_return FaceOutcome::warning(connectionErrorText, u"Connection Error"_s);
     }
     if (*reply.status != 200)
-        co_return customWarning(
+        co_return FaceOutcome::warning(
             face_replies::refusalReason(reply.body, validationFailedText), u"Verification Failed"_s);
     const face_replies::FaceCheck check = face_replies::readFaceCheck(reply.body);
     if (!check.readable) {
         qCDebug(lcFaceRegistration) << "[FaceRegistrationProvider] face check failed: the answer does not read";
-        co_return customWarning(connectionErrorText, u"Connection Error"_s);
+        co_return FaceOutcome::warning(connectionErrorText, u"Connection Error"_s);
     }
     if (check.probeFaces == 0)
-        co_return customWarning(u"No face was detected in the photo. Please frame your face clearly and try again."_s,
+        co_return FaceOutcome::warning(
+            u"No face was detected in the photo. Please frame your face clearly and try again."_s,
             u"No Face Detected"_s);
     if (check.probeFaces > 1)
-        co_return customWarning(
+        co_return FaceOutcome::warning(
             u"Multiple faces were found. Please ensure only one person is in front of the camera."_s,
             u"Multiple Faces Detected"_s);
     if (check.verified)
         co_return FaceOutcome::passed();
-    co_return customWarning(u"Face verification could not validate the image. Please retake with good lighting."_s,
+    co_return FaceOutcome::warning(
+        u"Face verification could not validate the image. Please retake with good lighting."_s,
         u"Face Quality Issue"_s);
 }
 
@@ -299,11 +301,6 @@ void FaceRegistrationProvider::registrationSucceeded()
 {
     setRegistrationState(RegistrationState::success);
     setDialogShowing();
-}
-
-FaceOutcome FaceRegistrationProvider::customWarning(const QString& message, const QString& title)
-{
-    return FaceOutcome::dialog(platform::AlertKind::Warning, title, message);
 }
 
 FaceOutcome FaceRegistrationProvider::handleRegistrationError(const QString& failure)

@@ -71,7 +71,6 @@ public:
 
     // A record stored: the state is success while its dialog shows.
     void registrationSucceeded();
-    static FaceOutcome customWarning(const QString& message, const QString& title);
     // A failure of storing the record: the state is error, and the outcome the error dialog; the
     // failure's own text is only logged.
     FaceOutcome handleRegistrationError(const QString& failure);

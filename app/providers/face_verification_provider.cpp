@@ -82,7 +82,7 @@ QCoro::Task<FaceOutcome> FaceVerificationProvider::checkImageOpenCV(
                     qCDebug(lcFaceVerification).noquote() << u"[FaceVerificationProvider] score "_s + scoreText(value);
                     if (value > passScore)
                         co_return FaceOutcome::passed();
-                    co_return errorDialog(u"The verification score was "_s + scoreText(value)
+                    co_return FaceOutcome::warning(u"The verification score was "_s + scoreText(value)
                             + u". Please ensure good lighting and try again."_s,
                         u"Face Not Matched"_s);
                 }
@@ -91,7 +91,7 @@ QCoro::Task<FaceOutcome> FaceVerificationProvider::checkImageOpenCV(
     }
     qCDebug(lcFaceVerification).noquote() << u"[FaceVerificationProvider] comparison failed: "_s + failure->text;
     QString text = failure->text;
-    co_return errorDialog(u"Details: "_s + text.remove(u"Exception: "_s), u"Verification Error"_s);
+    co_return FaceOutcome::warning(u"Details: "_s + text.remove(u"Exception: "_s), u"Verification Error"_s);
 }
 
 QCoro::Task<std::optional<QString>> FaceVerificationProvider::networkImageToBase64(QString address)
@@ -177,13 +177,8 @@ FaceOutcome FaceVerificationProvider::handleErrorResponse(int status, const QByt
     QString message = u"Server error ("_s + QString::number(status) + u")."_s;
     const face_replies::RefusalMessage reason = face_replies::refusalMessage(body);
     if (reason.malformed) // a reason that is not a text is a malformed answer
-        return errorDialog(u"Details: "_s + *reason.malformed, u"Verification Error"_s);
+        return FaceOutcome::warning(u"Details: "_s + *reason.malformed, u"Verification Error"_s);
     if (reason.text)
         message = *reason.text;
-    return errorDialog(message, u"Server Issue"_s);
-}
-
-FaceOutcome FaceVerificationProvider::errorDialog(const QString& message, const QString& title)
-{
-    return FaceOutcome::dialog(platform::AlertKind::Warning, title, message);
+    return FaceOutcome::warning(message, u"Server Issue"_s);
 }

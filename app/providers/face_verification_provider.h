@@ -61,8 +61,6 @@ public:
 
     // "Server Issue" with the answer's message, or "Server error (<status>).".
     static FaceOutcome handleErrorResponse(int status, const QByteArray& body);
-    // The warning dialog the page shows after this turn.
-    static FaceOutcome errorDialog(const QString& message, const QString& title);
 
     void clearSessionData() override { }
 
