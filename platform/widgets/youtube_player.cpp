@@ -340,8 +340,17 @@ void YoutubePlayer::pause()
 
 PlaybackGate::Player YoutubePlayer::gateControls()
 {
-    return { [this] { return m_state == State::Playing || m_state == State::Buffering; }, [this] { pause(); },
-        [this] { play(); } };
+    // The gate may outlive the player.
+    const QPointer<YoutubePlayer> self(this);
+    return { [self] { return self && (self->m_state == State::Playing || self->m_state == State::Buffering); },
+        [self] {
+            if (self)
+                self->pause();
+        },
+        [self] {
+            if (self)
+                self->play();
+        } };
 }
 
 void YoutubePlayer::seekTo(double seconds)

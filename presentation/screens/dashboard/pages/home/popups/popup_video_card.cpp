@@ -52,14 +52,8 @@ PopupVideoCard::PopupVideoCard(PopupItem popup, QWidget* parent)
     : PopupCardDialog(std::move(popup), Kind::Video, kShadow, parent)
 {
     buildTitle(16, Qt::AlignLeft | Qt::AlignVCenter, false, kTitleMargins);
-    QPointer<PopupVideoCard> self(this);
-    m_video = new DynamicUniversalVideoPlayer(
-        this->popup().popDes(),
-        [self] {
-            if (self)
-                self->revealNow();
-        },
-        card());
+    // Nothing to do once the player is ready: it shows itself.
+    m_video = new DynamicUniversalVideoPlayer(this->popup().popDes(), {}, card());
     m_video->setObjectName(u"popupVideo"_s);
     m_video->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     column()->addItem(new WidescreenItem(m_video));

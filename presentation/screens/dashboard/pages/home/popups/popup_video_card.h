@@ -15,9 +15,6 @@ public:
     QWidget* videoPlayer() const override { return m_video; }
     QAbstractButton* openLinkButton() const override { return m_openLink; }
 
-    // The player is ready: nothing more to do, the player shows itself.
-    void revealNow() { }
-
 protected:
     QSize cardSize(QSize screen) const override;
 
