@@ -84,6 +84,20 @@ void tapBarrier(DialogOverlay* overlay)
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(4, 4));
 }
 
+// The dialog over `nav` placed: `card` wide, centred, as high as its text needs at that width;
+// then closed.
+void checkPlacedDialog(Navigator& nav, int card)
+{
+    DialogOverlay* overlay = overlayOf(nav);
+    QVERIFY(overlay);
+    QWidget* dialog = overlay->dialog();
+    QTRY_COMPARE(dialog->geometry(), overlay->dialogGeometry());
+    QCOMPARE(dialog->width(), card);
+    QCOMPARE(dialog->geometry().center().x(), overlay->rect().center().x());
+    QCOMPARE(dialog->height(), dialog->heightForWidth(card));
+    overlay->dismiss();
+}
+
 QPushButton* button(Navigator& nav, const QString& name)
 {
     DialogOverlay* overlay = overlayOf(nav);
@@ -1040,15 +1054,9 @@ void TstUiKit::dialogWidthIsCappedByTheOverlay()
     if (asked > 0)
         options.width = asked;
     QCoro::Task<platform::AlertResult> shown = platform::AnimatedAlertDialog::show(m_nav.get(), options);
-    DialogOverlay* overlay = overlayOf(*m_nav);
-    QVERIFY(overlay);
-    QWidget* dialog = overlay->dialog();
-    QTRY_COMPARE(dialog->geometry(), overlay->dialogGeometry());
-    QCOMPARE(dialog->width(), card);
-    QCOMPARE(dialog->geometry().center().x(), overlay->rect().center().x());
-    // As high as its text needs at that width.
-    QCOMPARE(dialog->height(), dialog->heightForWidth(card));
-    overlay->dismiss();
+    checkPlacedDialog(*m_nav, card);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY(shown.isReady());
 }
 
@@ -1084,14 +1092,9 @@ void TstUiKit::alertWrapsAtItsWidest()
     ok.label = u"OK"_s;
     content.actions = { ok };
     QCoro::Task<QVariant> shown = platform::AlertDialog::show(m_nav.get(), content);
-    DialogOverlay* overlay = overlayOf(*m_nav);
-    QVERIFY(overlay);
-    QWidget* dialog = overlay->dialog();
-    QTRY_COMPARE(dialog->geometry(), overlay->dialogGeometry());
-    QCOMPARE(dialog->width(), card);
-    // As high as its text needs at that width.
-    QCOMPARE(dialog->height(), dialog->heightForWidth(card));
-    overlay->dismiss();
+    checkPlacedDialog(*m_nav, card);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY(shown.isReady());
 }
 
